@@ -1,0 +1,171 @@
+// Arrays of the original platform: any lower and upper bound per dimension, rank 1 to 5,
+// every access checked (error 9), dimensioned afresh or re-dimensioned keeping contents.
+#pragma once
+#include "basic_error.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <cstddef>
+#include <vector>
+
+namespace basic {
+
+// One dimension's bounds, lo To hi. A single number n means 0 To n, as `ReDim a(n)` did.
+struct Bnd {
+    int lo = 0;
+    int hi = -1;
+    Bnd() = default;
+    Bnd(int upper) : lo(0), hi(upper) {}
+    Bnd(int lower, int upper) : lo(lower), hi(upper) {}
+};
+
+template <class T> class Array {
+public:
+    static constexpr int MaxRank = 5;
+
+    Array() = default;
+    explicit Array(Bnd a) { ReDim(a); }
+    Array(Bnd a, Bnd b) { ReDim(a, b); }
+    Array(Bnd a, Bnd b, Bnd c) { ReDim(a, b, c); }
+
+    // Dimension afresh: every element zero / empty; earlier contents are lost.
+    void ReDim(Bnd a) { dimension({a}, 1, false); }
+    void ReDim(Bnd a, Bnd b) { dimension({a, b}, 2, false); }
+    void ReDim(Bnd a, Bnd b, Bnd c) { dimension({a, b, c}, 3, false); }
+    void ReDim(Bnd a, Bnd b, Bnd c, Bnd d) { dimension({a, b, c, d}, 4, false); }
+    void ReDim(Bnd a, Bnd b, Bnd c, Bnd d, Bnd e) { dimension({a, b, c, d, e}, 5, false); }
+
+    // Re-dimension keeping contents: only the last dimension's upper bound may change (as the
+    // original allowed); anything else raises error 9. An undimensioned array is dimensioned.
+    void ReDimPreserve(Bnd a) { dimension({a}, 1, true); }
+    void ReDimPreserve(Bnd a, Bnd b) { dimension({a, b}, 2, true); }
+    void ReDimPreserve(Bnd a, Bnd b, Bnd c) { dimension({a, b, c}, 3, true); }
+    void ReDimPreserve(Bnd a, Bnd b, Bnd c, Bnd d) { dimension({a, b, c, d}, 4, true); }
+    void ReDimPreserve(Bnd a, Bnd b, Bnd c, Bnd d, Bnd e) { dimension({a, b, c, d, e}, 5, true); }
+
+    // Undimension (Erase of a dynamic array).
+    void Erase() {
+        rank_ = 0;
+        data_.clear();
+    }
+
+    bool IsDimensioned() const { return rank_ > 0; }
+    int Rank() const { return rank_; }
+    // Bounds of dimension d (1-based, as the original numbered them); error 9 otherwise.
+    int LBound(int d = 1) const { return bound(d).lo; }
+    int UBound(int d = 1) const { return bound(d).hi; }
+    std::size_t size() const { return data_.size(); }
+
+    T& operator()(int i) { return data_[offset1(i)]; }
+    const T& operator()(int i) const { return data_[offset1(i)]; }
+    T& operator()(int i, int j) { return data_[offset2(i, j)]; }
+    const T& operator()(int i, int j) const { return data_[offset2(i, j)]; }
+    T& operator()(int i, int j, int k) { return data_[offset3(i, j, k)]; }
+    const T& operator()(int i, int j, int k) const { return data_[offset3(i, j, k)]; }
+    T& operator()(int i, int j, int k, int l) { return data_[offsetN({i, j, k, l}, 4)]; }
+    const T& operator()(int i, int j, int k, int l) const {
+        return data_[offsetN({i, j, k, l}, 4)];
+    }
+    T& operator()(int i, int j, int k, int l, int m) { return data_[offsetN({i, j, k, l, m}, 5)]; }
+    const T& operator()(int i, int j, int k, int l, int m) const {
+        return data_[offsetN({i, j, k, l, m}, 5)];
+    }
+
+    // True when the indices lie inside the bounds (no error).
+    bool InRange(std::initializer_list<int> idx) const {
+        if (static_cast<int>(idx.size()) != rank_)
+            return false;
+        int d = 0;
+        for (int i : idx) {
+            if (i < b_[d].lo || i > b_[d].hi)
+                return false;
+            ++d;
+        }
+        return true;
+    }
+
+    void Fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+    // Contiguous storage, last index fastest, for bulk reading and writing.
+    T* data() { return data_.data(); }
+    const T* data() const { return data_.data(); }
+
+private:
+    static int extent(const Bnd& b) { return b.hi - b.lo + 1; }
+
+    const Bnd& bound(int d) const {
+        if (d < 1 || d > rank_)
+            raise(ErrSubscript);
+        return b_[d - 1];
+    }
+
+    void dimension(std::array<Bnd, MaxRank> nb, int rank, bool preserve) {
+        for (int d = 0; d < rank; ++d)
+            if (nb[d].hi < nb[d].lo)
+                raise(ErrSubscript);
+        if (preserve && rank_ > 0) {
+            if (rank != rank_)
+                raise(ErrSubscript);
+            for (int d = 0; d < rank - 1; ++d)
+                if (nb[d].lo != b_[d].lo || nb[d].hi != b_[d].hi)
+                    raise(ErrSubscript);
+            if (nb[rank - 1].lo != b_[rank - 1].lo)
+                raise(ErrSubscript);
+            std::size_t outer = 1;
+            for (int d = 0; d < rank - 1; ++d)
+                outer *= extent(b_[d]);
+            const int oldLast = extent(b_[rank - 1]);
+            const int newLast = extent(nb[rank - 1]);
+            std::vector<T> nd(outer * newLast, T{});
+            const int keep = oldLast < newLast ? oldLast : newLast;
+            for (std::size_t o = 0; o < outer; ++o)
+                for (int k = 0; k < keep; ++k)
+                    nd[o * newLast + k] = std::move(data_[o * oldLast + k]);
+            data_.swap(nd);
+            b_ = nb;
+            return;
+        }
+        std::size_t n = 1;
+        for (int d = 0; d < rank; ++d)
+            n *= static_cast<std::size_t>(extent(nb[d]));
+        b_ = nb;
+        rank_ = rank;
+        data_.assign(n, T{});
+    }
+
+    std::size_t at(int d, int i) const {
+        const unsigned off = static_cast<unsigned>(i - b_[d].lo);
+        if (off > static_cast<unsigned>(b_[d].hi - b_[d].lo))
+            raise(ErrSubscript);
+        return off;
+    }
+    std::size_t offset1(int i) const {
+        if (rank_ != 1)
+            raise(ErrSubscript);
+        return at(0, i);
+    }
+    std::size_t offset2(int i, int j) const {
+        if (rank_ != 2)
+            raise(ErrSubscript);
+        return at(0, i) * extent(b_[1]) + at(1, j);
+    }
+    std::size_t offset3(int i, int j, int k) const {
+        if (rank_ != 3)
+            raise(ErrSubscript);
+        return (at(0, i) * extent(b_[1]) + at(1, j)) * extent(b_[2]) + at(2, k);
+    }
+    std::size_t offsetN(std::array<int, MaxRank> idx, int n) const {
+        if (rank_ != n)
+            raise(ErrSubscript);
+        std::size_t off = 0;
+        for (int d = 0; d < n; ++d)
+            off = off * extent(b_[d]) + at(d, idx[d]);
+        return off;
+    }
+
+    int rank_ = 0;
+    std::array<Bnd, MaxRank> b_{};
+    std::vector<T> data_;
+};
+
+} // namespace basic

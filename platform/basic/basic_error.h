@@ -1,0 +1,40 @@
+// Run-time errors of the original platform: every fault the old program raised as a numbered
+// error is raised here as basic::Error with the same number and standard text.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace basic {
+
+enum ErrorNumber : int {
+    ErrInvalidCall = 5,      // "Invalid procedure call or argument"
+    ErrOverflow = 6,         // "Overflow"
+    ErrSubscript = 9,        // "Subscript out of range"
+    ErrDivByZero = 11,       // "Division by zero"
+    ErrTypeMismatch = 13,    // "Type mismatch"
+    ErrBadFile = 52,         // "Bad file name or number"
+    ErrFileNotFound = 53,    // "File not found"
+    ErrPastEnd = 62,         // "Input past end of file"
+    ErrPathAccess = 75,      // "Path/File access error"
+    ErrPathNotFound = 76,    // "Path not found"
+};
+
+// The standard text of an error number ("Application-defined or object-defined error" for an
+// unknown one).
+const char* errorText(int number);
+
+class Error : public std::runtime_error {
+public:
+    // The standard text for the number; `detail` (a file name, a sheet) is appended after ": ".
+    explicit Error(int number, const std::string& detail = {});
+    int number() const noexcept { return number_; }
+    // "Run-time error N: text" as the message box shows it.
+    std::string runTimeText() const;
+
+private:
+    int number_;
+};
+
+[[noreturn]] void raise(int number, const std::string& detail = {});
+
+} // namespace basic

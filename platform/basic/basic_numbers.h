@@ -1,0 +1,78 @@
+// The number rules of the original platform: integer types and their conversions, the
+// leading-number reading of a text, and every number-to-text form the program shows or writes.
+// None of it depends on the locale.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace basic {
+
+using Integer = std::int16_t; // 16-bit integer
+using Long = std::int32_t;    // 32-bit integer
+using Single = float;
+using Boolean = std::int16_t; // True = -1, False = 0
+constexpr Boolean True = -1;
+constexpr Boolean False = 0;
+inline Boolean CBool(bool b) { return b ? True : False; }
+
+// Conversion to 16/32-bit integers: nearest whole number, halves to even (0.5 -> 0,
+// 1.5 -> 2, 2.5 -> 2); error 6 "Overflow" outside the type's range or for NaN.
+Integer CInt(double v);
+Long CLng(double v);
+// A whole-number result checked into 16 bits (for 16-bit sums and products); error 6.
+Integer I16(long long v);
+Long I32(long long v);
+// Int: largest whole number not above v (floor). Fix: whole part (truncation toward zero).
+double Int(double v);
+double Fix(double v);
+// Integer division `\` on 16-bit integers: operands rounded as CInt, result truncated;
+// error 11 when the divisor is 0, error 6 for -32768 \ -1.
+Integer IntDiv(Integer a, Integer b);
+// `Mod` on 16-bit integers; error 11 when the divisor is 0.
+Integer Mod(Integer a, Integer b);
+// Floating division that raises error 11 where the original did (divisor exactly 0);
+// the single form also raises error 6 when the quotient leaves the float range.
+float DivS(float a, float b);
+double DivD(double a, double b);
+
+// Val: the leading number of a text. Leading blanks, tabs and line feeds are skipped, blanks
+// inside the number are ignored, then sign, digits, ".", exponent E or D with sign, or the
+// &H / &O prefixes; reading stops at the first character that cannot continue the number.
+// 0 for an empty or non-numeric text. Never fails.
+double Val(std::string_view text);
+
+// The general number form: the shortest text with up to 7 (single) or 15 (double)
+// significant digits, no leading zero before the point (".5", "-.25"), exponent form
+// ("2.5E+07", "1E-06") where the plain form would need more digits.
+std::string GenS(float v);
+std::string GenD(double v);
+
+// Str: the general form with a leading blank in place of the sign for non-negative numbers
+// (" 48", " .5", "-3"). Whole numbers as integers.
+std::string Str(int v);
+std::string Str(long long v);
+std::string Str(float v);
+std::string Str(double v);
+
+// CStr: the general form without the leading blank, with a leading zero ("0.5", "48").
+std::string CStr(int v);
+std::string CStr(long long v);
+std::string CStr(float v);
+std::string CStr(double v);
+
+// Format(value, pattern) for the patterns the windows use: "0", "0.0", "0.00", "0.000",
+// "0.000000", "#.###", "###", "###.##", "####.#", "######0.0##", "###,##0", "###,###,###",
+// "###,###,##0", "###,###,###,##0", "###,###,###,###", "$0", "$#,##0", "$###,###,##0".
+// Halves round away from zero on the decimal value; a pattern of "#" only prints 0 as "".
+std::string Format(double value, std::string_view pattern);
+
+// "True" / "False" (zoned form, labels) and "#TRUE#" / "#FALSE#" (comma form).
+std::string BoolText(Boolean b);
+
+// Comparison text helpers used across modules.
+std::string UCase(std::string_view s);
+std::string LCase(std::string_view s);
+std::string Trim(std::string_view s);
+
+} // namespace basic

@@ -1,0 +1,131 @@
+// Sequential text files in the two line forms of the original platform.
+// Comma form (Write #): items separated by commas, strings in double quotes, Booleans
+// #TRUE#/#FALSE#, numbers in the general form, CR LF; a statement that ends with a separator
+// continues the same line. Zoned form (Print #): strings bare, numbers with a leading blank or
+// minus sign and a trailing blank, "," moves to the next 14-character zone, ";" joins, CR LF.
+// Reading: free reading of one item (Input #) or of the rest of a line (Line Input #); CR LF
+// and LF line ends, a trailing Ctrl-Z and trailing blank lines are accepted.
+#pragma once
+#include "basic_numbers.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <variant>
+
+namespace basic {
+
+// A Boolean written as a Boolean (not as the number -1 or 0).
+struct Bool {
+    Boolean v;
+    explicit Bool(Boolean b) : v(b) {}
+};
+
+// One item of a Write # or Print # statement.
+class Item {
+public:
+    Item(const char* s) : v_(std::string(s)) {}
+    Item(std::string s) : v_(std::move(s)) {}
+    Item(std::string_view s) : v_(std::string(s)) {}
+    Item(float f) : v_(f) {}
+    Item(double d) : v_(d) {}
+    Item(int i) : v_(static_cast<long long>(i)) {}
+    Item(long i) : v_(static_cast<long long>(i)) {}
+    Item(long long i) : v_(i) {}
+    Item(Integer i) : v_(static_cast<long long>(i)) {}
+    Item(Bool b) : v_(b) {}
+    const std::variant<std::string, float, double, long long, Bool>& value() const { return v_; }
+
+private:
+    std::variant<std::string, float, double, long long, Bool> v_;
+};
+
+// Separators of the zoned form.
+enum class Sep { Zone /* , */, Join /* ; */ };
+
+class PrintItem {
+public:
+    template <class V> PrintItem(V v) : item_(Item(v)), isSep_(false) {}
+    PrintItem(Sep s) : item_(Item(0)), sep_(s), isSep_(true) {}
+    bool isSep() const { return isSep_; }
+    Sep sep() const { return sep_; }
+    const Item& item() const { return item_; }
+
+private:
+    Item item_;
+    Sep sep_ = Sep::Join;
+    bool isSep_;
+};
+
+class TextOut {
+public:
+    enum class Mode { Output, Append };
+    TextOut() = default;
+    // Opens (creates or truncates / appends); error 76 when the folder does not exist,
+    // 75 when the file cannot be written.
+    explicit TextOut(const std::string& path, Mode mode = Mode::Output);
+    ~TextOut();
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+    TextOut(TextOut&& o) noexcept;
+    TextOut& operator=(TextOut&& o) noexcept;
+
+    void open(const std::string& path, Mode mode = Mode::Output);
+    bool isOpen() const { return f_ != nullptr; }
+    // Write # items; with continueLine the statement ends with a separator, so the next
+    // Write # continues this line after a comma.
+    void write(std::initializer_list<Item> items, bool continueLine = false);
+    // Print # items; the line ends unless the last item is a separator.
+    void print(std::initializer_list<PrintItem> items);
+    // Print # of one text and CR LF; an empty call writes an empty line.
+    void printLine(const std::string& text = {});
+    // Raw text, no line end.
+    void raw(const std::string& text);
+    void close();
+
+private:
+    void put(const std::string& s);
+    std::FILE* f_ = nullptr;
+    std::string path_;
+    bool midWrite_ = false; // a Write # statement ended with a separator
+    int column_ = 0;        // characters on the current line (for print zones)
+};
+
+class TextIn {
+public:
+    TextIn() = default;
+    // Opens for reading: error 53 "File not found" (detail: the name) when it does not exist;
+    // a name without its exact case is found through the case-insensitive lookup.
+    explicit TextIn(const std::string& path);
+    void open(const std::string& path);
+    bool isOpen() const { return open_; }
+    const std::string& path() const { return path_; }
+
+    // EOF: nothing but blanks, line ends and Ctrl-Z remain.
+    bool eof() const;
+    // Free reading of one item. Numbers: Val of the item; an item is ended by a comma, a line
+    // end or, for numbers, a blank. Strings: quoted, or running to the next comma or line end
+    // with leading blanks skipped. Error 62 past the end.
+    double inputNumber();
+    float inputSingle() { return static_cast<float>(inputNumber()); }
+    Integer inputInteger() { return CInt(inputNumber()); }
+    Long inputLong() { return CLng(inputNumber()); }
+    std::string inputString();
+    // #TRUE# / #FALSE# (also True/False, or a number: nonzero is True).
+    Boolean inputBool();
+    // The rest of the current line, without its line end. Error 62 past the end.
+    std::string lineInput();
+    void close() { open_ = false; }
+    // 1-based number of the line the next read starts on (for messages that name a line).
+    int lineNumber() const;
+
+private:
+    void skipBlanks();
+    void endItem();
+    std::string text_;
+    std::size_t pos_ = 0;
+    std::string path_;
+    bool open_ = false;
+};
+
+} // namespace basic
