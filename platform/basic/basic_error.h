@@ -17,6 +17,7 @@ enum ErrorNumber : int {
     ErrPastEnd = 62,         // "Input past end of file"
     ErrPathAccess = 75,      // "Path/File access error"
     ErrPathNotFound = 76,    // "Path not found"
+    ErrInvalidNull = 94,     // "Invalid use of Null"
 };
 
 // The standard text of an error number ("Application-defined or object-defined error" for an
@@ -35,6 +36,7 @@ private:
     int number_;
 };
 
+// Call it as basic::raise: C's raise(int) from <csignal> is also in scope in most files.
 [[noreturn]] void raise(int number, const std::string& detail = {});
 
 } // namespace basic

@@ -31,15 +31,17 @@ double Fix(double v);
 Integer IntDiv(Integer a, Integer b);
 // `Mod` on 16-bit integers; error 11 when the divisor is 0.
 Integer Mod(Integer a, Integer b);
-// Floating division that raises error 11 where the original did (divisor exactly 0);
-// the single form also raises error 6 when the quotient leaves the float range.
+// Floating division that raises error 11 where the original did (divisor exactly 0), error 6
+// for 0 / 0 and when the quotient leaves the type's range.
 float DivS(float a, float b);
 double DivD(double a, double b);
 
 // Val: the leading number of a text. Leading blanks, tabs and line feeds are skipped, blanks
 // inside the number are ignored, then sign, digits, ".", exponent E or D with sign, or the
-// &H / &O prefixes; reading stops at the first character that cannot continue the number.
-// 0 for an empty or non-numeric text. Never fails.
+// &H / &O prefixes ("&HFFFF" is -1: up to 16 bits an Integer, up to 32 a Long); reading
+// stops at the first character that cannot continue the number. 0 for an empty or
+// non-numeric text; an exponent beyond the double range gives 0 or the largest finite value.
+// Never fails.
 double Val(std::string_view text);
 
 // The general number form: the shortest text with up to 7 (single) or 15 (double)
@@ -64,13 +66,16 @@ std::string CStr(double v);
 // Format(value, pattern) for the patterns the windows use: "0", "0.0", "0.00", "0.000",
 // "0.000000", "#.###", "###", "###.##", "####.#", "######0.0##", "###,##0", "###,###,###",
 // "###,###,##0", "###,###,###,##0", "###,###,###,###", "$0", "$#,##0", "$###,###,##0".
-// Halves round away from zero on the decimal value; a pattern of "#" only prints 0 as "".
+// Halves round away from zero on the value's 15-digit decimal text (2.675 gives "2.68" with
+// "0.00"); a pattern of "#" only prints 0 as ""; a point with no decimal after it is left
+// out ("#.###" of 5 is "5"); "-" goes in front of everything ("-$1,235").
 std::string Format(double value, std::string_view pattern);
 
-// "True" / "False" (zoned form, labels) and "#TRUE#" / "#FALSE#" (comma form).
+// "True" / "False" (zoned form, labels); any nonzero value is True. The comma form's
+// "#TRUE#" / "#FALSE#" are TextOut's.
 std::string BoolText(Boolean b);
 
-// Comparison text helpers used across modules.
+// Comparison text helpers used across modules (ASCII letters only; Trim drops blanks, not tabs).
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 std::string Trim(std::string_view s);

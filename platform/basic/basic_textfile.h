@@ -101,19 +101,23 @@ public:
     bool isOpen() const { return open_; }
     const std::string& path() const { return path_; }
 
-    // EOF: nothing but blanks, line ends and Ctrl-Z remain.
+    // EOF: nothing but blanks, line ends and Ctrl-Z remain (a Ctrl-Z ends the data).
     bool eof() const;
-    // Free reading of one item. Numbers: Val of the item; an item is ended by a comma, a line
-    // end or, for numbers, a blank. Strings: quoted, or running to the next comma or line end
-    // with leading blanks skipped. Error 62 past the end.
+    // Free reading of one item. Numbers: Val of the item (#TRUE# -1, #FALSE# 0, an empty
+    // item 0, a text that opens with no number error 13 naming the file and line); an item is
+    // ended by a comma, a line end or, for numbers, a blank, and a number may stand on a
+    // later line. Strings: quoted (up to the closing quote or the line end), or running to
+    // the next comma or line end with leading blanks skipped and trailing blanks dropped.
+    // After the item one comma or one line end is consumed. Error 62 when eof() is true.
     double inputNumber();
     float inputSingle() { return static_cast<float>(inputNumber()); }
     Integer inputInteger() { return CInt(inputNumber()); }
     Long inputLong() { return CLng(inputNumber()); }
     std::string inputString();
-    // #TRUE# / #FALSE# (also True/False, or a number: nonzero is True).
+    // #TRUE# / #FALSE# (also True/False, or a number: nonzero is True); other texts error 13.
     Boolean inputBool();
-    // The rest of the current line, without its line end. Error 62 past the end.
+    // The rest of the current line, without its line end (CR LF, LF or CR). Error 62 only
+    // when nothing at all is left, so blank lines before the end still read as "".
     std::string lineInput();
     void close() { open_ = false; }
     // 1-based number of the line the next read starts on (for messages that name a line).
@@ -122,6 +126,10 @@ public:
 private:
     void skipBlanks();
     void endItem();
+    void startItem();
+    std::string token();
+    std::string quoted();
+    [[noreturn]] void mismatch(const std::string& item) const;
     std::string text_;
     std::size_t pos_ = 0;
     std::string path_;

@@ -1,0 +1,315 @@
+#include "basic_textfile.h"
+#include "basic_error.h"
+#include "basic_files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace basic {
+
+namespace {
+
+constexpr int ZoneWidth = 14;
+constexpr char CtrlZ = '\x1a';
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+std::string commaText(const Item& it) {
+    struct V {
+        std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+        std::string operator()(float f) const { return GenS(f); }
+        std::string operator()(double d) const { return GenD(d); }
+        std::string operator()(long long i) const { return std::to_string(i); }
+        std::string operator()(Bool b) const { return b.v ? "#TRUE#" : "#FALSE#"; }
+    };
+    return std::visit(V{}, it.value());
+}
+
+std::string zonedText(const Item& it) {
+    struct V {
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(float f) const { return Str(f) + " "; }
+        std::string operator()(double d) const { return Str(d) + " "; }
+        std::string operator()(long long i) const { return Str(i) + " "; }
+        std::string operator()(Bool b) const { return BoolText(b.v); }
+    };
+    return std::visit(V{}, it.value());
+}
+
+} // namespace
+
+// ---- writing ----
+
+TextOut::TextOut(const std::string& path, Mode mode) { open(path, mode); }
+
+TextOut::~TextOut() {
+    if (f_)
+        std::fclose(f_);
+}
+
+TextOut::TextOut(TextOut&& o) noexcept
+    : f_(std::exchange(o.f_, nullptr)), path_(std::move(o.path_)), midWrite_(o.midWrite_),
+      column_(o.column_) {}
+
+TextOut& TextOut::operator=(TextOut&& o) noexcept {
+    if (this != &o) {
+        if (f_)
+            std::fclose(f_);
+        f_ = std::exchange(o.f_, nullptr);
+        path_ = std::move(o.path_);
+        midWrite_ = o.midWrite_;
+        column_ = o.column_;
+    }
+    return *this;
+}
+
+void TextOut::open(const std::string& path, Mode mode) {
+    if (f_) {
+        std::fclose(f_);
+        f_ = nullptr;
+    }
+    const std::string p = ResolvePath(path);
+    const std::string dir = DirOf(p);
+    if (!dir.empty() && !DirExists(dir))
+        raise(ErrPathNotFound, path);
+    f_ = std::fopen(p.c_str(), mode == Mode::Append ? "ab" : "wb");
+    if (!f_)
+        raise(ErrPathAccess, path);
+    path_ = path;
+    midWrite_ = false;
+    column_ = 0;
+}
+
+void TextOut::put(const std::string& s) {
+    if (!f_)
+        raise(ErrBadFile, path_);
+    if (!s.empty() && std::fwrite(s.data(), 1, s.size(), f_) != s.size())
+        raise(ErrPathAccess, path_);
+    const std::size_t nl = s.rfind('\n');
+    column_ = nl == std::string::npos ? column_ + static_cast<int>(s.size())
+                                      : static_cast<int>(s.size() - nl - 1);
+}
+
+void TextOut::write(std::initializer_list<Item> items, bool continueLine) {
+    std::string line;
+    bool first = !midWrite_;
+    for (const Item& it : items) {
+        if (!first)
+            line += ',';
+        line += commaText(it);
+        first = false;
+    }
+    midWrite_ = continueLine;
+    if (!continueLine)
+        line += "\r\n";
+    put(line);
+}
+
+void TextOut::print(std::initializer_list<PrintItem> items) {
+    bool endsWithSep = false;
+    for (const PrintItem& it : items) {
+        endsWithSep = it.isSep();
+        if (!it.isSep())
+            put(zonedText(it.item()));
+        else if (it.sep() == Sep::Zone)
+            put(std::string(static_cast<std::size_t>(ZoneWidth - column_ % ZoneWidth), ' '));
+    }
+    if (!endsWithSep)
+        put("\r\n");
+}
+
+void TextOut::printLine(const std::string& text) { put(text + "\r\n"); }
+
+void TextOut::raw(const std::string& text) { put(text); }
+
+void TextOut::close() {
+    if (!f_)
+        return;
+    const bool ok = std::fclose(f_) == 0;
+    f_ = nullptr;
+    midWrite_ = false;
+    if (!ok)
+        raise(ErrPathAccess, path_);
+}
+
+// ---- reading ----
+
+TextIn::TextIn(const std::string& path) { open(path); }
+
+void TextIn::open(const std::string& path) {
+    open_ = false;
+    const std::string p = ResolvePath(path);
+    if (!FileExists(p))
+        raise(ErrFileNotFound, path);
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream all;
+    if (!in || !(all << in.rdbuf()))
+        raise(ErrPathAccess, path);
+    text_ = all.str();
+    // Ctrl-Z marks the end of a text file's data; what follows it was never part of it.
+    const std::size_t z = text_.find(CtrlZ);
+    if (z != std::string::npos)
+        text_.resize(z);
+    pos_ = 0;
+    path_ = path;
+    open_ = true;
+}
+
+bool TextIn::eof() const {
+    if (!open_)
+        return true;
+    for (std::size_t i = pos_; i < text_.size(); ++i)
+        if (!isBlank(text_[i]) && !isLineEnd(text_[i]))
+            return false;
+    return true;
+}
+
+int TextIn::lineNumber() const {
+    const std::size_t end = std::min(pos_, text_.size());
+    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + end, '\n'));
+}
+
+void TextIn::skipBlanks() {
+    while (pos_ < text_.size() && isBlank(text_[pos_]))
+        ++pos_;
+}
+
+void TextIn::endItem() {
+    skipBlanks();
+    if (pos_ >= text_.size())
+        return;
+    if (text_[pos_] == ',') {
+        ++pos_;
+    } else if (text_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == '\n')
+            ++pos_;
+    } else if (text_[pos_] == '\n') {
+        ++pos_;
+    }
+}
+
+void TextIn::startItem() {
+    if (!open_)
+        raise(ErrBadFile, path_);
+    if (eof())
+        raise(ErrPastEnd, path_);
+    skipBlanks();
+}
+
+std::string TextIn::quoted() {
+    ++pos_; // opening quote
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_]))
+        ++pos_;
+    std::string s = text_.substr(start, pos_ - start);
+    // Whatever stands between the closing quote and the separator is no part of the item.
+    while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
+        ++pos_;
+    return s;
+}
+
+std::string TextIn::token() {
+    // A number may stand on a later line when the line ends before it.
+    while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_])))
+        ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '"')
+        return quoted();
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] != ',' && !isBlank(text_[pos_]) &&
+           !isLineEnd(text_[pos_]))
+        ++pos_;
+    return text_.substr(start, pos_ - start);
+}
+
+void TextIn::mismatch(const std::string& item) const {
+    raise(ErrTypeMismatch, path_ + ", line " + std::to_string(lineNumber()) + ": \"" + item + "\"");
+}
+
+namespace {
+
+// True when the text opens with a number as Val reads it (so "abc" is no number, "" is 0).
+bool startsNumeric(const std::string& t) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
+        ++i;
+    if (i < t.size() && t[i] == '.')
+        ++i;
+    if (i < t.size() && t[i] >= '0' && t[i] <= '9')
+        return true;
+    return t.size() > 1 && t[0] == '&' && (UCase(t.substr(1, 1)) == "H" || UCase(t.substr(1, 1)) == "O");
+}
+
+} // namespace
+
+double TextIn::inputNumber() {
+    startItem();
+    const std::string t = token();
+    double v = 0;
+    const std::string u = UCase(t);
+    if (u == "#TRUE#")
+        v = True;
+    else if (u == "#FALSE#")
+        v = False;
+    else if (!Trim(t).empty() && !startsNumeric(Trim(t)))
+        mismatch(t);
+    else
+        v = Val(t);
+    endItem();
+    return v;
+}
+
+std::string TextIn::inputString() {
+    startItem();
+    std::string s;
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+        s = quoted();
+    } else {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
+            ++pos_;
+        s = text_.substr(start, pos_ - start);
+        while (!s.empty() && isBlank(s.back()))
+            s.pop_back();
+    }
+    endItem();
+    return s;
+}
+
+Boolean TextIn::inputBool() {
+    startItem();
+    const std::string t = token();
+    const std::string u = UCase(Trim(t));
+    Boolean b = False;
+    if (u == "#TRUE#" || u == "TRUE")
+        b = True;
+    else if (u == "#FALSE#" || u == "FALSE")
+        b = False;
+    else if (u.empty() || startsNumeric(u))
+        b = CBool(Val(u) != 0);
+    else
+        mismatch(t);
+    endItem();
+    return b;
+}
+
+std::string TextIn::lineInput() {
+    if (!open_)
+        raise(ErrBadFile, path_);
+    if (pos_ >= text_.size())
+        raise(ErrPastEnd, path_);
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && !isLineEnd(text_[pos_]))
+        ++pos_;
+    std::string s = text_.substr(start, pos_ - start);
+    if (pos_ < text_.size() && text_[pos_] == '\r')
+        ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n')
+        ++pos_;
+    return s;
+}
+
+} // namespace basic
