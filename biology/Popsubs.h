@@ -1,0 +1,31 @@
+// Popsubs: the animal populations by species and age, their habitat, food web, harvest and
+// hatchery links, and the observed catch and trout angling records.
+#pragma once
+#include "platform/basic/basic.h"
+
+#include <string>
+
+namespace Popsubs {
+
+using basic::Integer;
+
+// ---- per-reach arrays, dimensioned by Main::AllocReachArrays -----------------------------
+extern basic::Array<float> AnglerHours; // (FirstReach To LastReach, 47 To 98 year)
+extern basic::Array<float> TroutCatch;  // (FirstReach To LastReach, 47 To 98)
+
+// ---- procedures -----------------------------------------------------------------------------
+void LoadParameters(const std::string& path);
+void SaveParameters(const std::string& path);
+void LoadObservedCatch(const std::string& workbook, const std::string& sheet, Integer firstYear,
+                       Integer lastYear);
+void LoadTroutAngling(const std::string& workbook, const std::string& sheet, Integer firstYear,
+                      Integer lastYear);
+void ResetFoodRatios();
+void SaveBaseFoodRatios();
+void InitPopulations(Integer flag);
+void StepHabitatVariables(Integer& year, Integer& month);
+void StepHabitatSuitability(Integer& year, Integer& month);
+void StepFoodWeb(Integer& month);
+void StepYear(Integer& year);
+
+} // namespace Popsubs

@@ -1,0 +1,17 @@
+// Steps of Graphs still to be built: each is an empty step so that start-up, the driver and
+// the menus call it in its place. Whoever builds one deletes it here and writes it in a file
+// of their own.
+#include "Graphs.h"
+
+namespace Graphs {
+
+void LoadGraphicsSetup(const std::string&) {}
+void SaveGraphicsSetup(const std::string&) {}
+void InitGraphs() {}
+void ClearGraphs() {}
+void FormatGraphs() {}
+void SetTimeAxis() {}
+void UpdateGraphs(Integer&, Integer&) {}
+void ReplayGraphs() {}
+
+} // namespace Graphs

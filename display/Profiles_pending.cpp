@@ -1,0 +1,11 @@
+// Steps of Profiles still to be built: each is an empty step so that start-up, the driver and
+// the menus call it in its place. Whoever builds one deletes it here and writes it in a file
+// of their own.
+#include "Profiles.h"
+
+namespace Profiles {
+
+void FormatProfiles() {}
+void UpdateProfiles(Integer&, Integer&) {}
+
+} // namespace Profiles

@@ -1,0 +1,12 @@
+// Steps of VectorMap still to be built: each is an empty step so that start-up, the driver and
+// the menus call it in its place. Whoever builds one deletes it here and writes it in a file
+// of their own.
+#include "VectorMap.h"
+
+namespace VectorMap {
+
+void InitMaps() {}
+void UpdateMaps(Integer&, Integer&) {}
+void RedrawMaps() {}
+
+} // namespace VectorMap

@@ -1,0 +1,13 @@
+// Processor: turns a release policy into a release-scenario file through the dispatch and
+// routing programs, and builds the reach hydraulic tables when they are missing.
+#pragma once
+#include "platform/basic/basic.h"
+
+#include <string>
+
+namespace Processor {
+
+// True when the reach hydraulic tables of the reach-breaks file exist or have been built.
+basic::Boolean EnsureHydraulicTables(const std::string& reachBreaksFile);
+
+} // namespace Processor

@@ -1,0 +1,14 @@
+// Steps of Sediment still to be built: each is an empty step so that start-up, the driver and
+// the menus call it in its place. Whoever builds one deletes it here and writes it in a file
+// of their own.
+#include "Sediment.h"
+
+namespace Sediment {
+
+void LoadPhysicalParameters(const std::string&) {}
+void SavePhysicalParameters(const std::string&) {}
+void LoadPoolStorageTable(const std::string&, const std::string&) {}
+void InitializeStorage() {}
+void DrawSedimentProfile() {}
+
+} // namespace Sediment
