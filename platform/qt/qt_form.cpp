@@ -1,0 +1,176 @@
+#include "platform/qt/qt_form.h"
+
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_host.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace kqt {
+
+Form::Form(QWidget* parent) : QWidget(parent) {}
+
+Form::~Form() { endModal(); }
+
+QWidget* Form::frame() const {
+    if (sub_)
+        return sub_.data();
+    return const_cast<Form*>(this);
+}
+
+ui::Rect Form::Bounds() const {
+    const QWidget* f = frame();
+    return toTwips(f->isWindow() ? f->frameGeometry() : f->geometry());
+}
+
+void Form::SetBounds(const ui::Rect& r) {
+    QWidget* f = frame();
+    const QRect px = toPx(r);
+    if (f->isWindow()) {
+        // Left, Top, Width and Height of a window include its frame.
+        const QRect outer = f->frameGeometry(), inner = f->geometry();
+        f->move(px.topLeft());
+        f->resize(std::max(0, px.width() - (outer.width() - inner.width())),
+                  std::max(0, px.height() - (outer.height() - inner.height())));
+    } else {
+        f->setGeometry(px);
+    }
+}
+
+bool Form::Visible() const { return frame()->isVisible(); }
+
+void Form::SetVisible(bool on) {
+    if (on)
+        Show(false);
+    else
+        Hide();
+}
+
+void Form::SetCaption(const std::string& text) {
+    ui::Window::SetCaption(text);
+    setWindowTitle(qs(text));
+}
+
+double Form::ScaleWidth() const { return toTwips(width()); }
+double Form::ScaleHeight() const { return toTwips(height()); }
+
+void Form::Load() {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    ui::RunGuarded([this] { Form_Load(); });
+}
+
+void Form::setMdiArea(QMdiArea* area) {
+    if (mdi_ == area)
+        return;
+    mdi_ = area;
+    if (area) {
+        sub_ = area->addSubWindow(this);
+        // The sub-window closes through the form, which decides whether it unloads.
+        sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+}
+
+void Form::Show(bool modal) {
+    Load();
+    if (!loaded_) // Form_Load unloaded it again
+        return;
+    shownModal = modal ? 1 : 0;
+    if (!modal || sub_) {
+        frame()->show();
+        if (sub_)
+            show();
+        frame()->raise();
+        return;
+    }
+    if (loop_) // already held modal further up
+        return;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    loop_ = nullptr;
+    setWindowModality(Qt::NonModal);
+}
+
+void Form::endModal() {
+    if (loop_)
+        loop_->quit();
+}
+
+void Form::Hide() {
+    frame()->hide();
+    endModal();
+}
+
+void Form::Unload() {
+    if (!loaded_) {
+        Hide();
+        return;
+    }
+    int cancel = 0;
+    ui::RunGuarded([&] { Form_Unload(cancel); });
+    if (cancel)
+        return;
+    loaded_ = false;
+    unloaded = true;
+    Hide();
+    emit formUnloaded();
+}
+
+void Form::ShowOnTop(int xPx, int yPx) {
+    Load();
+    if (!sub_) {
+        setWindowFlags(windowFlags() | Qt::Tool | Qt::WindowStaysOnTopHint);
+        move(xPx, yPx);
+    }
+    onTop = true;
+    shownModal = 0;
+    frame()->show();
+    frame()->raise();
+}
+
+int Form::TextWidthPx(const std::string& text) const {
+    return QFontMetrics(font()).horizontalAdvance(qs(text));
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+    if (!loaded_) {
+        e->accept();
+        endModal();
+        return;
+    }
+    int cancel = 0;
+    ui::RunGuarded([&] { Form_Unload(cancel); });
+    if (cancel) {
+        e->ignore();
+        return;
+    }
+    loaded_ = false;
+    unloaded = true;
+    e->accept();
+    if (sub_)
+        sub_->hide();
+    endModal();
+    emit formUnloaded();
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (loaded_)
+        ui::RunGuarded([this] { Form_Resize(); });
+}
+
+void Form::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    endModal();
+}
+
+} // namespace kqt

@@ -1,0 +1,70 @@
+// The base of every window of the program: sizes and positions in twips, caption, modal and
+// modeless showing, MDI child windows inside the main window, windows on top of all others,
+// and the original's load, resize and unload events run under the error guard.
+#pragma once
+#include "platform/ui/ui_control.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+class QEventLoop;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace kqt {
+
+class Form : public QWidget, public ui::Window {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // ui::Window: the outer frame's place, in twips of the main window's area for an MDI
+    // child and of the desktop for a top-level window.
+    ui::Rect Bounds() const override;
+    void SetBounds(const ui::Rect& r) override;
+    bool Visible() const override;
+    void SetVisible(bool on) override;
+    void SetCaption(const std::string& text) override;
+    double ScaleWidth() const override;  // inner area, twips
+    double ScaleHeight() const override; // inner area, twips
+    void Show(bool modal) override;
+    void Hide() override;
+    void Unload() override;
+    void ShowOnTop(int xPx, int yPx) override;
+    int TextWidthPx(const std::string& text) const override;
+
+    // Makes the window a child window of the main window's area (before it is first shown).
+    void setMdiArea(QMdiArea* area);
+    QMdiSubWindow* subWindow() const { return sub_; }
+    // The widget that carries the frame: the MDI sub-window or the form itself.
+    QWidget* frame() const;
+
+    // Loads the window (runs Form_Load once until the next unload); Show loads it too.
+    void Load();
+    bool isLoaded() const { return loaded_; }
+    bool isShownModal() const { return loop_ != nullptr; }
+
+signals:
+    void formUnloaded();
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Resize() {}
+    // Set cancel non-zero to keep the window loaded.
+    virtual void Form_Unload(int& cancel) { (void)cancel; }
+
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void endModal();
+    QPointer<QMdiArea> mdi_;
+    QPointer<QMdiSubWindow> sub_;
+    QEventLoop* loop_ = nullptr;
+    bool loaded_ = false;
+};
+
+} // namespace kqt

@@ -1,0 +1,124 @@
+#include "platform/qt/qt_host.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <chrono>
+#include <thread>
+
+namespace kqt {
+
+QtHost::~QtHost() {
+    // The host outlives the application object at exit; a widget can only go while it lives.
+    if (QCoreApplication::instance())
+        delete dialog_;
+}
+
+int QtHost::msgBox(const std::string& text, int buttons, const std::string& title) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(qs(title));
+    box.setText(qs(text));
+    switch (buttons & 0x70) {
+    case ui::vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case ui::vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case ui::vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case ui::vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    std::vector<std::pair<QPushButton*, int>> map;
+    for (int answer : ui::answersOf(buttons)) {
+        QMessageBox::StandardButton sb = QMessageBox::Ok;
+        switch (answer) {
+        case ui::vbCancel: sb = QMessageBox::Cancel; break;
+        case ui::vbAbort: sb = QMessageBox::Abort; break;
+        case ui::vbRetry: sb = QMessageBox::Retry; break;
+        case ui::vbIgnore: sb = QMessageBox::Ignore; break;
+        case ui::vbYes: sb = QMessageBox::Yes; break;
+        case ui::vbNo: sb = QMessageBox::No; break;
+        default: break;
+        }
+        map.emplace_back(box.addButton(sb), answer);
+    }
+    const size_t def = (buttons & ui::vbDefaultButton3) ? 2 : (buttons & ui::vbDefaultButton2) ? 1 : 0;
+    if (def < map.size())
+        box.setDefaultButton(map[def].first);
+    // Closing the box answers as its Cancel button does, else as its last button.
+    auto escape = map.back();
+    for (auto& entry : map)
+        if (entry.second == ui::vbCancel)
+            escape = entry;
+    box.setEscapeButton(escape.first);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.exec();
+    QApplication::restoreOverrideCursor();
+    for (auto& [b, a] : map)
+        if (box.clickedButton() == b)
+            return a;
+    return escape.second;
+}
+
+QStringList fileDialogFilters(const std::string& ext) {
+    const QString e = qs(ext);
+    return {QStringLiteral("*.%1 (*.%1)").arg(e), QStringLiteral("All Files (*)")};
+}
+
+QFileDialog& QtHost::dialog() {
+    if (!dialog_) {
+        dialog_ = new QFileDialog(nullptr);
+        dialog_->setOption(QFileDialog::DontUseNativeDialog);
+        dialog_->setOption(QFileDialog::HideNameFilterDetails);
+        dialog_->setDirectory(QDir::current());
+    }
+    return *dialog_;
+}
+
+std::string QtHost::fileDialog(const ui::FileDialogRequest& req) {
+    QFileDialog& d = dialog();
+    d.setWindowTitle(qs(req.title));
+    d.setDefaultSuffix(qs(req.ext));
+    d.setNameFilters(fileDialogFilters(req.ext));
+    d.selectNameFilter(d.nameFilters().front());
+    const bool open = req.kind == ui::FileDialogKind::Open;
+    d.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    d.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!req.initial.empty())
+        d.selectFile(qs(req.initial));
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int result = d.exec();
+    QApplication::restoreOverrideCursor();
+    if (result != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    const QString chosen = d.selectedFiles().front();
+    // Like the original dialog, browsing leaves the folder of the chosen file current.
+    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    d.setDirectory(QFileInfo(chosen).absolutePath());
+    return ss(QDir::fromNativeSeparators(chosen));
+}
+
+void QtHost::doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtHost::sleepMs(int ms) {
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void QtHost::setHourglass(bool on) {
+    if (on == hourglass_)
+        return;
+    hourglass_ = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QtHost& installQtHost() {
+    static QtHost host;
+    ui::installHost(&host);
+    return host;
+}
+
+} // namespace kqt

@@ -1,0 +1,46 @@
+// The Qt host: message boxes, the file dialogs, the yield, sleeping and the hourglass on Qt
+// Widgets, installed for model code when the program starts.
+#pragma once
+#include "platform/ui/ui_host.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QFileDialog;
+
+namespace kqt {
+
+class QtHost : public ui::Host {
+public:
+    ~QtHost() override;
+    int msgBox(const std::string& text, int buttons, const std::string& title) override;
+    std::string fileDialog(const ui::FileDialogRequest& req) override;
+    void doEvents() override;
+    void sleepMs(int ms) override;
+    void setHourglass(bool on) override;
+
+    // The one file dialog of the main window: it keeps its folder and last name between uses.
+    QFileDialog& dialog();
+
+private:
+    QFileDialog* dialog_ = nullptr;
+    bool hourglass_ = false;
+};
+
+// Installs the Qt host for model code (once; later calls return the same host).
+QtHost& installQtHost();
+
+// The two choices of a file dialog for an extension: "*.ext" and "All Files".
+QStringList fileDialogFilters(const std::string& ext);
+
+// An event handler run under the program's error guard: an escaping error shows
+// "Run-time error N: text" in a message box and the program goes on.
+inline std::function<void()> guarded(std::function<void()> handler) {
+    return [h = std::move(handler)] { ui::RunGuarded(h); };
+}
+
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+inline std::string ss(const QString& s) { return s.toStdString(); }
+
+} // namespace kqt

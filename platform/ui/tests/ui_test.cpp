@@ -1,0 +1,213 @@
+// Model-side window interfaces used headless: messages, pictures, charts, controls.
+#include "platform/ui/ui.h"
+
+#include "platform/basic/basic_error.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace ui;
+
+TEST(Messages, RecorderTakesBoxesWithProgramTitleAndScriptedAnswers) {
+    ScopedRecorder rec;
+    EXPECT_EQ(MsgBox("Stop the run?", vbYesNo + vbQuestion), vbYes); // Enter answers the first
+    rec->answer(vbNo);
+    EXPECT_EQ(MsgBox("Save?", vbYesNoCancel, "Save results"), vbNo);
+    EXPECT_EQ(MsgBox("Retry?", vbYesNo + vbDefaultButton2), vbNo);
+    ASSERT_EQ(rec->messages().size(), 3u);
+    EXPECT_EQ(rec->messages()[0].title, "Kestrava Ecosystem Model");
+    EXPECT_EQ(rec->messages()[1].title, "Save results");
+    EXPECT_EQ(rec->messages()[1].buttons, vbYesNoCancel);
+    EXPECT_EQ(rec->lastText(), "Retry?");
+}
+
+TEST(Messages, HeadlessDefaultRecordsWithoutAnyHostInstalled) {
+    Messages().clear();
+    EXPECT_EQ(MsgBox("no window"), vbOK);
+    EXPECT_EQ(Messages().lastText(), "no window");
+    DoEvents();
+    EXPECT_EQ(Messages().yields(), 1);
+}
+
+TEST(Messages, FileDialogAnswersFromScriptAndCancelsOtherwise) {
+    ScopedRecorder rec;
+    EXPECT_EQ(host().fileDialog({FileDialogKind::Open, "Open", "phy", ""}), "");
+    rec->chooseFile("base.phy");
+    EXPECT_EQ(host().fileDialog({FileDialogKind::Save, "Save", "phy", "x.phy"}), "base.phy");
+    ASSERT_EQ(rec->dialogs().size(), 2u);
+    EXPECT_EQ(rec->dialogs()[1].initial, "x.phy");
+}
+
+TEST(Messages, GuardShowsRunTimeErrorsAndGoesOn) {
+    ScopedRecorder rec;
+    EXPECT_FALSE(RunGuarded([] { throw basic::Error(basic::ErrSubscript); }));
+    EXPECT_EQ(rec->lastText(), "Run-time error 9: Subscript out of range");
+    EXPECT_FALSE(RunGuarded([] { throw std::runtime_error("reach table is empty"); }));
+    EXPECT_EQ(rec->lastText(), "reach table is empty");
+    EXPECT_TRUE(RunGuarded([] {}));
+    EXPECT_EQ(rec->messages().size(), 2u);
+}
+
+TEST(Colors, BasicPaletteAndColourIntegers) {
+    EXPECT_EQ(RGB(1, 2, 3), 1 + 256 * 2 + 65536 * 3);
+    const Color expected[16] = {0,        0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    for (int n = 0; n < 16; ++n)
+        EXPECT_EQ(QBColor(n), expected[n]) << n;
+    EXPECT_THROW(QBColor(16), basic::Error);
+    EXPECT_THROW(QBColor(-1), basic::Error);
+}
+
+namespace {
+// A picture of 100 x 50 pixels at 15 twips per pixel.
+struct PictureTest : ::testing::Test {
+    Picture pic;
+    void SetUp() override { pic.Move(0, 0, 1500, 750); }
+};
+} // namespace
+
+TEST_F(PictureTest, BackingImageFollowsSizeInTwips) {
+    EXPECT_EQ(pic.widthPx(), 100);
+    EXPECT_EQ(pic.heightPx(), 50);
+    EXPECT_DOUBLE_EQ(pic.ScaleWidth(), 1500);
+    pic.SetScaleMode(vbPixels);
+    EXPECT_DOUBLE_EQ(pic.ScaleWidth(), 100);
+}
+
+TEST_F(PictureTest, UserScaleWithYUpwardsPlacesDrawingAtTheRightPixels) {
+    pic.Scale(0, 10, 20, 0); // x 0..20 left to right, y 0 at the bottom to 10 at the top
+    pic.BackColor = RGB(255, 255, 255);
+    pic.Cls();
+    pic.Line(0, 5, 20, 5, RGB(255, 0, 0));
+    EXPECT_EQ(pic.surface().pixel(50, 25), RGB(255, 0, 0));
+    EXPECT_EQ(pic.surface().pixel(50, 20), RGB(255, 255, 255));
+    pic.BoxFilled(10, 10, 15, 5, RGB(0, 0, 255)); // upper right quarter, from x 50 to 75
+    EXPECT_EQ(pic.surface().pixel(60, 10), RGB(0, 0, 255));
+    EXPECT_EQ(pic.surface().pixel(40, 10), RGB(255, 255, 255));
+    EXPECT_EQ(pic.Point(12, 8), RGB(0, 0, 255));
+    EXPECT_EQ(pic.Point(30, 8), -1);
+    EXPECT_DOUBLE_EQ(pic.CurrentX, 15);
+    EXPECT_DOUBLE_EQ(pic.CurrentY, 5);
+}
+
+TEST_F(PictureTest, BoxFillsWithFillColourOnlyWhenFillStyleSolid) {
+    pic.SetScaleMode(vbPixels);
+    pic.Cls();
+    pic.Box(10, 10, 30, 30, RGB(0, 0, 0));
+    EXPECT_EQ(pic.surface().pixel(20, 20), RGB(255, 255, 255));
+    EXPECT_EQ(pic.surface().pixel(10, 20), 0);
+    pic.FillStyle = vbFSSolid;
+    pic.FillColor = RGB(0, 255, 0);
+    pic.Box(10, 10, 30, 30, RGB(0, 0, 0));
+    EXPECT_EQ(pic.surface().pixel(20, 20), RGB(0, 255, 0));
+    pic.Circle(70, 25, 10, RGB(255, 0, 0));
+    EXPECT_EQ(pic.surface().pixel(70, 25), RGB(0, 255, 0));
+    EXPECT_EQ(pic.surface().pixel(80, 25), RGB(255, 0, 0));
+}
+
+TEST_F(PictureTest, PixelCallsDrawWithPenAndBrush) {
+    pic.Cls();
+    pic.ForeColor = RGB(255, 0, 0);
+    pic.PolylinePx({{0, 0}, {99, 0}});
+    EXPECT_EQ(pic.surface().pixel(42, 0), RGB(255, 0, 0));
+    pic.ForeColor = RGB(0, 0, 255);
+    pic.FillStyle = vbFSSolid;
+    pic.FillColor = RGB(255, 0, 255);
+    pic.PolygonPx({{10, 10}, {40, 10}, {40, 40}, {10, 40}});
+    EXPECT_EQ(pic.surface().pixel(25, 25), RGB(255, 0, 255));
+    EXPECT_EQ(pic.surface().pixel(10, 25), RGB(0, 0, 255));
+    pic.FillStyle = vbFSTransparent;
+    pic.RectanglePx(50, 10, 60, 20); // right and bottom edges left out
+    EXPECT_EQ(pic.surface().pixel(59, 15), RGB(0, 0, 255));
+    EXPECT_EQ(pic.surface().pixel(60, 15), RGB(255, 255, 255));
+}
+
+TEST_F(PictureTest, PrintMovesCurrentPositionAndTextSizesAreInUserUnits) {
+    pic.Scale(0, 0, 200, 100); // 2 units per pixel across, 2 down
+    pic.Cls();
+    pic.CurrentX = 20;
+    pic.CurrentY = 10;
+    pic.Print("ab", false);
+    EXPECT_DOUBLE_EQ(pic.CurrentX, 20 + pic.TextWidth("ab"));
+    pic.Print("c");
+    EXPECT_DOUBLE_EQ(pic.CurrentX, 0);
+    EXPECT_DOUBLE_EQ(pic.CurrentY, 10 + pic.TextHeight("c"));
+    auto& raster = static_cast<RasterSurface&>(pic.surface());
+    ASSERT_EQ(raster.texts().size(), 2u);
+    EXPECT_EQ(raster.texts()[0].x, 10);
+    EXPECT_EQ(raster.texts()[0].y, 5);
+    pic.Scale(0, 100, 200, 0); // upside down: sizes stay positive
+    EXPECT_GT(pic.TextHeight("c"), 0);
+}
+
+TEST_F(PictureTest, MouseEventsArriveInUserCoordinates) {
+    pic.Scale(1, 2, 13, 0);
+    double gotX = -1, gotY = -1;
+    pic.MouseMove = [&](int, int, double x, double y) { gotX = x, gotY = y; };
+    pic.mouseMovePx(0, 0, 50, 25);
+    EXPECT_DOUBLE_EQ(gotX, 7);
+    EXPECT_DOUBLE_EQ(gotY, 1);
+}
+
+TEST(ChartModel, KeepsSeriesLabelsAndAutomaticRange) {
+    Chart c;
+    c.SetXCount(12);
+    c.SetXLabelCount(4);
+    c.SetXLabel(0, "48");
+    c.SetXLabel(4, "52");
+    c.SetSeriesCount(2);
+    c.SetSeriesStyle(RGB(255, 0, 0), RGB(255, 0, 0), 1, 0, 0);
+    c.SetYMin(0);
+    c.SetYMax(0.001);
+    c.SetAutoScale(true);
+    for (double v : {3.0, 17.5, 9.0})
+        c.AppendValue(0, v);
+    c.AppendValue(1, -2);
+    c.AppendValue(5, 1); // beyond the series count: dropped
+    c.Draw();
+    EXPECT_EQ(c.values(0).size(), 3u);
+    EXPECT_EQ(c.values(1).size(), 1u);
+    EXPECT_EQ(c.XLabel(4), "52");
+    EXPECT_EQ(c.XLabel(2), "");
+    EXPECT_EQ(c.seriesStyle(0).lineColor, RGB(255, 0, 0));
+    const Chart::Range r = c.yRange();
+    EXPECT_LE(r.lo, -2);
+    EXPECT_GE(r.hi, 17.5);
+    EXPECT_LT(r.hi - r.lo, 40);
+
+    c.SetAutoScale(false);
+    c.SetYMax(10);
+    EXPECT_DOUBLE_EQ(c.yRange().hi, 10);
+    c.ClearAll();
+    EXPECT_TRUE(c.values(0).empty());
+    EXPECT_EQ(c.SeriesCount(), 2);
+}
+
+TEST(ChartModel, RedrawAtScaleIgnoresAutomaticScaling) {
+    Chart c;
+    c.SetSeriesCount(1);
+    c.SetYMin(0);
+    c.SetYMax(5);
+    c.AppendValue(0, 50);
+    c.Draw();
+    EXPECT_GE(c.yRange().hi, 50);
+    c.RedrawAtScale();
+    EXPECT_DOUBLE_EQ(c.yRange().hi, 5);
+    int got = -1;
+    c.Index = 4;
+    c.DblClick = [&](int i) { got = i; };
+    c.fireDblClick();
+    EXPECT_EQ(got, 4);
+}
+
+TEST(Controls, TextTargetShowsItsTextWhereBound) {
+    TextTarget year;
+    year.SetText(" 48");
+    std::string shown;
+    year.bind([&](const std::string& s) { shown = s; });
+    EXPECT_EQ(shown, " 48");
+    year.SetText(" 49");
+    EXPECT_EQ(shown, " 49");
+}

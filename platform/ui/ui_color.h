@@ -1,0 +1,22 @@
+// Colours as the original stored them: one integer red + 256 x green + 65536 x blue, and the
+// basic 16-colour palette by number.
+#pragma once
+#include <cstdint>
+
+namespace ui {
+
+using Color = std::int32_t;
+
+constexpr Color RGB(int r, int g, int b) {
+    return (r & 255) + 256 * (g & 255) + 65536 * (b & 255);
+}
+constexpr int RedOf(Color c) { return c & 255; }
+constexpr int GreenOf(Color c) { return (c >> 8) & 255; }
+constexpr int BlueOf(Color c) { return (c >> 16) & 255; }
+
+// Colour number n (0..15) of the basic palette: 0 black, 1 dark blue, 2 dark green, 3 dark
+// cyan, 4 dark red, 5 dark magenta, 6 dark yellow, 7 light grey, 8 dark grey, 9 blue,
+// 10 green, 11 cyan, 12 red, 13 magenta, 14 yellow, 15 white. Any other number raises error 5.
+Color QBColor(int n);
+
+} // namespace ui
