@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 namespace basic {

@@ -45,6 +45,8 @@ std::string Error::runTimeText() const {
     return "Run-time error " + std::to_string(number_) + ": " + what();
 }
 
-void raise(int number, const std::string& detail) { throw Error(number, detail); }
+void raise(int number, const std::string& detail) {
+    throw Error(number, detail);
+}
 
 } // namespace basic

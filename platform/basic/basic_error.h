@@ -7,17 +7,17 @@
 namespace basic {
 
 enum ErrorNumber : int {
-    ErrInvalidCall = 5,      // "Invalid procedure call or argument"
-    ErrOverflow = 6,         // "Overflow"
-    ErrSubscript = 9,        // "Subscript out of range"
-    ErrDivByZero = 11,       // "Division by zero"
-    ErrTypeMismatch = 13,    // "Type mismatch"
-    ErrBadFile = 52,         // "Bad file name or number"
-    ErrFileNotFound = 53,    // "File not found"
-    ErrPastEnd = 62,         // "Input past end of file"
-    ErrPathAccess = 75,      // "Path/File access error"
-    ErrPathNotFound = 76,    // "Path not found"
-    ErrInvalidNull = 94,     // "Invalid use of Null"
+    ErrInvalidCall = 5,   // "Invalid procedure call or argument"
+    ErrOverflow = 6,      // "Overflow"
+    ErrSubscript = 9,     // "Subscript out of range"
+    ErrDivByZero = 11,    // "Division by zero"
+    ErrTypeMismatch = 13, // "Type mismatch"
+    ErrBadFile = 52,      // "Bad file name or number"
+    ErrFileNotFound = 53, // "File not found"
+    ErrPastEnd = 62,      // "Input past end of file"
+    ErrPathAccess = 75,   // "Path/File access error"
+    ErrPathNotFound = 76, // "Path not found"
+    ErrInvalidNull = 94,  // "Invalid use of Null"
 };
 
 // The standard text of an error number ("Application-defined or object-defined error" for an

@@ -39,7 +39,9 @@ bool isDir(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && LCase(a) == LCase(b);
@@ -107,7 +109,9 @@ std::string AppDir() {
     return dir;
 }
 
-void SetAppDir(const std::string& dir) { appDirOverride() = dir.empty() ? dir : withSlash(dir); }
+void SetAppDir(const std::string& dir) {
+    appDirOverride() = dir.empty() ? dir : withSlash(dir);
+}
 
 std::string CurDir() {
     std::string buf(4096, '\0');
@@ -161,8 +165,12 @@ std::string ResolvePath(const std::string& name) {
     return out;
 }
 
-bool FileExists(const std::string& name) { return !name.empty() && isFile(ResolvePath(name)); }
-bool DirExists(const std::string& name) { return !name.empty() && isDir(ResolvePath(name)); }
+bool FileExists(const std::string& name) {
+    return !name.empty() && isFile(ResolvePath(name));
+}
+bool DirExists(const std::string& name) {
+    return !name.empty() && isDir(ResolvePath(name));
+}
 
 void Kill(const std::string& name) {
     const std::string p = ResolvePath(name);

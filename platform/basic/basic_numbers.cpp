@@ -30,11 +30,19 @@ template <class I> I checked(long long v) {
 }
 
 // ASCII only: the locale must not change how a file's text reads.
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A value as significant decimal digits: digits[0].digits[1..] x 10^exp.
 struct Decimal {
@@ -52,8 +60,8 @@ template <class F> Decimal decimalOf(F v, int precision) {
         return d;
     }
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
-                             precision - 1);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1);
     const char* p = buf;
     if (*p == '-') {
         d.neg = true;
@@ -119,16 +127,30 @@ template <class F> F dividedChecked(F a, F b) {
     return q;
 }
 
-std::string withBlank(std::string s) { return s[0] == '-' ? s : " " + s; }
+std::string withBlank(std::string s) {
+    return s[0] == '-' ? s : " " + s;
+}
 
 } // namespace
 
-Integer CInt(double v) { return roundChecked<Integer>(v); }
-Long CLng(double v) { return roundChecked<Long>(v); }
-Integer I16(long long v) { return checked<Integer>(v); }
-Long I32(long long v) { return checked<Long>(v); }
-double Int(double v) { return std::floor(v); }
-double Fix(double v) { return std::trunc(v); }
+Integer CInt(double v) {
+    return roundChecked<Integer>(v);
+}
+Long CLng(double v) {
+    return roundChecked<Long>(v);
+}
+Integer I16(long long v) {
+    return checked<Integer>(v);
+}
+Long I32(long long v) {
+    return checked<Long>(v);
+}
+double Int(double v) {
+    return std::floor(v);
+}
+double Fix(double v) {
+    return std::trunc(v);
+}
 
 Integer IntDiv(Integer a, Integer b) {
     if (b == 0)
@@ -142,8 +164,12 @@ Integer Mod(Integer a, Integer b) {
     return static_cast<Integer>(static_cast<int>(a) % b);
 }
 
-float DivS(float a, float b) { return dividedChecked(a, b); }
-double DivD(double a, double b) { return dividedChecked(a, b); }
+float DivS(float a, float b) {
+    return dividedChecked(a, b);
+}
+double DivD(double a, double b) {
+    return dividedChecked(a, b);
+}
 
 double Val(std::string_view text) {
     std::size_t i = 0;
@@ -197,7 +223,7 @@ double Val(std::string_view text) {
         ++i;
     }
     bool digits = false, point = false;
-    for (; ; ++i) {
+    for (;; ++i) {
         skip();
         if (i >= n)
             break;
@@ -246,18 +272,38 @@ double Val(std::string_view text) {
     return v;
 }
 
-std::string GenS(float v) { return general(decimalOf(v, 7), 7, false, std::isnan(v)); }
-std::string GenD(double v) { return general(decimalOf(v, 15), 15, false, std::isnan(v)); }
+std::string GenS(float v) {
+    return general(decimalOf(v, 7), 7, false, std::isnan(v));
+}
+std::string GenD(double v) {
+    return general(decimalOf(v, 15), 15, false, std::isnan(v));
+}
 
-std::string Str(int v) { return withBlank(std::to_string(v)); }
-std::string Str(long long v) { return withBlank(std::to_string(v)); }
-std::string Str(float v) { return withBlank(GenS(v)); }
-std::string Str(double v) { return withBlank(GenD(v)); }
+std::string Str(int v) {
+    return withBlank(std::to_string(v));
+}
+std::string Str(long long v) {
+    return withBlank(std::to_string(v));
+}
+std::string Str(float v) {
+    return withBlank(GenS(v));
+}
+std::string Str(double v) {
+    return withBlank(GenD(v));
+}
 
-std::string CStr(int v) { return std::to_string(v); }
-std::string CStr(long long v) { return std::to_string(v); }
-std::string CStr(float v) { return general(decimalOf(v, 7), 7, true, std::isnan(v)); }
-std::string CStr(double v) { return general(decimalOf(v, 15), 15, true, std::isnan(v)); }
+std::string CStr(int v) {
+    return std::to_string(v);
+}
+std::string CStr(long long v) {
+    return std::to_string(v);
+}
+std::string CStr(float v) {
+    return general(decimalOf(v, 7), 7, true, std::isnan(v));
+}
+std::string CStr(double v) {
+    return general(decimalOf(v, 15), 15, true, std::isnan(v));
+}
 
 std::string Format(double value, std::string_view pattern) {
     const std::size_t first = pattern.find_first_of("#0");
@@ -326,7 +372,9 @@ std::string Format(double value, std::string_view pattern) {
     return s;
 }
 
-std::string BoolText(Boolean b) { return b ? "True" : "False"; }
+std::string BoolText(Boolean b) {
+    return b ? "True" : "False";
+}
 
 std::string UCase(std::string_view s) {
     std::string r(s);

@@ -14,7 +14,9 @@ using Single = float;
 using Boolean = std::int16_t; // True = -1, False = 0
 constexpr Boolean True = -1;
 constexpr Boolean False = 0;
-inline Boolean CBool(bool b) { return b ? True : False; }
+inline Boolean CBool(bool b) {
+    return b ? True : False;
+}
 
 // Conversion to 16/32-bit integers: nearest whole number, halves to even (0.5 -> 0,
 // 1.5 -> 2, 2.5 -> 2); error 6 "Overflow" outside the type's range or for NaN.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <utility>
 
 namespace basic {
@@ -14,8 +14,12 @@ namespace {
 constexpr int ZoneWidth = 14;
 constexpr char CtrlZ = '\x1a';
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
 std::string commaText(const Item& it) {
     struct V {
@@ -43,7 +47,9 @@ std::string zonedText(const Item& it) {
 
 // ---- writing ----
 
-TextOut::TextOut(const std::string& path, Mode mode) { open(path, mode); }
+TextOut::TextOut(const std::string& path, Mode mode) {
+    open(path, mode);
+}
 
 TextOut::~TextOut() {
     if (f_)
@@ -121,9 +127,13 @@ void TextOut::print(std::initializer_list<PrintItem> items) {
         put("\r\n");
 }
 
-void TextOut::printLine(const std::string& text) { put(text + "\r\n"); }
+void TextOut::printLine(const std::string& text) {
+    put(text + "\r\n");
+}
 
-void TextOut::raw(const std::string& text) { put(text); }
+void TextOut::raw(const std::string& text) {
+    put(text);
+}
 
 void TextOut::close() {
     if (!f_)
@@ -137,7 +147,9 @@ void TextOut::close() {
 
 // ---- reading ----
 
-TextIn::TextIn(const std::string& path) { open(path); }
+TextIn::TextIn(const std::string& path) {
+    open(path);
+}
 
 void TextIn::open(const std::string& path) {
     open_ = false;
@@ -145,10 +157,11 @@ void TextIn::open(const std::string& path) {
     if (!FileExists(p))
         raise(ErrFileNotFound, path);
     std::ifstream in(p, std::ios::binary);
-    std::ostringstream all;
-    if (!in || !(all << in.rdbuf()))
+    if (!in)
         raise(ErrPathAccess, path);
-    text_ = all.str();
+    text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        raise(ErrPathAccess, path);
     // Ctrl-Z marks the end of a text file's data; what follows it was never part of it.
     const std::size_t z = text_.find(CtrlZ);
     if (z != std::string::npos)
@@ -240,7 +253,8 @@ bool startsNumeric(const std::string& t) {
         ++i;
     if (i < t.size() && t[i] >= '0' && t[i] <= '9')
         return true;
-    return t.size() > 1 && t[0] == '&' && (UCase(t.substr(1, 1)) == "H" || UCase(t.substr(1, 1)) == "O");
+    return t.size() > 1 && t[0] == '&' &&
+           (UCase(t.substr(1, 1)) == "H" || UCase(t.substr(1, 1)) == "O");
 }
 
 } // namespace

@@ -1,0 +1,195 @@
+// The comma and zoned file forms as the parameter and results files are written, and free
+// and line reading of what such files hold, byte for byte.
+#include "platform/basic/basic.h"
+#include "scratch_dir.h"
+
+#include <vector>
+
+using namespace basic;
+
+using CommaAndZonedFiles = ScratchDir;
+
+TEST_F(CommaAndZonedFiles, CommaFormBytes) {
+    {
+        TextOut f("flows.rec");
+        f.write({"abc", 1.5, Bool(True), -3});
+        f.write({0.5f, 2.5e7f, 2.5e7, 1e-6f, Bool(False), Integer(-1)});
+        f.write({"Lees Ferry", 12}, true);
+        f.write({"Glen, Canyon"});
+        f.write({});
+    }
+    EXPECT_EQ(readBytes("flows.rec"), "\"abc\",1.5,#TRUE#,-3\r\n"
+                                      ".5,2.5E+07,25000000,1E-06,#FALSE#,-1\r\n"
+                                      "\"Lees Ferry\",12,\"Glen, Canyon\"\r\n"
+                                      "\r\n");
+}
+
+TEST_F(CommaAndZonedFiles, ZonedFormBytes) {
+    {
+        TextOut f("dump.out");
+        f.print({"Reach", Sep::Zone, 48, Sep::Join, -3, Sep::Zone, 0.5f});
+        f.print({"12345678901234", Sep::Zone, "x"});
+        f.print({"flow:", Sep::Join});
+        f.print({2.5e7f, Sep::Join, Bool(True)});
+        f.printLine("plain");
+        f.printLine();
+    }
+    EXPECT_EQ(readBytes("dump.out"), "Reach          48 -3         .5 \r\n"
+                                     "12345678901234              x\r\n"
+                                     "flow: 2.5E+07 True\r\n"
+                                     "plain\r\n"
+                                     "\r\n");
+}
+
+TEST_F(CommaAndZonedFiles, WrittenValuesReadBack) {
+    {
+        TextOut f("params.phy");
+        f.write({"Glen Canyon Dam, reach 1", 0.5f, 2.5e7f, Bool(True), Bool(False)});
+        f.write({"  padded  ", -0.25, 1.2345678e-10f, 32767});
+    }
+    TextIn in("params.phy");
+    EXPECT_EQ(in.inputString(), "Glen Canyon Dam, reach 1");
+    EXPECT_EQ(in.inputSingle(), 0.5f);
+    EXPECT_EQ(in.inputSingle(), 2.5e7f);
+    EXPECT_EQ(in.inputBool(), True);
+    EXPECT_EQ(in.inputBool(), False);
+    EXPECT_EQ(in.lineNumber(), 2);
+    EXPECT_EQ(in.inputString(), "  padded  ");
+    EXPECT_EQ(in.inputNumber(), -0.25);
+    EXPECT_FLOAT_EQ(in.inputSingle(), 1.2345678e-10f);
+    EXPECT_EQ(in.inputInteger(), 32767);
+    EXPECT_TRUE(in.eof());
+    EXPECT_EQ(errorOf([&] { in.inputNumber(); }), ErrPastEnd);
+}
+
+// One read of a free-reading script: n number, s string, b Boolean, l line.
+struct Read {
+    char kind;
+    std::string text; // expected string, or the number's general form
+};
+
+TEST_F(CommaAndZonedFiles, FreeAndLineReading) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Read> reads;
+    };
+    const Case cases[] = {
+        {"blanks and both fraction forms",
+         "a b ,  2.5E+07 , 0.5,.5\r\n",
+         {{'s', "a b"}, {'n', "25000000"}, {'n', ".5"}, {'n', ".5"}}},
+        {"LF only", "1\n2\nlast\n", {{'n', "1"}, {'n', "2"}, {'l', "last"}}},
+        {"blank last line", "x\r\n\r\n", {{'s', "x"}}},
+        {"trailing Ctrl-Z", "1,2\r\n\x1a", {{'n', "1"}, {'n', "2"}}},
+        {"Ctrl-Z ends the data",
+         "7\r\n\x1a"
+         "8\r\n",
+         {{'n', "7"}}},
+        {"numbers end at blanks", "1 2  3\r\n4", {{'n', "1"}, {'n', "2"}, {'n', "3"}, {'n', "4"}}},
+        {"line end after the last item",
+         "1,2\r\nnext line, with comma\r\n3",
+         {{'n', "1"}, {'n', "2"}, {'l', "next line, with comma"}, {'n', "3"}}},
+        {"number on a later line", "1,\r\n\r\n2", {{'n', "1"}, {'n', "2"}}},
+        {"Booleans",
+         "#TRUE#,#FALSE#,True,false,0,-1,\"#TRUE#\"",
+         {{'b', "-1"}, {'b', "0"}, {'b', "-1"}, {'b', "0"}, {'b', "0"}, {'b', "-1"}, {'b', "-1"}}},
+        {"empty items",
+         "1,,3\r\n,x\r\n",
+         {{'n', "1"}, {'n', "0"}, {'n', "3"}, {'s', ""}, {'s', "x"}}},
+        {"bare strings",
+         "  Lees Ferry   ,x\r\nPhantom Ranch\r\n",
+         {{'s', "Lees Ferry"}, {'s', "x"}, {'s', "Phantom Ranch"}}},
+        {"quoted strings",
+         "\"a,b\" , \"\",\"open\r\n\"c\"junk,9",
+         {{'s', "a,b"}, {'s', ""}, {'s', "open"}, {'s', "c"}, {'n', "9"}}},
+        {"empty lines read as lines",
+         "a\r\n\r\n\r\nb",
+         {{'l', "a"}, {'l', ""}, {'l', ""}, {'l', "b"}}},
+        {"exponent and Boolean numbers",
+         "-1.234568E+10 1E-06,#TRUE#",
+         {{'n', "-12345680000"}, {'n', "1E-06"}, {'n', "-1"}}},
+        {"CR only line ends", "a\rb\r", {{'l', "a"}, {'s', "b"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes("case.txt", c.bytes);
+        TextIn in("case.txt");
+        for (const Read& r : c.reads) {
+            ASSERT_FALSE(in.eof()) << "before " << r.text;
+            switch (r.kind) {
+            case 'n':
+                EXPECT_EQ(GenD(in.inputNumber()), r.text);
+                break;
+            case 's':
+                EXPECT_EQ(in.inputString(), r.text);
+                break;
+            case 'b':
+                EXPECT_EQ(std::to_string(in.inputBool()), r.text);
+                break;
+            default:
+                EXPECT_EQ(in.lineInput(), r.text);
+            }
+        }
+        EXPECT_TRUE(in.eof());
+    }
+}
+
+TEST_F(CommaAndZonedFiles, ReadingFaultsNameTheFile) {
+    writeBytes("empty.txt", "");
+    TextIn empty("empty.txt");
+    EXPECT_TRUE(empty.eof());
+    EXPECT_EQ(errorOf([&] { empty.lineInput(); }), ErrPastEnd);
+    EXPECT_EQ(errorOf([&] { empty.inputString(); }), ErrPastEnd);
+
+    writeBytes("bad.rec", "1\r\nreach,2\r\n");
+    TextIn bad("bad.rec");
+    bad.inputNumber();
+    try {
+        bad.inputNumber();
+        ADD_FAILURE() << "a word read as a number";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrTypeMismatch);
+        EXPECT_STREQ(e.what(), "Type mismatch: bad.rec, line 2: \"reach\"");
+    }
+    writeBytes("bool.rec", "maybe\r\n");
+    TextIn b("bool.rec");
+    EXPECT_EQ(errorOf([&] { b.inputBool(); }), ErrTypeMismatch);
+
+    try {
+        TextIn missing("nowhere.rec");
+        ADD_FAILURE() << "opened a missing file";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.runTimeText(), "Run-time error 53: File not found: nowhere.rec");
+    }
+    TextIn closed;
+    EXPECT_EQ(errorOf([&] { closed.inputNumber(); }), ErrBadFile);
+    EXPECT_EQ(errorOf([] { TextOut f("no/such/folder/x.out"); }), ErrPathNotFound);
+    TextOut notOpen;
+    EXPECT_EQ(errorOf([&] { notOpen.printLine("x"); }), ErrBadFile);
+}
+
+TEST_F(CommaAndZonedFiles, NamesFoundWithoutRegardToCase) {
+    std::filesystem::create_directory("Hydro");
+    writeBytes("Hydro/Flows.STS", "42\r\n");
+    TextIn in("hydro/flows.sts");
+    EXPECT_EQ(in.inputNumber(), 42);
+    {
+        // Rewriting under another case replaces the one file instead of making a second.
+        TextOut out("HYDRO/flows.sts");
+        out.write({43});
+    }
+    EXPECT_EQ(readBytes("Hydro/Flows.STS"), "43\r\n");
+    EXPECT_EQ(ListFiles("Hydro", "*").size(), 1u);
+}
+
+TEST_F(CommaAndZonedFiles, AppendKeepsWhatIsThere) {
+    {
+        TextOut f("log.txt");
+        f.printLine("one");
+    }
+    {
+        TextOut f("log.txt", TextOut::Mode::Append);
+        f.print({"two", Sep::Zone, 2});
+    }
+    EXPECT_EQ(readBytes("log.txt"), "one\r\ntwo            2 \r\n");
+}
