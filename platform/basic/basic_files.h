@@ -9,7 +9,7 @@ namespace basic {
 
 // The application directory, the executable's own folder, with a trailing "/".
 std::string AppDir();
-// Tests and the headless harness may set it.
+// Tests and the headless harness may set it; an empty name goes back to the executable's.
 void SetAppDir(const std::string& dir);
 // Current directory (no trailing "/"); ChDir raises error 76 when the folder does not exist.
 std::string CurDir();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 namespace basic {
 
@@ -60,8 +61,11 @@ template <class F> Decimal decimalOf(F v, int precision) {
         return d;
     }
     char buf[64];
+    // Precision 0: the shortest digits that read back as the same value.
     auto res =
-        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1);
+        precision > 0
+            ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1)
+            : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     const char* p = buf;
     if (*p == '-') {
         d.neg = true;
@@ -305,12 +309,11 @@ std::string CStr(double v) {
     return general(decimalOf(v, 15), 15, true, std::isnan(v));
 }
 
-std::string Format(double value, std::string_view pattern) {
+namespace {
+
+// Format of a value given as its decimal digits (pattern holds at least one "#" or "0").
+std::string formatDecimal(const Decimal& d, bool negative, std::string_view pattern) {
     const std::size_t first = pattern.find_first_of("#0");
-    if (first == std::string_view::npos)
-        return pattern.empty() ? GenD(value) : std::string(pattern);
-    if (!std::isfinite(value))
-        return GenD(value);
     const std::size_t last = pattern.find_last_of("#0");
     const std::string_view prefix = pattern.substr(0, first);
     const std::string_view suffix = pattern.substr(last + 1);
@@ -330,9 +333,6 @@ std::string Format(double value, std::string_view pattern) {
                 minFrac = maxFrac;
         }
 
-    // Round the value as the 15 digits it shows, so that 2.675 goes to 2.68: the halves of
-    // the decimal text round away from zero, not the binary neighbours below them.
-    const Decimal d = decimalOf(std::fabs(value), 15);
     auto digit = [&](int p) -> char {
         const int k = d.exp - p;
         return k >= 0 && k < static_cast<int>(d.digits.size()) ? d.digits[k] : '0';
@@ -362,7 +362,7 @@ std::string Format(double value, std::string_view pattern) {
             ip.insert(static_cast<std::size_t>(k), 1, ',');
 
     std::string s;
-    if (value < 0 && !zero)
+    if (negative && !zero)
         s += '-';
     s += prefix;
     s += ip;
@@ -370,6 +370,31 @@ std::string Format(double value, std::string_view pattern) {
         s += "." + fp;
     s += suffix;
     return s;
+}
+
+template <class F> std::string formatValue(F value, std::string_view pattern, int precision) {
+    const bool placeholders = pattern.find_first_of("#0") != std::string_view::npos;
+    if (!placeholders && !pattern.empty())
+        return std::string(pattern);
+    if (!placeholders || !std::isfinite(value)) {
+        if constexpr (std::is_same_v<F, float>)
+            return GenS(value);
+        else
+            return GenD(value);
+    }
+    return formatDecimal(decimalOf(std::fabs(value), precision), value < 0, pattern);
+}
+
+} // namespace
+
+// Round the value as the decimal it shows, so that 2.675 goes to 2.68: halves of the decimal
+// text round away from zero, not the binary neighbours just below them. A double shows 15
+// digits; a single the shortest digits that are that single.
+std::string Format(double value, std::string_view pattern) {
+    return formatValue(value, pattern, 15);
+}
+std::string Format(float value, std::string_view pattern) {
+    return formatValue(value, pattern, 0);
 }
 
 std::string BoolText(Boolean b) {

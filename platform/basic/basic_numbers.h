@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace basic {
 
@@ -71,7 +72,13 @@ std::string CStr(double v);
 // Halves round away from zero on the value's 15-digit decimal text (2.675 gives "2.68" with
 // "0.00"); a pattern of "#" only prints 0 as ""; a point with no decimal after it is left
 // out ("#.###" of 5 is "5"); "-" goes in front of everything ("-$1,235").
+// A single rounds on the shortest decimal that is that single (2.675f gives "2.68" too).
 std::string Format(double value, std::string_view pattern);
+std::string Format(float value, std::string_view pattern);
+template <class I>
+requires std::is_integral_v<I> std::string Format(I value, std::string_view pattern) {
+    return Format(static_cast<double>(value), pattern);
+}
 
 // "True" / "False" (zoned form, labels); any nonzero value is True. The comma form's
 // "#TRUE#" / "#FALSE#" are TextOut's.

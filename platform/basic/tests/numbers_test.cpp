@@ -262,6 +262,18 @@ TEST(NumberText, FormatPatterns) {
     }
 }
 
+TEST(NumberText, FormatOfSinglesAndWholeNumbers) {
+    // A single rounds on the digits it shows, not on the double it widens to.
+    EXPECT_EQ(Format(2.675f, "0.00"), "2.68");
+    EXPECT_EQ(Format(0.15f, "0.0"), "0.2");
+    EXPECT_EQ(Format(1234567.9f, "0.0"), "1234567.9");
+    EXPECT_EQ(Format(-0.005f, "0.00"), "-0.01");
+    EXPECT_EQ(Format(Integer(-1234), "$#,##0"), "-$1,234");
+    EXPECT_EQ(Format(1234567890LL, "###,###,###,###"), "1,234,567,890");
+    EXPECT_EQ(Format(3, ""), "3");
+    EXPECT_EQ(Format(0.5f, ""), ".5");
+}
+
 TEST(NumberText, ErrorTexts) {
     const std::pair<int, const char*> texts[] = {
         {5, "Invalid procedure call or argument"},
