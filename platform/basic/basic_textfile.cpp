@@ -57,8 +57,7 @@ TextOut::~TextOut() {
 }
 
 TextOut::TextOut(TextOut&& o) noexcept
-    : f_(std::exchange(o.f_, nullptr)), path_(std::move(o.path_)), midWrite_(o.midWrite_),
-      column_(o.column_) {}
+    : f_(std::exchange(o.f_, nullptr)), path_(std::move(o.path_)), column_(o.column_) {}
 
 TextOut& TextOut::operator=(TextOut&& o) noexcept {
     if (this != &o) {
@@ -66,7 +65,6 @@ TextOut& TextOut::operator=(TextOut&& o) noexcept {
             std::fclose(f_);
         f_ = std::exchange(o.f_, nullptr);
         path_ = std::move(o.path_);
-        midWrite_ = o.midWrite_;
         column_ = o.column_;
     }
     return *this;
@@ -85,7 +83,6 @@ void TextOut::open(const std::string& path, Mode mode) {
     if (!f_)
         raise(ErrPathAccess, path);
     path_ = path;
-    midWrite_ = false;
     column_ = 0;
 }
 
@@ -100,17 +97,18 @@ void TextOut::put(const std::string& s) {
 }
 
 void TextOut::write(std::initializer_list<Item> items, bool continueLine) {
+    // Each item carries its separator at once, so a statement that ends with one leaves the
+    // comma on the line whatever is written next.
     std::string line;
-    bool first = !midWrite_;
     for (const Item& it : items) {
-        if (!first)
+        if (&it != items.begin())
             line += ',';
         line += commaText(it);
-        first = false;
     }
-    midWrite_ = continueLine;
     if (!continueLine)
         line += "\r\n";
+    else if (items.size() > 0)
+        line += ',';
     put(line);
 }
 
@@ -140,7 +138,6 @@ void TextOut::close() {
         return;
     const bool ok = std::fclose(f_) == 0;
     f_ = nullptr;
-    midWrite_ = false;
     if (!ok)
         raise(ErrPathAccess, path_);
 }

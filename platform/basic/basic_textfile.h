@@ -72,8 +72,8 @@ public:
 
     void open(const std::string& path, Mode mode = Mode::Output);
     bool isOpen() const { return f_ != nullptr; }
-    // Write # items; with continueLine the statement ends with a separator, so the next
-    // Write # continues this line after a comma.
+    // Write # items; with continueLine the statement ends with a separator: the comma is
+    // written at once and the next Write # continues this line after it.
     void write(std::initializer_list<Item> items, bool continueLine = false);
     // Print # items; the line ends unless the last item is a separator.
     void print(std::initializer_list<PrintItem> items);
@@ -87,8 +87,7 @@ private:
     void put(const std::string& s);
     std::FILE* f_ = nullptr;
     std::string path_;
-    bool midWrite_ = false; // a Write # statement ended with a separator
-    int column_ = 0;        // characters on the current line (for print zones)
+    int column_ = 0; // characters on the current line (for print zones)
 };
 
 class TextIn {

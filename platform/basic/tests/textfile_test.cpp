@@ -17,11 +17,16 @@ TEST_F(CommaAndZonedFiles, CommaFormBytes) {
         f.write({"Lees Ferry", 12}, true);
         f.write({"Glen, Canyon"});
         f.write({});
+        f.write({"Volumes"}, true);
+        f.printLine(); // a line left open keeps its comma
+        f.write({1});
     }
     EXPECT_EQ(readBytes("flows.rec"), "\"abc\",1.5,#TRUE#,-3\r\n"
                                       ".5,2.5E+07,25000000,1E-06,#FALSE#,-1\r\n"
                                       "\"Lees Ferry\",12,\"Glen, Canyon\"\r\n"
-                                      "\r\n");
+                                      "\r\n"
+                                      "\"Volumes\",\r\n"
+                                      "1\r\n");
 }
 
 TEST_F(CommaAndZonedFiles, ZonedFormBytes) {
