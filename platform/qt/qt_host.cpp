@@ -85,7 +85,7 @@ std::string QtHost::fileDialog(const ui::FileDialogRequest& req) {
     const bool open = req.kind == ui::FileDialogKind::Open;
     d.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     d.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!req.initial.empty())
+    if (!req.keepName)
         d.selectFile(qs(req.initial));
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int result = d.exec();

@@ -87,6 +87,14 @@ void Window::ShowOnTop(int xPx, int yPx) {
 // Headless measure: the default font's average character cell, 7 pixels.
 int Window::TextWidthPx(const std::string& text) const { return 7 * static_cast<int>(text.size()); }
 
+namespace {
+Window* g_mainWindow = nullptr;
+}
+
+Window* MainWindow() { return g_mainWindow; }
+
+void SetMainWindow(Window* w) { g_mainWindow = w; }
+
 void TextTarget::SetText(const std::string& text) {
     text_ = text;
     if (show_)

@@ -105,6 +105,10 @@ private:
     std::string caption_;
 };
 
+// The program's main window, which dialogs and tool windows centre over (set when it loads).
+Window* MainWindow();
+void SetMainWindow(Window* w);
+
 // A label or text box that model code writes (the run panel's year and month).
 class TextTarget {
 public:

@@ -46,7 +46,8 @@ struct FileDialogRequest {
     FileDialogKind kind = FileDialogKind::Open;
     std::string title;
     std::string ext;     // without the dot; the filter offers "*.ext" and "All Files"
-    std::string initial; // empty: the dialog keeps the name of its last use
+    std::string initial; // the file name the dialog starts with, unless keepName
+    bool keepName = false; // no initial name given: the dialog keeps the name of its last use
 };
 
 // The window system as model code sees it.
