@@ -55,7 +55,8 @@ void ReadQsvwFile(const std::string& reachBreaksFile);
 void ReadHabFile(const std::string& reachBreaksFile);
 void ReadMainTemp(const std::string& workbook, const std::string& sheet);
 void ReadMainSed(const std::string& workbook, const std::string& sheet);
-void ReadScenarioFile(const std::string& path);
+// False when the file could not be taken (reported; the scenario tables keep what they held).
+bool ReadScenarioFile(const std::string& path);
 void SetReferenceSlices();
 void MonthlyStep(Integer& year, Integer& month);
 

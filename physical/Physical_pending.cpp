@@ -5,14 +5,6 @@
 
 namespace Physical {
 
-void ReadExpSequence(const std::string&) {}
-void WriteExpSequence(const std::string&) {}
-void ReadReleaseVolumes(const std::string&, const std::string&, Integer) {}
-void ReadQsvwFile(const std::string&) {}
-void ReadHabFile(const std::string&) {}
-void ReadMainTemp(const std::string&, const std::string&) {}
-void ReadMainSed(const std::string&, const std::string&) {}
-void ReadScenarioFile(const std::string&) {}
 void SetReferenceSlices() {}
 void MonthlyStep(Integer&, Integer&) {}
 

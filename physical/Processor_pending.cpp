@@ -3,8 +3,4 @@
 // of their own.
 #include "Processor.h"
 
-namespace Processor {
-
-basic::Boolean EnsureHydraulicTables(const std::string&) { return basic::True; }
-
-} // namespace Processor
+namespace Processor {} // namespace Processor

@@ -5,13 +5,7 @@
 
 namespace morph {
 
-void LoadSpateEvents(const std::string&, const std::string&) {}
-void LoadTribInflows(const std::string&, const std::string&) {}
-void LoadReachCharacteristics(const std::string&, const std::string&) {}
-void LoadSubstrate(const std::string&, const std::string&) {}
 void LoadTribHabitat(const std::string&) {}
 void SaveTribHabitat(const std::string&) {}
-void LoadTribAttributes(const std::string&, const std::string&) {}
-void LoadFanBasinAreas(const std::string&, const std::string&) {}
 
 } // namespace morph

@@ -1,0 +1,151 @@
+#include "physical/Physical_hydraulics.h"
+
+#include "physical/input_report.h"
+#include "physical/Physical.h"
+#include "shell/Main.h"
+
+namespace Physical {
+
+using basic::Array;
+using basic::Bnd;
+using basic::Integer;
+
+Integer NQClass = 12;
+Array<float> QTab;
+Array<float> StageTab;
+Array<float> WidthTab;
+
+float Interpolate(const Array<float>& xTable, const Array<float>& yTable, int reach, float x) {
+    const int last = xTable.UBound(2);
+    int k = 1;
+    while (k <= last && !(x < xTable(reach, k)))
+        ++k;
+    int lo, hi;
+    if (k > last) {
+        lo = last - 1;
+        hi = last;
+    } else if (k == 1 && xTable.LBound(2) > 0) {
+        return yTable(reach, 1);
+    } else {
+        lo = k - 1;
+        hi = k;
+    }
+    // The slope is rounded to single precision before it is applied, as the tables were
+    // always interpolated.
+    const float slope =
+        basic::DivS(yTable(reach, hi) - yTable(reach, lo), xTable(reach, hi) - xTable(reach, lo));
+    return yTable(reach, lo) + slope * (x - xTable(reach, lo));
+}
+
+std::string hydraulicTableFile(const std::string& reachBreaksFile, const std::string& ext) {
+    // The extension's three characters go; the dot stays.
+    const std::size_t n = reachBreaksFile.size();
+    return reachBreaksFile.substr(0, n >= 3 ? n - 3 : 0) + ext;
+}
+
+} // namespace Physical
+
+namespace Physical {
+
+namespace {
+
+// A reach number of a table file, which must be a reach of the reach-breaks file.
+Integer readReach(basic::TextIn& in) {
+    const int line = in.lineNumber();
+    const Integer r = in.inputInteger();
+    if (r < 1 || r > Main::NReaches)
+        throw std::runtime_error("line " + std::to_string(line) + " names reach " +
+                                 std::to_string(r) + ", which the reach-breaks file does not hold");
+    return r;
+}
+
+// The stage table read whole before it replaces the shared one.
+struct StageTables {
+    Array<float> q, stage, width;
+};
+
+void readQsvw(const std::string& path, StageTables& t) {
+    basic::TextIn in(path);
+    for (int i = 0; i < 5; ++i)
+        in.inputString();
+    Array<Integer> seen(Bnd(1, Main::NReaches));
+    while (!in.eof()) {
+        for (int k = 1; k <= 13; ++k) {
+            const float q = in.inputSingle();
+            const float stage = in.inputSingle();
+            in.inputSingle(); // the velocity is not kept
+            const float width = in.inputSingle();
+            const Integer r = readReach(in);
+            t.q(r, k) = q;
+            t.stage(r, k) = stage;
+            t.width(r, k) = width;
+            seen(r) = basic::True;
+        }
+    }
+    std::string missing;
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
+        if (!seen(r))
+            missing += (missing.empty() ? "" : ",") + basic::Str(r);
+    if (!missing.empty())
+        inputs::showInputMessage("The stage table file " + path +
+                                 " holds no stage table for reach" + missing +
+                                 "; those reaches keep a table of zeros.");
+}
+
+} // namespace
+
+void ReadQsvwFile(const std::string& reachBreaksFile) {
+    NQClass = 13;
+    const Bnd reaches(1, Main::NReaches), rows(1, 13);
+    StageTables t{Array<float>(reaches, rows), Array<float>(reaches, rows),
+                  Array<float>(reaches, rows)};
+    const std::string path = hydraulicTableFile(reachBreaksFile, "qsvw");
+    try {
+        readQsvw(path, t);
+    } catch (const std::exception& e) {
+        inputs::showInputMessage("The stage table file " + path + " could not be read:\n" +
+                                 inputs::errorDescription(e));
+        t = StageTables{Array<float>(reaches, rows), Array<float>(reaches, rows),
+                        Array<float>(reaches, rows)};
+    }
+    QTab = std::move(t.q);
+    StageTab = std::move(t.stage);
+    WidthTab = std::move(t.width);
+}
+
+void ReadHabFile(const std::string& reachBreaksFile) {
+    const std::string path = hydraulicTableFile(reachBreaksFile, "hab");
+    Array<float> area = SliceArea, sliceQ = SliceQ, width = SliceWidth;
+    try {
+        basic::TextIn in(path);
+        in.inputString();
+        const Integer n = in.inputInteger();
+        in.inputString(); // the thickness written there is not used: slices keep SliceThick
+        in.inputString();
+        if (n < 1 || n > NSlices)
+            throw std::runtime_error("it holds " + std::to_string(n) +
+                                     " slices per reach; the model uses " +
+                                     std::to_string(NSlices));
+        while (!in.eof()) {
+            const Integer r = readReach(in);
+            for (int s = 1; s <= n; ++s) {
+                area(r, s) = in.inputSingle();
+                // The discharge whose stage is the middle of the slice.
+                sliceQ(r, s) = Interpolate(StageTab, QTab, r,
+                                           static_cast<float>(s) * SliceThick - SliceThick / 2);
+            }
+        }
+        for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
+            for (int s = 1; s <= n; ++s)
+                width(r, s) = basic::DivS(area(r, s), Main::ReachLength(r) * 5280.0f);
+    } catch (const std::exception& e) {
+        inputs::showInputMessage("The stage slice file " + path + " could not be read:\n" +
+                                 inputs::errorDescription(e));
+        return;
+    }
+    SliceArea = std::move(area);
+    SliceQ = std::move(sliceQ);
+    SliceWidth = std::move(width);
+}
+
+} // namespace Physical

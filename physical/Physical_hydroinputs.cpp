@@ -1,0 +1,261 @@
+#include "physical/Physical_hydroinputs.h"
+
+#include "physical/input_report.h"
+#include "physical/morph_loaders.h"
+#include "physical/Physical.h"
+#include "platform/workbook/workbook.h"
+#include "shell/Main.h"
+
+#include <cmath>
+
+namespace Physical {
+
+using basic::Array;
+using basic::Bnd;
+using basic::Integer;
+
+Array<float> ExpTemp(Bnd(0, 12));
+Array<basic::Boolean> ExpTempYear(Bnd(48, 148));
+Array<Integer> DiurnalCode(Bnd(48, 148));
+Array<float> AnnRelVol(Bnd(48, 148));
+
+int recordMonth(double year, double month) {
+    if (month != std::floor(month) || year != std::floor(year) || month < 1 || month > 12)
+        return 0;
+    const double m = (year - 48) * 12 + month;
+    return m >= 1 && m <= 600 ? static_cast<int>(m) : 0;
+}
+
+void readDiurnalScenarioList(const std::string& path) {
+    Array<std::string> names(Bnd(0, 10));
+    int n = 0;
+    std::string leftOut;
+    try {
+        basic::TextIn in(path);
+        while (!in.eof()) {
+            std::string name = in.inputString();
+            if (n < names.UBound())
+                names(++n) = std::move(name);
+            else
+                leftOut += (leftOut.empty() ? "" : ", ") + name;
+        }
+    } catch (const std::exception& e) {
+        inputs::showInputMessage("The list of diurnal release patterns " + path +
+                                 " could not be read:\n" + inputs::errorDescription(e));
+        return;
+    }
+    if (!leftOut.empty())
+        inputs::showInputMessage("The list of diurnal release patterns " + path +
+                                 " names more than " + std::to_string(names.UBound()) +
+                                 " patterns; these are left out: " + leftOut);
+    DiurnalScenario = std::move(names);
+    NDiurnalScenarios = static_cast<Integer>(n);
+}
+
+void ReadExpSequence(const std::string& path) {
+    Array<float> temp = ExpTemp;
+    Array<Integer> code = DiurnalCode;
+    Array<basic::Boolean> tempYear = ExpTempYear;
+    inputs::RowProblems problems("The experimental release sequence " + path, "line");
+    const std::string noPattern = "with a diurnal code that names no pattern (the list holds " +
+                                  std::to_string(NDiurnalScenarios) +
+                                  "); those years have no pattern";
+    try {
+        basic::TextIn in(path);
+        in.lineInput();
+        for (int m = 1; m <= 12; ++m) {
+            in.inputString();
+            temp(m) = in.inputSingle();
+        }
+        in.lineInput();
+        in.lineInput();
+        for (int y = 48; y <= 147; ++y) {
+            in.inputString();
+            const int line = in.lineNumber();
+            Integer c = in.inputInteger();
+            if (c < 1 || c > NDiurnalScenarios) {
+                problems.add(noPattern, line);
+                c = 0;
+            }
+            code(y) = c;
+            tempYear(y) = in.inputBool();
+        }
+    } catch (const std::exception& e) {
+        inputs::showInputMessage("The experimental release sequence " + path +
+                                 " could not be read:\n" + inputs::errorDescription(e) +
+                                 "\nThe sequence in use is unchanged.");
+        return;
+    }
+    ExpTemp = std::move(temp);
+    DiurnalCode = std::move(code);
+    ExpTempYear = std::move(tempYear);
+    problems.report();
+}
+
+void WriteExpSequence(const std::string& path) {
+    try {
+        inputs::writeFileReplacing(path, [](basic::TextOut& out) {
+            out.write({"Experimental monthly temperature pattern"});
+            for (int m = 1; m <= 12; ++m)
+                out.write({Main::MonthName(m), ExpTemp(m)});
+            out.printLine();
+            out.write({"Year", "Diurnal_Pattern", "Exp._Temp_Year"});
+            for (int y = 48; y <= 147; ++y)
+                out.write({basic::Trim(basic::Str(y + 1900)), DiurnalCode(y),
+                           basic::Bool(ExpTempYear(y))});
+        });
+    } catch (const std::exception& e) {
+        inputs::showInputMessage("The experimental release sequence could not be saved to " + path +
+                                 ":\n" + inputs::errorDescription(e));
+    }
+}
+
+void ReadReleaseVolumes(const std::string& workbook, const std::string& sheet, Integer column) {
+    Array<float> annual(Bnd(48, 148));
+    Array<float> volume = RelVol;
+    Array<float> warmUp = WarmUpRelVol;
+    const bool historical = sheet == "Historical$";
+    inputs::RowProblems problems(workbook + ", sheet " + sheet);
+    int j = 0;
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            // The record month is the row's position: the sheet starts in January 1948.
+            ++j;
+            float value;
+            int year;
+            if (historical) {
+                value = static_cast<float>(rs.field("ACFT").num());
+                year = basic::CInt(rs.field("YR").num());
+                if (year == 93 || year == 94) {
+                    if (warmUp.InRange({j}))
+                        warmUp(j) = value;
+                    else
+                        problems.add("of the warm-up years 93 and 94 away from their record months",
+                                     row);
+                }
+            } else {
+                value = static_cast<float>(rs.field(static_cast<int>(column)).num());
+                year = 48 + (j - 1) / 12;
+            }
+            volume(j) = value;
+            if (annual.InRange({year}))
+                annual(year) += value;
+            else
+                problems.add("with a year outside 48..148 (not summed into a year)", row);
+            return j < 600;
+        });
+    if (!read)
+        return;
+    RelVol = std::move(volume);
+    AnnRelVol = std::move(annual);
+    WarmUpRelVol = std::move(warmUp);
+    problems.report();
+}
+
+void ReadSpikeFlags(const std::string& workbook, const std::string& sheet) {
+    Array<basic::Boolean> spike = SpikeMonth;
+    inputs::RowProblems problems(workbook + ", sheet " + sheet);
+    int j = 0;
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int) {
+            ++j;
+            spike(j) = rs.field(static_cast<int>(TraceNo)).num() == 0 ? basic::False : basic::True;
+            return j < 600;
+        });
+    if (!read)
+        return;
+    SpikeMonth = std::move(spike);
+    problems.report();
+}
+
+namespace {
+
+// Places observed rows by reach and record month: the reach is looked up again whenever the
+// mile changes (the rows of one site stand together).
+class ObservedRows {
+public:
+    explicit ObservedRows(inputs::RowProblems& problems) : problems_(problems) {}
+    // The reach and record month of a row, or false when it has no place in the tables.
+    bool place(float mile, double year, double month, int row, int& reach, int& m) {
+        if (first_ || mile != mile_) {
+            reach_ = morph::ReachOfMile(mile);
+            mile_ = mile;
+            first_ = false;
+        }
+        if (reach_ == 0) {
+            problems_.add("at a mile that lies in no reach", row);
+            return false;
+        }
+        m = recordMonth(year, month);
+        if (m == 0) {
+            problems_.add("whose year and month lie outside the record months 1..600", row);
+            return false;
+        }
+        reach = reach_;
+        return true;
+    }
+
+private:
+    inputs::RowProblems& problems_;
+    bool first_ = true;
+    float mile_ = 0;
+    int reach_ = 0;
+};
+
+// Reads the observed rows of a sheet (mile, YR, the month column and the value column) and
+// hands each placed row's reach, record month and value to `store`.
+template <class F>
+bool readObserved(const std::string& workbook, const std::string& sheet, const char* monthColumn,
+                  const char* valueColumn, inputs::RowProblems& problems, F&& store) {
+    ObservedRows rows(problems);
+    return inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+        const float mile = static_cast<float>(rs.field("MVD_Mile").num());
+        const double year = rs.field("YR").num();
+        const double month = rs.field(monthColumn).num();
+        const double value = rs.field(valueColumn).num();
+        int r, m;
+        if (rows.place(mile, year, month, row, r, m))
+            store(r, m, value);
+        return true;
+    });
+}
+
+} // namespace
+
+void ReadMainTemp(const std::string& workbook, const std::string& sheet) {
+    Array<float> temp = MainTemp;
+    // The record-month-0 mean of a reach is taken over all its rows, also when its rows stand
+    // in several runs of miles.
+    Array<float> sum(Bnd(1, Main::NReaches));
+    Array<int> count(Bnd(1, Main::NReaches));
+    inputs::RowProblems problems(workbook + ", sheet " + sheet);
+    const bool read =
+        readObserved(workbook, sheet, "MNTH", "AVGTEMP", problems, [&](int r, int m, double value) {
+            // Observed temperatures are kept to the whole degree.
+            const Integer t = basic::CInt(value);
+            temp(r, m) = t;
+            sum(r) += t;
+            ++count(r);
+        });
+    if (!read)
+        return;
+    for (int r = 1; r <= Main::NReaches; ++r)
+        if (count(r) > 0)
+            temp(r, 0) = sum(r) / static_cast<float>(count(r));
+    MainTemp = std::move(temp);
+    problems.report();
+}
+
+void ReadMainSed(const std::string& workbook, const std::string& sheet) {
+    Array<float> sed = MainSed;
+    inputs::RowProblems problems(workbook + ", sheet " + sheet);
+    const bool read =
+        readObserved(workbook, sheet, "MONTH", "AVGSSMGL", problems,
+                     [&](int r, int m, double value) { sed(r, m) = static_cast<float>(value); });
+    if (!read)
+        return;
+    MainSed = std::move(sed);
+    problems.report();
+}
+
+} // namespace Physical

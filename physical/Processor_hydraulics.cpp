@@ -1,0 +1,191 @@
+#include "physical/Processor_hydraulics.h"
+
+#include "physical/input_report.h"
+#include "physical/Physical.h"
+#include "physical/Physical_hydraulics.h"
+#include "physical/Processor.h"
+#include "platform/workbook/workbook.h"
+#include "shell/Main.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Processor {
+
+using basic::Array;
+using basic::Bnd;
+using basic::Integer;
+
+Array<float> StarsStage;
+Array<float> StarsWidth;
+Array<float> StarsVelocity;
+Array<Integer> StarsCount;
+
+namespace {
+
+// Reaches of the hydraulic model's rows: a mile at a reach's downstream end belongs to the
+// reach below.
+int starsReachOfMile(float mile) {
+    for (int j = 1; j <= Main::NReaches; ++j)
+        if (Main::ReachMiles(j).StartRM <= mile && mile < Main::ReachMiles(j).EndRM)
+            return j;
+    return 0;
+}
+
+// A reach without rows at a class would get a stage-table row of zeros, which puts a
+// zero-length step in the table and divides by zero in every later look-up: no table is
+// built then, and the message names every reach and class at fault.
+void requireEveryClass(const std::string& workbook, const std::string& sheet) {
+    std::string missing;
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+        std::string classes;
+        for (int c = 1; c <= 12; ++c)
+            if (StarsCount(r, c) == 0)
+                classes += (classes.empty() ? " " : ", ") + std::to_string(DischargeClass[c - 1]);
+        if (!classes.empty())
+            missing += "\nreach " + std::to_string(r) + " (" + Main::ReachName(r) +
+                       ") has no rows at" + classes + " cfs";
+    }
+    if (!missing.empty())
+        throw std::runtime_error("Sheet " + sheet + " of " + workbook +
+                                 " lacks discharge classes:" + missing);
+}
+
+// Adds one sheet row to the sums of its reach and discharge class.
+void addStarsRow(const wb::Recordset& rs, int row, int& cls, inputs::RowProblems& problems) {
+    const float q = static_cast<float>(rs.field("DISCHARGE").num());
+    const float stage = static_cast<float>(rs.field("STAGE").num());
+    const float velocity = static_cast<float>(rs.field("VELOCITY").num());
+    const float width = static_cast<float>(rs.field("WIDTH").num());
+    const float sheetMile = static_cast<float>(rs.field("MILE").num());
+    // The hydraulic model counts miles from another origin than the reach file.
+    const float mile = static_cast<float>(std::fabs(static_cast<double>(sheetMile) + 15.62));
+    // A discharge that is none of the classes is averaged into the class of the row
+    // before it.
+    for (int c = 1; c <= 12; ++c)
+        if (static_cast<float>(DischargeClass[c - 1]) == q) {
+            cls = c;
+            break;
+        }
+    if (cls == 0) {
+        // Averaged into the origin row it would lift the zero stage of every slice.
+        problems.add("before the first row at a class discharge", row);
+        return;
+    }
+    const int r = starsReachOfMile(mile);
+    if (r == 0)
+        return; // hydraulic model sections outside the modelled river
+    StarsCount(r, cls) = basic::I16(StarsCount(r, cls) + 1);
+    StarsStage(r, cls) += stage;
+    StarsWidth(r, cls) += width;
+    StarsVelocity(r, cls) += velocity;
+}
+
+} // namespace
+
+void ReadStarsOutput(const std::string& workbook, const std::string& sheet) {
+    const Bnd reaches(1, Main::NReaches), classes(0, 12);
+    StarsStage.ReDim(reaches, classes);
+    StarsWidth.ReDim(reaches, classes);
+    StarsVelocity.ReDim(reaches, classes);
+    StarsCount.ReDim(reaches, classes);
+
+    wb::Workbook book = wb::Workbook::open(workbook);
+    auto rs = book.openSheet(sheet);
+    inputs::RowProblems problems(workbook + ", sheet " + sheet);
+    int cls = 0;
+    int row = 1;
+    for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
+        ++row;
+        try {
+            addStarsRow(*rs, row, cls, problems);
+        } catch (const basic::Error& e) {
+            throw std::runtime_error(workbook + ", sheet " + sheet + ", row " +
+                                     std::to_string(row) + ": " + e.what());
+        }
+    }
+    rs->Close();
+    book.Close();
+    for (int r = 1; r <= Main::NReaches; ++r)
+        for (int c = 1; c <= 12; ++c)
+            if (StarsCount(r, c) > 0) {
+                const float n = StarsCount(r, c);
+                StarsStage(r, c) /= n;
+                StarsWidth(r, c) /= n;
+                StarsVelocity(r, c) /= n;
+            }
+    problems.report();
+}
+
+void WriteHabFile(const std::string& reachBreaksFile) {
+    if (reachBreaksFile.empty())
+        return;
+    using Physical::NSlices;
+    using Physical::SliceThick;
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+        float previous = 0;
+        const float length = Main::ReachMiles(r).EndRM - Main::ReachMiles(r).StartRM;
+        for (int s = 1; s <= NSlices; ++s) {
+            const float w = Physical::Interpolate(StarsStage, StarsWidth, r,
+                                                  static_cast<float>(s) * SliceThick);
+            // A narrower slice above a wider one adds no area; the next slice is measured
+            // from the narrower width.
+            float area = (w - previous) * length * 5280.0f;
+            if (area < 0)
+                area = 0;
+            Physical::SliceArea(r, s) = area;
+            previous = w;
+        }
+    }
+    inputs::writeFileReplacing(Physical::hydraulicTableFile(reachBreaksFile, "hab"),
+                               [&](basic::TextOut& out) {
+                                   out.write({"Number of slices = ", NSlices});
+                                   out.write({"Thickness of slice = ", SliceThick});
+                                   for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+                                       out.write({r}, true);
+                                       for (int s = 1; s <= NSlices; ++s)
+                                           out.write({Physical::SliceArea(r, s)}, s < NSlices);
+                                   }
+                               });
+}
+
+void WriteQsvwFile(const std::string& reachBreaksFile) {
+    inputs::writeFileReplacing(Physical::hydraulicTableFile(reachBreaksFile, "qsvw"),
+                               [&](basic::TextOut& out) {
+                                   out.write({"Q", "STAGE", "VELOCITY", "WIDTH", "REACH"});
+                                   for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+                                       out.write({0, 0, 0, 0, r});
+                                       for (int c = 1; c <= 12; ++c)
+                                           out.write({DischargeClass[c - 1], StarsStage(r, c),
+                                                      StarsVelocity(r, c), StarsWidth(r, c), r});
+                                   }
+                               });
+    StarsStage.Erase();
+    StarsWidth.Erase();
+    StarsVelocity.Erase();
+    StarsCount.Erase();
+    Physical::NQClass = 13;
+}
+
+basic::Boolean EnsureHydraulicTables(const std::string& reachBreaksFile) {
+    if (reachBreaksFile.empty())
+        return basic::False;
+    // A stage table without its slice file is the trace of an interrupted build: both are
+    // built again.
+    if (basic::FileExists(Physical::hydraulicTableFile(reachBreaksFile, "qsvw")) &&
+        basic::FileExists(Physical::hydraulicTableFile(reachBreaksFile, "hab")))
+        return basic::True;
+    try {
+        Physical::NQClass = 12;
+        ReadStarsOutput("physical.xls", "StarsOut$");
+        requireEveryClass("physical.xls", "StarsOut$");
+        WriteHabFile(reachBreaksFile);
+        WriteQsvwFile(reachBreaksFile);
+    } catch (const std::exception& e) {
+        inputs::showInputMessage("Failed to make file \n" + inputs::errorDescription(e));
+        return basic::False;
+    }
+    return basic::True;
+}
+
+} // namespace Processor

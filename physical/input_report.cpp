@@ -1,0 +1,85 @@
+#include "physical/input_report.h"
+
+#include "platform/basic/basic.h"
+#include "platform/ui/ui_host.h"
+#include "platform/workbook/workbook.h"
+
+namespace inputs {
+
+void showInputMessage(const std::string& text) {
+    ui::MsgBox(text, ui::vbOKOnly);
+}
+
+std::string errorDescription(const std::exception& e) {
+    if (auto* be = dynamic_cast<const basic::Error*>(&e))
+        return be->what();
+    return e.what();
+}
+
+void RowProblems::add(const std::string& kind, int row) {
+    auto [it, fresh] = kinds_.try_emplace(kind);
+    if (fresh) {
+        order_.push_back(kind);
+        it->second.firstRow = row;
+    }
+    ++it->second.count;
+}
+
+std::string RowProblems::text() const {
+    std::string t = where_ + ":";
+    for (const auto& k : order_) {
+        const Kind& n = kinds_.at(k);
+        t += "\n" + std::to_string(n.count) + " " + unit_ + (n.count == 1 ? " " : "s ") + k +
+             " (first at " + unit_ + " " + std::to_string(n.firstRow) + "); left out.";
+    }
+    return t;
+}
+
+void RowProblems::report() const {
+    if (!empty())
+        showInputMessage(text());
+}
+
+bool readSheetRows(const std::string& workbook, const std::string& sheet, RowProblems& problems,
+                   const std::function<bool(const wb::Recordset&, int row)>& onRow) {
+    try {
+        wb::Workbook book = wb::Workbook::open(workbook);
+        auto rs = book.openSheet(sheet);
+        int row = 1;
+        for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
+            ++row;
+            try {
+                if (!onRow(*rs, row))
+                    break;
+            } catch (const basic::Error& e) {
+                // 94: an empty cell, 13: a text where a number belongs.
+                if (e.number() != 94 && e.number() != basic::ErrTypeMismatch)
+                    throw;
+                problems.add("with an empty or non-numeric cell where a number belongs", row);
+            }
+        }
+        rs->Close();
+        book.Close();
+    } catch (const std::exception& e) {
+        showInputMessage(workbook + ", sheet " + sheet + " could not be read:\n" +
+                         errorDescription(e));
+        return false;
+    }
+    return true;
+}
+
+void writeFileReplacing(const std::string& path, const std::function<void(basic::TextOut&)>& body) {
+    const std::string target = basic::ResolvePath(path);
+    const std::string tmp = target + ".tmp";
+    try {
+        basic::TextOut out(tmp);
+        body(out);
+        out.close();
+    } catch (...) {
+        basic::RemoveIfExists(tmp);
+        throw;
+    }
+    basic::RenameOver(tmp, target);
+}
+
+} // namespace inputs

@@ -1,0 +1,62 @@
+// Reporting of problems met while the river's input files are read: one message per file and
+// kind of fault, naming the file (and sheet and row), so that a bad row is seen once and the
+// loading goes on.
+#pragma once
+#include <exception>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace basic {
+class TextOut;
+}
+namespace wb {
+class Recordset;
+}
+
+namespace inputs {
+
+// Shows a message box with an OK button (the program's title).
+void showInputMessage(const std::string& text);
+
+// The text of an error caught while a file was read ("Input past end of file", a workbook
+// error naming the sheet and column, ...).
+std::string errorDescription(const std::exception& e);
+
+// Collects rows that were skipped, by kind, and reports each kind once: how many rows and
+// the first of them.
+class RowProblems {
+public:
+    // `where` names the file and sheet, e.g. "physical.xls, sheet MainTemp$"; `unit` is what
+    // a position counts: sheet rows (the heading row is row 1) or a text file's lines.
+    explicit RowProblems(std::string where, std::string unit = "row")
+        : where_(std::move(where)), unit_(std::move(unit)) {}
+    void add(const std::string& kind, int row);
+    bool empty() const { return kinds_.empty(); }
+    // One message for all kinds, or nothing when every row was placed.
+    void report() const;
+    std::string text() const;
+
+private:
+    struct Kind {
+        int count = 0;
+        int firstRow = 0;
+    };
+    std::string where_, unit_;
+    std::vector<std::string> order_;
+    std::map<std::string, Kind> kinds_;
+};
+
+// Reads a sheet record by record: onRow gets the record and its sheet row and returns false to
+// stop. A row with an empty or non-numeric cell where a number is read is noted in `problems`
+// and skipped; a missing workbook, sheet or column ends the reading with a message naming
+// them, and the result is false (the caller then keeps its tables as they were).
+bool readSheetRows(const std::string& workbook, const std::string& sheet, RowProblems& problems,
+                   const std::function<bool(const wb::Recordset&, int row)>& onRow);
+
+// Writes a file through a temporary file beside it that is renamed into place at the end, so
+// a failed or interrupted write leaves the old file (or none) and never a partial one.
+void writeFileReplacing(const std::string& path, const std::function<void(basic::TextOut&)>& body);
+
+} // namespace inputs

@@ -1,0 +1,326 @@
+#include "physical/morph_loaders.h"
+
+#include "physical/input_report.h"
+#include "physical/morph.h"
+#include "physical/Physical.h"
+#include "physical/Physical_hydraulics.h"
+#include "platform/workbook/workbook.h"
+#include "shell/Main.h"
+
+namespace morph {
+
+using basic::Array;
+using basic::Bnd;
+using basic::Integer;
+using Main::FirstReach;
+using Main::LastReach;
+
+Array<Integer> SpateNum(Bnd(0, 600));
+float MgLPerGFt3 = 0;
+Array<float> FanBasinArea;
+Integer NTribs = 0;
+Array<Integer> TribReach;
+Integer MaxQLevels = 0;
+Array<basic::Long> SubstrateQ;
+Array<float> SubstrateFrac;
+Array<std::string> SubstrateName(Bnd(0, 5));
+
+Integer ReachOfMile(float mile) {
+    for (int i = 1; i <= Main::NReaches; ++i)
+        if (Main::ReachMiles(i).StartRM <= mile && mile <= Main::ReachMiles(i).EndRM)
+            return static_cast<Integer>(i);
+    return 0;
+}
+
+namespace {
+
+const char* const NoReach = "at a mile that lies in no reach";
+const char* const Unsimulated = "of a reach the model does not simulate";
+const char* const OutsideRecord = "whose record month lies outside 1..600";
+
+// The reach of a sheet's rows: looked up at the first row and again whenever the mile
+// changes, since a sheet lists the rows of one site together.
+class SiteReach {
+public:
+    // The reach of a row of a sheet whose tables cover the simulated reaches only and whose
+    // rows end with the sites below them: -1 stops the reading there, 0 skips the row (noted).
+    int simulated(float mile, int row, inputs::RowProblems& problems) {
+        const int r = of(mile);
+        if (r > LastReach)
+            return -1;
+        if (r == 0 || r < FirstReach) {
+            problems.add(r == 0 ? NoReach : Unsimulated, row);
+            return 0;
+        }
+        return r;
+    }
+
+    int of(float mile) {
+        if (first_ || mile != mile_) {
+            reach_ = ReachOfMile(mile);
+            mile_ = mile;
+            first_ = false;
+        }
+        return reach_;
+    }
+
+private:
+    bool first_ = true;
+    float mile_ = 0;
+    int reach_ = 0;
+};
+
+float mileOf(const wb::Recordset& rs) {
+    return static_cast<float>(rs.field("MVD_Mile").num());
+}
+
+std::string where(const std::string& workbook, const std::string& sheet) {
+    return workbook + ", sheet " + sheet;
+}
+
+} // namespace
+
+void LoadSpateEvents(const std::string& workbook, const std::string& sheet) {
+    Array<Integer> spate = SpateNum;
+    inputs::RowProblems problems(where(workbook, sheet));
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            const Integer m = basic::CInt(rs.field("cmonth").num());
+            const Integer n = basic::CInt(rs.field("SpateNum").num());
+            if (m < 1 || m > 600)
+                problems.add(OutsideRecord, row);
+            else
+                spate(m) = n;
+            return true;
+        });
+    if (!read)
+        return;
+    SpateNum = std::move(spate);
+    problems.report();
+}
+
+void LoadTribInflows(const std::string& workbook, const std::string& sheet) {
+    MgLPerGFt3 = static_cast<float>(1000.0 / 28.317);
+    Array<float> flow = TribFlow, flowOrig = TribFlowOrig, cum = CumTribFlow;
+    Array<float> conc = TribSedConc, concOrig = TribSedConcOrig;
+    inputs::RowProblems problems(where(workbook, sheet));
+    SiteReach site;
+    int lastMonth = 0;
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            const float mile = mileOf(rs);
+            const Integer m = basic::CInt(rs.field("CMONTH").num());
+            const float q = static_cast<float>(rs.field("AVGQW").num());
+            const float sand = static_cast<float>(rs.field("SandMGL").num());
+            const float fines = static_cast<float>(rs.field("FineMGL").num());
+            lastMonth = m;
+            const int r = site.of(mile);
+            if (r == 0) {
+                problems.add(NoReach, row);
+                return true;
+            }
+            if (m < 1 || m > 600) {
+                problems.add(OutsideRecord, row);
+                return true;
+            }
+            flow(r, m) = flowOrig(r, m) = q;
+            conc(1, r, m) = concOrig(1, r, m) = sand / MgLPerGFt3;
+            conc(2, r, m) = concOrig(2, r, m) = fines / MgLPerGFt3;
+            return true;
+        });
+    if (!read)
+        return;
+    // Inflow accumulated down the simulated reaches, to the last month of the sheet.
+    for (int m = 1; m <= std::min(lastMonth, 600); ++m)
+        for (int r = FirstReach; r <= LastReach; ++r)
+            cum(r, m) = (r > FirstReach ? cum(r - 1, m) : 0.0f) + flow(r, m);
+    TribFlow = std::move(flow);
+    TribFlowOrig = std::move(flowOrig);
+    CumTribFlow = std::move(cum);
+    TribSedConc = std::move(conc);
+    TribSedConcOrig = std::move(concOrig);
+    problems.report();
+}
+
+void LoadReachCharacteristics(const std::string& workbook, const std::string& sheet) {
+    Array<Integer> backwaters = NBackwaters, margins = NChanMargins, eddies = NEddies;
+    inputs::RowProblems problems(where(workbook, sheet));
+    SiteReach site;
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            const int r = site.simulated(mileOf(rs), row, problems);
+            if (r <= 0)
+                return r == 0;
+            const wb::Value& rc = rs.field("RCCHAR");
+            if (!rc.isEmpty() && rc.text() != "NRC")
+                backwaters(r) = basic::I16(backwaters(r) + 1);
+            const std::string dep = rs.field("Dep_Type").text();
+            if (dep == "CM" || dep == "CM/PB" || dep == "CM/UP") {
+                margins(r) = basic::I16(margins(r) + 1);
+            } else if (dep == "R" || dep == "S" || dep == "R/CM" || dep == "TFE" || dep == "R/UP" ||
+                       dep == "S/CM" || dep == "TFE/UP") {
+                const std::string size = rs.field("BE_Size").text();
+                int cls = 0;
+                if (size == "VS" || size == "S")
+                    cls = 1;
+                else if (size == "M")
+                    cls = 2;
+                else if (size == "L")
+                    cls = 3;
+                if (cls == 0)
+                    problems.add("of an eddy whose BE_Size is none of VS, S, M, L (not counted)",
+                                 row);
+                else
+                    eddies(cls, r) = basic::I16(eddies(cls, r) + 1);
+            }
+            return true;
+        });
+    if (!read)
+        return;
+    NBackwaters = std::move(backwaters);
+    NChanMargins = std::move(margins);
+    NEddies = std::move(eddies);
+    problems.report();
+}
+
+void LoadFanBasinAreas(const std::string& workbook, const std::string& sheet) {
+    Array<float> area(Bnd(FirstReach, LastReach));
+    inputs::RowProblems problems(where(workbook, sheet));
+    SiteReach site;
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            const int r = site.simulated(mileOf(rs), row, problems);
+            if (r <= 0)
+                return r == 0;
+            area(r) = static_cast<float>(area(r) + rs.field("Basin_Area").num() * 1000000.0);
+            return true;
+        });
+    if (!read)
+        return;
+    FanBasinArea = std::move(area);
+    problems.report();
+}
+
+void LoadTribAttributes(const std::string& workbook, const std::string& sheet) {
+    Array<Integer> reach(Bnd(0, 2));
+    Array<std::string> names = TribName;
+    int n = 0;
+    inputs::RowProblems problems(where(workbook, sheet));
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            const Integer r = ReachOfMile(mileOf(rs));
+            const std::string name = rs.field("TribName").text();
+            if (r == 0) {
+                problems.add(NoReach, row);
+            } else if (n == reach.UBound()) {
+                problems.add("past the two tributaries the model holds", row);
+            } else {
+                names(r) = name;
+                reach(++n) = r;
+            }
+            return true;
+        });
+    if (!read)
+        return;
+    TribReach = std::move(reach);
+    TribName = std::move(names);
+    NTribs = static_cast<Integer>(n);
+    problems.report();
+}
+
+void LoadSubstrate(const std::string& workbook, const std::string& sheet) {
+    static const char* const classColumn[6] = {"", "Fines", "Sand", "Grav_Cob", "Talus", "Bedrock"};
+    SubstrateName(1) = "fines";
+    SubstrateName(2) = "sand";
+    SubstrateName(3) = "gravel/cobble";
+    SubstrateName(4) = "talus";
+    SubstrateName(5) = "bedrock";
+    Array<float> count(Bnd(FirstReach, LastReach));
+    Integer levels = 0;
+    Array<basic::Long> q;
+    Array<float> frac;
+    inputs::RowProblems problems(where(workbook, sheet));
+    SiteReach site;
+    int level = 0;
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            if (levels == 0) {
+                // Only the first row's count of levels counts.
+                levels = basic::CInt(rs.field("MaxQLevels").num());
+                if (levels < 1)
+                    throw wb::Error(wb::ErrBadWorkbook,
+                                    "row " + std::to_string(row) + ": MaxQLevels is " +
+                                        std::to_string(levels) +
+                                        "; a transect needs one level at least");
+                frac.ReDim(Bnd(FirstReach, Main::NReaches), Bnd(0, levels), Bnd(0, 5));
+                q.ReDim(Bnd(0, levels));
+            }
+            // One transect after another, each of `levels` rows in level order.
+            level = level % levels + 1;
+            q(level) = basic::CLng(rs.field("Discharge").num());
+            const int r = site.of(mileOf(rs));
+            if (r == 0) {
+                problems.add(NoReach, row);
+                return true;
+            }
+            if (r < FirstReach || r > LastReach) {
+                problems.add(Unsimulated, row);
+                return true;
+            }
+            float pct[6] = {};
+            for (int c = 1; c <= 5; ++c)
+                pct[c] = static_cast<float>(rs.field(classColumn[c]).num());
+            for (int c = 1; c <= 5; ++c)
+                frac(r, level, c) += pct[c] / 100.0f;
+            count(r) += 1;
+            return true;
+        });
+    if (!read)
+        return;
+    problems.report();
+    if (levels == 0) {
+        inputs::showInputMessage(where(workbook, sheet) +
+                                 " holds no substrate transect; the substrate of every reach is "
+                                 "unchanged.");
+        return;
+    }
+    for (int r = FirstReach; r <= LastReach; ++r) {
+        // The rows of a reach over the levels of a transect: its number of transects.
+        count(r) /= static_cast<float>(levels);
+        if (count(r) == 0) {
+            inputs::showInputMessage("There is no substrate transect in reach " + basic::Str(r) +
+                                     ". Add one (or system average) in Substrate sheet in "
+                                     "physical.xls for this reach.");
+            continue;
+        }
+        for (int l = 1; l <= levels; ++l)
+            for (int c = 1; c <= 5; ++c)
+                frac(r, l, c) /= count(r);
+    }
+    MaxQLevels = levels;
+    SubstrateQ = std::move(q);
+    SubstrateFrac = std::move(frac);
+    ComputeSliceSubstrate();
+}
+
+void ComputeSliceSubstrate() {
+    using Physical::SliceThick;
+    if (MaxQLevels < 1)
+        return; // no substrate has been loaded
+    for (int r = FirstReach; r <= LastReach; ++r)
+        for (int s = 1; s <= Physical::NSlices; ++s) {
+            const float h = static_cast<float>(s) * SliceThick - SliceThick / 2;
+            const float q = Physical::Interpolate(Physical::StageTab, Physical::QTab, r, h);
+            // A discharge equal to a level's takes the next level.
+            int level = MaxQLevels;
+            for (int j = 1; j <= MaxQLevels; ++j)
+                if (static_cast<double>(q) < static_cast<double>(SubstrateQ(j))) {
+                    level = j;
+                    break;
+                }
+            for (int c = 1; c <= 5; ++c)
+                SliceSubstrate(r, s, c) = SubstrateFrac(r, level, c);
+        }
+}
+
+} // namespace morph

@@ -1,0 +1,165 @@
+// Stage and slice tables: the look-up, the build from averaged hydraulic-model rows, the two
+// files written and read back, and the readers on damaged files.
+#include "physical/Physical_hydraulics.h"
+#include "physical/Processor_hydraulics.h"
+#include "river_fixture.h"
+
+using basic::Array;
+using basic::Bnd;
+using testing::HasSubstr;
+
+namespace {
+
+Array<float> row(Bnd rows, std::vector<float> values) {
+    Array<float> t(Bnd(1, 1), rows);
+    for (int k = rows.lo; k <= rows.hi; ++k)
+        t(1, k) = values[k - rows.lo];
+    return t;
+}
+
+} // namespace
+
+TEST(Interpolate, BetweenOnAndAboveTheRows) {
+    const Array<float> x = row(Bnd(1, 3), {0, 10, 20});
+    const Array<float> y = row(Bnd(1, 3), {0, 5, 25});
+    struct Case {
+        float x, y;
+    } cases[] = {
+        {5, 2.5f}, {10, 5},  {15, 15},
+        {20, 25},  {30, 45}, // above the last row: along the line through the last two
+        {-4, 0},             // below the zero row of a stage table: the first row's value
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Physical::Interpolate(x, y, 1, c.x), c.y) << "x = " << c.x;
+}
+
+TEST(Interpolate, BuildTablesUseTheirOriginRowBelowTheFirstClass) {
+    const Array<float> x = row(Bnd(0, 2), {0, 4, 8});
+    const Array<float> y = row(Bnd(0, 2), {0, 2, 10});
+    EXPECT_FLOAT_EQ(Physical::Interpolate(x, y, 1, 2), 1);
+    EXPECT_FLOAT_EQ(Physical::Interpolate(x, y, 1, 6), 6);
+}
+
+class HydraulicTables : public RiverTest {
+protected:
+    void SetUp() override {
+        RiverTest::SetUp();
+        river({{0, 1}, {1, 3}, {3, 4}}, 2, 3);
+        using namespace Processor;
+        for (Array<float>* t : {&StarsStage, &StarsWidth, &StarsVelocity})
+            t->ReDim(Bnd(1, 3), Bnd(0, 12));
+        StarsCount.ReDim(Bnd(1, 3), Bnd(0, 12));
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 12; ++c) {
+                StarsStage(r, c) = 2.0f * c;
+                StarsWidth(r, c) = 100.0f + 10.0f * c;
+                StarsVelocity(r, c) = 1.5f;
+            }
+        // Reach 2 narrows at the second class: that slice adds no area.
+        StarsWidth(2, 2) = 90;
+    }
+};
+
+TEST_F(HydraulicTables, WrittenTablesReadBackIntoStageAndSliceTables) {
+    Processor::WriteHabFile("Reaches.csv");
+    Processor::WriteQsvwFile("Reaches.csv");
+    EXPECT_FALSE(Processor::StarsStage.IsDimensioned());
+    EXPECT_EQ(Physical::NQClass, 13);
+    EXPECT_FALSE(basic::FileExists("Reaches.qsvw.tmp"));
+    EXPECT_FALSE(basic::FileExists("Reaches.hab.tmp"));
+    const std::string qsvw = readBytes("Reaches.qsvw");
+    EXPECT_EQ(qsvw.substr(0, qsvw.find('\n') + 1),
+              "\"Q\",\"STAGE\",\"VELOCITY\",\"WIDTH\",\"REACH\"\r\n");
+    EXPECT_THAT(qsvw, HasSubstr("0,0,0,0,2\r\n5000,2,1.5,110,2\r\n"));
+    EXPECT_THAT(readBytes("Reaches.hab"),
+                HasSubstr("\"Number of slices = \",50\r\n\"Thickness of slice = \",2\r\n2,"));
+
+    Physical::ReadQsvwFile("Reaches.csv");
+    Physical::ReadHabFile("Reaches.csv");
+    EXPECT_TRUE(messages().empty()) << messages().front().text;
+    using namespace Physical;
+    EXPECT_EQ(QTab(2, 1), 0);
+    EXPECT_EQ(QTab(3, 13), 60000);
+    EXPECT_EQ(StageTab(3, 13), 24);
+    EXPECT_EQ(WidthTab(2, 3), 90);
+    // Reach 1 is not simulated: nothing written, its tables stay 0.
+    EXPECT_EQ(QTab(1, 13), 0);
+    EXPECT_EQ(SliceArea(1, 1), 0);
+    // Slice 1 of reach 2 (2 miles) adds 110 ft of width, slice 2 none, slice 3 is measured
+    // from the narrower width of slice 2.
+    EXPECT_FLOAT_EQ(SliceArea(2, 1), 110.0f * 2 * 5280);
+    EXPECT_EQ(SliceArea(2, 2), 0);
+    EXPECT_FLOAT_EQ(SliceArea(2, 3), 40.0f * 2 * 5280);
+    EXPECT_FLOAT_EQ(SliceWidth(2, 3), 40);
+    EXPECT_FLOAT_EQ(SliceArea(3, 1), 110.0f * 5280);
+    // The discharge at mid-slice: 1 ft lies halfway to the 5000 cfs class, 5 ft between the
+    // 8000 and 10000 cfs classes.
+    EXPECT_FLOAT_EQ(SliceQ(3, 1), 2500);
+    EXPECT_FLOAT_EQ(SliceQ(3, 3), 9000);
+}
+
+TEST_F(HydraulicTables, EnsureBuildsOnlyWhenAFileIsMissing) {
+    EXPECT_EQ(Processor::EnsureHydraulicTables(""), basic::False);
+
+    writeBytes("Reaches.qsvw", "kept");
+    writeBytes("Reaches.hab", "kept");
+    EXPECT_EQ(Processor::EnsureHydraulicTables("Reaches.csv"), basic::True);
+    EXPECT_TRUE(messages().empty());
+
+    // A stage table without its slice file is rebuilt; with no workbook here the build fails,
+    // is reported, and the old file stays as it was.
+    std::filesystem::remove("Reaches.hab");
+    EXPECT_EQ(Processor::EnsureHydraulicTables("Reaches.csv"), basic::False);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, testing::StartsWith("Failed to make file \n"));
+    EXPECT_EQ(readBytes("Reaches.qsvw"), "kept");
+    EXPECT_FALSE(basic::FileExists("Reaches.hab"));
+}
+
+TEST_F(HydraulicTables, DamagedStageTableFilesAreReportedAndLeaveZeroTables) {
+    const std::string header = "\"Q\",\"STAGE\",\"VELOCITY\",\"WIDTH\",\"REACH\"\r\n";
+    std::string group;
+    for (int k = 1; k <= 13; ++k)
+        group += std::to_string(k * 1000) + ",1,1,1,9\r\n";
+    struct Case {
+        const char* what;
+        std::string content; // empty: no file
+        const char* says;
+    } cases[] = {
+        {"missing", "", "File not found"},
+        {"unknown reach", header + group, "names reach 9"},
+        {"cut short", header + "0,0,0,0,2\r\n5000,2,1.5,110,2\r\n", "past end"},
+    };
+    for (const Case& c : cases) {
+        msgs_->clear();
+        std::filesystem::remove("Reaches.qsvw");
+        if (!c.content.empty())
+            writeBytes("Reaches.qsvw", c.content);
+        Physical::ReadQsvwFile("Reaches.csv");
+        ASSERT_EQ(messages().size(), 1u) << c.what;
+        EXPECT_THAT(messages()[0].text, HasSubstr("Reaches.qsvw")) << c.what;
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.says)) << c.what;
+        EXPECT_EQ(Physical::QTab(2, 2), 0) << c.what;
+        EXPECT_EQ(Physical::QTab.UBound(2), 13) << c.what;
+    }
+}
+
+TEST_F(HydraulicTables, AStageTableFileWithoutASimulatedReachIsReported) {
+    std::string text = "\"Q\",\"STAGE\",\"VELOCITY\",\"WIDTH\",\"REACH\"\r\n";
+    for (int k = 1; k <= 13; ++k)
+        text += std::to_string((k - 1) * 1000) + "," + std::to_string(k - 1) + ",1,50,2\r\n";
+    writeBytes("Reaches.qsvw", text);
+    Physical::ReadQsvwFile("Reaches.csv");
+    EXPECT_EQ(Physical::QTab(2, 13), 12000);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("no stage table for reach 3"));
+}
+
+TEST_F(HydraulicTables, ASliceFileOfMoreSlicesThanTheModelIsRefused) {
+    Physical::SliceArea(2, 1) = 7;
+    writeBytes("Reaches.hab", "\"Number of slices = \",60\r\n\"Thickness of slice = \",2\r\n");
+    Physical::ReadHabFile("Reaches.csv");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("60 slices"));
+    EXPECT_EQ(Physical::SliceArea(2, 1), 7);
+}

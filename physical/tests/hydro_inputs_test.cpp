@@ -1,0 +1,100 @@
+// The text inputs of the release plan: the diurnal pattern list and the experimental release
+// sequence.
+#include "physical/Physical_hydroinputs.h"
+#include "river_fixture.h"
+
+using testing::HasSubstr;
+
+class ReleasePlan : public RiverTest {
+protected:
+    void SetUp() override {
+        RiverTest::SetUp();
+        river({{0, 5}, {5, 9}}, 2, 2);
+    }
+};
+
+TEST_F(ReleasePlan, DiurnalListTakesQuotedAndBareNamesFoundWithoutRegardToCase) {
+    writeBytes("Diurnal_Scenarios.txt", "\"noaction\",lowfluct\r\n  highfluct\r\n\"mlff\"\r\n\x1a");
+    Physical::readDiurnalScenarioList("diurnal_scenarios.txt");
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(Physical::NDiurnalScenarios, 4);
+    EXPECT_EQ(Physical::DiurnalScenario(1), "noaction");
+    EXPECT_EQ(Physical::DiurnalScenario(2), "lowfluct");
+    EXPECT_EQ(Physical::DiurnalScenario(3), "highfluct");
+    EXPECT_EQ(Physical::DiurnalScenario(4), "mlff");
+}
+
+TEST_F(ReleasePlan, DiurnalListOfMoreThanTenNamesKeepsTenAndSaysWhichAreLeftOut) {
+    std::string text;
+    for (int i = 1; i <= 12; ++i)
+        text += "p" + std::to_string(i) + "\r\n";
+    writeBytes("diurnal_scenarios.txt", text);
+    Physical::readDiurnalScenarioList("diurnal_scenarios.txt");
+    EXPECT_EQ(Physical::NDiurnalScenarios, 10);
+    EXPECT_EQ(Physical::DiurnalScenario(10), "p10");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("p11, p12"));
+}
+
+TEST_F(ReleasePlan, ExperimentalSequenceWrittenAndReadBack) {
+    Physical::NDiurnalScenarios = 3;
+    for (int m = 1; m <= 12; ++m)
+        Physical::ExpTemp(m) = 8.5f + m * 0.25f;
+    for (int y = 48; y <= 147; ++y) {
+        Physical::DiurnalCode(y) = static_cast<basic::Integer>(1 + y % 3);
+        Physical::ExpTempYear(y) = basic::CBool(y % 7 == 0);
+    }
+    Physical::WriteExpSequence("trial.exp");
+    const std::string text = readBytes("trial.exp");
+    EXPECT_THAT(text, testing::StartsWith("\"Experimental monthly temperature pattern\"\r\n"
+                                          "\"jan\",8.75\r\n"));
+    EXPECT_THAT(text,
+                HasSubstr("\"dec\",11.5\r\n\r\n\"Year\",\"Diurnal_Pattern\","
+                          "\"Exp._Temp_Year\"\r\n\"1948\",1,#FALSE#\r\n\"1949\",2,#TRUE#\r\n"));
+    EXPECT_THAT(text, testing::EndsWith("\"2047\",1,#TRUE#\r\n"));
+
+    Physical::ExpTemp.Fill(0);
+    Physical::DiurnalCode.Fill(0);
+    Physical::ExpTempYear.Fill(basic::False);
+    Physical::ReadExpSequence("TRIAL.EXP");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(Physical::ExpTemp(12), 11.5f);
+    EXPECT_EQ(Physical::DiurnalCode(147), 1);
+    EXPECT_EQ(Physical::ExpTempYear(49), basic::True);
+    EXPECT_EQ(Physical::ExpTempYear(50), basic::False);
+}
+
+TEST_F(ReleasePlan, ExperimentalSequenceCodesThatNameNoPatternAreReportedOnce) {
+    Physical::NDiurnalScenarios = 2;
+    std::string text = "\"Experimental monthly temperature pattern\"\r\n";
+    for (int m = 1; m <= 12; ++m)
+        text += "\"m\",9\r\n";
+    text += "\r\n\"Year\",\"Diurnal_Pattern\",\"Exp._Temp_Year\"\r\n";
+    for (int y = 48; y <= 147; ++y)
+        text += "\"" + std::to_string(1900 + y) + "\"," +
+                (y == 50  ? "0"
+                 : y > 60 ? "3"
+                          : "2") +
+                ",#FALSE#\r\n";
+    writeBytes("bad.exp", text);
+    Physical::ReadExpSequence("bad.exp");
+    ASSERT_EQ(messages().size(), 1u);
+    // Line 18 is the year 1950; 87 years after 1960 carry code 3, and 1950 code 0.
+    EXPECT_THAT(messages()[0].text, HasSubstr("bad.exp"));
+    EXPECT_THAT(messages()[0].text, HasSubstr("88 lines"));
+    EXPECT_THAT(messages()[0].text, HasSubstr("first at line 18"));
+    EXPECT_EQ(Physical::DiurnalCode(49), 2);
+    EXPECT_EQ(Physical::DiurnalCode(50), 0);
+    EXPECT_EQ(Physical::DiurnalCode(61), 0);
+}
+
+TEST_F(ReleasePlan, AShortExperimentalSequenceLeavesTheSequenceInUse) {
+    Physical::DiurnalCode(48) = 4;
+    Physical::ExpTemp(1) = 12;
+    writeBytes("short.exp", "\"Experimental monthly temperature pattern\"\r\n\"jan\",3\r\n");
+    Physical::ReadExpSequence("short.exp");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("short.exp"));
+    EXPECT_EQ(Physical::ExpTemp(1), 12);
+    EXPECT_EQ(Physical::DiurnalCode(48), 4);
+}

@@ -1,0 +1,156 @@
+// Release-scenario files: written from the tables and read back, the no-action baseline, and
+// files that do not fit the loaded reaches or end early.
+#include "physical/Physical_scenario.h"
+#include "physical/Processor_scenariofile.h"
+#include "river_fixture.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+void fillScenario() {
+    using namespace Physical;
+    ScenDesc = "Steady low fluctuation, summer peaks";
+    MaxDailyFlow = 25000;
+    DownRamp = 2500.5f;
+    UpRamp = 4000;
+    FlexiFlowFlag = basic::True;
+    for (int r = 1; r <= 3; ++r) {
+        FlexiFlow(1, r) = 600000 + 100000 * r;
+        FlexiFlow(2, r) = 5000 + 1000 * r;
+    }
+    for (int m = 1; m <= 12; ++m) {
+        MaxDailyFlowChange(m) = 8000.0f + m;
+        for (int h = 1; h <= 24; ++h)
+            MinDailyFlow(m, h) = h < 7 ? 5000.0f : 8000.25f;
+    }
+    for (int v = 1; v <= 6; ++v)
+        MonRelVol(v) = 400000.0f + 150000.0f * v;
+    DimScenarioTables();
+    for (int v = 1; v <= 6; ++v)
+        for (int m = 1; m <= 12; ++m) {
+            PowerValue(m, v) = 1.25e6f * v + m;
+            for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+                ScenDailyFlow(m, v, r) = 10000.0f + 100 * v + m + r;
+                for (int h = 1; h <= 24; ++h) {
+                    ScenHourlyFlow(1, m, v, r, h) = 9000.0f + 10 * h + 0.5f; // a half: even
+                    ScenHourlyFlow(2, m, v, r, h) = 7000.0f + 10 * h + 1.5f;
+                }
+            }
+        }
+}
+
+void writeScenario(const std::string& path) {
+    basic::TextOut out;
+    Processor::WriteScenarioHeader(path, out);
+    for (int v = 1; v <= 6; ++v)
+        for (int m = 1; m <= 12; ++m)
+            Processor::WriteScenarioBlock(m, v, out);
+    out.close();
+}
+
+} // namespace
+
+class ScenarioFile : public RiverTest {
+protected:
+    void SetUp() override {
+        RiverTest::SetUp();
+        river({{0, 5}, {5, 9}, {9, 14}}, 2, 3);
+        fillScenario();
+    }
+};
+
+TEST_F(ScenarioFile, ReadsBackWhatWasWrittenWithFlowsToTheWholeCfs) {
+    writeScenario("test.sts");
+    const std::string text = readBytes("test.sts");
+    const std::string headings = text.substr(text.find("\"Month\",\"MRV\""));
+    EXPECT_THAT(headings.substr(0, headings.find("\r\n")),
+                testing::EndsWith("\"QDi_Off-22\",\"QDi_Off-23\",\"QDi-24\""));
+    EXPECT_THAT(text, HasSubstr("\"Release-Driven_Max_Daily_Flow_Change\",#TRUE#,700000,800000,"
+                                "900000,6000,7000,8000\r\n"));
+
+    const float hourlyOn = Physical::ScenHourlyFlow(1, 4, 2, 3, 5);
+    basic::Array<float> before = Physical::ScenHourlyFlow;
+    Physical::ScenDesc.clear();
+    Physical::MaxDailyFlow = Physical::DownRamp = 0;
+    Physical::MonRelVol.Fill(0);
+    Physical::MinDailyFlow.Fill(0);
+    Physical::DimScenarioTables();
+
+    ASSERT_TRUE(Physical::ReadScenarioFile("test.sts"));
+    EXPECT_TRUE(messages().empty());
+    using namespace Physical;
+    EXPECT_EQ(ScenDesc, "Steady low fluctuation, summer peaks");
+    EXPECT_EQ(MaxDailyFlow, 25000);
+    EXPECT_EQ(DownRamp, 2500.5f);
+    EXPECT_EQ(FlexiFlowFlag, basic::True);
+    EXPECT_EQ(FlexiFlow(2, 3), 8000);
+    EXPECT_EQ(MaxDailyFlowChange(12), 8012);
+    EXPECT_EQ(MinDailyFlow(3, 6), 5000);
+    EXPECT_EQ(MinDailyFlow(3, 7), 8000.25f);
+    EXPECT_EQ(MonRelVol(6), 1300000);
+    EXPECT_EQ(PowerValue(12, 6), 7.5e6f + 12);
+    EXPECT_EQ(ScenDailyFlow(4, 2, 3), 10000 + 200 + 4 + 3);
+    // 9050.5 goes to the even 9050, 7051.5 to 7052.
+    EXPECT_EQ(hourlyOn, 9050.5f);
+    EXPECT_EQ(ScenHourlyFlow(1, 4, 2, 3, 5), 9050);
+    EXPECT_EQ(ScenHourlyFlow(2, 4, 2, 3, 5), 7052);
+    EXPECT_EQ(ScenHourlyFlow(2, 12, 6, 2, 24), 7242);
+    EXPECT_EQ(ScenHourlyFlow(1, 1, 1, 1, 1), 0); // reach 1 is not simulated
+}
+
+TEST_F(ScenarioFile, OnlyTheNoActionFileNamedExactlySoSetsTheBaseline) {
+    writeScenario("NoAction.sts");
+    Physical::NoActionPowerValue.Fill(3);
+    ASSERT_TRUE(Physical::ReadScenarioFile("NoAction.sts"));
+    EXPECT_EQ(Physical::NoActionPowerValue(5, 2), 3);
+
+    std::filesystem::rename("NoAction.sts", "noaction.sts");
+    ASSERT_TRUE(Physical::ReadScenarioFile("noaction.sts"));
+    EXPECT_EQ(Physical::NoActionPowerValue(5, 2), 2.5e6f + 5);
+}
+
+TEST_F(ScenarioFile, AFileOfOtherReachesIsRefusedAndTheTablesKeepTheirValues) {
+    writeScenario("narrow.sts"); // reaches 2 to 3
+    river({{0, 5}, {5, 9}, {9, 14}, {14, 20}}, 2, 4);
+    fillScenario();
+    writeScenario("wide.sts"); // reaches 2 to 4
+    struct Case {
+        const char* file;
+        int first, last;
+        const char* fileRange;
+        const char* modelRange;
+    } cases[] = {
+        {"narrow.sts", 2, 4, "reaches 2 to 3", "reaches 2 to 4"},
+        {"wide.sts", 2, 3, "reaches 2 to 4", "reaches 2 to 3"},
+        {"wide.sts", 3, 4, "reaches 2 to 4", "reaches 3 to 4"},
+    };
+    for (const Case& c : cases) {
+        msgs_->clear();
+        Main::FirstReach = static_cast<basic::Integer>(c.first);
+        Main::LastReach = static_cast<basic::Integer>(c.last);
+        Physical::ScenDesc = "in use";
+        EXPECT_FALSE(Physical::ReadScenarioFile(c.file));
+        ASSERT_EQ(messages().size(), 1u) << c.file;
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.file));
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.fileRange));
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.modelRange));
+        EXPECT_EQ(Physical::ScenDesc, "in use");
+        EXPECT_EQ(Physical::ScenDailyFlow(4, 2, 4), 10000 + 200 + 4 + 4);
+    }
+}
+
+TEST_F(ScenarioFile, AShortOrMissingFileIsReportedAndTheTablesKeepTheirValues) {
+    writeScenario("full.sts");
+    const std::string text = readBytes("full.sts");
+    writeBytes("short.sts", text.substr(0, text.size() / 2));
+    for (const char* name : {"short.sts", "absent.sts"}) {
+        msgs_->clear();
+        Physical::ScenDesc = "in use";
+        EXPECT_FALSE(Physical::ReadScenarioFile(name));
+        ASSERT_EQ(messages().size(), 1u) << name;
+        EXPECT_THAT(messages()[0].text, HasSubstr(name));
+        EXPECT_EQ(Physical::ScenDesc, "in use");
+        EXPECT_EQ(Physical::PowerValue(12, 6), 7.5e6f + 12);
+    }
+}
