@@ -1,0 +1,883 @@
+#!/usr/bin/env python3
+"""Checks that the sample data set of the Kestrava river holds together.
+
+It reads the text sources below sample/ (and, when given, the application
+directory the build filled) and reports every fault as "<file>, row <n>: what is
+wrong", where n is the line of the file (the heading line of a table is row 1).
+Exit status 0 when the set is sound, 1 otherwise.
+
+    python3 sample/check_sample.py [--source DIR] [--app DIR] [--workbooks] [--database]
+
+--workbooks and --database say that the build made physical.xls, riverware.xls
+and MileData, which must then be in the application directory.
+"""
+
+import argparse
+import csv
+import filecmp
+import glob
+import math
+import os
+import sqlite3
+import sys
+
+EXTERNAL_OFFSET = 15.62
+DISCHARGE_CLASSES = [5000, 8000, 10000, 15000, 18000, 20000, 25000, 30000, 35000,
+                     40000, 45000, 60000]
+POOL_CLASSES = [5000, 8000, 10000, 15000, 18000, 20000, 25000, 30000, 35000, 40000,
+                45000, 100000]
+MONTHS = ["jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct",
+          "nov", "dec"]
+DAYS_IN_MONTH = [31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+FIRST_SUNDAY = [7, 4, 3, 7, 5, 2, 7, 4, 1, 6, 3, 1]
+# Lake elevation that the scenario processor gives the dispatch program.
+LAKE_ELEVATION = [3677.7, 3674.8, 3673.2, 3673.8, 3681.2, 3690.5, 3691.6, 3688.4,
+                  3686.3, 3685.4, 3683.7, 3681.6]
+EDDY_CODES = {"R", "S", "R/CM", "TFE", "R/UP", "S/CM", "TFE/UP"}
+MARGIN_CODES = {"CM", "CM/PB", "CM/UP"}
+EDDY_SIZES = {"VS": 1, "S": 1, "M": 2, "L": 3}
+N_CAMPS = 127
+TRIBUTARY_NAMES = ["Vetra", "KSR"]
+LOAD_RANGE = (1150.0, 2600.0)
+PRICE_RANGE = (15.0, 60.0)
+VOLUME_RANGE = (400000.0, 1500000.0)
+HYDRO_HEADING_LINES = 11
+
+
+class Report:
+    def __init__(self, root):
+        self.root = root
+        self.faults = []
+
+    def fault(self, path, row, text):
+        rel = os.path.relpath(path, self.root) if os.path.isabs(path) else path
+        where = f"{rel}, row {row}" if row else rel
+        self.faults.append(f"{where}: {text}")
+
+
+def read_lines(path):
+    with open(path) as f:
+        return f.read().splitlines()
+
+
+def number(text):
+    try:
+        value = float(text)
+    except (TypeError, ValueError):
+        return None
+    return value if math.isfinite(value) else None
+
+
+class Table:
+    """A CSV table: rows as dicts with their line numbers in the file."""
+
+    def __init__(self, report, path, columns):
+        self.path = path
+        self.rows = []
+        self.ok = False
+        if not os.path.isfile(path):
+            report.fault(path, 0, "file is missing")
+            return
+        with open(path, newline="") as f:
+            reader = csv.reader(f)
+            header = next(reader, None)
+            if header is None:
+                report.fault(path, 1, "file is empty")
+                return
+            missing = [c for c in columns if c not in header]
+            if missing:
+                report.fault(path, 1, "missing column(s) " + ", ".join(missing))
+                return
+            for line, cells in enumerate(reader, start=2):
+                self.rows.append((line, dict(zip(header, cells))))
+        self.ok = True
+
+
+def numeric(report, table, line, row, column, whole=False):
+    value = number(row.get(column))
+    if value is None:
+        report.fault(table.path, line, f'"{column}" is not a number: {row.get(column)!r}')
+    elif whole and value != int(value):
+        report.fault(table.path, line, f'"{column}" is not a whole number: {row[column]}')
+    return value
+
+
+# ---------------------------------------------------------------------------
+
+class River:
+    def __init__(self):
+        self.reaches = []        # (name, start, end), reach 1 first
+        self.first = self.last = 0
+
+    def reach_of(self, mile):
+        """The first reach with start <= mile <= end (a boundary belongs upstream)."""
+        for i, (_, start, end) in enumerate(self.reaches, start=1):
+            if start <= mile <= end:
+                return i
+        return 0
+
+    def simulated(self, reach):
+        return self.first <= reach <= self.last
+
+
+def parse_fields(text):
+    """Free reading of the reach-breaks file: commas and line ends separate."""
+    return next(csv.reader([text.replace("\n", ",")], skipinitialspace=True))
+
+
+def check_reaches(report, src):
+    river = River()
+    path = os.path.join(src, "Reaches.csv")
+    if not os.path.isfile(path):
+        report.fault(path, 0, "file is missing")
+        return river
+    lines = read_lines(path)
+    head = parse_fields(lines[0]) if lines else []
+    if len(head) != 4 or any(number(x) is None for x in head[1:]):
+        report.fault(path, 1, "expected a label, the reach count, the first and last simulated reach")
+        return river
+    n, river.first, river.last = (int(float(x)) for x in head[1:])
+    if len(lines) < 2 or len(parse_fields(lines[1])) != 4:
+        report.fault(path, 2, "expected four column headings")
+    if not 1 <= river.first <= river.last <= n:
+        report.fault(path, 1, f"simulated reaches {river.first}..{river.last} outside 1..{n}")
+    if river.first != 2:
+        report.fault(path, 1, "the first simulated reach must be 2 (reach 1 is the dam's boundary)")
+    if n > 13:
+        report.fault(path, 1, "the sand budget holds reaches up to 13 only")
+    rows = [(i, parse_fields(text)) for i, text in enumerate(lines[2:], start=3) if text.strip()]
+    if len(rows) != n:
+        report.fault(path, 0, f"{len(rows)} reach rows for a reach count of {n}")
+    prev_end = None
+    for line, cells in rows:
+        if len(cells) != 4 or number(cells[2]) is None or number(cells[3]) is None:
+            report.fault(path, line, "expected id, name, upstream and downstream mile")
+            continue
+        name, start, end = cells[1], float(cells[2]), float(cells[3])
+        if not name.strip():
+            report.fault(path, line, "reach without a name")
+        if end <= start:
+            report.fault(path, line, f"downstream mile {end} not below the upstream mile {start}")
+        if prev_end is None and start != 0:
+            report.fault(path, line, "the first reach must start at the dam (mile 0)")
+        if prev_end is not None and abs(start - prev_end) > 1e-9:
+            report.fault(path, line, f"starts at mile {start}, the reach above ends at {prev_end}")
+        if prev_end is None and abs(end - EXTERNAL_OFFSET) > 1e-9:
+            report.fault(path, line, f"reach 1 must end at mile {EXTERNAL_OFFSET} (external mile 0)")
+        prev_end = end
+        river.reaches.append((name, start, end))
+    return river
+
+
+def check_start_files(report, src):
+    path = os.path.join(src, "start_message.txt")
+    if not os.path.isfile(path) or not "".join(read_lines(path)).strip():
+        report.fault(path, 0, "the start message is missing or empty")
+    path = os.path.join(src, "diurnal_scenarios.txt")
+    names = []
+    if os.path.isfile(path):
+        for line, text in enumerate(read_lines(path), start=1):
+            for name in (x.strip().strip('"') for x in text.split(",")):
+                if name:
+                    names.append(name)
+        if not 1 <= len(names) <= 10:
+            report.fault(path, 0, f"{len(names)} pattern names; 1 to 10 are allowed")
+    else:
+        report.fault(path, 0, "file is missing")
+    path = os.path.join(src, "default.exp")
+    if not os.path.isfile(path):
+        report.fault(path, 0, "file is missing")
+        return names
+    lines = read_lines(path)
+    if len(lines) != 1 + 12 + 2 + 100:
+        report.fault(path, 0, f"{len(lines)} lines; the sequence has 115")
+    for i, text in enumerate(lines[1:13], start=2):
+        cells = next(csv.reader([text]))
+        if len(cells) != 2 or cells[0] != MONTHS[i - 2] or number(cells[1]) is None:
+            report.fault(path, i, f'expected "{MONTHS[i - 2]}" and a temperature')
+    for i, text in enumerate(lines[15:115], start=16):
+        cells = next(csv.reader([text]))
+        year = 1948 + i - 16
+        if len(cells) != 3 or cells[0] != str(year):
+            report.fault(path, i, f'expected the year "{year}", a pattern code and a Boolean')
+            continue
+        code = number(cells[1])
+        if code is None or code != int(code) or not 1 <= code <= max(1, len(names)):
+            report.fault(path, i, f"pattern code {cells[1]} outside 1..{len(names)}")
+        if cells[2] not in ("#TRUE#", "#FALSE#"):
+            report.fault(path, i, f"{cells[2]} is not #TRUE# or #FALSE#")
+    return names
+
+
+# ---------------------------------------------------------------------------
+# Physical workbook sheets
+# ---------------------------------------------------------------------------
+
+def placed(report, table, river, line, mile, what="mile", simulated=True):
+    """The reach of a reach-file mile; a fault when the mile lies where it may not."""
+    reach = river.reach_of(mile)
+    if reach == 0:
+        report.fault(table.path, line, f"{what} {mile} lies in no reach")
+    elif simulated and not river.simulated(reach):
+        report.fault(table.path, line, f"{what} {mile} lies in reach {reach}, not a simulated reach")
+    return reach
+
+
+def ascending_miles(report, table, column):
+    prev = None
+    for line, row in table.rows:
+        mile = number(row.get(column))
+        if mile is not None and prev is not None and mile < prev:
+            report.fault(table.path, line, f"{column} {mile} below the row before ({prev})")
+        if mile is not None:
+            prev = mile
+
+
+def check_stars_out(report, phys, river):
+    t = Table(report, os.path.join(phys, "StarsOut.csv"),
+              ["MILE", "DISCHARGE", "STAGE", "VELOCITY", "WIDTH"])
+    if not t.ok:
+        return t
+    sections = {}
+    for line, row in t.rows:
+        vals = [numeric(report, t, line, row, c) for c in ("MILE", "DISCHARGE", "STAGE",
+                                                          "VELOCITY", "WIDTH")]
+        if None in vals:
+            continue
+        mile, q, stage, vel, width = vals
+        sections.setdefault(mile, []).append((line, q, stage, vel, width))
+    per_reach = {}
+    for mile, rows in sections.items():
+        line0 = rows[0][0]
+        rf = abs(mile + EXTERNAL_OFFSET)
+        # The table builder places a section by start <= mile < end.
+        reach = next((i for i, (_, s, e) in enumerate(river.reaches, start=1) if s <= rf < e), 0)
+        if not river.simulated(reach):
+            report.fault(t.path, line0, f"cross section at mile {mile} is not in a simulated reach")
+        per_reach[reach] = per_reach.get(reach, 0) + 1
+        qs = [r[1] for r in rows]
+        if qs != DISCHARGE_CLASSES:
+            report.fault(t.path, line0, f"cross section at mile {mile} must list the 12 class "
+                         f"discharges 5000..60000 in order, has {len(qs)} rows")
+        for (l1, q1, s1, v1, w1), (l2, q2, s2, v2, w2) in zip(rows, rows[1:]):
+            if q2 > q1 and s2 <= s1:
+                report.fault(t.path, l2, f"stage {s2} does not rise above {s1} at a higher discharge")
+            if q2 > q1 and w2 <= w1:
+                report.fault(t.path, l2, f"width {w2} does not rise above {w1} at a higher discharge")
+        for line, q, stage, vel, width in rows:
+            if stage <= 0 or vel <= 0 or width <= 0:
+                report.fault(t.path, line, "stage, velocity and width must be positive")
+                continue
+            if q == 60000 and stage >= 90:
+                report.fault(t.path, line, f"stage {stage} ft at 60000 cfs; it must stay below 90 ft")
+            # Q / (V x W) is the mean depth: it lies between the stage at the
+            # thalweg and a third of it for any sensible section.
+            depth = q / (vel * width)
+            if not stage / 3.2 <= depth <= stage * 1.01:
+                report.fault(t.path, line, f"velocity {vel} ft/s does not fit Q / area: mean depth "
+                             f"{depth:.2f} ft for a stage of {stage} ft")
+    for r in range(river.first, river.last + 1):
+        if not 2 <= per_reach.get(r, 0) <= 3:
+            report.fault(t.path, 0, f"reach {r} has {per_reach.get(r, 0)} cross sections, not 2 or 3")
+    return t
+
+
+def check_morphology(report, phys, river):
+    t = Table(report, os.path.join(phys, "RC90.csv"), ["MVD_Mile", "Dep_Type", "BE_Size", "RCCHAR"])
+    if t.ok:
+        ascending_miles(report, t, "MVD_Mile")
+        found = {}
+        for line, row in t.rows:
+            mile = numeric(report, t, line, row, "MVD_Mile")
+            if mile is None:
+                continue
+            reach = placed(report, t, river, line, mile)
+            kind, size = row["Dep_Type"], row["BE_Size"]
+            if kind in MARGIN_CODES:
+                found.setdefault(reach, set()).add("margin")
+            elif kind in EDDY_CODES:
+                if size not in EDDY_SIZES:
+                    report.fault(t.path, line, f'eddy without a size "VS", "S", "M" or "L": {size!r}')
+                else:
+                    found.setdefault(reach, set()).add(EDDY_SIZES[size])
+            else:
+                report.fault(t.path, line, f"deposit type {kind!r} is neither an eddy nor a margin")
+        for r in range(river.first, river.last + 1):
+            lacks = [n for n, k in (("small eddies", 1), ("medium eddies", 2), ("large eddies", 3),
+                                    ("channel margins", "margin")) if k not in found.get(r, set())]
+            if lacks:
+                report.fault(t.path, 0, f"reach {r} has no " + ", no ".join(lacks))
+
+    t = Table(report, os.path.join(phys, "Fans.csv"), ["MVD_Mile", "Basin_Area"])
+    if t.ok:
+        ascending_miles(report, t, "MVD_Mile")
+        for line, row in t.rows:
+            mile = numeric(report, t, line, row, "MVD_Mile")
+            area = numeric(report, t, line, row, "Basin_Area")
+            if mile is not None:
+                placed(report, t, river, line, mile)
+            if area is not None and area <= 0:
+                report.fault(t.path, line, "basin area must be positive")
+
+    t = Table(report, os.path.join(phys, "Substrate.csv"),
+              ["MVD_Mile", "MaxQLevels", "Discharge", "Fines", "Sand", "Grav_Cob", "Talus",
+               "Bedrock"])
+    if t.ok and t.rows:
+        ascending_miles(report, t, "MVD_Mile")
+        levels = number(t.rows[0][1]["MaxQLevels"])
+        if levels is None or levels < 1 or levels != int(levels):
+            report.fault(t.path, 2, "MaxQLevels must be a whole number of levels")
+            levels = 1
+        levels = int(levels)
+        if len(t.rows) % levels:
+            report.fault(t.path, 0, f"{len(t.rows)} rows are not whole transects of {levels} levels")
+        first_q = None
+        transects = {}
+        for k in range(0, len(t.rows) - levels + 1, levels):
+            group = t.rows[k:k + levels]
+            line0, row0 = group[0]
+            qs = [number(r["Discharge"]) for _, r in group]
+            if len({r["MVD_Mile"] for _, r in group}) != 1:
+                report.fault(t.path, line0, f"a transect of {levels} rows must keep one mile")
+            if first_q is None:
+                first_q = qs
+            elif qs != first_q:
+                report.fault(t.path, line0, "transect discharges differ from the first transect's")
+            if any(b is None or a is None or b <= a for a, b in zip(qs, qs[1:])):
+                report.fault(t.path, line0, "transect discharges must ascend")
+            mile = number(row0["MVD_Mile"])
+            if mile is not None:
+                reach = placed(report, t, river, line0, mile)
+                transects[reach] = transects.get(reach, 0) + 1
+            for line, row in group:
+                pct = [number(row[c]) for c in ("Fines", "Sand", "Grav_Cob", "Talus", "Bedrock")]
+                if None in pct or min(pct) < 0 or abs(sum(pct) - 100) > 1e-6:
+                    report.fault(t.path, line, "substrate percentages must be numbers summing to 100")
+        for r in range(river.first, river.last + 1):
+            if not transects.get(r):
+                report.fault(t.path, 0, f"reach {r} has no substrate transect")
+
+    t = Table(report, os.path.join(phys, "MCPool_Storage.csv"), ["ReachNum", "Discharge", "V_Coarse"])
+    if t.ok:
+        seen = {}
+        for line, row in t.rows:
+            r = numeric(report, t, line, row, "ReachNum", whole=True)
+            q = numeric(report, t, line, row, "Discharge")
+            v = numeric(report, t, line, row, "V_Coarse")
+            if None in (r, q, v):
+                continue
+            if not river.simulated(int(r)):
+                report.fault(t.path, line, f"reach {int(r)} is not a simulated reach")
+            if q not in POOL_CLASSES:
+                report.fault(t.path, line, f"discharge {q} is not one of the 12 pool classes")
+            if v < 0:
+                report.fault(t.path, line, "pool volume must not be negative")
+            if (r, q) in seen:
+                report.fault(t.path, line, f"reach {int(r)} at {q} cfs repeats row {seen[(r, q)]}")
+            seen[(r, q)] = line
+        for r in range(river.first, river.last + 1):
+            n = sum(1 for (rr, _) in seen if rr == r)
+            if n != len(POOL_CLASSES):
+                report.fault(t.path, 0, f"reach {r} has {n} pool classes, not 12")
+
+    t = Table(report, os.path.join(phys, "Eddy_Storage.csv"), ["Discharge", "Vol_S", "Vol_M", "Vol_L"])
+    if t.ok:
+        prev = None
+        if len(t.rows) < 2:
+            report.fault(t.path, 0, "at least two rows are needed to interpolate")
+        for line, row in t.rows:
+            vals = [numeric(report, t, line, row, c) for c in ("Discharge", "Vol_S", "Vol_M", "Vol_L")]
+            if None in vals:
+                continue
+            if prev is not None and vals[0] <= prev[0]:
+                report.fault(t.path, line, "discharges must ascend")
+            if prev is not None and any(a < b for a, b in zip(vals[1:], prev[1:])):
+                report.fault(t.path, line, "deposit volumes must not shrink as the water rises")
+            if not 0 <= vals[1] <= vals[2] <= vals[3]:
+                report.fault(t.path, line, "small, medium and large volumes must ascend")
+            prev = vals
+
+
+def month_series(report, t, line, row, month_col, cmonth_col=None):
+    yr = numeric(report, t, line, row, "YR", whole=True)
+    mn = numeric(report, t, line, row, month_col, whole=True)
+    if yr is None or mn is None:
+        return None
+    if not (48 <= yr <= 97 and 1 <= mn <= 12):
+        report.fault(t.path, line, f"year {yr:g} month {mn:g} outside the record 48..97")
+        return None
+    j = int((yr - 48) * 12 + mn)
+    if cmonth_col:
+        c = numeric(report, t, line, row, cmonth_col, whole=True)
+        if c is not None and c != j:
+            report.fault(t.path, line, f"{cmonth_col} {c:g} does not match year {yr:g} month {mn:g}")
+    return j
+
+
+def check_tributaries(report, phys, river):
+    t = Table(report, os.path.join(phys, "TribAttributes.csv"), ["MVD_Mile", "TribName"])
+    mouths = {}
+    if t.ok:
+        names = [row["TribName"] for _, row in t.rows]
+        if names != TRIBUTARY_NAMES:
+            report.fault(t.path, 0, f"the tributaries must be {TRIBUTARY_NAMES} in that order, not {names}")
+        for line, row in t.rows:
+            mile = numeric(report, t, line, row, "MVD_Mile")
+            if mile is not None:
+                placed(report, t, river, line, mile)
+                mouths[row["MVD_Mile"]] = row["TribName"]
+    t = Table(report, os.path.join(phys, "TribFlow.csv"),
+              ["MVD_Mile", "YR", "MNTH", "CMONTH", "AVGQW", "SandMGL", "FineMGL"])
+    if t.ok:
+        runs = []
+        for line, row in t.rows:
+            if not runs or runs[-1][0] != row["MVD_Mile"]:
+                runs.append((row["MVD_Mile"], line, []))
+            runs[-1][2].append((line, row))
+        sites = [r[0] for r in runs]
+        if len(set(sites)) != len(sites):
+            report.fault(t.path, 0, "the rows of one tributary must stand together")
+        for site, line0, rows in runs:
+            if site not in mouths:
+                report.fault(t.path, line0, f"mile {site} is not a tributary mouth of TribAttributes.csv")
+            if len(rows) != 600:
+                report.fault(t.path, line0, f"tributary at mile {site} has {len(rows)} months, not 600")
+            for k, (line, row) in enumerate(rows, start=1):
+                j = month_series(report, t, line, row, "MNTH", "CMONTH")
+                if j is not None and j != k:
+                    report.fault(t.path, line, f"record month {j} out of order (expected {k})")
+                for c in ("AVGQW", "SandMGL", "FineMGL"):
+                    v = numeric(report, t, line, row, c)
+                    if v is not None and v < 0:
+                        report.fault(t.path, line, f'"{c}" must not be negative')
+
+    t = Table(report, os.path.join(phys, "SpateEvents.csv"), ["cmonth", "SpateNum"])
+    if t.ok:
+        seen = set()
+        for line, row in t.rows:
+            m = numeric(report, t, line, row, "cmonth", whole=True)
+            n = numeric(report, t, line, row, "SpateNum", whole=True)
+            if m is not None and not 1 <= m <= 600:
+                report.fault(t.path, line, f"cmonth {m:g} outside the record months 1..600")
+            if m in seen:
+                report.fault(t.path, line, f"cmonth {m:g} repeats")
+            seen.add(m)
+            if n is not None and n < 0:
+                report.fault(t.path, line, "a negative number of spates")
+
+
+def check_observed(report, phys, river):
+    for name, month_col, value_col in (("MainTemp.csv", "MNTH", "AVGTEMP"),
+                                       ("Mainsed.csv", "MONTH", "AVGSSMGL")):
+        t = Table(report, os.path.join(phys, name), ["MVD_Mile", "YR", month_col, value_col])
+        if not t.ok:
+            continue
+        runs, seen = [], {}
+        first_reach_months = set()
+        for line, row in t.rows:
+            mile = numeric(report, t, line, row, "MVD_Mile")
+            if mile is None:
+                continue
+            if not runs or runs[-1] != mile:
+                if mile in runs:
+                    report.fault(t.path, line, f"the rows of the station at mile {mile} must stand together")
+                runs.append(mile)
+                reach = placed(report, t, river, line, mile, "station mile", simulated=False)
+            j = month_series(report, t, line, row, month_col)
+            v = numeric(report, t, line, row, value_col)
+            if j is None or v is None:
+                continue
+            if (mile, j) in seen:
+                report.fault(t.path, line, f"record month {j} repeats row {seen[(mile, j)]}")
+            seen[(mile, j)] = line
+            if reach == river.first:
+                first_reach_months.add(j)
+            if value_col == "AVGTEMP" and not 0 <= v <= 35:
+                report.fault(t.path, line, f"water temperature {v} deg C out of range")
+            if value_col == "AVGSSMGL" and v < 0:
+                report.fault(t.path, line, "negative suspended sediment")
+        if value_col == "AVGSSMGL":
+            # The dam's outflow takes the first reach's record before the dam closed.
+            gaps = [j for j in range(1, 15 * 12 + 1) if j not in first_reach_months]
+            if gaps:
+                report.fault(t.path, 0, f"the first simulated reach lacks pre-dam record months, "
+                             f"first {gaps[0]}")
+
+
+def check_small_sheets(report, phys, river):
+    t = Table(report, os.path.join(phys, "MVDEQTemp.csv"), ["MVDOut", "EQUILIB"])
+    if t.ok:
+        if len(t.rows) != 12:
+            report.fault(t.path, 0, f"{len(t.rows)} rows; exactly 12 months are read")
+        for line, row in t.rows:
+            for c in ("MVDOut", "EQUILIB"):
+                v = numeric(report, t, line, row, c)
+                if v is not None and not 0 <= v <= 35:
+                    report.fault(t.path, line, f"{c} {v} deg C out of range")
+    t = Table(report, os.path.join(phys, "Economic.csv"), ["Dol_Day_Ang", "Dol_Com_Trp", "Dol_Priv_Trp"])
+    if t.ok:
+        if len(t.rows) != 12:
+            report.fault(t.path, 0, f"{len(t.rows)} rows; exactly 12 months are read")
+        for line, row in t.rows:
+            for c in ("Dol_Day_Ang", "Dol_Com_Trp", "Dol_Priv_Trp"):
+                v = numeric(report, t, line, row, c)
+                if v is not None and not 0 <= v <= 32767:
+                    report.fault(t.path, line, f"{c} {v} does not fit a 16-bit whole number")
+
+    t = Table(report, os.path.join(phys, "CampingBeaches.csv"), ["MILE", "SIZE", "PREF", "INDEX"])
+    if t.ok:
+        if len(t.rows) != N_CAMPS:
+            report.fault(t.path, 0, f"{len(t.rows)} camps; the rafting tables hold exactly {N_CAMPS}")
+        miles, prefs, sizes = {}, {}, set()
+        prev = None
+        for k, (line, row) in enumerate(t.rows, start=1):
+            mile = numeric(report, t, line, row, "MILE")
+            idx = numeric(report, t, line, row, "INDEX", whole=True)
+            pref = numeric(report, t, line, row, "PREF")
+            if row["SIZE"].upper()[:1] not in ("L", "M", "S"):
+                report.fault(t.path, line, f'size {row["SIZE"]!r} is not "L", "M" or "S"')
+            sizes.add(row["SIZE"].upper()[:1])
+            if idx is not None and idx != k:
+                report.fault(t.path, line, f"INDEX {idx:g} is not the camp's place {k} in mile order")
+            if mile is None:
+                continue
+            if prev is not None and mile <= prev:
+                report.fault(t.path, line, f"MILE {mile} not above the camp before ({prev})")
+            prev = mile
+            if mile in miles:
+                report.fault(t.path, line, f"MILE {mile} repeats row {miles[mile]}")
+            miles[mile] = line
+            if not 0 <= mile < 226:
+                report.fault(t.path, line, f"MILE {mile} outside the rafting stretch 0..226")
+            reach = river.reach_of(mile + EXTERNAL_OFFSET)
+            if not river.first < reach <= river.last:
+                report.fault(t.path, line, f"camp at mile {mile} lies in reach {reach}, not a "
+                             "simulated reach below the first")
+            if pref is not None:
+                if pref in prefs:
+                    report.fault(t.path, line, f"PREF {pref:g} repeats row {prefs[pref]}: the order "
+                                 "of candidate camps would not be fixed")
+                prefs[pref] = line
+        if not {"L", "M", "S"} <= sizes:
+            report.fault(t.path, 0, "camps of all three sizes L, M and S are needed")
+
+
+def check_physical(report, src, river):
+    phys = os.path.join(src, "physical")
+    check_stars_out(report, phys, river)
+    check_morphology(report, phys, river)
+    check_tributaries(report, phys, river)
+    check_observed(report, phys, river)
+    check_small_sheets(report, phys, river)
+
+
+# ---------------------------------------------------------------------------
+# Release record and traces
+# ---------------------------------------------------------------------------
+
+def volume_column(report, t, line, row, column):
+    v = numeric(report, t, line, row, column)
+    if v is not None and not VOLUME_RANGE[0] <= v <= VOLUME_RANGE[1]:
+        report.fault(t.path, line, f"release volume {v:g} acre-feet outside 400,000..1,500,000")
+
+
+def check_riverware(report, src):
+    rw = os.path.join(src, "riverware")
+    t = Table(report, os.path.join(rw, "Historical.csv"), ["YR", "MNTH", "ACFT"])
+    if t.ok:
+        if len(t.rows) != 600:
+            report.fault(t.path, 0, f"{len(t.rows)} months; the record holds 600 from January 48")
+        for k, (line, row) in enumerate(t.rows, start=1):
+            j = month_series(report, t, line, row, "MNTH")
+            if j is not None and j != k:
+                report.fault(t.path, line, f"record month {j} out of place (expected {k})")
+            volume_column(report, t, line, row, "ACFT")
+    t = Table(report, os.path.join(rw, "RunList.csv"), ["RunType", "Nruns"])
+    if not t.ok:
+        return
+    if len(t.rows) < 4:
+        report.fault(t.path, 0, "three record sheets and at least one trace row are needed")
+        return
+    n = number(t.rows[2][1]["Nruns"])
+    if n is None or n < 1 or n != int(n):
+        report.fault(t.path, t.rows[2][0], "Nruns of the third row must give the number of traces")
+        n = 1
+    n = int(n)
+    sheets = []
+    for k, (line, row) in enumerate(t.rows):
+        kind = row["RunType"].strip()
+        if k < 3:
+            sheets.append((line, kind, None))
+        else:
+            sheets.append((line, "out" + kind[:3], "spike" + kind[:3]))
+            if number(kind[:3]) is None:
+                report.fault(t.path, line, "a trace row must begin with the spike volume in kaf")
+    for line, sheet, spike in sheets:
+        if sheet == "Historical":
+            continue
+        for name in [sheet] + ([spike] if spike else []):
+            path = os.path.join(rw, name + ".csv")
+            if not os.path.isfile(path):
+                report.fault(t.path, line, f"names the sheet {name}, which is missing")
+                continue
+            with open(path, newline="") as f:
+                rows = list(csv.reader(f))
+            if len(rows) - 1 != 600:
+                report.fault(path, 0, f"{len(rows) - 1} months, not 600")
+            for i, cells in enumerate(rows[1:], start=2):
+                if len(cells) < n + 1:
+                    report.fault(path, i, f"{len(cells) - 1} traces; RunList gives {n}")
+                    continue
+                for c in cells[1:n + 1]:
+                    v = number(c)
+                    if name == spike:
+                        if v not in (0, 1):
+                            report.fault(path, i, f"spike flag {c!r} is not 0 or 1")
+                    elif v is None or not VOLUME_RANGE[0] <= v <= VOLUME_RANGE[1]:
+                        report.fault(path, i, f"release volume {c!r} outside 400,000..1,500,000")
+
+
+# ---------------------------------------------------------------------------
+# Dispatch inputs and the feasibility of the sample scenarios
+# ---------------------------------------------------------------------------
+
+def read_hourly(report, path, days, value_range):
+    """The values of hours 1..days x 24 as the dispatch program reads them."""
+    if not os.path.isfile(path):
+        report.fault(path, 0, "file is missing")
+        return None
+    lines = read_lines(path)
+    expected = HYDRO_HEADING_LINES + 2 * days
+    if len(lines) != expected:
+        report.fault(path, 0, f"{len(lines)} lines; {HYDRO_HEADING_LINES} heading lines and two "
+                     f"per day make {expected}")
+    values = []
+    ids = []
+    for i, text in enumerate(lines[HYDRO_HEADING_LINES:expected], start=HYDRO_HEADING_LINES + 1):
+        tokens = text.split()
+        nums = [number(x) for x in tokens]
+        if len(tokens) != 13 or None in nums:
+            report.fault(path, i, "expected a day id and 12 hourly values")
+            nums = (nums + [0.0] * 13)[:13]
+            nums = [0.0 if x is None else x for x in nums]
+        ids.append(nums[0])
+        for v in nums[1:]:
+            if not value_range[0] <= v <= value_range[1]:
+                report.fault(path, i, f"value {v:g} outside {value_range[0]:g}..{value_range[1]:g}")
+        values.extend(nums[1:])
+    for d in range(0, len(ids) - 1, 2):
+        if ids[d] != ids[d + 1]:
+            report.fault(path, HYDRO_HEADING_LINES + d + 2, "the two lines of a day carry different ids")
+    return values
+
+
+def plant_capacity(elevation):
+    """Head (ft) and capacity (cfs) of the power plant at a lake elevation."""
+    tail = 3132.41
+    while True:
+        head = elevation - tail
+        c = (10.945 * head - 21.724 - 0.006 * head * head) * 8 * 0.001
+        new_tail = 0.557 * c + 3132.41 - 0.01448 * c * c + 0.00021 * c * c * c
+        change, tail = new_tail - tail, new_tail
+        if abs(change) < 0.1:
+            break
+    return min(head, 567.59), min(c * 1000.0, 33200.0)
+
+
+def read_scenarios(report, src):
+    """Flow limits of every sample scenario: the proposals and any .sts files."""
+    scenarios = []
+    path = os.path.join(src, "scenario_parameters.csv")
+    t = Table(report, path, ["Name", "MaxDailyFlow", "MaxDailyFlowChange", "MinFlowDay",
+                             "MinFlowNight", "DayFirstHour", "DayLastHour", "V1", "V2", "V3",
+                             "V4", "V5", "V6"])
+    if t.ok:
+        for line, row in t.rows:
+            vals = {c: numeric(report, t, line, row, c) for c in row if c != "Name"}
+            if None in vals.values():
+                continue
+            minflow = [vals["MinFlowDay"] if vals["DayFirstHour"] <= h <= vals["DayLastHour"]
+                       else vals["MinFlowNight"] for h in range(1, 25)]
+            scenarios.append((path, line, row["Name"], vals["MaxDailyFlow"],
+                              [vals["MaxDailyFlowChange"]] * 12, [minflow] * 12,
+                              [vals[f"V{k}"] for k in range(1, 7)], None))
+    for sts in sorted(glob.glob(os.path.join(src, "*.sts"))):
+        try:
+            lines = read_lines(sts)
+            cells = [next(csv.reader([x])) if x.strip() else [] for x in lines[:40]]
+            qmax = float(cells[1][1])
+            flexi = (cells[2][1].strip() == "#TRUE#",
+                     [float(x) for x in cells[2][2:5]], [float(x) for x in cells[2][5:8]])
+            change = [float(x) for x in cells[4][1:13]]
+            minflow = [[0.0] * 24 for _ in range(12)]
+            for h in range(24):
+                row = cells[7 + h]
+                for m in range(12):
+                    minflow[m][h] = float(row[1 + m])
+            vols = [float(x) for x in cells[9][1:7]]
+        except (IndexError, ValueError):
+            report.fault(sts, 0, "the scenario header cannot be read")
+            continue
+        scenarios.append((sts, 10, os.path.basename(sts), qmax, change, minflow, vols, flexi))
+    return scenarios
+
+
+def check_dispatch(report, src, scenarios):
+    hydro = os.path.join(src, "hydro")
+    loads = {}
+    for m in range(1, 13):
+        days = DAYS_IN_MONTH[m - 1]
+        path = os.path.join(hydro, f"cy{MONTHS[m - 1]}96.prn")
+        load = read_hourly(report, path, days, LOAD_RANGE)
+        read_hourly(report, os.path.join(hydro, f"{MONTHS[m - 1]}96.hpr"), days, PRICE_RANGE)
+        if load is None or len(load) != days * 24:
+            continue
+        loads[m] = load
+        sundays = [d for d in range(1, days + 1) if (d - FIRST_SUNDAY[m - 1]) % 7 == 0]
+        workdays = [d for d in range(1, days + 1) if (d - FIRST_SUNDAY[m - 1]) % 7 not in (0, 6)]
+        peak = {d: max(load[(d - 1) * 24:d * 24]) for d in range(1, days + 1)}
+        low = min(peak[d] for d in workdays)
+        for d in sundays:
+            if peak[d] >= low:
+                report.fault(path, HYDRO_HEADING_LINES + 2 * d - 1,
+                             f"Sunday {d} peaks at {peak[d]:g} MW, not below the weekdays ({low:g})")
+    for path, line, name, qmax, change, minflow, vols, flexi in scenarios:
+        if vols != sorted(vols) or vols[0] <= 0:
+            report.fault(path, line, f"{name}: reference volumes must ascend from above 0")
+        carried = list(change)
+        for v_index, vol in enumerate(vols, start=1):
+            for m in range(1, 13):
+                hours = DAYS_IN_MONTH[m - 1] * 24
+                if flexi and flexi[0]:
+                    for threshold, value in zip(flexi[1], flexi[2]):
+                        if vol < threshold:
+                            carried[m - 1] = value
+                            break
+                c = carried[m - 1]
+                head, capacity = plant_capacity(LAKE_ELEVATION[m - 1])
+                q_eff = min(qmax, capacity)
+                minimum = sum(minflow[m - 1][(i % 24 or 24) - 1] for i in range(1, hours + 1))
+                minimum *= 3600.0 / 43560.0
+                where = f"{name}: {MONTHS[m - 1]} at reference volume {v_index} ({vol:,.0f} af)"
+                if minimum >= vol:
+                    report.fault(path, line, f"{where}: the minimum flows need {minimum:,.0f} af")
+                mean = vol * 43560.0 / 3600.0 / hours
+                elevation = LAKE_ELEVATION[m - 1]
+                if (33200 <= mean <= 48200 and elevation < 3500) or (mean >= 48200 and elevation < 3648):
+                    report.fault(path, line, f"{where}: release incompatible with the lake level")
+                steady = mean + 25 >= q_eff or c == 0
+                if steady and c != 0 and v_index < len(vols):
+                    report.fault(path, line, f"{where}: the plant would run steady below the "
+                                 "largest reference volume")
+                if not steady and m in loads:
+                    follow = sum(load * 737500.0 / (head * 62.4 * 0.88872889)
+                                 for load in loads[m]) * 3600.0 / 43560.0
+                    if follow < vol:
+                        report.fault(path, line, f"{where}: more water than following the whole "
+                                     f"load uses ({follow:,.0f} af)")
+
+
+# ---------------------------------------------------------------------------
+# The application directory
+# ---------------------------------------------------------------------------
+
+def copied_files(src):
+    names = ["Reaches.csv", "start_message.txt", "diurnal_scenarios.txt", "default.exp"]
+    names += [os.path.basename(p) for p in sorted(glob.glob(os.path.join(src, "*.sts")))]
+    names += [os.path.join("hydro", f"cy{m}96.prn") for m in MONTHS]
+    names += [os.path.join("hydro", f"{m}96.hpr") for m in MONTHS]
+    return names
+
+
+def check_app(report, src, app, workbooks, database):
+    for name in copied_files(src):
+        built = os.path.join(app, name)
+        if not os.path.isfile(built):
+            report.fault(built, 0, "missing from the application directory")
+        elif os.path.isfile(os.path.join(src, name)) and \
+                not filecmp.cmp(os.path.join(src, name), built, shallow=False):
+            report.fault(built, 0, f"differs from its source sample/{name}")
+    if workbooks:
+        for book, folder in (("physical.xls", "physical"), ("riverware.xls", "riverware")):
+            path = os.path.join(app, book)
+            if not os.path.isfile(path) or os.path.getsize(path) == 0:
+                report.fault(path, 0, "the workbook was not built")
+                continue
+            check_workbook(report, path, os.path.join(src, folder))
+    if database:
+        path = os.path.join(app, "MileData")
+        if not os.path.isfile(path):
+            report.fault(path, 0, "the cross-section database was not built")
+            return
+        with open(os.path.join(src, "physical", "StarsOut.csv"), newline="") as f:
+            source = [(float(r["MILE"]), float(r["STAGE"])) for r in csv.DictReader(f)]
+        try:
+            db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+            rows = db.execute("SELECT MILE, STAGE FROM StarsOut ORDER BY rowid").fetchall()
+            db.close()
+        except sqlite3.Error as e:
+            report.fault(path, 0, f"table StarsOut cannot be read: {e}")
+            return
+        if [(float(a), float(b)) for a, b in rows] != source:
+            report.fault(path, 0, "table StarsOut does not hold the rows of physical/StarsOut.csv")
+
+
+def check_workbook(report, path, folder):
+    try:
+        import xlrd  # optional: present where the build machine has python3-xlrd
+    except ImportError:
+        return
+    try:
+        book = xlrd.open_workbook(path)
+    except Exception as e:  # the reader's own error types vary by version
+        report.fault(path, 0, f"the workbook cannot be read: {e}")
+        return
+    names = {s.lower(): s for s in book.sheet_names()}
+    for csv_path in sorted(glob.glob(os.path.join(folder, "*.csv"))):
+        sheet = os.path.splitext(os.path.basename(csv_path))[0]
+        if sheet.lower() not in names:
+            report.fault(path, 0, f"sheet {sheet} is missing")
+            continue
+        with open(csv_path, newline="") as f:
+            n = sum(1 for _ in csv.reader(f))
+        rows = book.sheet_by_name(names[sheet.lower()]).nrows
+        if rows != n:
+            report.fault(path, 0, f"sheet {sheet} has {rows} rows, its source {n}")
+
+
+# ---------------------------------------------------------------------------
+
+def check(src, app=None, workbooks=False, database=False):
+    report = Report(src)
+    river = check_reaches(report, src)
+    check_start_files(report, src)
+    if river.reaches:
+        check_physical(report, src, river)
+    check_riverware(report, src)
+    check_dispatch(report, src, read_scenarios(report, src))
+    if app:
+        app_report = Report(app)
+        check_app(app_report, src, app, workbooks, database)
+        report.faults += ["app/" + f for f in app_report.faults]
+    return report.faults
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source", default=os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--app")
+    parser.add_argument("--workbooks", action="store_true")
+    parser.add_argument("--database", action="store_true")
+    args = parser.parse_args(argv[1:])
+    faults = check(args.source, args.app, args.workbooks, args.database)
+    for f in faults:
+        print(f)
+    if faults:
+        print(f"{len(faults)} fault(s) in the sample data set", file=sys.stderr)
+        return 1
+    print("sample data set is consistent")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

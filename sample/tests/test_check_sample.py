@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""The consistency check passes on the sample data set and names the file and
+row of each fault put into a copy of it."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SAMPLE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, SAMPLE)
+import check_sample  # noqa: E402
+
+
+def edit_line(path, row, change):
+    """Applies change(text) to line `row` (1-based) of a file; None deletes it."""
+    with open(path) as f:
+        lines = f.read().split("\n")
+    new = change(lines[row - 1])
+    if new is None:
+        del lines[row - 1]
+    else:
+        lines[row - 1] = new
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
+
+
+def set_cell(column):
+    def change(value):
+        def edit(text):
+            cells = text.split(",")
+            cells[column] = value
+            return ",".join(cells)
+        return edit
+    return change
+
+
+# (what is broken, file, row, edit, the start of the expected fault)
+CASES = [
+    ("gap between reaches", "Reaches.csv", 7, lambda t: t.replace("48.72,", "48.80,"),
+     "Reaches.csv, row 7"),
+    ("stage above 90 ft at the highest flow", "physical/StarsOut.csv", 13, set_cell(2)("95.5"),
+     "physical/StarsOut.csv, row 13"),
+    ("a cross section short of a class", "physical/StarsOut.csv", 8, lambda t: None,
+     "physical/StarsOut.csv, row 2"),
+    ("velocity that does not fit the area", "physical/StarsOut.csv", 5, set_cell(3)("40"),
+     "physical/StarsOut.csv, row 5"),
+    ("substrate percentages off 100", "physical/Substrate.csv", 2, set_cell(3)("0"),
+     "physical/Substrate.csv, row 2"),
+    ("a deposit in the tailwater reach", "physical/RC90.csv", 2, set_cell(0)("10.5"),
+     "physical/RC90.csv, row 2"),
+    ("a tributary month missing", "physical/TribFlow.csv", 101, lambda t: None,
+     "physical/TribFlow.csv, row 101"),
+    ("thirteen dam temperature rows", "physical/MVDEQTemp.csv", 13,
+     lambda t: t + "\nextra,8,4", "physical/MVDEQTemp.csv:"),
+    ("126 camps", "physical/CampingBeaches.csv", 128, lambda t: None,
+     "physical/CampingBeaches.csv:"),
+    ("two camps of one preference", "physical/CampingBeaches.csv", 3, set_cell(3)("PREF2"),
+     "physical/CampingBeaches.csv, row 3"),
+    ("a camp in the first simulated reach", "physical/CampingBeaches.csv", 2, set_cell(1)("5.01"),
+     "physical/CampingBeaches.csv, row 2"),
+    ("a record month missing", "riverware/Historical.csv", 300, lambda t: None,
+     "riverware/Historical.csv, row 300"),
+    ("a volume beyond the record's range", "riverware/out180.csv", 40, set_cell(2)("2500000"),
+     "riverware/out180.csv, row 40"),
+    ("a load file short of a line", "hydro/cyfeb96.prn", 30, lambda t: None,
+     "hydro/cyfeb96.prn:"),
+    ("a price out of range", "hydro/jul96.hpr", 20, lambda t: t.replace(" ", " 99.00 ", 1)[:-1],
+     "hydro/jul96.hpr, row 20"),
+    ("a busy Sunday", "hydro/cyjan96.prn", 24, lambda t: t[:7] + " 2599.0" * 12,
+     "hydro/cyjan96.prn, row 24"),
+    ("a smallest volume the minimum flows cannot keep", "scenario_parameters.csv", 2,
+     set_cell(9)("250000"), "scenario_parameters.csv, row 2"),
+    ("a steady plant below the largest volume", "scenario_parameters.csv", 3,
+     set_cell(13)("1950000"), "scenario_parameters.csv, row 3"),
+    ("a pattern code with no pattern", "default.exp", 40, lambda t: t.replace(",1,", ",4,"),
+     "default.exp, row 40"),
+]
+
+
+class CheckSample(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="kestrava_sample_")
+        self.src = os.path.join(self.tmp, "sample")
+        shutil.copytree(SAMPLE, self.src, ignore=shutil.ignore_patterns("tests", "__pycache__"))
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def test_sample_data_set_is_consistent(self):
+        self.assertEqual(check_sample.check(self.src), [])
+
+    def test_each_fault_is_named_by_file_and_row(self):
+        for what, name, row, edit, expected in CASES:
+            with self.subTest(what):
+                path = os.path.join(self.src, name)
+                backup = path + ".orig"
+                shutil.copyfile(path, backup)
+                try:
+                    edit_line(path, row, edit)
+                    faults = check_sample.check(self.src)
+                    self.assertTrue(any(f.startswith(expected) for f in faults),
+                                    f"no fault starting {expected!r} in {faults}")
+                finally:
+                    shutil.move(backup, path)
+
+    def test_application_directory_must_match_the_sources(self):
+        app = os.path.join(self.tmp, "app")
+        for name in check_sample.copied_files(self.src):
+            os.makedirs(os.path.dirname(os.path.join(app, name)), exist_ok=True)
+            shutil.copyfile(os.path.join(self.src, name), os.path.join(app, name))
+        self.assertEqual(check_sample.check(self.src, app), [])
+        edit_line(os.path.join(app, "Reaches.csv"), 3, lambda t: t + " ")
+        os.remove(os.path.join(app, "hydro", "dec96.hpr"))
+        faults = check_sample.check(self.src, app, workbooks=True)
+        for expected in ("app/Reaches.csv: differs", "app/hydro/dec96.hpr: missing",
+                         "app/physical.xls: the workbook was not built"):
+            self.assertTrue(any(f.startswith(expected) for f in faults), faults)
+
+    def test_command_fails_and_prints_the_fault(self):
+        edit_line(os.path.join(self.src, "Reaches.csv"), 7, lambda t: t.replace("48.72,", "48.80,"))
+        run = subprocess.run([sys.executable, os.path.join(SAMPLE, "check_sample.py"),
+                              "--source", self.src], capture_output=True, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("Reaches.csv, row 7:", run.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
