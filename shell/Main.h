@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/basic/basic.h"
 
-#include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace Main {
@@ -111,12 +111,27 @@ void ShowSimDate(Integer month);
 void AllocReachArrays();
 
 // ---- start-up -----------------------------------------------------------------------------
-void Initialize();
+// An input that start-up cannot go on without is missing or unusable; the text names the file
+// and what is wrong.
+class StartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// The whole start-up; false when it could not be completed (the reason has been shown, and
+// the program is to end).
+bool Initialize();
+// The start message: the file's lines joined without line breaks; empty when there is none.
+std::string ReadStartMessage(const std::string& path);
+// Reads the diurnal pattern names (at most 10 are kept; more are reported).
+void ReadDiurnalScenarioList(const std::string& path);
 void LoadReaches(const std::string& path);
 void HideBiologicalMenus();
 void RefreshStatusPanel();
 
 // ---- run ----------------------------------------------------------------------------------
+// Why the panel's start year and year count cannot make a run, or "" when they can: every
+// year of the run must have its record months (calendar years 48..147).
+std::string CheckRunYears(const std::string& startYearText, const std::string& nYearsText);
 void PrepareRun();
 void RunSimulation();
 void RunWarmUp();

@@ -1,0 +1,222 @@
+#include "physical/Physical.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main_windows.h"
+#include "shell_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using shelltest::StepRecorder;
+using Names = std::vector<std::string>;
+
+const Names PhysicalMonth = {"Main.SetSimDate",          "Main.ShowSimDate",
+                             "Physical.MonthlyStep",     "Sediment.DrawSedimentProfile",
+                             "Production.StepTemperature", "Rec.MonthStep",
+                             "Main.StoreMonthResults",   "Graphs.UpdateGraphs",
+                             "VectorMap.UpdateMaps",     "Profiles.UpdateProfiles",
+                             "DoEvents"};
+const Names WholeMonth = {"Main.SetSimDate",
+                          "Main.ShowSimDate",
+                          "Physical.MonthlyStep",
+                          "Sediment.DrawSedimentProfile",
+                          "Production.StepTemperature",
+                          "Production.StepOxygen",
+                          "Production.StepAlgaeDetritus",
+                          "Production.DrawAlgaeProfile",
+                          "Production.StepBenthosDrift",
+                          "Popsubs.StepHabitatVariables",
+                          "Popsubs.StepHabitatSuitability",
+                          "Popsubs.StepFoodWeb",
+                          "Rec.MonthStep",
+                          "Main.StoreMonthResults",
+                          "Graphs.UpdateGraphs",
+                          "VectorMap.UpdateMaps",
+                          "Profiles.UpdateProfiles",
+                          "DoEvents"};
+const Names YearEndStore = {"Main.StoreMonthResults", "Graphs.UpdateGraphs",
+                            "VectorMap.UpdateMaps", "Profiles.UpdateProfiles"};
+
+void append(Names& to, const Names& from, int times = 1) {
+    for (int i = 0; i < times; ++i)
+        to.insert(to.end(), from.begin(), from.end());
+}
+
+void startRun(const char* startYear, const char* nYears) {
+    Main::HeadlessPanel().startYear = startYear;
+    Main::HeadlessPanel().nYears = nYears;
+    Main::MonthName.Fill("m");
+    Main::PrepareRun();
+}
+
+TEST(Driver, PhysicalOnlyYearCallsTheMonthStepsAndOnlyTheStoringYearEnd) {
+    Main::PhysicalOnly = basic::True;
+    StepRecorder steps;
+    startRun(" 48", "1");
+    EXPECT_EQ(Main::CurYear, 48);
+    Main::RunSimulation();
+    Names expected = {"Graphs.ClearGraphs", "Graphs.FormatGraphs", "Graphs.SetTimeAxis",
+                      "Sediment.InitializeStorage"};
+    append(expected, PhysicalMonth, 12);
+    append(expected, YearEndStore);
+    EXPECT_EQ(steps.names, expected);
+    EXPECT_EQ(Main::CumMonth, 12);
+    EXPECT_EQ(Main::CurYear, 49);
+    EXPECT_EQ(Main::StepFlags(3), basic::True);
+}
+
+TEST(Driver, WholeModelYearWarmsUpAndRunsEveryYearEndStep) {
+    Main::PhysicalOnly = basic::False;
+    StepRecorder steps;
+    startRun("60", "1");
+    EXPECT_EQ(Main::CurYear, 93);
+    Main::RunSimulation();
+    Names expected = {"Graphs.ClearGraphs",         "Graphs.FormatGraphs",
+                      "Graphs.SetTimeAxis",         "Sediment.InitializeStorage",
+                      "Production.ResetVegetation", "Production.ResetState",
+                      "Production.StepVegetationYear", "Popsubs.ResetFoodRatios"};
+    const Names warmMonth = {"Main.SetSimDate", "Physical.MonthlyStep",
+                             "Production.StepTemperature", "Production.StepOxygen",
+                             "Production.StepAlgaeDetritus", "Production.StepBenthosDrift"};
+    for (int w = 0; w < 2; ++w) {
+        append(expected, warmMonth, 12);
+        expected.push_back("Production.StepVegetationYear");
+    }
+    expected.push_back("Popsubs.InitPopulations");
+    append(expected, WholeMonth, 12);
+    append(expected, {"Production.StepVegetationYear", "Production.DrawVegetationProfile",
+                      "Production.StepIndicatorPopsYear", "Popsubs.InitPopulations",
+                      "Popsubs.SaveBaseFoodRatios", "Rec.StepAnglingYear", "Popsubs.StepYear"});
+    append(expected, YearEndStore);
+    EXPECT_EQ(steps.names, expected);
+    EXPECT_EQ(Main::CurYear, 61);
+}
+
+TEST(Driver, WarmUpRunsYears93And94AndPutsTheRecordBack) {
+    Main::PhysicalOnly = basic::False;
+    for (int i = 0; i <= 600; ++i) {
+        Physical::RelVol(i) = static_cast<float>(1000 + i);
+        Physical::SpikeMonth(i) = i % 3 == 0 ? basic::True : basic::False;
+    }
+    Physical::SpikeMonth(550) = 1; // any value but False counts as a spike
+    for (int i = 541; i <= 565; ++i)
+        Physical::WarmUpRelVol(i) = static_cast<float>(-i);
+    std::vector<int> months;
+    bool historicalInPlace = true;
+    Main::SetStepObserver([&](const std::string& name) {
+        if (name == "Physical.MonthlyStep") {
+            months.push_back(Main::RunHydMonth);
+            historicalInPlace = historicalInPlace &&
+                                Physical::RelVol(Main::HydMonth) == -Main::HydMonth &&
+                                Physical::SpikeMonth(Main::HydMonth) == basic::False;
+        }
+        return true;
+    });
+    Main::CurYear = 93;
+    Main::RunWarmUp();
+    Main::SetStepObserver(nullptr);
+    ASSERT_EQ(months.size(), 24u);
+    EXPECT_EQ(months.front(), 541);
+    EXPECT_EQ(months.back(), 564);
+    EXPECT_TRUE(historicalInPlace);
+    EXPECT_EQ(Main::CurYear, 95);
+    for (int i = 0; i <= 600; ++i) {
+        EXPECT_EQ(Physical::RelVol(i), 1000 + i) << i;
+        const bool spike = i % 3 == 0 || i == 550;
+        EXPECT_EQ(Physical::SpikeMonth(i), spike ? basic::True : basic::False) << i;
+    }
+}
+
+TEST(Driver, WarmUpPutsTheRecordBackWhenAStepFails) {
+    Physical::RelVol(545) = 77;
+    Main::SetStepObserver([](const std::string& name) {
+        if (name == "Production.StepOxygen" && Main::HydMonth == 550)
+            basic::raise(basic::ErrDivByZero);
+        return true;
+    });
+    Main::CurYear = 93;
+    EXPECT_THROW(Main::RunWarmUp(), basic::Error);
+    Main::SetStepObserver(nullptr);
+    EXPECT_EQ(Physical::RelVol(545), 77);
+}
+
+TEST(Driver, StopDuringMonthFiveOfYearThreeEndsBeforeMonthSix) {
+    Main::PhysicalOnly = basic::True;
+    startRun("48", "10");
+    int yearEnds = 0;
+    Main::SetStepObserver([&](const std::string& name) {
+        if (name == "Physical.MonthlyStep" && Main::CumMonth == 29)
+            Main::StopRun = basic::True;
+        if (name == "Main.StoreMonthResults" && Main::StepFlags(3) != basic::False)
+            ++yearEnds;
+        return !shelltest::runsAlways(name);
+    });
+    Main::RunSimulation();
+    Main::SetStepObserver(nullptr);
+    EXPECT_EQ(Main::CumMonth, 29);
+    EXPECT_EQ(Main::YearsDone, 2);
+    EXPECT_EQ(yearEnds, 2);
+    EXPECT_EQ(Main::CurYear, 50);
+}
+
+TEST(Driver, PauseAtYearEndComesAfterTheYearsDrawingAndBeforeTheYearAdvances) {
+    Main::PhysicalOnly = basic::True;
+    Main::PauseAtYearEnd = basic::True;
+    startRun("48", "2");
+    StepRecorder steps;
+    Main::RunSimulation();
+    EXPECT_EQ(Main::HeadlessPanel().pausePresses, 2);
+    const auto pause = std::find(steps.names.begin(), steps.names.end(), "frmStatus.btPause");
+    ASSERT_NE(pause, steps.names.end());
+    EXPECT_EQ(*(pause - 1), "Profiles.UpdateProfiles");
+    EXPECT_EQ(*(pause + 1), "Main.SetSimDate");
+}
+
+TEST(Driver, MapsAndProfilesInTheProfileMonthAndAtYearEnd) {
+    Main::PhysicalOnly = basic::True;
+    Main::ProfileMonth = 7;
+    startRun("48", "1");
+    std::vector<int> drawn;
+    Main::SetStepObserver([&](const std::string& name) {
+        if (name == "VectorMap.UpdateMaps")
+            drawn.push_back(Main::StepFlags(3) != basic::False ? 13 : Main::CumMonth);
+        return !shelltest::runsAlways(name);
+    });
+    Main::RunSimulation();
+    Main::SetStepObserver(nullptr);
+    EXPECT_EQ(drawn, (std::vector<int>{7, 13}));
+}
+
+TEST(Driver, StartYearBoxEditedDuringTheRunDoesNotMoveIt) {
+    Main::PhysicalOnly = basic::True;
+    startRun("60", "3");
+    std::vector<int> years;
+    Main::SetStepObserver([&](const std::string& name) {
+        if (name == "Physical.MonthlyStep" && Main::CumMonth == 1)
+            Main::StartYear = 80;
+        if (name == "Physical.MonthlyStep")
+            years.push_back(Main::CurYear);
+        return !shelltest::runsAlways(name);
+    });
+    Main::RunSimulation();
+    Main::SetStepObserver(nullptr);
+    EXPECT_EQ(years.front(), 60);
+    EXPECT_EQ(years.back(), 62);
+}
+
+TEST(RunYears, StartYearAndCountMustStayInTheRecord) {
+    struct Case {
+        const char* start;
+        const char* years;
+        bool ok;
+    } cases[] = {
+        {"48", "100", true},  {" 48", "50", true},  {"60", "50", true},   {"147", "1", true},
+        {"47", "1", false},   {"48", "101", false}, {"100", "49", false}, {"48", "0", false},
+        {"70000", "1", false}, {"48", "99999", false}, {"abc", "5", false}, {"48.4", "1.6", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Main::CheckRunYears(c.start, c.years).empty(), c.ok)
+            << c.start << " " << c.years << ": " << Main::CheckRunYears(c.start, c.years);
+}
+
+} // namespace

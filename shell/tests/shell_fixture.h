@@ -1,0 +1,69 @@
+// A small river of our own in a temporary application directory, for the start-up and run
+// tests: a reach-breaks file, a diurnal pattern list and the step recording.
+#pragma once
+#include "platform/basic/basic.h"
+#include "shell/Main.h"
+#include "shell/Main_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace shelltest {
+
+class TempAppDir {
+public:
+    TempAppDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kestrava_shell_" + std::string(info->test_suite_name()) + "_" + info->name() +
+                "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        basic::SetAppDir(dir_.string());
+    }
+    ~TempAppDir() {
+        std::error_code ec;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+// Three reaches below the dam boundary, reaches 2..3 simulated.
+inline const char* SmallReaches = "Reach breaks,4,2,3\r\n"
+                                  "ID,Name,StartRM,EndRM\r\n"
+                                  "1,Dam,15.62,15.62\r\n"
+                                  "2,Upper Gorge,15.62,40\r\n"
+                                  "3,\"Marble, Lower\",40,61.5\r\n"
+                                  "4,Canyon End,61.5,80\r\n";
+
+// Main's own parts of start-up and of the clock run even when the submodels' steps are left out.
+inline bool runsAlways(const std::string& name) {
+    return name == "Main.SetSimDate" || name == "Main.ShowSimDate" ||
+           name == "Main.ReadDiurnalScenarioList";
+}
+
+// Records every step name; with leaveOut the submodels' steps themselves are not run.
+class StepRecorder {
+public:
+    explicit StepRecorder(bool leaveOut = true) {
+        Main::SetStepObserver([this, leaveOut](const std::string& name) {
+            names.push_back(name);
+            return leaveOut && !runsAlways(name);
+        });
+    }
+    ~StepRecorder() { Main::SetStepObserver(nullptr); }
+    std::vector<std::string> names;
+};
+
+} // namespace shelltest

@@ -1,0 +1,241 @@
+#include "physical/Physical.h"
+#include "physical/Sediment.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main_windows.h"
+#include "shell_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using shelltest::SmallReaches;
+using shelltest::StepRecorder;
+using shelltest::TempAppDir;
+
+void prepareSizes() {
+    Physical::NSlices = 50;
+}
+
+TEST(ReachBreaksFile, ReadsTheReachTableAndDimensionsByIt) {
+    TempAppDir app;
+    app.write("Reaches.csv", "label,12,2,11\n"
+                             "a,b,c,d\n"
+                             "1,R1,10,15.62\n2,R2,15.62,40\n9,R3,61.5,68\n4,R4,68,70\n"
+                             "5,R5,70,71\n6,R6,71,72\n7,R7,72,73\n8,R8,73,74\n9,R9,74,75\n"
+                             "10,R10,75,76\n11,R11,76,77\n12,R12,77,78\n");
+    prepareSizes();
+    StepRecorder steps;
+    // Row 3 starts at 61.5 while row 2 ends at 40: a gap between reaches is allowed.
+    Main::LoadReaches(app.path("Reaches.csv"));
+    EXPECT_EQ(Main::NReaches, 12);
+    EXPECT_EQ(Main::FirstReach, 2);
+    EXPECT_EQ(Main::LastReach, 11);
+    EXPECT_EQ(Sediment::SandStore.LBound(2), 2);
+    EXPECT_EQ(Sediment::SandStore.UBound(2), 11);
+    EXPECT_FLOAT_EQ(Main::ReachLength(3), 6.5f);
+    EXPECT_EQ(Main::ReachName(12), "R12");
+    const std::vector<std::string> expected = {
+        "Processor.EnsureHydraulicTables", "Physical.ReadQsvwFile",
+        "Physical.ReadHabFile",            "morph.LoadTribInflows",
+        "Physical.ReadMainTemp",           "Physical.ReadMainSed",
+        "morph.LoadReachCharacteristics",  "morph.LoadSubstrate",
+        "morph.LoadTribHabitat",           "morph.LoadTribAttributes",
+        "morph.LoadFanBasinAreas",         "Sediment.LoadPoolStorageTable",
+        "Physical.ReadScenarioFile",       "Physical.SetReferenceSlices"};
+    EXPECT_EQ(steps.names, expected);
+}
+
+TEST(ReachBreaksFile, QuotedNamesAndCrLf) {
+    TempAppDir app;
+    app.write("Reaches.csv", SmallReaches);
+    prepareSizes();
+    StepRecorder steps;
+    Main::LoadReaches(app.path("Reaches.csv"));
+    EXPECT_EQ(Main::ReachName(3), "Marble, Lower");
+    EXPECT_FLOAT_EQ(Main::ReachMiles(4).EndRM, 80.0f);
+}
+
+struct BadReachFile {
+    const char* what;
+    const char* text;
+    const char* expected; // a piece of the message
+};
+
+TEST(ReachBreaksFile, RefusesFilesTheModelCannotUse) {
+    const BadReachFile cases[] = {
+        {"too many reaches", "l,31,2,10\nh,h,h,h\n", "31 reaches"},
+        {"no reaches", "l,0,2,10\nh,h,h,h\n", "0 reaches"},
+        {"first reach not 2", "l,4,1,3\nh,h,h,h\n1,a,0,1\n2,b,1,2\n3,c,2,3\n4,d,3,4\n",
+         "first simulated reach"},
+        {"last reach past the sand budget", "l,20,2,14\nh,h,h,h\n", "last simulated reach"},
+        {"last reach past the file", "l,3,2,4\nh,h,h,h\n1,a,0,1\n2,b,1,2\n3,c,2,3\n",
+         "last simulated reach"},
+        {"last before first", "l,4,2,1\nh,h,h,h\n", "last simulated reach"},
+        {"too few rows", "l,4,2,3\nh,h,h,h\n1,a,0,1\n2,b,1,2\n3,c,2,3\n", "holds 3 reach rows"},
+        {"too many rows", "l,2,2,2\nh,h,h,h\n1,a,0,1\n2,b,1,2\n3,c,2,3\n", "more reach rows"},
+        {"row cut short", "l,3,2,3\nh,h,h,h\n1,a,0,1\n2,b,1,2\n3,c\n", "reach row 3"},
+        {"miles run backwards", "l,3,2,3\nh,h,h,h\n1,a,0,1\n2,b,5,2\n3,c,5,6\n", "ascend"},
+        {"reaches overlap", "l,3,2,3\nh,h,h,h\n1,a,0,10\n2,b,5,12\n3,c,12,16\n", "ascend"},
+        {"header not numbers", "l,99999,2,3\n", "three whole numbers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempAppDir app;
+        app.write("Reaches.csv", c.text);
+        prepareSizes();
+        StepRecorder steps;
+        try {
+            Main::LoadReaches(app.path("Reaches.csv"));
+            ADD_FAILURE() << "accepted";
+        } catch (const Main::StartupError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(app.path("Reaches.csv")), std::string::npos) << text;
+            EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+        }
+        EXPECT_TRUE(steps.names.empty()) << "a loader ran after a refused file";
+    }
+}
+
+TEST(StartMessage, LinesJoinedWithoutBreaks) {
+    TempAppDir app;
+    app.write("start_message.txt", "A\r\nB\nC\r\n");
+    EXPECT_EQ(Main::ReadStartMessage(app.path("start_message.txt")), "ABC");
+    EXPECT_EQ(Main::ReadStartMessage(app.path("none.txt")), "");
+}
+
+TEST(DiurnalList, MoreThanTenNamesKeepsTheFirstTen) {
+    TempAppDir app;
+    app.write("d.txt", "p1,p2,p3\np4,\"p5\",p6,p7,p8,p9,p10\np11,p12\n");
+    ui::ScopedRecorder rec;
+    Main::ReadDiurnalScenarioList(app.path("d.txt"));
+    EXPECT_EQ(Physical::NDiurnalScenarios, 10);
+    EXPECT_EQ(Physical::DiurnalScenario(5), "p5");
+    EXPECT_EQ(Physical::DiurnalScenario(10), "p10");
+    ASSERT_EQ(rec->messages().size(), 1u);
+    EXPECT_NE(rec->lastText().find("p11, p12"), std::string::npos) << rec->lastText();
+}
+
+// The fixture of a whole start-up: the reach-breaks file and the diurnal list in the
+// application directory, started from another directory.
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_.write("Reaches.csv", SmallReaches);
+        app_.write("diurnal_scenarios.txt", "noaction\nlowsteady\n");
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        Main::SplashChoiceMade = basic::True;
+    }
+    TempAppDir app_;
+    ui::ScopedRecorder messages_;
+};
+
+TEST_F(StartUp, WholeModelLoadsEveryFileInOrder) {
+    Main::PhysicalOnly = basic::False;
+    StepRecorder steps;
+    ASSERT_TRUE(Main::Initialize());
+    EXPECT_EQ(basic::CurDir() + "/", basic::AppDir());
+    EXPECT_EQ(Main::NYears, 50);
+    EXPECT_EQ(Main::StartYear, 48);
+    EXPECT_EQ(Main::CurYear, 48);
+    EXPECT_EQ(Main::NPhysGraphs, 13);
+    EXPECT_EQ(Main::CumMonth, 0);
+    EXPECT_EQ(Main::ScenFile, "noaction.sts");
+    EXPECT_EQ(Main::ReachBreaksFile, basic::AppDir() + "Reaches.csv");
+    EXPECT_EQ(Main::MonthName(9), "sep");
+    EXPECT_EQ(Main::DayHours(2, 7), 21);
+    EXPECT_EQ(Main::FirstSunday(10), 6);
+    EXPECT_EQ(Physical::NDiurnalScenarios, 2);
+    EXPECT_EQ(Physical::DiurnalScenario(2), "lowsteady");
+    EXPECT_EQ(Main::NReaches, 4);
+    const std::vector<std::string> expected = {
+        "Main.ReadDiurnalScenarioList", "Graphs.LoadGraphicsSetup", "Rec.LoadRaftingParameters",
+        "Physical.ReadExpSequence", "Physical.ReadReleaseVolumes", "Production.LoadTemperatures",
+        "morph.LoadSpateEvents", "Rec.LoadEconomicValues", "Production.LoadParameters",
+        "Popsubs.LoadParameters", "Processor.EnsureHydraulicTables", "Physical.ReadQsvwFile",
+        "Physical.ReadHabFile", "morph.LoadTribInflows", "Physical.ReadMainTemp",
+        "Physical.ReadMainSed", "morph.LoadReachCharacteristics", "morph.LoadSubstrate",
+        "morph.LoadTribHabitat", "morph.LoadTribAttributes", "morph.LoadFanBasinAreas",
+        "Sediment.LoadPoolStorageTable", "Physical.ReadScenarioFile",
+        "Physical.SetReferenceSlices", "Sediment.LoadPhysicalParameters",
+        "Production.LoadObservedProduction", "Production.LoadObservedProduction",
+        "Popsubs.LoadObservedCatch", "Popsubs.LoadTroutAngling", "Rec.LoadAnglingParameters",
+        "VectorMap.InitMaps", "Rec.InitRafting", "morph.LoadTribHabitat", "Graphs.InitGraphs",
+        "Profiles.FormatProfiles", "Legend.SyncLegendsWithGraphFile", "Rec.InitRafting",
+        "Popsubs.ResetFoodRatios"};
+    EXPECT_EQ(steps.names, expected);
+    EXPECT_TRUE(Main::HeadlessMenuBar().hidden.empty());
+    EXPECT_TRUE(messages_->messages().empty());
+}
+
+TEST_F(StartUp, PhysicalOnlyLeavesOutTheBiologyAndHidesItsMenus) {
+    Main::PhysicalOnly = basic::True;
+    StepRecorder steps;
+    ASSERT_TRUE(Main::Initialize());
+    for (const char* left : {"morph.LoadSpateEvents", "Rec.LoadEconomicValues",
+                             "Production.LoadParameters", "Popsubs.LoadParameters",
+                             "Production.LoadObservedProduction", "Popsubs.LoadObservedCatch",
+                             "Popsubs.LoadTroutAngling", "Popsubs.ResetFoodRatios"})
+        EXPECT_EQ(std::count(steps.names.begin(), steps.names.end(), left), 0) << left;
+    // The tributary habitat file is then read once, inside the reach loading.
+    EXPECT_EQ(std::count(steps.names.begin(), steps.names.end(), "morph.LoadTribHabitat"), 1);
+    const auto& hidden = Main::HeadlessMenuBar().hidden;
+    EXPECT_EQ(hidden.size(), Main::BiologicalMenuItems().size());
+    EXPECT_TRUE(hidden.at("mnuTrout"));
+    EXPECT_EQ(hidden.count("mnuRaft"), 0u);
+}
+
+TEST_F(StartUp, MissingReachFileEndsStartUpWithItsName) {
+    std::filesystem::remove(app_.path("Reaches.csv"));
+    StepRecorder steps;
+    EXPECT_FALSE(Main::Initialize());
+    ASSERT_EQ(messages_->messages().size(), 1u);
+    EXPECT_NE(messages_->lastText().find("Reaches.csv"), std::string::npos);
+    EXPECT_EQ(std::count(steps.names.begin(), steps.names.end(), "Graphs.InitGraphs"), 0);
+}
+
+TEST_F(StartUp, MissingInputOfALoaderEndsStartUp) {
+    Main::SetStepObserver([](const std::string& name) {
+        if (name == "Production.LoadTemperatures")
+            basic::raise(basic::ErrFileNotFound, "physical.xls");
+        return true;
+    });
+    EXPECT_FALSE(Main::Initialize());
+    ASSERT_EQ(messages_->messages().size(), 1u);
+    EXPECT_NE(messages_->lastText().find("physical.xls"), std::string::npos);
+}
+
+TEST_F(StartUp, OtherLoaderErrorsAreShownAndStartUpGoesOn) {
+    bool reachedEnd = false;
+    Main::SetStepObserver([&](const std::string& name) {
+        if (name == "Graphs.LoadGraphicsSetup")
+            basic::raise(basic::ErrTypeMismatch);
+        reachedEnd = reachedEnd || name == "Legend.SyncLegendsWithGraphFile";
+        return true;
+    });
+    EXPECT_TRUE(Main::Initialize());
+    Main::SetStepObserver(nullptr);
+    EXPECT_TRUE(reachedEnd);
+    ASSERT_EQ(messages_->messages().size(), 1u);
+    EXPECT_EQ(messages_->lastText(), "Run-time error 13: Type mismatch");
+}
+
+TEST(ReachCombo, OneLinePerSimulatedReach) {
+    Main::NReaches = 6;
+    Main::FirstReach = 3;
+    Main::LastReach = 5;
+    Physical::NSlices = 50;
+    Main::AllocReachArrays();
+    Main::ReachName(5) = "Test";
+    Main::ReachMiles(5).EndRM = 80;
+    Main::ReachName(3) = "Top";
+    Main::ReachMiles(3).EndRM = 15.62f;
+    Main::HeadlessReachList list;
+    list.AddItem("old");
+    Main::FillReachCombo(list);
+    ASSERT_EQ(list.lines.size(), 3u);
+    EXPECT_EQ(list.lines[0], " 1 / Top / DS_RM = 0");
+    EXPECT_EQ(list.lines[2], " 3 / Test / DS_RM = 64");
+    EXPECT_EQ(list.listIndex, 0);
+}
+
+} // namespace
