@@ -1,0 +1,174 @@
+#include "dispatch/dovxbat_run.h"
+
+#include "dispatch/dovx_text.h"
+#include "dispatch/dovxbat_files.h"
+#include "platform/basic/basic_files.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace dovxbat {
+
+namespace {
+std::tm localNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+std::string orNoName(const std::string& name) {
+    return name.empty() ? std::string("(no file named)") : name;
+}
+
+// Stops the run at a failed check: beep, the error, and no output.
+RunResult stopped(RunHost& host, const std::string& text) {
+    host.beep();
+    host.message(MessageKind::Error, text);
+    return RunResult{RunEnd::Stopped, false, {}, {}};
+}
+} // namespace
+
+std::string DateText() {
+    std::tm tm = localNow();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+    return buf;
+}
+
+std::string TimeText() {
+    std::tm tm = localNow();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+RunResult Run(const std::string& controlFile, RunHost& host, std::string runDate,
+              std::string runTime) {
+    host.status("ready...");
+    if (controlFile.empty() || !basic::FileExists(controlFile)) {
+        host.message(MessageKind::Error,
+                     std::string(MsgControlNotFound) + "\n" + orNoName(controlFile));
+        host.status("Control file not found...");
+        return RunResult{RunEnd::Complete, false, {}, {}};
+    }
+
+    RunResult result;
+    try {
+        ControlFile ctl = ReadControlFile(basic::ResolvePath(controlFile), controlFile);
+
+        if (auto err = CheckHours(ctl.hours)) {
+            host.beep();
+            host.message(MessageKind::Warning,
+                         *err + "\nThe control file " + controlFile + " gives " +
+                             std::to_string(ctl.hours) +
+                             " hours; a month is whole days of 24 hours, 24 to 744 hours.");
+            return RunResult{RunEnd::Waiting, false, {}, {}};
+        }
+        const int H = static_cast<int>(ctl.hours);
+        Hourly load(H + 1, 0.0), price(H + 1, 0.0);
+        DayIds ids{};
+        host.status("variables initialized...");
+
+        auto missing = [&](const std::string& name, const char* text) {
+            if (!name.empty() && basic::FileExists(name))
+                return false;
+            host.message(MessageKind::Error, std::string(text) + "\n" + orNoName(name));
+            return true;
+        };
+        if (missing(ctl.parameterFile, MsgParameterNotFound))
+            return RunResult{RunEnd::Waiting, false, {}, {}};
+        Parameters p = ReadParameterFile(basic::ResolvePath(ctl.parameterFile), ctl.parameterFile);
+        host.status("parameter file read...");
+        if (missing(ctl.loadFile, MsgLoadNotFound))
+            return RunResult{RunEnd::Waiting, false, {}, {}};
+        ReadLoadFile(basic::ResolvePath(ctl.loadFile), ctl.loadFile, H, load, ids);
+        host.status("load file read...");
+        if (missing(ctl.priceFile, MsgPriceNotFound))
+            return RunResult{RunEnd::Waiting, false, {}, {}};
+        ReadPriceFile(basic::ResolvePath(ctl.priceFile), ctl.priceFile, H, price, ids);
+        host.status("price file read...");
+
+        std::string outputName = ctl.outputFile;
+        if (!outputName.empty() && basic::FileExists(outputName) &&
+            !host.confirm(MsgOutputExists)) {
+            std::optional<std::string> chosen = host.chooseOutputFile(outputName);
+            if (!chosen || basic::FileNameOf(*chosen).empty()) {
+                // Keeping the existing file was the point of answering No.
+                host.status("output file kept, nothing written...");
+                return RunResult{RunEnd::Complete, false, {}, {}};
+            }
+            outputName = basic::FileNameOf(*chosen);
+        }
+        // An existing file of the same name in another case is the one replaced, so that no
+        // stale twin is left for the reader to find.
+        result.outputFile = basic::ResolvePath(outputName);
+        host.status("output file(s) ready...");
+
+        Plant plant = MaxRelease(p.lakeElevation);
+        if (plant.tooHigh) {
+            host.beep();
+            host.message(MessageKind::Warning, MsgElevationTooHigh);
+        }
+        if (!plant.settled)
+            return stopped(host, std::string(MsgElevationTooHigh) + "\nThe lake elevation " +
+                                     FormatReal(p.lakeElevation, 0, 1) + " ft in " +
+                                     ctl.parameterFile +
+                                     " lies outside the plant's rating: the tailwater level "
+                                     "does not settle.");
+        if (plant.tooLow)
+            return stopped(host, std::string(MsgElevationTooLow) + "\nThe lake elevation " +
+                                     FormatReal(p.lakeElevation, 0, 1) + " ft in " +
+                                     ctl.parameterFile +
+                                     " leaves no head above the tailwater: the plant cannot "
+                                     "generate.");
+
+        Dispatch& x = result.dispatch;
+        if (auto err = CheckMinFlow(p, H))
+            return stopped(host, *err);
+        host.status("minflow check complete...");
+        if (auto err = CheckLakeLevel(p, H))
+            return stopped(host, *err);
+        host.status("elev check complete...");
+        if (!CheckBaseload(p, plant, H, price, load, x)) {
+            host.status("baseload check complete...");
+            if (auto err = CheckVolumeLogic(p, plant, H, load, x))
+                return stopped(host, *err);
+            host.status("vlogic check complete...");
+            if (auto err = PeakShave(p, plant, H, load, price, x))
+                return stopped(host, *err);
+            if (x.limitsViolated)
+                host.status("WARNING: ramp or daily change limits still broken after " +
+                            std::to_string(MaxConstraintPasses) + " constraint passes...");
+            host.status("ps algorithm complete...");
+        }
+
+        OutputData out;
+        out.parameterFile = ctl.parameterFile;
+        out.priceFile = ctl.priceFile;
+        out.loadFile = ctl.loadFile;
+        out.hours = H;
+        out.params = p;
+        out.dayIds = ids;
+        out.dispatch = &x;
+        out.runDate = runDate.empty() ? DateText() : runDate;
+        out.runTime = runTime.empty() ? TimeText() : runTime;
+        WriteOutputFile(result.outputFile, out);
+        result.written = true;
+        host.status("standard output file written...");
+        host.status("program complete...");
+        result.end = RunEnd::Complete;
+        return result;
+    } catch (const StopError& e) {
+        host.message(MessageKind::Error, e.what());
+        return RunResult{RunEnd::Stopped, false, {}, {}};
+    } catch (const InputError& e) {
+        host.message(MessageKind::Error, e.what());
+        return RunResult{RunEnd::Waiting, false, {}, {}};
+    } catch (const std::exception& e) {
+        host.message(MessageKind::Error, e.what());
+        return RunResult{RunEnd::Waiting, false, {}, {}};
+    }
+}
+
+} // namespace dovxbat
