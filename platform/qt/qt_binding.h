@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 
 namespace kqt {
 
@@ -28,7 +29,13 @@ public:
         if (w_)
             w_->setVisible(on);
     }
+    void controlGone(ui::Control* c) override {
+        if (gone)
+            gone(c);
+    }
     QWidget* widget() const { return w_; }
+    // Told when the control goes before the widget.
+    std::function<void(ui::Control*)> gone;
 
 private:
     QPointer<QWidget> w_;

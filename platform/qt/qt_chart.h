@@ -1,0 +1,45 @@
+// The chart control on Qt: our own widget that paints a model chart with QPainter (series as
+// lines and markers in their styles, axes with the x-label texts at the divisions, the Y range,
+// caption and back colour) and raises its double-click.
+#pragma once
+#include "platform/qt/qt_binding.h"
+#include "platform/ui/ui_chart.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QPainter;
+
+namespace kqt {
+
+class ChartWidget : public QWidget, private ui::ChartView {
+    Q_OBJECT
+public:
+    explicit ChartWidget(QWidget* parent = nullptr);
+    ~ChartWidget() override;
+
+    ui::Chart& chart() { return *chart_; }
+    // Shows a chart that model code keeps (nullptr: back to the widget's own).
+    void bindChart(ui::Chart* c);
+
+    // Paints the chart into a rectangle of any device; the widget and tests use it.
+    void render(QPainter& p, const QRect& area) const;
+    QImage renderImage() const;
+    // The plot area within a widget-sized rectangle (tests find where a value must stand).
+    QRect plotRect(const QRect& area) const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void chartChanged() override;
+    void chartGone() override;
+    void attach(ui::Chart* c);
+    void detach();
+    WidgetBinding binding_;
+    ui::Chart own_;
+    ui::Chart* chart_ = nullptr;
+};
+
+} // namespace kqt

@@ -1,0 +1,265 @@
+#include "platform/qt/qt_picture.h"
+
+#include "platform/qt/qt_host.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kqt {
+
+QColor toQColor(ui::Color c) { return QColor(ui::RedOf(c), ui::GreenOf(c), ui::BlueOf(c)); }
+
+ui::Color fromQColor(const QColor& c) { return ui::RGB(c.red(), c.green(), c.blue()); }
+
+namespace {
+
+QPen toQPen(const ui::Pen& p) {
+    QPen pen(toQColor(p.color));
+    pen.setWidth(std::max(1, p.width));
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    Qt::PenStyle style = Qt::SolidLine;
+    // Patterns apply to thin pens only, as on the original's device.
+    if (p.width <= 1) {
+        switch (p.style) {
+        case ui::vbDash: style = Qt::DashLine; break;
+        case ui::vbDot: style = Qt::DotLine; break;
+        case ui::vbDashDot: style = Qt::DashDotLine; break;
+        case ui::vbDashDotDot: style = Qt::DashDotDotLine; break;
+        default: break;
+        }
+    }
+    if (p.style == ui::vbInvisible)
+        style = Qt::NoPen;
+    pen.setStyle(style);
+    return pen;
+}
+
+QPolygon toQPolygon(const std::vector<ui::PointPx>& pts) {
+    QPolygon poly;
+    for (const ui::PointPx& p : pts)
+        poly << QPoint(p.x, p.y);
+    return poly;
+}
+
+} // namespace
+
+ImageSurface::ImageSurface(QWidget* owner) : owner_(owner), img_(0, 0, QImage::Format_RGB32) {}
+
+QImage& ImageSurface::sync() const {
+    if (owner_ && owner_->size() != img_.size())
+        const_cast<ImageSurface*>(this)->resize(owner_->width(), owner_->height(), back);
+    return img_;
+}
+
+QFont ImageSurface::font() const { return owner_ ? owner_->font() : QFont(); }
+
+void ImageSurface::resize(int w, int h, ui::Color back) {
+    w = std::max(0, w);
+    h = std::max(0, h);
+    if (w == img_.width() && h == img_.height())
+        return;
+    QImage next(w, h, QImage::Format_RGB32);
+    next.fill(toQColor(back));
+    if (!img_.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, img_);
+    }
+    img_ = next;
+}
+
+void ImageSurface::clear(ui::Color c) {
+    sync();
+    back = c;
+    img_.fill(toQColor(c));
+}
+
+void ImageSurface::line(ui::PointPx a, ui::PointPx b, const ui::Pen& pen) {
+    sync();
+    if (img_.isNull())
+        return;
+    QPainter p(&img_);
+    p.setPen(toQPen(pen));
+    p.drawLine(a.x, a.y, b.x, b.y);
+}
+
+void ImageSurface::fillRect(ui::PointPx a, ui::PointPx b, ui::Color c) {
+    sync();
+    if (img_.isNull())
+        return;
+    QPainter p(&img_);
+    p.fillRect(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized(), toQColor(c));
+}
+
+void ImageSurface::polyline(const std::vector<ui::PointPx>& pts, const ui::Pen& pen) {
+    sync();
+    if (img_.isNull() || pts.empty())
+        return;
+    QPainter p(&img_);
+    p.setPen(toQPen(pen));
+    if (pts.size() == 1)
+        p.drawPoint(pts[0].x, pts[0].y);
+    else
+        p.drawPolyline(toQPolygon(pts));
+}
+
+void ImageSurface::polygon(const std::vector<ui::PointPx>& pts, const ui::Pen& pen, bool fill,
+                           ui::Color fillColor) {
+    sync();
+    if (img_.isNull() || pts.empty())
+        return;
+    QPainter p(&img_);
+    p.setPen(toQPen(pen));
+    p.setBrush(fill ? QBrush(toQColor(fillColor)) : QBrush(Qt::NoBrush));
+    p.drawPolygon(toQPolygon(pts));
+}
+
+void ImageSurface::ellipse(double cx, double cy, double rx, double ry, const ui::Pen& pen,
+                           bool fill, ui::Color fillColor) {
+    sync();
+    if (img_.isNull())
+        return;
+    QPainter p(&img_);
+    p.setPen(toQPen(pen));
+    p.setBrush(fill ? QBrush(toQColor(fillColor)) : QBrush(Qt::NoBrush));
+    p.drawEllipse(QPointF(cx, cy), rx, ry);
+}
+
+void ImageSurface::setPixel(int x, int y, ui::Color c) {
+    sync();
+    if (img_.valid(x, y))
+        img_.setPixel(x, y, toQColor(c).rgb());
+}
+
+ui::Color ImageSurface::pixel(int x, int y) const {
+    const QImage& img = sync();
+    return img.valid(x, y) ? fromQColor(QColor(img.pixel(x, y))) : -1;
+}
+
+void ImageSurface::text(int x, int y, const std::string& s, ui::Color c, bool transparent,
+                        ui::Color back) {
+    sync();
+    if (img_.isNull())
+        return;
+    QPainter p(&img_);
+    p.setFont(font());
+    const QFontMetrics fm(font());
+    if (!transparent)
+        p.fillRect(QRect(x, y, fm.horizontalAdvance(qs(s)), fm.height()), toQColor(back));
+    p.setPen(toQColor(c));
+    p.drawText(x, y + fm.ascent(), qs(s));
+}
+
+int ImageSurface::textWidthPx(const std::string& s) const {
+    return QFontMetrics(font()).horizontalAdvance(qs(s));
+}
+
+int ImageSurface::textHeightPx() const { return QFontMetrics(font()).height(); }
+
+void ImageSurface::update() {
+    if (owner_)
+        owner_->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int mouseButton(Qt::MouseButtons b) {
+    int n = 0;
+    if (b & Qt::LeftButton)
+        n |= ui::vbLeftButton;
+    if (b & Qt::RightButton)
+        n |= ui::vbRightButton;
+    if (b & Qt::MiddleButton)
+        n |= ui::vbMiddleButton;
+    return n;
+}
+
+int shiftState(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent), surface_(this), binding_(this) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    binding_.gone = [this](ui::Control* c) {
+        if (c == picture_)
+            attach(&own_);
+    };
+    attach(&own_);
+}
+
+PictureBox::~PictureBox() { detach(); }
+
+void PictureBox::attach(ui::Picture* p) {
+    picture_ = p;
+    picture_->bind(&binding_);
+    picture_->setSurface(&surface_);
+}
+
+void PictureBox::detach() {
+    if (!picture_)
+        return;
+    picture_->setSurface(nullptr);
+    picture_->bind(nullptr);
+    picture_ = nullptr;
+}
+
+void PictureBox::bindPicture(ui::Picture* p) {
+    detach();
+    attach(p ? p : &own_);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(picture_->BackColor));
+    p.drawImage(0, 0, surface_.image());
+}
+
+void PictureBox::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    surface_.back = picture_->BackColor;
+    surface_.image();
+    if (picture_->Resize)
+        ui::RunGuarded(picture_->Resize);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e) {
+    pressed_ = true;
+    const QPointF at = e->position();
+    ui::RunGuarded([&] {
+        picture_->mouseDownPx(mouseButton(e->button()), shiftState(e->modifiers()), at.x(), at.y());
+    });
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF at = e->position();
+    ui::RunGuarded([&] {
+        picture_->mouseMovePx(mouseButton(e->buttons()), shiftState(e->modifiers()), at.x(), at.y());
+    });
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+    const QPointF at = e->position();
+    const bool click = pressed_ && rect().contains(at.toPoint());
+    pressed_ = false;
+    ui::RunGuarded([&] {
+        picture_->mouseUpPx(mouseButton(e->button()), shiftState(e->modifiers()), at.x(), at.y());
+    });
+    if (click && picture_->Click)
+        ui::RunGuarded(picture_->Click);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    mousePressEvent(e);
+    if (picture_->DblClick)
+        ui::RunGuarded(picture_->DblClick);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    if (picture_->LostFocus)
+        ui::RunGuarded(picture_->LostFocus);
+}
+
+} // namespace kqt

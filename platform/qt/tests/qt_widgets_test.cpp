@@ -1,0 +1,275 @@
+// The Qt picture box, chart widget, form base and host, driven offscreen.
+#include "platform/qt/qt_chart.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/qt_picture.h"
+
+#include "platform/basic/basic_error.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Counts the pixels of one colour in a box of an image.
+int countColour(const QImage& img, QRect box, QColor c) {
+    int n = 0;
+    box = box.intersected(img.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            n += QColor(img.pixel(x, y)) == c;
+    return n;
+}
+
+// Acts on the next modal window once the nested loop runs.
+void whenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            whenModal(act); // not up yet
+            return;
+        }
+        act(w);
+    });
+}
+
+} // namespace
+
+TEST(PictureBoxQt, ModelPictureDrawsIntoTheWidgetImageThatSurvivesResizing) {
+    ui::Picture model; // as a display module keeps it
+    kqt::PictureBox box;
+    box.resize(200, 100);
+    box.bindPicture(&model);
+    EXPECT_EQ(model.widthPx(), 200);
+    EXPECT_DOUBLE_EQ(model.Width(), 3000); // twips
+    model.Scale(0, 10, 20, 0);
+    model.Cls();
+    model.BoxFilled(0, 10, 10, 5, ui::RGB(255, 0, 0)); // upper left quarter
+    model.ForeColor = ui::RGB(0, 0, 255);
+    model.PolylinePx({{0, 90}, {199, 90}});
+    EXPECT_EQ(box.image().pixelColor(50, 25), QColor(255, 0, 0));
+    EXPECT_EQ(box.image().pixelColor(150, 75), QColor(255, 255, 255));
+    EXPECT_EQ(model.surface().pixel(120, 90), ui::RGB(0, 0, 255));
+    box.resize(300, 150);
+    EXPECT_EQ(box.image().pixelColor(50, 25), QColor(255, 0, 0));
+    EXPECT_EQ(box.image().pixelColor(250, 120), QColor(255, 255, 255));
+    // The model now places the widget through the picture.
+    model.Move(150, 300, 1500, 1500);
+    EXPECT_EQ(box.geometry(), QRect(10, 20, 100, 100));
+}
+
+TEST(PictureBoxQt, MouseEventsReachThePictureInItsScale) {
+    kqt::PictureBox box;
+    box.resize(100, 100);
+    ui::Picture& pic = box.picture();
+    pic.Scale(0, 1, 1, 0);
+    double downY = -1;
+    int clicks = 0;
+    pic.MouseDown = [&](int button, int, double, double y) {
+        EXPECT_EQ(button, ui::vbLeftButton);
+        downY = y;
+    };
+    pic.Click = [&] { ++clicks; };
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 25), QPointF(50, 25), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 25), QPointF(50, 25),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &press);
+    QApplication::sendEvent(&box, &release);
+    EXPECT_DOUBLE_EQ(downY, 0.75);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ChartQt, RenderShowsASeriesWhereItsValueStands) {
+    kqt::ChartWidget w;
+    w.resize(400, 200);
+    ui::Chart& c = w.chart();
+    c.SetCaption("Flow at Lees Ferry");
+    c.SetXCount(12);
+    c.SetXLabelCount(4);
+    for (int j = 0; j <= 4; ++j)
+        c.SetXLabel(j, std::to_string(48 + j));
+    c.SetAutoScale(false);
+    c.SetYMin(0);
+    c.SetYMax(10);
+    c.SetSeriesCount(2);
+    c.SetSeriesStyle(ui::RGB(255, 0, 0), ui::RGB(255, 0, 0), ui::chLineSolid, ui::chMarkNone, 0);
+    c.SetSeriesStyle(ui::RGB(0, 0, 255), ui::RGB(0, 0, 255), ui::chLineNone, ui::chMarkSquare, 1);
+    for (int i = 0; i < 12; ++i) {
+        c.AppendValue(0, 7.5);
+        c.AppendValue(1, 2.5);
+    }
+    c.Draw();
+    const QImage img = w.renderImage();
+    const QRect plot = w.plotRect(img.rect());
+    const int y75 = plot.bottom() - int(0.75 * plot.height());
+    const int y25 = plot.bottom() - int(0.25 * plot.height());
+    // The red line runs across at 7.5, the blue squares stand at 2.5, nothing red at 2.5.
+    EXPECT_GT(countColour(img, QRect(plot.center().x() - 5, y75 - 2, 10, 5), QColor(255, 0, 0)),
+              5);
+    EXPECT_GT(countColour(img, QRect(plot.left(), y25 - 4, 8, 9), QColor(0, 0, 255)), 4);
+    EXPECT_EQ(countColour(img, QRect(plot.left(), y25 - 4, plot.width(), 9), QColor(255, 0, 0)),
+              0);
+
+    int got = -1;
+    c.Index = 3;
+    c.DblClick = [&](int index) { got = index; };
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &dbl);
+    EXPECT_EQ(got, 3);
+}
+
+namespace {
+struct CountingForm : kqt::Form {
+    int loads = 0, unloads = 0;
+    void Form_Load() override { ++loads; }
+    void Form_Unload(int&) override { ++unloads; }
+};
+} // namespace
+
+TEST(FormQt, ModalShowReturnsWhenTheWindowIsClosedAndReloadsNextTime) {
+    CountingForm f;
+    f.Move(0, 0, 4500, 3000);
+    EXPECT_EQ(f.frame()->frameGeometry().width(), 300);
+    bool closedFromInside = false;
+    whenModal([&](QWidget* w) {
+        closedFromInside = w == &f;
+        w->close();
+    });
+    f.Show(true);
+    EXPECT_TRUE(closedFromInside);
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_EQ(f.unloads, 1);
+    EXPECT_FALSE(f.isLoaded());
+    f.Show(false);
+    EXPECT_EQ(f.loads, 2);
+    EXPECT_TRUE(f.isVisible());
+    f.Unload();
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(FormQt, ChildWindowsStandInTheMainWindowAreaInTwips) {
+    QMdiArea area;
+    area.resize(640, 480);
+    area.show();
+    kqt::Form child;
+    child.setMdiArea(&area);
+    child.SetCaption("Graphs");
+    child.Show(false);
+    child.Move(1500, 750, 6000, 4500);
+    EXPECT_EQ(child.subWindow()->geometry(), QRect(100, 50, 400, 300));
+    EXPECT_EQ(child.subWindow()->windowTitle(), "Graphs");
+    EXPECT_DOUBLE_EQ(child.Left(), 1500);
+    EXPECT_LT(child.ScaleWidth(), child.Width()); // the inner area leaves out the frame
+}
+
+TEST(HostQt, MessageBoxAnswersWithTheButtonPressedAndTheProgramTitle) {
+    kqt::QtHost host;
+    ui::Host* previous = ui::installHost(&host);
+    QString title;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(ui::MsgBox("Overwrite?", ui::vbYesNo), ui::vbNo);
+    EXPECT_EQ(title, "Kestrava Ecosystem Model");
+    whenModal([](QWidget* w) { w->close(); });
+    EXPECT_EQ(ui::MsgBox("Stop?", ui::vbOKCancel), ui::vbCancel); // closing is Cancel
+    ui::installHost(previous);
+}
+
+TEST(HostQt, FileDialogOffersTheExtensionAndCancelGivesNothing) {
+    kqt::QtHost host;
+    QStringList filters;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        filters = d->nameFilters();
+        d->reject();
+    });
+    EXPECT_EQ(host.fileDialog({ui::FileDialogKind::Open, "Load Scenario", "sts", ""}), "");
+    EXPECT_EQ(filters, kqt::fileDialogFilters("sts"));
+    EXPECT_EQ(kqt::fileDialogFilters("sts"), QStringList({"*.sts (*.sts)", "All Files (*)"}));
+}
+
+TEST(HostQt, GuardedHandlerShowsTheErrorAndTheProgramGoesOn) {
+    ui::ScopedRecorder rec;
+    QPushButton button;
+    int after = 0;
+    QObject::connect(&button, &QPushButton::clicked, &button,
+                     kqt::guarded([] { throw basic::Error(basic::ErrDivByZero); }));
+    QObject::connect(&button, &QPushButton::clicked, &button, [&] { ++after; });
+    button.click();
+    EXPECT_EQ(rec->lastText(), "Run-time error 11: Division by zero");
+    EXPECT_EQ(after, 1);
+}
+
+TEST(Demonstration, MainWindowWithTwoChildrenAChartAndAPictureRendersToPng) {
+    kqt::Form main;
+    main.SetCaption("Kestrava Ecosystem Model");
+    auto* area = new QMdiArea(&main);
+    (new QVBoxLayout(&main))->addWidget(area);
+    main.resize(800, 500);
+    main.Show(false);
+
+    kqt::Form graphs, maps;
+    graphs.SetCaption("Graphs");
+    maps.SetCaption("Maps");
+    auto* chart = new kqt::ChartWidget(&graphs);
+    auto* picture = new kqt::PictureBox(&maps);
+    (new QVBoxLayout(&graphs))->addWidget(chart);
+    (new QVBoxLayout(&maps))->addWidget(picture);
+    for (kqt::Form* f : {&graphs, &maps}) {
+        f->setMdiArea(area);
+        f->Show(false);
+    }
+    graphs.subWindow()->setGeometry(0, 0, 390, 300);
+    maps.subWindow()->setGeometry(400, 0, 300, 300);
+    QApplication::processEvents();
+
+    ui::Chart& c = chart->chart();
+    c.SetCaption("Monthly flow (cfs)");
+    c.SetXCount(24);
+    c.SetXLabelCount(2);
+    c.SetXLabel(0, "48");
+    c.SetXLabel(1, "49");
+    c.SetXLabel(2, "50");
+    c.SetSeriesCount(1);
+    c.SetSeriesStyle(ui::RGB(255, 0, 0), ui::RGB(255, 0, 0), ui::chLineSolid, ui::chMarkNone, 0);
+    for (int m = 0; m < 24; ++m)
+        c.AppendValue(0, 8000 + 4000 * std::sin(m * 0.5));
+    c.Draw();
+    ui::Picture& pic = picture->picture();
+    pic.Cls();
+    pic.ForeColor = ui::RGB(0, 0, 255);
+    pic.DrawWidth = 3;
+    pic.SetScaleMode(ui::vbPixels);
+    pic.PolylinePx({{10, 200}, {80, 120}, {150, 150}, {260, 30}});
+    pic.FillStyle = ui::vbFSSolid;
+    pic.FillColor = ui::RGB(255, 0, 255);
+    pic.DrawWidth = 1;
+    pic.PolygonPx({{20, 20}, {80, 30}, {60, 70}});
+
+    const QImage shot = main.grab().toImage();
+    const std::string png = ::testing::TempDir() + "/kestrava_mdi_demo.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(png), "PNG"));
+    EXPECT_TRUE(std::filesystem::file_size(png) > 1000);
+    const QPoint chartAt = chart->mapTo(&main, QPoint(0, 0));
+    const QPoint picAt = picture->mapTo(&main, QPoint(0, 0));
+    EXPECT_GT(countColour(shot, QRect(chartAt, chart->size()), QColor(255, 0, 0)), 50);
+    EXPECT_GT(countColour(shot, QRect(picAt, picture->size()), QColor(0, 0, 255)), 50);
+    EXPECT_GT(countColour(shot, QRect(picAt, picture->size()), QColor(255, 0, 255)), 50);
+}
