@@ -21,6 +21,7 @@ enum EngineError : int {
     ErrBadWorkbook = 3274,          // a file that is not a readable workbook
     ErrSql = 3075,                  // an SQL text the database cannot run
     ErrCannotWrite = 3051,          // a workbook or database that cannot be written
+    ErrBadDatabase = 3343,          // a file that is not a readable database
 };
 
 // An engine failure. The text names the workbook (or database), the sheet (or table) and the
@@ -112,6 +113,8 @@ protected:
     Recordset(std::string file, std::string sheet) : file_(std::move(file)), sheet_(std::move(sheet)) {}
     [[noreturn]] void raiseMissing(std::string_view name) const;
     void requireCurrent() const;
+    // What the records come from, for messages: sheet "X" of workbook "Y".
+    virtual std::string where() const;
 
     std::string file_, sheet_;
     std::vector<std::string> names_;
@@ -128,6 +131,8 @@ struct Sheet {
     std::size_t colCount() const;
     const Value& at(std::size_t row, std::size_t col) const;
     void set(std::size_t row, std::size_t col, const Value& v);
+    // Drop empty cells at the end of rows and empty rows at the end of the sheet.
+    void trim();
 };
 
 // A workbook file opened for reading and for the write-back of a sheet.

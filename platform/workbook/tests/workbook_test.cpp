@@ -1,0 +1,312 @@
+// Workbooks written by our BIFF8 writer and read back through FreeXL: sheet and column names
+// as the loaders give them, empty cells, texts and numbers, the write-back of the dam outflow
+// temperatures, and the mkxls tool checked against an independent reader.
+#include "platform/basic/basic.h"
+#include "platform/basic/tests/scratch_dir.h"
+#include "platform/workbook/workbook.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+using wb::Sheet;
+using wb::Value;
+using wb::Workbook;
+
+namespace {
+
+class WorkbookTest : public ScratchDir {
+protected:
+    static Sheet sheetOf(const std::string& name, const std::string& csv) {
+        return wb::sheetFromCsv(name, csv);
+    }
+    static void makeXls(const std::string& path, std::vector<Sheet> sheets) {
+        Workbook::create(std::move(sheets)).saveAs(path);
+    }
+    // The 12 months of dam outflow temperatures with a column the editor does not write.
+    static Sheet temperatureSheet() {
+        std::string csv = "Month,MVDOut,EQUILIB,Note\n";
+        for (int m = 1; m <= 12; ++m)
+            csv += std::to_string(m) + "," + std::to_string(8 + m) + ".5," +
+                   std::to_string(10 + m) + ",keep " + std::to_string(m) + "\n";
+        return sheetOf("MVDEQTemp", csv);
+    }
+    template <class F> static std::string messageOf(F f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return {};
+    }
+};
+
+TEST_F(WorkbookTest, SheetsAndColumnsAreFoundAsTheLoadersNameThem) {
+    makeXls("physical.xls",
+            {temperatureSheet(), sheetOf("StarsOut", "MILE,STAGE\n-1.5,3\n2,4\n")});
+    // A bare name in the current directory, in another case than the file's.
+    Workbook book = Workbook::open("PHYSICAL.XLS");
+    EXPECT_THAT(book.sheetNames(), testing::ElementsAre("MVDEQTemp", "StarsOut"));
+    for (const char* name : {"MVDEQTemp$", "MVDEqTemp$", "mvdeqtemp", "StarsOut"})
+        EXPECT_NO_THROW(book.openSheet(name)) << name;
+
+    auto rs = book.openSheet("StarsOut$");
+    EXPECT_EQ(rs->FieldCount(), 2);
+    EXPECT_EQ(rs->FieldName(1), "STAGE");
+    EXPECT_EQ(rs->field("mile").num(), -1.5);
+    EXPECT_EQ(rs->field(1).num(), 3);
+}
+
+TEST_F(WorkbookTest, MissingWorkbookSheetOrColumnNamesWhatIsMissing) {
+    makeXls("physical.xls", {temperatureSheet()});
+    auto e = messageOf([] { Workbook::open("nowhere.xls"); });
+    EXPECT_THAT(e, testing::HasSubstr("nowhere.xls"));
+    EXPECT_EQ(errorOf([] { Workbook::open("nowhere.xls"); }), basic::ErrFileNotFound);
+
+    Workbook book = Workbook::open("physical.xls");
+    e = messageOf([&] { book.openSheet("Mainsed$"); });
+    EXPECT_THAT(e, testing::AllOf(testing::HasSubstr("physical.xls"),
+                                  testing::HasSubstr("Mainsed$")));
+    auto rs = book.openSheet("MVDEQTemp$");
+    e = messageOf([&] { rs->field("AVGTEMP"); });
+    EXPECT_THAT(e, testing::AllOf(testing::HasSubstr("physical.xls"),
+                                  testing::HasSubstr("MVDEQTemp$"),
+                                  testing::HasSubstr("AVGTEMP")));
+    EXPECT_EQ(errorOf([&] { rs->field(4); }), wb::ErrNotFoundInCollection);
+
+    writeBytes("notes.xls", "just some text, not a workbook");
+    EXPECT_EQ(errorOf([] { Workbook::open("notes.xls"); }), wb::ErrBadWorkbook);
+}
+
+TEST_F(WorkbookTest, EmptyCellsStayEmptyAndTextsStayTexts) {
+    Sheet s;
+    s.name = "Mixed";
+    s.cells = {{Value("CODE"), Value("N"), Value(), Value("LAST")},
+               {Value("012"), Value(0.0), Value(), Value("x")},
+               {Value(), Value(), Value(), Value()},
+               {Value(" 2.5E+07 "), Value(-7.25), Value(), Value(1.0)}};
+    makeXls("m.xls", {s});
+    auto rs = Workbook::open("m.xls").openSheet("Mixed");
+    ASSERT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->FieldName(2), "F3"); // a column without a heading
+    EXPECT_TRUE(rs->field("CODE").isText());
+    EXPECT_EQ(rs->field("CODE").text(), "012");
+    EXPECT_EQ(rs->field("CODE").num(), 12);
+    EXPECT_TRUE(rs->field("N").isNumber());
+    EXPECT_EQ(rs->field("N").num(), 0);
+    EXPECT_TRUE(rs->field(2).isEmpty());
+    rs->MoveNext(); // an empty row inside the sheet is a record of empty fields
+    EXPECT_TRUE(rs->field("N").isEmpty());
+    EXPECT_EQ(errorOf([&] { rs->field("N").num(); }), basic::ErrInvalidNull);
+    EXPECT_EQ(rs->field("N").numOr(-1), -1);
+    rs->MoveNext();
+    EXPECT_EQ(rs->field("CODE").num(), 2.5e7);
+    EXPECT_EQ(rs->field("N").text(), "-7.25");
+    EXPECT_EQ(rs->field("LAST").text(), "1");
+    EXPECT_EQ(errorOf([&] { Value("12 miles").num(); }), basic::ErrTypeMismatch);
+}
+
+TEST_F(WorkbookTest, RecordsAreReadForwardAndCountedFromTheLast) {
+    makeXls("r.xls", {sheetOf("Trace", "YR,a,b\n48,1,2\n49,3,4\n50,5,6\n"),
+                      sheetOf("HeadOnly", "YR,MNTH\n")});
+    Workbook book = Workbook::open("r.xls");
+    auto rs = book.openSheet("Trace");
+    std::vector<double> yr;
+    for (rs->MoveFirst(); !rs->eof(); rs->MoveNext())
+        yr.push_back(rs->field("YR").num());
+    EXPECT_THAT(yr, testing::ElementsAre(48, 49, 50));
+    EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), wb::ErrNoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->field(0); }), wb::ErrNoCurrentRecord);
+    rs->MoveLast();
+    EXPECT_EQ(rs->field(2).num(), 6);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->field(2).num(), 4);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_FALSE(rs->bof());
+
+    auto empty = book.openSheet("HeadOnly");
+    empty->MoveFirst();
+    EXPECT_TRUE(empty->eof());
+    EXPECT_TRUE(empty->bof());
+    EXPECT_EQ(empty->RecordCount(), 0);
+    EXPECT_EQ(empty->FieldCount(), 2);
+}
+
+TEST_F(WorkbookTest, CsvCellsAsTheAnalystsWriteThem) {
+    Sheet s = sheetOf("T", "A,B,C\r\n\"Lees, Ferry\",\"say \"\"hi\"\"\",\"two\nlines\"\r\n"
+                           "1e3,,  -4 \r\n\"7\",\"\",x\x1a");
+    ASSERT_EQ(s.rowCount(), 4u);
+    EXPECT_EQ(s.at(1, 0), Value("Lees, Ferry"));
+    EXPECT_EQ(s.at(1, 1), Value("say \"hi\""));
+    EXPECT_EQ(s.at(1, 2), Value("two\nlines"));
+    EXPECT_EQ(s.at(2, 0), Value(1000.0));
+    EXPECT_TRUE(s.at(2, 1).isEmpty());
+    EXPECT_EQ(s.at(2, 2), Value(-4.0));
+    EXPECT_EQ(s.at(3, 0), Value(7.0)); // a quoted number is a number, as spreadsheets read it
+    EXPECT_TRUE(s.at(3, 1).isEmpty());
+    EXPECT_EQ(s.at(3, 2), Value("x"));
+}
+
+TEST_F(WorkbookTest, WriteBackChangesExactlyTheCellsAsked) {
+    Sheet other = sheetOf("Economic", "Month,Value,Label\n1,2.5,a\n2,,b\n");
+    makeXls("physical.xls", {other, temperatureSheet()});
+    {
+        Workbook book = Workbook::open("physical.xls");
+        auto rs = book.openSheet("MVDEqTemp$");
+        rs->MoveFirst();
+        for (int k = 1; !rs->eof(); ++k) {
+            rs->Edit();
+            rs->setField("MVDOut", Value(static_cast<double>(static_cast<float>(k * 1.1f))));
+            rs->setField("equilib", Value(20.0 + k));
+            rs->Update();
+            rs->MoveNext();
+        }
+        rs->Close();
+        book.Close();
+    }
+    Workbook after = Workbook::open("physical.xls");
+    EXPECT_EQ(after.sheet("Economic").cells, other.cells);
+    Sheet want = temperatureSheet();
+    for (int k = 1; k <= 12; ++k) {
+        want.cells[k][1] = Value(static_cast<double>(static_cast<float>(k * 1.1f)));
+        want.cells[k][2] = Value(20.0 + k);
+    }
+    EXPECT_EQ(after.sheet("MVDEQTemp").cells, want.cells);
+    EXPECT_FALSE(basic::FileExists("physical.xls.saving"));
+}
+
+TEST_F(WorkbookTest, FailedWriteBackLeavesTheWorkbookUntouched) {
+    makeXls("physical.xls", {temperatureSheet()});
+    const std::string original = readBytes("physical.xls");
+    Workbook book = Workbook::open("physical.xls");
+    auto rs = book.openSheet("MVDEQTemp$");
+
+    EXPECT_EQ(errorOf([&] { rs->setField("MVDOut", Value(1.0)); }), wb::ErrNotEditing);
+    rs->Edit();
+    EXPECT_EQ(errorOf([&] { rs->setField("NoSuchColumn", Value(1.0)); }),
+              wb::ErrNotFoundInCollection);
+
+    // A text too long for a cell is refused before anything is written.
+    rs->setField("Note", Value(std::string(40000, 'n')));
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), wb::ErrCannotWrite);
+    EXPECT_EQ(readBytes("physical.xls"), original);
+    EXPECT_EQ(rs->field("Note").text(), "keep 1");
+
+    // The new file cannot be made beside the old one.
+    std::filesystem::create_directory("physical.xls.saving");
+    std::filesystem::create_directory("physical.xls.saving/x");
+    rs->Edit();
+    rs->setField("MVDOut", Value(99.0));
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), wb::ErrCannotWrite);
+    EXPECT_EQ(readBytes("physical.xls"), original);
+    std::filesystem::remove_all("physical.xls.saving");
+
+    // After a failure the next record writes as if nothing had happened.
+    rs->MoveNext();
+    rs->Edit();
+    rs->setField("MVDOut", Value(5.0));
+    rs->Update();
+    Workbook again = Workbook::open("physical.xls");
+    EXPECT_EQ(again.sheet("MVDEQTemp").at(1, 1).num(), 9.5);
+    EXPECT_EQ(again.sheet("MVDEQTemp").at(1, 3).text(), "keep 1");
+    EXPECT_EQ(again.sheet("MVDEQTemp").at(2, 1).num(), 5);
+}
+
+// Many and long texts (the shared string table split over continuation records, texts beyond
+// Latin-1) and a workbook large enough for an extended allocation table.
+TEST_F(WorkbookTest, LargeWorkbooksReadBackCellForCell) {
+    Sheet texts;
+    texts.name = "Texts";
+    for (int r = 0; r < 3000; ++r) {
+        texts.set(r, 0, Value("camp " + std::to_string(r)));
+        texts.set(r, 1, Value(r * 0.25));
+    }
+    std::string longText;
+    for (int i = 0; i < 5000; ++i)
+        longText += i % 7 ? "a" : "\xc3\xa9\xe2\x82\xac"; // e acute, euro sign
+    texts.set(5, 2, Value(longText));
+    texts.set(6, 2, Value(std::string(9000, 'z')));
+    Sheet big;
+    big.name = "Big";
+    for (int r = 0; r < 25000; ++r)
+        for (int c = 0; c < 17; ++c)
+            big.set(r, c, Value(r * 100.0 + c));
+    makeXls("big.xls", {texts, big});
+    auto sheets = wb::readXls("big.xls");
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_TRUE(sheets[0].cells == texts.cells);
+    EXPECT_TRUE(sheets[1].cells == big.cells);
+}
+
+TEST_F(WorkbookTest, SheetsThatCannotBeWrittenAreRefused) {
+    for (const char* name : {"", "a/b", "[x]", "this name is far too long for a sheet"})
+        EXPECT_EQ(errorOf([&] { makeXls("x.xls", {sheetOf(name, "A\n1\n")}); }),
+                  wb::ErrCannotWrite)
+            << name;
+    EXPECT_EQ(errorOf([&] { makeXls("x.xls", {sheetOf("A", "1"), sheetOf("a", "2")}); }),
+              wb::ErrCannotWrite);
+    Sheet wide;
+    wide.name = "Wide";
+    wide.set(0, 256, Value(1.0));
+    EXPECT_EQ(errorOf([&] { makeXls("x.xls", {wide}); }), wb::ErrCannotWrite);
+    EXPECT_FALSE(basic::FileExists("x.xls"));
+}
+
+// mkxls on a folder of CSV files; FreeXL and a second, independent reader see the same cells.
+TEST_F(WorkbookTest, MkxlsWorkbooksReadTheSameInAnIndependentReader) {
+    std::filesystem::create_directory("csv");
+    writeBytes("csv/RC90.csv", "MVD_Mile,RCCHAR,Dep_Type\r\n15.6,NRC,\r\n16.25,RC,eddy\r\n"
+                               ",\"quoted, text\",-3\r\n");
+    writeBytes("csv/Fans.csv", "MVD_Mile,Area\n1,2.5e3\n");
+    std::string tool = std::string(KESTRAVA_APP_DIR) + "/../tools/mkxls";
+    ASSERT_EQ(std::system((tool + " csv out.xls").c_str()), 0);
+    EXPECT_NE(std::system((tool + " nofolder out2.xls 2>/dev/null").c_str()), 0);
+
+    // Our reading as rows of "n:<number>", "t:<text>" or "" per cell.
+    std::string ours;
+    for (const auto& s : wb::readXls("out.xls")) {
+        ours += "sheet " + s.name + "\n";
+        for (const auto& row : s.cells) {
+            for (const auto& v : row)
+                ours += (v.isNumber() ? "n:" + basic::CStr(v.num())
+                                      : v.isText() ? "t:" + v.text() : "") + "|";
+            ours += "\n";
+        }
+    }
+    EXPECT_EQ(ours, "sheet Fans\nt:MVD_Mile|t:Area|\nn:1|n:2500|\n"
+                    "sheet RC90\nt:MVD_Mile|t:RCCHAR|t:Dep_Type|\nn:15.6|t:NRC|\n"
+                    "n:16.25|t:RC|t:eddy|\n|t:quoted, text|n:-3|\n");
+
+    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-xlrd is not installed";
+    writeBytes("dump.py",
+               "import xlrd\n"
+               "b = xlrd.open_workbook('out.xls')\n"
+               "for s in b.sheets():\n"
+               "    print('sheet ' + s.name)\n"
+               "    for r in range(s.nrows):\n"
+               "        cells = s.row(r)\n"
+               "        while cells and cells[-1].ctype == xlrd.XL_CELL_EMPTY:\n"
+               "            cells = cells[:-1]\n"
+               "        out = ''\n"
+               "        for c in cells:\n"
+               "            if c.ctype == xlrd.XL_CELL_NUMBER:\n"
+               "                out += 'n:%.15g|' % c.value\n"
+               "            elif c.ctype == xlrd.XL_CELL_TEXT:\n"
+               "                out += 't:' + c.value + '|'\n"
+               "            else:\n"
+               "                out += '|'\n"
+               "        print(out)\n");
+    FILE* p = popen("/usr/bin/python3 dump.py", "r");
+    ASSERT_NE(p, nullptr);
+    std::string theirs;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p))
+        theirs += buf;
+    ASSERT_EQ(WEXITSTATUS(pclose(p)), 0);
+    EXPECT_EQ(theirs, ours);
+}
+
+} // namespace

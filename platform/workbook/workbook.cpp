@@ -1,0 +1,178 @@
+// Workbooks opened by name, their sheets as recordsets, and the record-by-record write-back.
+#include "wb_internal.h"
+
+#include "platform/basic/basic_files.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace wb {
+
+using detail::q;
+
+struct Workbook::Impl {
+    std::string path;
+    std::vector<Sheet> sheets;
+
+    void save(const std::string& target);
+};
+
+namespace {
+
+Workbook::Impl& live(const std::shared_ptr<Workbook::Impl>& impl) {
+    if (!impl)
+        throw Error(ErrBadWorkbook, "The workbook is closed");
+    return *impl;
+}
+
+// A sheet as records: the first row names the columns, every later row up to the last one
+// holding a value is a record (an empty row inside the sheet is a record of empty fields).
+class SheetRecordset : public Recordset {
+public:
+    SheetRecordset(std::shared_ptr<Workbook::Impl> book, std::size_t index)
+        : Recordset(book->path, book->sheets[index].name + "$"), book_(std::move(book)),
+          index_(index) {
+        const Sheet& s = book_->sheets[index_];
+        names_ = detail::columnNames(s);
+        for (std::size_t r = 1; r < s.rowCount(); ++r) {
+            auto row = s.cells[r];
+            row.resize(names_.size());
+            rows_.push_back(std::move(row));
+        }
+    }
+
+    void Edit() override {
+        requireCurrent();
+        buffer_ = rows_[static_cast<std::size_t>(pos_)];
+        editing_ = true;
+        editedAt_ = pos_;
+    }
+
+    void setField(std::string_view name, const Value& v) override {
+        int c = findField(name);
+        if (c < 0)
+            raiseMissing(name);
+        requireEditing();
+        buffer_[static_cast<std::size_t>(c)] = v;
+    }
+
+    void Update() override {
+        requireEditing();
+        editing_ = false;
+        Sheet& s = book_->sheets[index_];
+        std::size_t row = static_cast<std::size_t>(pos_) + 1;
+        auto before = s.rowCount() > row ? s.cells[row] : std::vector<Value>();
+        for (std::size_t c = 0; c < buffer_.size(); ++c)
+            s.set(row, c, buffer_[c]);
+        s.trim();
+        try {
+            book_->save(book_->path);
+        } catch (...) {
+            // The file is unchanged, so the sheet in memory must stay as the file has it.
+            if (s.rowCount() <= row)
+                s.cells.resize(row + 1);
+            s.cells[row] = before;
+            s.trim();
+            throw;
+        }
+        rows_[static_cast<std::size_t>(pos_)] = buffer_;
+    }
+
+private:
+    void requireEditing() {
+        if (!editing_ || editedAt_ != pos_)
+            throw Error(ErrNotEditing,
+                        "Update without Edit: no record of " + where() + " is being edited",
+                        file_, sheet_);
+    }
+
+    std::shared_ptr<Workbook::Impl> book_;
+    std::size_t index_;
+    std::vector<Value> buffer_;
+    bool editing_ = false;
+    long editedAt_ = -1;
+};
+
+} // namespace
+
+void Workbook::Impl::save(const std::string& target) {
+    // The new workbook goes to a file beside the old one, which it replaces only when it is
+    // complete: a failed write never leaves a broken workbook behind.
+    std::string temp = target + ".saving";
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    try {
+        writeXls(temp, sheets);
+        auto perms = std::filesystem::status(target, ec).permissions();
+        if (!ec)
+            std::filesystem::permissions(temp, perms, ec);
+        basic::RenameOver(temp, target);
+    } catch (const Error&) {
+        std::filesystem::remove(temp, ec);
+        throw;
+    } catch (const std::exception& e) {
+        std::filesystem::remove(temp, ec);
+        throw Error(ErrCannotWrite,
+                    "The workbook " + q(target) + " cannot be written: " + e.what(), target);
+    }
+    detail::forgetSheets(target);
+}
+
+Workbook Workbook::open(const std::string& path) {
+    std::string resolved = basic::ResolvePath(detail::slashPath(path));
+    auto impl = std::make_shared<Impl>();
+    impl->path = resolved;
+    impl->sheets = *detail::loadSheets(resolved);
+    return Workbook(std::move(impl));
+}
+
+Workbook Workbook::create(std::vector<Sheet> sheets) {
+    auto impl = std::make_shared<Impl>();
+    impl->sheets = std::move(sheets);
+    for (auto& s : impl->sheets)
+        s.trim();
+    return Workbook(std::move(impl));
+}
+
+const std::string& Workbook::path() const { return live(impl_).path; }
+
+std::vector<std::string> Workbook::sheetNames() const {
+    std::vector<std::string> names;
+    for (const auto& s : live(impl_).sheets)
+        names.push_back(s.name);
+    return names;
+}
+
+const Sheet& Workbook::sheet(std::string_view name) const {
+    Impl& b = live(impl_);
+    int i = detail::findSheet(b.sheets, name);
+    if (i < 0)
+        throw Error(ErrNoSuchSheet,
+                    "The workbook " + q(b.path) + " has no sheet " + q(name), b.path,
+                    std::string(name));
+    return b.sheets[static_cast<std::size_t>(i)];
+}
+
+std::unique_ptr<Recordset> Workbook::openSheet(std::string_view name) {
+    const Sheet& s = sheet(name);
+    return std::make_unique<SheetRecordset>(impl_, static_cast<std::size_t>(&s - impl_->sheets.data()));
+}
+
+void Workbook::save() {
+    Impl& b = live(impl_);
+    if (b.path.empty())
+        throw Error(ErrCannotWrite, "The workbook has no file name yet");
+    b.save(b.path);
+}
+
+void Workbook::saveAs(const std::string& path) {
+    Impl& b = live(impl_);
+    std::string target = detail::slashPath(path);
+    b.save(target);
+    b.path = target;
+}
+
+void Workbook::Close() { impl_.reset(); }
+
+} // namespace wb
