@@ -249,24 +249,29 @@ Bytes sheetStream(const Sheet& sheet, StringTable& sst, bool first, const std::s
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < sheet.cells[r].size(); ++c) {
             const Value& v = sheet.cells[r][c];
-            Bytes d;
-            put16(d, static_cast<unsigned>(r));
-            put16(d, static_cast<unsigned>(c));
-            put16(d, CellXf);
-            if (v.isNumber()) {
-                putDouble(d, v.num());
-                record(out, 0x0203, d); // NUMBER
-            } else if (v.isText() && !v.text().empty()) {
-                if (utf16(v.text()).size() > MaxCellChars)
+            bool number = v.isNumber();
+            if (!number && (!v.isText() || v.text().empty()))
+                continue;
+            std::uint32_t isst = 0;
+            if (!number) {
+                isst = sst.add(v.text());
+                if (sst.strings[isst].size() > MaxCellChars)
                     throw Error(ErrCannotWrite,
                                 "The workbook " + q(path) + " cannot be written: cell " +
                                     std::to_string(r + 1) + "," + std::to_string(c + 1) +
                                     " of sheet " + q(sheet.name) +
                                     " holds more than 32767 characters",
                                 path, sheet.name);
-                put32(d, sst.add(v.text()));
-                record(out, 0x00FD, d); // LABELSST
             }
+            put16(out, number ? 0x0203 : 0x00FD); // NUMBER or LABELSST
+            put16(out, number ? 14 : 10);
+            put16(out, static_cast<unsigned>(r));
+            put16(out, static_cast<unsigned>(c));
+            put16(out, CellXf);
+            if (number)
+                putDouble(out, v.num());
+            else
+                put32(out, isst);
         }
     }
     Bytes win;
