@@ -2,6 +2,7 @@
 // given, that the call returns only when the program has ended, and what is refused.
 #include "launcher/varnix_loader.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/tests/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -42,26 +42,19 @@ void writeScript(const fs::path& file, const std::string& body) {
     fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
 }
 
-class Launcher : public ::testing::Test {
+class Launcher : public ScratchDir {
 protected:
     void SetUp() override {
+        ScratchDir::SetUp();
         start = libraryEntry();
         ASSERT_NE(start, nullptr) << "libVarnix.so does not export StartProcess";
-        char tmpl[] = "/tmp/varnix_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        saved = fs::current_path();
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        fs::current_path(saved);
-        fs::remove_all(dir);
+        dir = dir_;
     }
     // The probe's record: its own path, its folder, then "[argument]" lines and stdin state.
     std::vector<std::string> probeOut() { return readLines(dir / "probe.out"); }
 
     Varnix::StartProcessFn start = nullptr;
-    fs::path dir, saved;
+    fs::path dir;
 };
 
 TEST_F(Launcher, FindsProgramInCallersOwnFolderAndRunsItInCurrentFolder) {

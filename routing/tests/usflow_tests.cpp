@@ -1,0 +1,165 @@
+// USFlow as the release-scenario processing uses it: the files it reads and writes, and the
+// physics a routed day must show.
+#include "routing_fixture.h"
+
+#include <algorithm>
+#include <sstream>
+
+using namespace routing_test;
+
+namespace {
+
+const std::vector<double> kStations = {-10.4, 5.0, 22.3, 38.9};
+
+class USFlow : public InFolder {
+protected:
+    void writeCase(const std::vector<double>& hourlyCfs) {
+        usflow::writeRiver("caddqd.In", smallRiver(), "a small test river");
+        writeCommand("usflowON.in", "ON", kStations);
+        writeInflow("inflowOn.dat", hourlyCfs);
+    }
+    // Routed records of the run, as the processor's reader would see them.
+    std::vector<std::vector<double>> routeCase(const std::vector<double>& hourlyCfs) {
+        writeCase(hourlyCfs);
+        std::ostringstream err;
+        EXPECT_EQ(usflow::run("usflowON.in", err), 0) << err.str();
+        return readRecords("usflowON.dat");
+    }
+};
+
+TEST_F(USFlow, ProgramWritesTheRecordsTheProcessorCounts) {
+    writeCase(fluctuatingDay());
+    std::string cmd = std::string(KESTRAVA_APP_DIR) + "/USFlow usflowON.in 2>err.txt </dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto records = readRecords("usflowON.dat");
+    ASSERT_EQ(records.size(), 1079u);
+    for (const auto& r : records)
+        ASSERT_EQ(r.size(), 1 + kStations.size());
+    EXPECT_DOUBLE_EQ(records.front()[0], 0.066667);
+    EXPECT_DOUBLE_EQ(records[14][0], 1.0);
+    EXPECT_DOUBLE_EQ(records.back()[0], 71.933333);
+    // The processor's hours: every 15th record's time rounded, then the last record's.
+    std::vector<int> hours;
+    for (std::size_t i = 14; i < records.size(); i += 15)
+        hours.push_back(static_cast<int>(std::nearbyint(records[i][0])));
+    hours.push_back(static_cast<int>(std::nearbyint(records.back()[0])));
+    for (int h = 1; h <= 72; ++h)
+        EXPECT_EQ(hours.at(h - 1), h);
+    EXPECT_TRUE(fs::is_empty("err.txt"));
+}
+
+TEST_F(USFlow, SteadyReleaseStaysSteadyAtEveryStation) {
+    auto records = routeCase(std::vector<double>(24, 12500.0));
+    ASSERT_EQ(records.size(), 1079u);
+    for (const auto& r : records)
+        for (std::size_t s = 1; s < r.size(); ++s)
+            ASSERT_NEAR(r[s], 12500.0 * 0.028317, 1e-4) << "at " << r[0] << " h";
+}
+
+TEST_F(USFlow, FluctuatingReleaseKeepsDailyVolumeAttenuatesAndLags) {
+    auto records = routeCase(fluctuatingDay());
+    ASSERT_EQ(records.size(), 1079u);
+    // One day of records at 4-minute steps, at the dam's inflow and each station.
+    double release = 0;
+    for (double q : fluctuatingDay())
+        release += q * 0.028317 * 15;
+    // Hours from the release's peak (hour 14) to a station's, the day being a cycle.
+    auto lag = [](double t) { return std::fmod(t - 14.0 + 48.0, 24.0); };
+    double lastPeak = 1e30, lastLag = -1;
+    for (std::size_t s = 1; s <= kStations.size(); ++s) {
+        SCOPED_TRACE("station " + std::to_string(kStations[s - 1]));
+        double volume = 0, peak = 0, peakTime = 0, low = 1e30;
+        for (std::size_t i = 360; i < 720; ++i) {
+            double q = records[i][s];
+            volume += q;
+            if (q > peak)
+                peak = q, peakTime = records[i][0];
+            low = std::min(low, q);
+            // The spun-up cycle repeats day after day.
+            ASSERT_NEAR(q, records[i - 360][s], 1e-4);
+            if (i + 360 < records.size()) {
+                ASSERT_NEAR(q, records[i + 360][s], 1e-4);
+            }
+        }
+        EXPECT_NEAR(volume, release, 1e-6 * release);
+        EXPECT_LT(peak, lastPeak);
+        EXPECT_GT(lag(peakTime), lastLag);
+        EXPECT_GT(low, 8000.0 * 0.028317 * 0.999);
+        lastPeak = peak;
+        lastLag = lag(peakTime);
+    }
+    // The flood wave reaches the lowest station hours after the release peak and much lower.
+    EXPECT_GT(lastLag, 4.0);
+    EXPECT_LT(lastPeak, 0.9 * 24800.0 * 0.028317);
+}
+
+// Each case spoils one input; USFlow must say which file and what, and write nothing.
+TEST_F(USFlow, BadInputWritesNothingAndSaysWhy) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* text; // replaces the file's content; nullptr removes the file
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"missing command file", "usflowON.in", nullptr, "usflowON.in: cannot be opened"},
+        {"short first line", "usflowON.in", "usflowON inflowON.dat -15.62 55.6 caddqd.In\n5.0\n",
+         "usflowON.in: line 1: expected"},
+        {"run name with folder", "usflowON.in", "../x inflowON.dat -15.62 55.6 caddqd.In 1\n5\n",
+         "bare file name"},
+        {"no stations", "usflowON.in", "usflowON inflowON.dat -15.62 55.6 caddqd.In 1\n",
+         "names no station"},
+        {"station beyond the end", "usflowON.in",
+         "usflowON inflowON.dat -15.62 55.6 caddqd.In 1\n5.0\n70.0\n",
+         "line 3: the station mile 70 lies outside"},
+        {"station beyond the river data", "usflowON.in",
+         "usflowON inflowON.dat -15.62 55.6 caddqd.In 1\n45.0\n", "caddqd.In: covers miles"},
+        {"text for a mile", "usflowON.in",
+         "usflowON inflowON.dat -15.62 55.6 caddqd.In 1\nfive\n", "\"five\" is not a number"},
+        {"missing inflow", "inflowOn.dat", nullptr, "inflowON.dat: cannot be opened"},
+        {"uneven times", "inflowOn.dat", "0.066667 100\n0.133333 100\n0.300000 100\n",
+         "line 3: the points are not equally spaced"},
+        {"negative flow", "inflowOn.dat", "0.5 100\n1.0 -3\n", "line 2: the flow -3 is negative"},
+        {"less than a day", "inflowOn.dat", "0.5 100\n1.0 100\n", "less than one day"},
+        {"missing river data", "caddqd.In", nullptr, "caddqd.In: cannot be opened"},
+        {"area falls", "caddqd.In", "SEGMENT -15.62 50 0.001 3\n0 0 0\n5000 900 200\n8000 800 210\n",
+         "line 4: discharge and wetted area must both rise"},
+        {"gap between segments", "caddqd.In",
+         "SEGMENT -15.62 0 0.001 2\n0 0 0\n5000 900 200\nSEGMENT 1 50 0.001 2\n0 0 0\n5000 900 "
+         "200\n",
+         "line 4: the segment starts at mile 1 but the one above it ends at mile 0"},
+        {"too few rows", "caddqd.In", "SEGMENT -15.62 50 0.001 3\n0 0 0\n5000 900 200\n",
+         "line 1: the segment has fewer rating rows"},
+        {"flat bed", "caddqd.In", "SEGMENT -15.62 50 0 2\n0 0 0\n5000 900 200\n",
+         "the bed slope must be above 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeCase(fluctuatingDay());
+        if (c.text)
+            std::ofstream(c.file) << c.text;
+        else
+            fs::remove(c.file);
+        std::ostringstream err;
+        EXPECT_EQ(usflow::run("usflowON.in", err), 1);
+        EXPECT_NE(err.str().find(c.expected), std::string::npos) << err.str();
+        EXPECT_FALSE(fs::exists("usflowON.dat"));
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().find("usflowON.dat"), std::string::npos);
+    }
+}
+
+TEST_F(USFlow, ProgramReportsBadInputOnStandardErrorWithoutWaiting) {
+    writeCase(fluctuatingDay());
+    fs::remove("caddqd.In");
+    std::string app = std::string(KESTRAVA_APP_DIR) + "/USFlow";
+    int status = std::system((app + " usflowON.in 2>err.txt").c_str());
+    EXPECT_NE(status, 0);
+    std::ifstream err("err.txt");
+    std::string message((std::istreambuf_iterator<char>(err)), {});
+    EXPECT_NE(message.find("caddqd.In: cannot be opened"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists("usflowON.dat"));
+    EXPECT_NE(std::system((app + " 2>/dev/null").c_str()), 0);
+}
+
+} // namespace
