@@ -2,6 +2,8 @@
 #pragma once
 #include "workbook.h"
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +30,20 @@ int findSheet(const std::vector<Sheet>& sheets, std::string_view name);
 // The column names of a sheet's first row; an empty heading is "F" and its 1-based column
 // number, as the spreadsheet driver named such columns.
 std::vector<std::string> columnNames(const Sheet& sheet);
+
+// A formula cell's saved result (0-based row and column).
+struct FormulaCell {
+    std::uint32_t row;
+    std::uint32_t col;
+    Value value;
+};
+// The saved results of the formula cells of every worksheet, by sheet name. A file whose
+// stream cannot be walked gives none (its other cells are still read).
+std::map<std::string, std::vector<FormulaCell>> formulaResults(const std::string& path);
+
+// The BIFF8 workbook stream of the sheets, and a compound file holding it as "Workbook".
+std::vector<std::uint8_t> workbookStream(const std::vector<Sheet>& sheets,
+                                         const std::string& path);
+std::vector<std::uint8_t> compoundFile(std::vector<std::uint8_t> stream);
 
 } // namespace wb::detail

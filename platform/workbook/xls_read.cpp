@@ -85,8 +85,16 @@ std::vector<Sheet> readXls(const std::string& path) {
                 row[c] = cellValue(v);
             }
         }
-        sheet.trim();
         sheets.push_back(std::move(sheet));
+    }
+    auto formulas = detail::formulaResults(path);
+    for (auto& sheet : sheets) {
+        auto it = formulas.find(sheet.name);
+        if (it != formulas.end())
+            for (const auto& f : it->second)
+                if (sheet.at(f.row, f.col).isEmpty())
+                    sheet.set(f.row, f.col, f.value);
+        sheet.trim();
     }
     return sheets;
 }

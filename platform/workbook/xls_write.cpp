@@ -287,7 +287,9 @@ Bytes sheetStream(const Sheet& sheet, StringTable& sst, bool first, const std::s
     return out;
 }
 
-Bytes workbookStream(const std::vector<Sheet>& sheets, const std::string& path) {
+} // namespace
+
+Bytes detail::workbookStream(const std::vector<Sheet>& sheets, const std::string& path) {
     if (sheets.empty())
         throw Error(ErrCannotWrite, "The workbook " + q(path) + " cannot be written: no sheets",
                     path);
@@ -356,7 +358,7 @@ Bytes workbookStream(const std::vector<Sheet>& sheets, const std::string& path) 
 
 // The compound file around one stream "Workbook": header, the stream's sectors, one directory
 // sector, the allocation table (and its extension for large workbooks).
-Bytes compoundFile(Bytes stream) {
+Bytes detail::compoundFile(Bytes stream) {
     constexpr std::uint32_t EndOfChain = 0xFFFFFFFE, FreeSect = 0xFFFFFFFF,
                             FatSect = 0xFFFFFFFD, DifSect = 0xFFFFFFFC, NoStream = 0xFFFFFFFF;
     constexpr std::size_t Sector = 512;
@@ -444,10 +446,8 @@ Bytes compoundFile(Bytes stream) {
     return out;
 }
 
-} // namespace
-
 void writeXls(const std::string& path, const std::vector<Sheet>& sheets) {
-    Bytes file = compoundFile(workbookStream(sheets, path));
+    Bytes file = detail::compoundFile(detail::workbookStream(sheets, path));
     std::ofstream os(path, std::ios::binary | std::ios::trunc);
     if (os)
         os.write(reinterpret_cast<const char*>(file.data()),

@@ -3,6 +3,7 @@
 // temperatures, and the mkxls tool checked against an independent reader.
 #include "platform/basic/basic.h"
 #include "platform/basic/tests/scratch_dir.h"
+#include "platform/workbook/wb_internal.h"
 #include "platform/workbook/workbook.h"
 
 #include <gmock/gmock.h>
@@ -252,6 +253,45 @@ TEST_F(WorkbookTest, SheetsThatCannotBeWrittenAreRefused) {
     wide.set(0, 256, Value(1.0));
     EXPECT_EQ(errorOf([&] { makeXls("x.xls", {wide}); }), wb::ErrCannotWrite);
     EXPECT_FALSE(basic::FileExists("x.xls"));
+}
+
+// A workbook saved by a spreadsheet program holds formula cells with their last results; the
+// results are read as the cells' values (a computed record month, a text, a flag).
+TEST_F(WorkbookTest, FormulaCellsReadAsTheirSavedResults) {
+    Sheet s = sheetOf("TribFlow", "YR,MNTH,CMONTH,Reach,Wet,Err\n49,3,,,,\n50,1,,,,end\n");
+    auto stream = wb::detail::workbookStream({s}, "f.xls");
+    auto formula = [](unsigned row, unsigned col, std::array<std::uint8_t, 8> result) {
+        std::vector<std::uint8_t> r = {0x06, 0x00, 25, 0, static_cast<std::uint8_t>(row), 0,
+                                       static_cast<std::uint8_t>(col), 0, 15, 0};
+        r.insert(r.end(), result.begin(), result.end());
+        // flags, cache, then the formula itself: one token (the number 1)
+        for (int b : {0, 0, 0, 0, 0, 0, 3, 0, 0x1E, 1, 0})
+            r.push_back(static_cast<std::uint8_t>(b));
+        return r;
+    };
+    std::vector<std::uint8_t> cells;
+    auto add = [&](std::vector<std::uint8_t> r) { cells.insert(cells.end(), r.begin(), r.end()); };
+    add(formula(1, 2, {0, 0, 0, 0, 0, 0, 0x2E, 0x40})); // 15
+    add(formula(1, 3, {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}));  // a text ...
+    add({0x07, 0x02, 8, 0, 5, 0, 0, 'R', 'C', '9', '0', '!'}); // ... that follows
+    add(formula(1, 4, {1, 0, 1, 0, 0, 0, 0xFF, 0xFF}));  // TRUE
+    add(formula(2, 2, {0, 0, 0, 0, 0, 0, 0x3A, 0x40})); // 26
+    add(formula(2, 5, {2, 0, 7, 0, 0, 0, 0xFF, 0xFF}));  // an error: stays as the sheet has it
+    // The cells go before the sheet's window settings, the last record but one.
+    const std::uint8_t window[] = {0x3E, 0x02, 18, 0};
+    auto at = std::find_end(stream.begin(), stream.end(), window, window + 4);
+    ASSERT_NE(at, stream.end());
+    stream.insert(at, cells.begin(), cells.end());
+    auto file = wb::detail::compoundFile(stream);
+    writeBytes("f.xls", std::string(file.begin(), file.end()));
+
+    auto rs = Workbook::open("f.xls").openSheet("TribFlow$");
+    EXPECT_EQ(rs->field("CMONTH").num(), 15);
+    EXPECT_EQ(rs->field("Reach").text(), "RC90!");
+    EXPECT_EQ(rs->field("Wet").num(), 1);
+    rs->MoveNext();
+    EXPECT_EQ(rs->field("CMONTH").num(), 26);
+    EXPECT_EQ(rs->field("Err").text(), "end");
 }
 
 // mkxls on a folder of CSV files; FreeXL and a second, independent reader see the same cells.
