@@ -164,6 +164,8 @@ void TextIn::open(const std::string& path) {
     if (z != std::string::npos)
         text_.resize(z);
     pos_ = 0;
+    countedTo_ = 0;
+    countedLine_ = 1;
     path_ = path;
     open_ = true;
 }
@@ -178,8 +180,18 @@ bool TextIn::eof() const {
 }
 
 int TextIn::lineNumber() const {
+    // Counted on from the last call: reading only moves forward, and a count from the start
+    // for every item would make long tables slow to read.
     const std::size_t end = std::min(pos_, text_.size());
-    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + end, '\n'));
+    if (end < countedTo_) {
+        countedTo_ = 0;
+        countedLine_ = 1;
+    }
+    countedLine_ +=
+        static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
+                                    text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    countedTo_ = end;
+    return countedLine_;
 }
 
 void TextIn::skipBlanks() {
@@ -226,6 +238,7 @@ std::string TextIn::token() {
     // A number may stand on a later line when the line ends before it.
     while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_])))
         ++pos_;
+    itemLine_ = lineNumber();
     if (pos_ < text_.size() && text_[pos_] == '"')
         return quoted();
     const std::size_t start = pos_;
@@ -235,8 +248,12 @@ std::string TextIn::token() {
     return text_.substr(start, pos_ - start);
 }
 
+std::string TextIn::where() const {
+    return path_ + ", line " + std::to_string(itemLine_);
+}
+
 void TextIn::mismatch(const std::string& item) const {
-    raise(ErrTypeMismatch, path_ + ", line " + std::to_string(lineNumber()) + ": \"" + item + "\"");
+    raise(ErrTypeMismatch, where() + ": \"" + item + "\"");
 }
 
 namespace {
@@ -271,6 +288,24 @@ double TextIn::inputNumber() {
         v = Val(t);
     endItem();
     return v;
+}
+
+Integer TextIn::inputInteger() {
+    const double v = inputNumber();
+    try {
+        return CInt(v);
+    } catch (const Error&) {
+        basic::raise(ErrOverflow, where() + ": " + GenD(v));
+    }
+}
+
+Long TextIn::inputLong() {
+    const double v = inputNumber();
+    try {
+        return CLng(v);
+    } catch (const Error&) {
+        basic::raise(ErrOverflow, where() + ": " + GenD(v));
+    }
 }
 
 std::string TextIn::inputString() {

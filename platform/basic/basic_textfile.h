@@ -110,8 +110,9 @@ public:
     // After the item one comma or one line end is consumed. Error 62 when eof() is true.
     double inputNumber();
     float inputSingle() { return static_cast<float>(inputNumber()); }
-    Integer inputInteger() { return CInt(inputNumber()); }
-    Long inputLong() { return CLng(inputNumber()); }
+    // Rounded as CInt / CLng; error 6 naming the file and line when out of range.
+    Integer inputInteger();
+    Long inputLong();
     std::string inputString();
     // #TRUE# / #FALSE# (also True/False, or a number: nonzero is True); other texts error 13.
     Boolean inputBool();
@@ -129,10 +130,14 @@ private:
     std::string token();
     std::string quoted();
     [[noreturn]] void mismatch(const std::string& item) const;
+    std::string where() const; // the file and the line of the last number read
     std::string text_;
     std::size_t pos_ = 0;
     std::string path_;
     bool open_ = false;
+    int itemLine_ = 0;
+    mutable std::size_t countedTo_ = 0; // lineNumber's count of line ends up to here
+    mutable int countedLine_ = 1;
 };
 
 } // namespace basic

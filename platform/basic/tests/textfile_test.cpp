@@ -156,6 +156,15 @@ TEST_F(CommaAndZonedFiles, ReadingFaultsNameTheFile) {
         EXPECT_EQ(e.number(), ErrTypeMismatch);
         EXPECT_STREQ(e.what(), "Type mismatch: bad.rec, line 2: \"reach\"");
     }
+    writeBytes("big.rec", "1,\r\n\r\n40000\r\n");
+    TextIn big("big.rec");
+    big.inputInteger();
+    try {
+        big.inputInteger();
+        ADD_FAILURE() << "40000 read as a 16-bit integer";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.runTimeText(), "Run-time error 6: Overflow: big.rec, line 3: 40000");
+    }
     writeBytes("bool.rec", "maybe\r\n");
     TextIn b("bool.rec");
     EXPECT_EQ(errorOf([&] { b.inputBool(); }), ErrTypeMismatch);
