@@ -290,22 +290,20 @@ double TextIn::inputNumber() {
     return v;
 }
 
-Integer TextIn::inputInteger() {
+Long TextIn::wholeNumber(bool sixteenBits) {
     const double v = inputNumber();
     try {
-        return CInt(v);
+        return sixteenBits ? CInt(v) : CLng(v);
     } catch (const Error&) {
         basic::raise(ErrOverflow, where() + ": " + GenD(v));
     }
 }
 
+Integer TextIn::inputInteger() {
+    return static_cast<Integer>(wholeNumber(true));
+}
 Long TextIn::inputLong() {
-    const double v = inputNumber();
-    try {
-        return CLng(v);
-    } catch (const Error&) {
-        basic::raise(ErrOverflow, where() + ": " + GenD(v));
-    }
+    return wholeNumber(false);
 }
 
 std::string TextIn::inputString() {

@@ -130,6 +130,7 @@ private:
     std::string token();
     std::string quoted();
     [[noreturn]] void mismatch(const std::string& item) const;
+    Long wholeNumber(bool sixteenBits);
     std::string where() const; // the file and the line of the last number read
     std::string text_;
     std::size_t pos_ = 0;
