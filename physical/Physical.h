@@ -55,7 +55,8 @@ void ReadQsvwFile(const std::string& reachBreaksFile);
 void ReadHabFile(const std::string& reachBreaksFile);
 void ReadMainTemp(const std::string& workbook, const std::string& sheet);
 void ReadMainSed(const std::string& workbook, const std::string& sheet);
-// False when the file could not be taken (reported; the scenario tables keep what they held).
+// False when the file could not be taken: a damaged file, or one written for other reaches, is
+// reported and the scenario tables keep what they held; a missing file raises error 53.
 bool ReadScenarioFile(const std::string& path);
 void SetReferenceSlices();
 void MonthlyStep(Integer& year, Integer& month);

@@ -97,16 +97,20 @@ void readQsvw(const std::string& path, StageTables& t) {
 void ReadQsvwFile(const std::string& reachBreaksFile) {
     NQClass = 13;
     const Bnd reaches(1, Main::NReaches), rows(1, 13);
-    StageTables t{Array<float>(reaches, rows), Array<float>(reaches, rows),
-                  Array<float>(reaches, rows)};
+    // A file that cannot be read leaves tables of zeros, dimensioned for the reaches.
+    QTab.ReDim(reaches, rows);
+    StageTab.ReDim(reaches, rows);
+    WidthTab.ReDim(reaches, rows);
+    StageTables t{QTab, StageTab, WidthTab};
     const std::string path = hydraulicTableFile(reachBreaksFile, "qsvw");
     try {
         readQsvw(path, t);
     } catch (const std::exception& e) {
+        if (inputs::isMissingFile(e))
+            throw;
         inputs::showInputMessage("The stage table file " + path + " could not be read:\n" +
                                  inputs::errorDescription(e));
-        t = StageTables{Array<float>(reaches, rows), Array<float>(reaches, rows),
-                        Array<float>(reaches, rows)};
+        return;
     }
     QTab = std::move(t.q);
     StageTab = std::move(t.stage);
@@ -139,6 +143,8 @@ void ReadHabFile(const std::string& reachBreaksFile) {
             for (int s = 1; s <= n; ++s)
                 width(r, s) = basic::DivS(area(r, s), Main::ReachLength(r) * 5280.0f);
     } catch (const std::exception& e) {
+        if (inputs::isMissingFile(e))
+            throw;
         inputs::showInputMessage("The stage slice file " + path + " could not be read:\n" +
                                  inputs::errorDescription(e));
         return;

@@ -26,32 +26,6 @@ int recordMonth(double year, double month) {
     return m >= 1 && m <= 600 ? static_cast<int>(m) : 0;
 }
 
-void readDiurnalScenarioList(const std::string& path) {
-    Array<std::string> names(Bnd(0, 10));
-    int n = 0;
-    std::string leftOut;
-    try {
-        basic::TextIn in(path);
-        while (!in.eof()) {
-            std::string name = in.inputString();
-            if (n < names.UBound())
-                names(++n) = std::move(name);
-            else
-                leftOut += (leftOut.empty() ? "" : ", ") + name;
-        }
-    } catch (const std::exception& e) {
-        inputs::showInputMessage("The list of diurnal release patterns " + path +
-                                 " could not be read:\n" + inputs::errorDescription(e));
-        return;
-    }
-    if (!leftOut.empty())
-        inputs::showInputMessage("The list of diurnal release patterns " + path +
-                                 " names more than " + std::to_string(names.UBound()) +
-                                 " patterns; these are left out: " + leftOut);
-    DiurnalScenario = std::move(names);
-    NDiurnalScenarios = static_cast<Integer>(n);
-}
-
 void ReadExpSequence(const std::string& path) {
     Array<float> temp = ExpTemp;
     Array<Integer> code = DiurnalCode;
@@ -81,6 +55,8 @@ void ReadExpSequence(const std::string& path) {
             tempYear(y) = in.inputBool();
         }
     } catch (const std::exception& e) {
+        if (inputs::isMissingFile(e))
+            throw;
         inputs::showInputMessage("The experimental release sequence " + path +
                                  " could not be read:\n" + inputs::errorDescription(e) +
                                  "\nThe sequence in use is unchanged.");

@@ -19,10 +19,6 @@ extern basic::Array<basic::Integer> DiurnalCode;
 // By year (48 To 148): the sum of the year's monthly release volumes, acre-feet.
 extern basic::Array<float> AnnRelVol;
 
-// Reads the diurnal pattern names into DiurnalScenario(1..) and NDiurnalScenarios; more names
-// than the table holds are reported and left out.
-void readDiurnalScenarioList(const std::string& path);
-
 // Spike months of the trace in use (column TraceNo of a spike sheet).
 void ReadSpikeFlags(const std::string& workbook, const std::string& sheet);
 

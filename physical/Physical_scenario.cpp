@@ -154,6 +154,8 @@ bool ReadScenarioFile(const std::string& path) {
             ". The file is not loaded; the scenario tables are unchanged.");
         return false;
     } catch (const std::exception& e) {
+        if (inputs::isMissingFile(e))
+            throw;
         inputs::showInputMessage("The release-scenario file " + path + " could not be read:\n" +
                                  inputs::errorDescription(e) +
                                  "\nThe scenario tables are unchanged.");

@@ -10,6 +10,11 @@ void showInputMessage(const std::string& text) {
     ui::MsgBox(text, ui::vbOKOnly);
 }
 
+bool isMissingFile(const std::exception& e) {
+    auto* be = dynamic_cast<const basic::Error*>(&e);
+    return be && (be->number() == basic::ErrFileNotFound || be->number() == basic::ErrPathNotFound);
+}
+
 std::string errorDescription(const std::exception& e) {
     if (auto* be = dynamic_cast<const basic::Error*>(&e))
         return be->what();
@@ -61,6 +66,8 @@ bool readSheetRows(const std::string& workbook, const std::string& sheet, RowPro
         rs->Close();
         book.Close();
     } catch (const std::exception& e) {
+        if (isMissingFile(e))
+            throw;
         showInputMessage(workbook + ", sheet " + sheet + " could not be read:\n" +
                          errorDescription(e));
         return false;

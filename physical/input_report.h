@@ -20,6 +20,11 @@ namespace inputs {
 // Shows a message box with an OK button (the program's title).
 void showInputMessage(const std::string& text);
 
+// A missing input file is not reported here: its error goes on to the caller (start-up ends
+// on it, a window's handler shows it), so only a file that is there but damaged is reported
+// by the readers themselves.
+bool isMissingFile(const std::exception& e);
+
 // The text of an error caught while a file was read ("Input past end of file", a workbook
 // error naming the sheet and column, ...).
 std::string errorDescription(const std::exception& e);
@@ -50,8 +55,9 @@ private:
 
 // Reads a sheet record by record: onRow gets the record and its sheet row and returns false to
 // stop. A row with an empty or non-numeric cell where a number is read is noted in `problems`
-// and skipped; a missing workbook, sheet or column ends the reading with a message naming
-// them, and the result is false (the caller then keeps its tables as they were).
+// and skipped; a missing sheet or column ends the reading with a message naming them, and the
+// result is false (the caller then keeps its tables as they were). A missing workbook raises
+// its error 53.
 bool readSheetRows(const std::string& workbook, const std::string& sheet, RowProblems& problems,
                    const std::function<bool(const wb::Recordset&, int row)>& onRow);
 

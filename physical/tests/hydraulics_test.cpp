@@ -116,6 +116,13 @@ TEST_F(HydraulicTables, EnsureBuildsOnlyWhenAFileIsMissing) {
     EXPECT_FALSE(basic::FileExists("Reaches.hab"));
 }
 
+TEST_F(HydraulicTables, MissingTableFilesRaiseFileNotFoundForTheCaller) {
+    EXPECT_EQ(errorOf([] { Physical::ReadQsvwFile("Reaches.csv"); }), basic::ErrFileNotFound);
+    EXPECT_EQ(Physical::QTab.UBound(2), 13);
+    EXPECT_EQ(errorOf([] { Physical::ReadHabFile("Reaches.csv"); }), basic::ErrFileNotFound);
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(HydraulicTables, DamagedStageTableFilesAreReportedAndLeaveZeroTables) {
     const std::string header = "\"Q\",\"STAGE\",\"VELOCITY\",\"WIDTH\",\"REACH\"\r\n";
     std::string group;
@@ -123,18 +130,15 @@ TEST_F(HydraulicTables, DamagedStageTableFilesAreReportedAndLeaveZeroTables) {
         group += std::to_string(k * 1000) + ",1,1,1,9\r\n";
     struct Case {
         const char* what;
-        std::string content; // empty: no file
+        std::string content;
         const char* says;
     } cases[] = {
-        {"missing", "", "File not found"},
         {"unknown reach", header + group, "names reach 9"},
         {"cut short", header + "0,0,0,0,2\r\n5000,2,1.5,110,2\r\n", "past end"},
     };
     for (const Case& c : cases) {
         msgs_->clear();
-        std::filesystem::remove("Reaches.qsvw");
-        if (!c.content.empty())
-            writeBytes("Reaches.qsvw", c.content);
+        writeBytes("Reaches.qsvw", c.content);
         Physical::ReadQsvwFile("Reaches.csv");
         ASSERT_EQ(messages().size(), 1u) << c.what;
         EXPECT_THAT(messages()[0].text, HasSubstr("Reaches.qsvw")) << c.what;

@@ -1,5 +1,4 @@
-// The text inputs of the release plan: the diurnal pattern list and the experimental release
-// sequence.
+// The experimental release sequence: the release plan by year, written and read back.
 #include "physical/Physical_hydroinputs.h"
 #include "river_fixture.h"
 
@@ -12,29 +11,6 @@ protected:
         river({{0, 5}, {5, 9}}, 2, 2);
     }
 };
-
-TEST_F(ReleasePlan, DiurnalListTakesQuotedAndBareNamesFoundWithoutRegardToCase) {
-    writeBytes("Diurnal_Scenarios.txt", "\"noaction\",lowfluct\r\n  highfluct\r\n\"mlff\"\r\n\x1a");
-    Physical::readDiurnalScenarioList("diurnal_scenarios.txt");
-    EXPECT_TRUE(messages().empty());
-    ASSERT_EQ(Physical::NDiurnalScenarios, 4);
-    EXPECT_EQ(Physical::DiurnalScenario(1), "noaction");
-    EXPECT_EQ(Physical::DiurnalScenario(2), "lowfluct");
-    EXPECT_EQ(Physical::DiurnalScenario(3), "highfluct");
-    EXPECT_EQ(Physical::DiurnalScenario(4), "mlff");
-}
-
-TEST_F(ReleasePlan, DiurnalListOfMoreThanTenNamesKeepsTenAndSaysWhichAreLeftOut) {
-    std::string text;
-    for (int i = 1; i <= 12; ++i)
-        text += "p" + std::to_string(i) + "\r\n";
-    writeBytes("diurnal_scenarios.txt", text);
-    Physical::readDiurnalScenarioList("diurnal_scenarios.txt");
-    EXPECT_EQ(Physical::NDiurnalScenarios, 10);
-    EXPECT_EQ(Physical::DiurnalScenario(10), "p10");
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text, HasSubstr("p11, p12"));
-}
 
 TEST_F(ReleasePlan, ExperimentalSequenceWrittenAndReadBack) {
     Physical::NDiurnalScenarios = 3;

@@ -4,6 +4,7 @@
 #include "physical/Physical.h"
 #include "platform/basic/tests/scratch_dir.h"
 #include "platform/ui/ui_host.h"
+#include "platform/workbook/workbook.h"
 #include "shell/Main.h"
 
 #include <gmock/gmock.h>
@@ -31,6 +32,14 @@ protected:
             Main::ReachMiles(i).EndRM = miles[i - 1].second;
             Main::ReachLength(i) = miles[i - 1].second - miles[i - 1].first;
         }
+    }
+    // A workbook of sheets given as CSV text, by sheet name (without "$").
+    static void workbook(const std::string& path,
+                         const std::vector<std::pair<std::string, std::string>>& sheets) {
+        std::vector<wb::Sheet> built;
+        for (const auto& [name, csv] : sheets)
+            built.push_back(wb::sheetFromCsv(name, csv));
+        wb::Workbook::create(std::move(built)).saveAs(path);
     }
     const std::vector<ui::MessageRecorder::Message>& messages() { return msgs_->messages(); }
     ui::ScopedRecorder msgs_;

@@ -140,17 +140,16 @@ TEST_F(ScenarioFile, AFileOfOtherReachesIsRefusedAndTheTablesKeepTheirValues) {
     }
 }
 
-TEST_F(ScenarioFile, AShortOrMissingFileIsReportedAndTheTablesKeepTheirValues) {
+TEST_F(ScenarioFile, AShortFileIsReportedAMissingOneRaisedAndTheTablesKeepTheirValues) {
     writeScenario("full.sts");
     const std::string text = readBytes("full.sts");
     writeBytes("short.sts", text.substr(0, text.size() / 2));
-    for (const char* name : {"short.sts", "absent.sts"}) {
-        msgs_->clear();
-        Physical::ScenDesc = "in use";
-        EXPECT_FALSE(Physical::ReadScenarioFile(name));
-        ASSERT_EQ(messages().size(), 1u) << name;
-        EXPECT_THAT(messages()[0].text, HasSubstr(name));
-        EXPECT_EQ(Physical::ScenDesc, "in use");
-        EXPECT_EQ(Physical::PowerValue(12, 6), 7.5e6f + 12);
-    }
+    Physical::ScenDesc = "in use";
+    EXPECT_FALSE(Physical::ReadScenarioFile("short.sts"));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("short.sts"));
+    EXPECT_EQ(errorOf([] { Physical::ReadScenarioFile("absent.sts"); }), basic::ErrFileNotFound);
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(Physical::ScenDesc, "in use");
+    EXPECT_EQ(Physical::PowerValue(12, 6), 7.5e6f + 12);
 }
