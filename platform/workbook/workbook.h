@@ -46,6 +46,7 @@ public:
     enum class Kind { Empty, Number, Text };
     Value() = default;
     Value(double number) : kind_(Kind::Number), num_(number) {}
+    Value(int number) : Value(static_cast<double>(number)) {}
     Value(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}
     Value(const char* text) : Value(std::string(text)) {}
 
