@@ -29,16 +29,7 @@ Grid::Grid(QWidget* parent) : QAbstractScrollArea(parent) {
             qOverload<>(&QWidget::update));
 }
 
-void Grid::fire(const std::function<void()>& event, bool byUser) {
-    if (!event)
-        return;
-    // The user's actions run under the error guard; the program's own moves pass an error on
-    // to the code that made them.
-    if (byUser)
-        ui::RunGuarded(event);
-    else
-        event();
-}
+void Grid::fire(const std::function<void()>& event, bool byUser) { raiseEvent(event, byUser); }
 
 void Grid::SetRows(int n) {
     n = std::max(n, fixedRows_ + 1);

@@ -116,6 +116,15 @@ void QtHost::setHourglass(bool on) {
         QApplication::restoreOverrideCursor();
 }
 
+void raiseEvent(const std::function<void()>& handler, bool byUser) {
+    if (!handler)
+        return;
+    if (byUser)
+        ui::RunGuarded(handler);
+    else
+        handler();
+}
+
 QtHost& installQtHost() {
     static QtHost host;
     ui::installHost(&host);

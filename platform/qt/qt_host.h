@@ -40,6 +40,10 @@ inline std::function<void()> guarded(std::function<void()> handler) {
     return [h = std::move(handler)] { ui::RunGuarded(h); };
 }
 
+// Runs a control's event handler: under the guard when the user caused it, directly when the
+// program did, so that an error returns to the code that made the change.
+void raiseEvent(const std::function<void()>& handler, bool byUser);
+
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 inline std::string ss(const QString& s) { return s.toStdString(); }
 

@@ -7,6 +7,11 @@
 
 #include <stdexcept>
 
+// Model code shows messages and draws through these headers alone: none of them brings in Qt.
+#ifdef QT_VERSION
+#error "the model-side window interfaces must not include Qt"
+#endif
+
 using namespace ui;
 
 TEST(Messages, RecorderTakesBoxesWithProgramTitleAndScriptedAnswers) {

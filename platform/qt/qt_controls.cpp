@@ -1,0 +1,324 @@
+#include "platform/qt/qt_controls.h"
+
+#include "platform/basic/basic_error.h"
+#include "platform/basic/basic_files.h"
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_host.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kqt {
+
+// --- text box -------------------------------------------------------------------------------
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!fromCode_)
+            raiseEvent(Change, true);
+    });
+}
+
+std::string TextBox::Text() const { return ss(text()); }
+
+void TextBox::SetText(const std::string& t) {
+    const QString next = qs(t);
+    if (next == text())
+        return;
+    fromCode_ = true;
+    setText(next);
+    fromCode_ = false;
+    raiseEvent(Change, false);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    raiseEvent(LostFocus, true);
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    if (KeyPress && !e->text().isEmpty() && e->text().at(0).unicode() < 256) {
+        int key = e->text().at(0).unicode();
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            key = 13;
+        ui::RunGuarded([&] { KeyPress(key); });
+        if (key == 0) // the handler swallowed the key
+            return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// --- label, button, frame -------------------------------------------------------------------
+
+std::string Label::Caption() const { return ss(text()); }
+
+void Label::SetCaption(const std::string& t) { setText(qs(t)); }
+
+void Label::bindText(ui::TextTarget& target) {
+    QPointer<Label> self(this);
+    target.bind([self](const std::string& t) {
+        if (self)
+            self->setText(qs(t));
+    });
+}
+
+CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {
+    connect(this, &QPushButton::clicked, this, [this] { raiseEvent(Click, true); });
+}
+
+void Frame::SetCaption(const std::string& t) { setTitle(qs(t)); }
+
+// --- check box and option button ------------------------------------------------------------
+
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
+    connect(this, &QCheckBox::clicked, this, [this] { raiseEvent(Click, true); });
+}
+
+int CheckBox::Value() const {
+    switch (checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void CheckBox::SetValue(int v) {
+    if (v == Value())
+        return;
+    if (v == 2)
+        setTristate(true);
+    setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    raiseEvent(Click, false);
+}
+
+OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent) {
+    connect(this, &QRadioButton::clicked, this, [this] { raiseEvent(Click, true); });
+}
+
+void OptionButton::SetValue(bool on) {
+    setChecked(on);
+    if (on)
+        raiseEvent(Click, false);
+}
+
+// --- combo box ------------------------------------------------------------------------------
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    connect(this, &QComboBox::activated, this, [this] { raiseEvent(Click, true); });
+}
+
+void ComboBox::AddItem(const std::string& text) {
+    const QSignalBlocker block(this);
+    const int was = currentIndex();
+    addItem(qs(text));
+    setCurrentIndex(was); // an empty box would otherwise select its first entry
+}
+
+void ComboBox::RemoveItem(int index) {
+    const QSignalBlocker block(this);
+    removeItem(index);
+}
+
+void ComboBox::Clear() {
+    const QSignalBlocker block(this);
+    clear();
+}
+
+std::string ComboBox::List(int index) const {
+    return index >= 0 && index < count() ? ss(itemText(index)) : std::string();
+}
+
+void ComboBox::SetListIndex(int index) {
+    if (index < -1 || index >= count())
+        basic::raise(basic::ErrInvalidCall, "list index " + std::to_string(index));
+    if (index == currentIndex())
+        return;
+    {
+        const QSignalBlocker block(this);
+        setCurrentIndex(index);
+    }
+    if (index >= 0)
+        raiseEvent(Click, false);
+}
+
+std::string ComboBox::Text() const { return ss(currentText()); }
+
+// --- list box and file list -----------------------------------------------------------------
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    connect(this, &QListWidget::itemClicked, this, [this] { raiseEvent(Click, true); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { raiseEvent(DblClick, true); });
+    // Keys that move the selection click as the mouse does.
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!filling_ && row >= 0 && !(QApplication::mouseButtons() & Qt::LeftButton) &&
+            hasFocus())
+            raiseEvent(Click, true);
+    });
+}
+
+void ListBox::AddItem(const std::string& text) {
+    const QSignalBlocker block(this);
+    addItem(qs(text));
+}
+
+void ListBox::RemoveItem(int index) {
+    const QSignalBlocker block(this);
+    delete takeItem(index);
+}
+
+void ListBox::Clear() {
+    const QSignalBlocker block(this);
+    clear();
+}
+
+std::string ListBox::List(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it ? ss(it->text()) : std::string();
+}
+
+void ListBox::SetListIndex(int index) {
+    if (index < -1 || index >= count())
+        basic::raise(basic::ErrInvalidCall, "list index " + std::to_string(index));
+    if (index == currentRow())
+        return;
+    {
+        const QSignalBlocker block(this);
+        setCurrentRow(index);
+        if (index < 0)
+            clearSelection();
+    }
+    if (index >= 0)
+        raiseEvent(Click, false);
+}
+
+bool ListBox::Selected(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it && it->isSelected();
+}
+
+void ListBox::SetSelected(int index, bool on) {
+    QListWidgetItem* it = item(index);
+    if (!it)
+        basic::raise(basic::ErrInvalidCall, "list index " + std::to_string(index));
+    const QSignalBlocker block(this);
+    it->setSelected(on);
+}
+
+void ListBox::SetMultiSelect(bool on) {
+    setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+}
+
+std::string FileListBox::Path() const { return path_.empty() ? basic::CurDir() : path_; }
+
+void FileListBox::SetPath(const std::string& folder) {
+    path_ = folder;
+    Refresh();
+}
+
+void FileListBox::SetPattern(const std::string& pattern) {
+    pattern_ = pattern;
+    Refresh();
+}
+
+void FileListBox::Refresh() {
+    QDir dir(qs(Path()));
+    const QStringList patterns = qs(pattern_).split(';', Qt::SkipEmptyParts);
+    const QStringList names = dir.entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QSignalBlocker block(this);
+    clear();
+    for (const QString& n : names)
+        addItem(n);
+}
+
+std::string FileListBox::FileName() const {
+    const QListWidgetItem* it = currentItem();
+    return it ? ss(it->text()) : std::string();
+}
+
+// --- tabs, spin button, list view -----------------------------------------------------------
+
+TabControl::TabControl(QWidget* parent) : QTabWidget(parent) {
+    connect(tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0) {
+            setCurrentIndex(index);
+            raiseEvent(Click, true);
+        }
+    });
+}
+
+void TabControl::SetTab(int index) {
+    if (index < 0 || index >= count())
+        basic::raise(basic::ErrInvalidCall, "tab " + std::to_string(index));
+    if (index == currentIndex())
+        return;
+    setCurrentIndex(index);
+    raiseEvent(Click, false);
+}
+
+SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
+    auto* up = new QToolButton(this);
+    auto* down = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up, down}) {
+        b->setAutoRepeat(true);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(up);
+    layout->addWidget(down);
+    connect(up, &QToolButton::clicked, this, [this] { raiseEvent(SpinUp, true); });
+    connect(down, &QToolButton::clicked, this, [this] { raiseEvent(SpinDown, true); });
+    up_ = up;
+    down_ = down;
+}
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+    setColumnCount(0);
+    header()->setStretchLastSection(false);
+    connect(this, &QTreeWidget::itemClicked, this, [this] { raiseEvent(Click, true); });
+}
+
+void ListView::AddColumn(const std::string& text, double widthTwips) {
+    const int c = columnCount();
+    setColumnCount(c + 1);
+    QTreeWidgetItem* h = headerItem();
+    h->setText(c, qs(text));
+    setColumnWidth(c, toPx(widthTwips));
+}
+
+void ListView::ClearColumns() {
+    clear();
+    setColumnCount(0);
+}
+
+int ListView::AddItem(const std::string& text) {
+    auto* it = new QTreeWidgetItem(this);
+    it->setText(0, qs(text));
+    return topLevelItemCount() - 1;
+}
+
+void ListView::SetSubItem(int item, int column, const std::string& text) {
+    QTreeWidgetItem* it = topLevelItem(item);
+    if (!it || column < 0 || column >= std::max(1, columnCount()))
+        basic::raise(basic::ErrSubscript, "list item " + std::to_string(item));
+    it->setText(column, qs(text));
+}
+
+std::string ListView::ItemText(int item, int column) const {
+    const QTreeWidgetItem* it = topLevelItem(item);
+    return it ? ss(it->text(column)) : std::string();
+}
+
+void ListView::ClearItems() { clear(); }
+
+} // namespace kqt

@@ -1,0 +1,176 @@
+// The small controls of the windows, with the original's event rules where the windows rely
+// on them: a text set from code runs its Change handler when it changes; selecting a list or
+// combo entry, an option button or a check box from code runs its Click handler; emptying a
+// list or combo box runs nothing. The user's actions run their handlers under the error guard;
+// the program's own changes pass an error on to the code that made them.
+#pragma once
+#include "platform/qt/qt_host.h"
+#include "platform/ui/ui_control.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <functional>
+#include <string>
+
+namespace kqt {
+
+using Handler = std::function<void()>;
+
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+    std::string Text() const;
+    void SetText(const std::string& text);
+    Handler Change, LostFocus;
+    std::function<void(int& keyAscii)> KeyPress;
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool fromCode_ = false;
+};
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr) : QLabel(parent) {}
+    std::string Caption() const;
+    void SetCaption(const std::string& text);
+    // Shows what model code writes to the target from now on.
+    void bindText(ui::TextTarget& target);
+};
+
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CommandButton(QWidget* parent = nullptr);
+    Handler Click;
+};
+
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit CheckBox(QWidget* parent = nullptr);
+    int Value() const; // 0 clear, 1 checked, 2 greyed
+    void SetValue(int v); // runs Click when the value changes
+    Handler Click;
+};
+
+class OptionButton : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit OptionButton(QWidget* parent = nullptr);
+    bool Value() const { return isChecked(); }
+    void SetValue(bool on); // True runs Click, as a click does
+    Handler Click;
+};
+
+class Frame : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit Frame(QWidget* parent = nullptr) : QGroupBox(parent) {}
+    void SetCaption(const std::string& text);
+};
+
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+    void AddItem(const std::string& text); // the selection stays as it was (none at first)
+    void RemoveItem(int index);
+    void Clear(); // no entry selected afterwards, and no Click
+    int ListCount() const { return count(); }
+    std::string List(int index) const; // "" outside the list
+    int ListIndex() const { return currentIndex(); }
+    void SetListIndex(int index); // runs Click when it selects another entry
+    std::string Text() const;
+    Handler Click;
+};
+
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+    void AddItem(const std::string& text);
+    void RemoveItem(int index);
+    void Clear();
+    int ListCount() const { return count(); }
+    std::string List(int index) const;
+    int ListIndex() const { return currentRow(); }
+    void SetListIndex(int index); // runs Click when it selects another entry
+    bool Selected(int index) const;
+    void SetSelected(int index, bool on);
+    void SetMultiSelect(bool on);
+    Handler Click, DblClick;
+
+protected:
+    bool filling_ = false;
+};
+
+// The files of a pattern ("*.sts") in a folder, the current directory unless one is set.
+class FileListBox : public ListBox {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent = nullptr) : ListBox(parent) {}
+    std::string Path() const;
+    void SetPath(const std::string& folder); // lists again
+    std::string Pattern() const { return pattern_; }
+    void SetPattern(const std::string& pattern); // lists again
+    void Refresh();
+    std::string FileName() const; // the selected entry, "" when none
+
+private:
+    std::string path_;
+    std::string pattern_ = "*.*";
+};
+
+class TabControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TabControl(QWidget* parent = nullptr);
+    int Tab() const { return currentIndex(); }
+    void SetTab(int index); // runs Click when it changes the tab
+    Handler Click;
+};
+
+// Two arrow buttons that raise SpinUp and SpinDown, repeating while held.
+class SpinButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpinButton(QWidget* parent = nullptr);
+    Handler SpinUp, SpinDown;
+    QAbstractButton* upButton() const { return up_; }
+    QAbstractButton* downButton() const { return down_; }
+
+private:
+    QAbstractButton* up_;
+    QAbstractButton* down_;
+};
+
+// A list view in report form: column headers with widths in twips, items with sub-items.
+class ListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+    void AddColumn(const std::string& text, double widthTwips);
+    void ClearColumns();
+    int AddItem(const std::string& text); // its index
+    void SetSubItem(int item, int column, const std::string& text);
+    std::string ItemText(int item, int column) const;
+    int ItemCount() const { return topLevelItemCount(); }
+    void ClearItems();
+    Handler Click;
+};
+
+} // namespace kqt
