@@ -117,9 +117,11 @@ void hourlyTable(std::string& out, const OutputData& data, const Hourly& values,
     for (int day = 1; day <= days; ++day) {
         for (int half = 0; half < 2; ++half) {
             out += FormatReal(data.dayIds[static_cast<size_t>(2 * (day - 1) + half)], 7, 0);
-            for (int h = 1; h <= 12; ++h)
-                out += " " + FormatReal(values[static_cast<size_t>((day - 1) * 24 + half * 12 + h)],
-                                        w, d);
+            for (int h = 1; h <= 12; ++h) {
+                out += ' ';
+                out +=
+                    FormatReal(values[static_cast<size_t>((day - 1) * 24 + half * 12 + h)], w, d);
+            }
             out += CRLF;
         }
     }

@@ -103,13 +103,15 @@ Tdovxfrmb::Tdovxfrmb(QWidget* parent) : QWidget(parent), dialogs_(new DovxDialog
     auto* banner = new QFrame(this);
     banner->setFrameShape(QFrame::Panel);
     banner->setAutoFillBackground(true);
-    banner->setStyleSheet("QFrame { background-color: #000080; }");
+    QPalette navy = banner->palette();
+    navy.setColor(QPalette::Window, QColor(0, 0, 128));
+    navy.setColor(QPalette::WindowText, Qt::white);
+    banner->setPalette(navy);
     auto* name = new QLabel("DovxW95b", banner);
     QFont big = name->font();
     big.setPointSize(24);
     big.setBold(true);
     name->setFont(big);
-    name->setStyleSheet("color: white;");
     auto* bannerLayout = new QHBoxLayout(banner);
     bannerLayout->addWidget(name, 0, Qt::AlignCenter);
 

@@ -84,7 +84,8 @@ struct MonthFixture {
     double volume = 700000;
     double upRamp = 4000, downRamp = 2500, maxFlow = 25000, maxDailyChange = 8000;
     double elevation = 3677.7;
-    double dayMinFlow = 8000, nightMinFlow = 5000; // hours 8..19 and the rest
+    double dayMinFlow = 8000, nightMinFlow = 5000; // the day's hours and the rest
+    int dayFirstHour = 8, dayLastHour = 19;
     int days() const { return DaysInMonth[month - 1]; }
     std::string loadName() const { return std::string("cy") + MonthName[month - 1] + "96.prn"; }
     std::string priceName() const { return std::string(MonthName[month - 1]) + "96.hpr"; }
@@ -115,7 +116,7 @@ struct MonthFixture {
         value(maxDailyChange, "{maximum daily change constraint (cfs)}");
         value(elevation, "{reservoir elevation (ft above msl)}");
         for (int h = 1; h <= 24; ++h)
-            value(h >= 8 && h <= 19 ? dayMinFlow : nightMinFlow,
+            value(h >= dayFirstHour && h <= dayLastHour ? dayMinFlow : nightMinFlow,
                   "{hour  " + std::to_string(h) + " minimum flow (cfs) }");
         s << "\r\n";
         return s.str();
@@ -138,9 +139,13 @@ struct MonthFixture {
         }
         return s.str();
     }
-    void write(const ScratchDir& dir) const {
+    // The two files the scenario processor writes before each start.
+    void writeRunFiles(const ScratchDir& dir) const {
         writeFile(dir.file("peakshav.ctr"), control());
         writeFile(dir.file("peakshav.par"), parameters());
+    }
+    void write(const ScratchDir& dir) const {
+        writeRunFiles(dir);
         writeFile(dir.file(loadName()), hourly(false));
         writeFile(dir.file(priceName()), hourly(true));
     }
