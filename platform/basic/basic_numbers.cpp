@@ -244,6 +244,13 @@ double Val(std::string_view text) {
     }
     if (!digits)
         return 0;
+    // The power of ten of the mantissa's leading digit, to tell an overflow from an underflow.
+    const std::size_t lead = num.find_first_of("123456789");
+    const std::size_t pointAt = point ? num.find('.') : num.size();
+    long long magnitude = 0;
+    if (lead != std::string::npos)
+        magnitude = lead < pointAt ? static_cast<long long>(pointAt - lead) - 1
+                                   : -static_cast<long long>(lead - pointAt);
     if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
         std::size_t j = i + 1;
         std::string ex = "e";
@@ -260,16 +267,22 @@ double Val(std::string_view text) {
             ex += text[j];
             expDigits = true;
         }
-        if (expDigits)
+        if (expDigits) {
             num += ex;
+            const std::size_t d = ex.find_first_not_of("e+-0");
+            const bool negative = ex.size() > 1 && ex[1] == '-';
+            long long e = 0;
+            if (d != std::string::npos)
+                e = ex.size() - d > 9 ? 1000000000LL : std::stoll(ex.substr(d));
+            magnitude += negative ? -e : e;
+        }
     }
     double v = 0;
     const auto res = std::from_chars(num.data(), num.data() + num.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
-        // from_chars leaves v untouched here: tell an underflow from an overflow by the
-        // exponent's sign, and keep an overflowing entry at the largest finite value.
-        const bool negExp = num.find("e-") != std::string::npos;
-        v = negExp ? 0.0 : DBL_MAX;
+        // from_chars leaves v untouched here: an underflow reads as 0, an overflowing entry
+        // as the largest finite value.
+        v = magnitude < 0 ? 0.0 : DBL_MAX;
         if (num[0] == '-')
             v = -v;
     }

@@ -59,12 +59,20 @@ std::string Str(int v);
 std::string Str(long long v);
 std::string Str(float v);
 std::string Str(double v);
+template <class I>
+requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) std::string Str(I v) {
+    return Str(static_cast<long long>(v));
+}
 
 // CStr: the general form without the leading blank, with a leading zero ("0.5", "48").
 std::string CStr(int v);
 std::string CStr(long long v);
 std::string CStr(float v);
 std::string CStr(double v);
+template <class I>
+requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) std::string CStr(I v) {
+    return CStr(static_cast<long long>(v));
+}
 
 // Format(value, pattern) for the patterns the windows use: "0", "0.0", "0.00", "0.000",
 // "0.000000", "#.###", "###", "###.##", "####.#", "######0.0##", "###,##0", "###,###,###",

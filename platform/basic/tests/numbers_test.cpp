@@ -116,6 +116,8 @@ TEST(ValReading, AwkwardTexts) {
         {"&", 0},
         {"&X1", 0},
         {"3e-400", 0},
+
+        {"-1000e306", -std::numeric_limits<double>::max()},
         {"1e999", std::numeric_limits<double>::max()},
         {"\r5", 0},
         {"0.000001", 1e-6},
@@ -124,6 +126,8 @@ TEST(ValReading, AwkwardTexts) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(Val(c.text), c.expect);
     }
+    // Far below the smallest double though the exponent is positive: it reads as 0.
+    EXPECT_EQ(Val("0." + std::string(400, '0') + "1e5"), 0.0);
 }
 
 TEST(NumberText, GeneralFormsOfSingleAndDouble) {
@@ -185,6 +189,8 @@ TEST(NumberText, StrAndCStr) {
     EXPECT_EQ(Str(-0.5), "-.5");
     EXPECT_EQ(Str(2.5e7f), " 2.5E+07");
     EXPECT_EQ(Str(12345678901LL), " 12345678901");
+    EXPECT_EQ(Str(std::size_t{7}), " 7");
+    EXPECT_EQ(CStr(Integer(-32768)), "-32768");
     EXPECT_EQ(CStr(0.5f), "0.5");
     EXPECT_EQ(CStr(-0.25), "-0.25");
     EXPECT_EQ(CStr(48), "48");
