@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -320,5 +321,48 @@ std::string ListView::ItemText(int item, int column) const {
 }
 
 void ListView::ClearItems() { clear(); }
+
+} // namespace kqt
+
+namespace kqt {
+
+LineControl::LineControl(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineControl::SetPoints(double x1, double y1, double x2, double y2) {
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    place();
+}
+
+void LineControl::SetBorderColor(ui::Color c) {
+    BorderColor = c;
+    update();
+}
+
+void LineControl::SetBorderWidth(int px) {
+    width_ = std::max(1, px);
+    place();
+}
+
+// The widget covers the line's box, widened by the pen.
+void LineControl::place() {
+    const int pad = width_;
+    const int l = std::min(toPx(x1_), toPx(x2_)) - pad, t = std::min(toPx(y1_), toPx(y2_)) - pad;
+    const int r = std::max(toPx(x1_), toPx(x2_)) + pad, b = std::max(toPx(y1_), toPx(y2_)) + pad;
+    setGeometry(l, t, r - l + 1, b - t + 1);
+    update();
+}
+
+void LineControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPoint origin = geometry().topLeft();
+    p.setPen(QPen(QColor(ui::RedOf(BorderColor), ui::GreenOf(BorderColor), ui::BlueOf(BorderColor)),
+                  width_, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPoint(toPx(x1_), toPx(y1_)) - origin, QPoint(toPx(x2_), toPx(y2_)) - origin);
+}
 
 } // namespace kqt

@@ -5,6 +5,7 @@
 // the program's own changes pass an error on to the code that made them.
 #pragma once
 #include "platform/qt/qt_host.h"
+#include "platform/ui/ui_color.h"
 #include "platform/ui/ui_control.h"
 
 #include <QCheckBox>
@@ -171,6 +172,35 @@ public:
     int ItemCount() const { return topLevelItemCount(); }
     void ClearItems();
     Handler Click;
+};
+
+} // namespace kqt
+
+namespace kqt {
+
+// A line drawn on a window between two points given in twips of its parent, in a colour and
+// a width in pixels (the series lines of the legend windows).
+class LineControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit LineControl(QWidget* parent = nullptr);
+    void SetPoints(double x1, double y1, double x2, double y2);
+    double X1() const { return x1_; }
+    double Y1() const { return y1_; }
+    double X2() const { return x2_; }
+    double Y2() const { return y2_; }
+    ui::Color BorderColor = ui::RGB(0, 0, 0);
+    void SetBorderColor(ui::Color c);
+    void SetBorderWidth(int px);
+    int BorderWidth() const { return width_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void place();
+    double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    int width_ = 1;
 };
 
 } // namespace kqt

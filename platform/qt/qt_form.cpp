@@ -2,18 +2,48 @@
 
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/qt_picture.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 
 namespace kqt {
 
+struct Form::CanvasData {
+    explicit CanvasData(QWidget* w) : surface(w) { picture.setSurface(&surface); }
+    ~CanvasData() { picture.setSurface(nullptr); }
+    ImageSurface surface;
+    ui::Picture picture;
+};
+
 Form::Form(QWidget* parent) : QWidget(parent) {}
 
-Form::~Form() { endModal(); }
+Form::~Form() {
+    endModal();
+    canvas_.reset();
+}
+
+ui::Picture& Form::Canvas() {
+    if (!canvas_) {
+        canvas_ = std::make_unique<CanvasData>(this);
+        canvas_->picture.BackColor = fromQColor(palette().color(QPalette::Window));
+        canvas_->surface.back = canvas_->picture.BackColor;
+        canvas_->picture.Cls();
+    }
+    return canvas_->picture;
+}
+
+void Form::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    if (canvas_) {
+        QPainter p(this);
+        p.drawImage(0, 0, canvas_->surface.image());
+    }
+}
 
 QWidget* Form::frame() const {
     if (sub_)

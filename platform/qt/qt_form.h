@@ -7,9 +7,14 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QEventLoop;
 class QMdiArea;
+
+namespace ui {
+class Picture;
+}
 class QMdiSubWindow;
 
 namespace kqt {
@@ -46,6 +51,10 @@ public:
     bool isLoaded() const { return loaded_; }
     bool isShownModal() const { return loop_ != nullptr; }
 
+    // The form's own drawing surface, under its controls (texts printed on the form); its
+    // scale is twips of the inner area until the form sets another.
+    ui::Picture& Canvas();
+
 signals:
     void formUnloaded();
 
@@ -58,8 +67,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
+    struct CanvasData;
+    std::unique_ptr<CanvasData> canvas_;
     void endModal();
     QPointer<QMdiArea> mdi_;
     QPointer<QMdiSubWindow> sub_;

@@ -13,6 +13,16 @@ ui::Color fromQColor(const QColor& c) { return ui::RGB(c.red(), c.green(), c.blu
 
 namespace {
 
+// Persistent drawing shows at the next repaint without waiting for a Refresh.
+struct Repaint {
+    QWidget* w;
+    explicit Repaint(QWidget* widget) : w(widget) {}
+    ~Repaint() {
+        if (w)
+            w->update();
+    }
+};
+
 QPen toQPen(const ui::Pen& p) {
     QPen pen(toQColor(p.color));
     pen.setWidth(std::max(1, p.width));
@@ -70,12 +80,14 @@ void ImageSurface::resize(int w, int h, ui::Color back) {
 
 void ImageSurface::clear(ui::Color c) {
     sync();
+    const Repaint repaint(owner_);
     back = c;
     img_.fill(toQColor(c));
 }
 
 void ImageSurface::line(ui::PointPx a, ui::PointPx b, const ui::Pen& pen) {
     sync();
+    const Repaint repaint(owner_);
     if (img_.isNull())
         return;
     QPainter p(&img_);
@@ -85,6 +97,7 @@ void ImageSurface::line(ui::PointPx a, ui::PointPx b, const ui::Pen& pen) {
 
 void ImageSurface::fillRect(ui::PointPx a, ui::PointPx b, ui::Color c) {
     sync();
+    const Repaint repaint(owner_);
     if (img_.isNull())
         return;
     QPainter p(&img_);
@@ -93,6 +106,7 @@ void ImageSurface::fillRect(ui::PointPx a, ui::PointPx b, ui::Color c) {
 
 void ImageSurface::polyline(const std::vector<ui::PointPx>& pts, const ui::Pen& pen) {
     sync();
+    const Repaint repaint(owner_);
     if (img_.isNull() || pts.empty())
         return;
     QPainter p(&img_);
@@ -106,6 +120,7 @@ void ImageSurface::polyline(const std::vector<ui::PointPx>& pts, const ui::Pen& 
 void ImageSurface::polygon(const std::vector<ui::PointPx>& pts, const ui::Pen& pen, bool fill,
                            ui::Color fillColor) {
     sync();
+    const Repaint repaint(owner_);
     if (img_.isNull() || pts.empty())
         return;
     QPainter p(&img_);
@@ -117,6 +132,7 @@ void ImageSurface::polygon(const std::vector<ui::PointPx>& pts, const ui::Pen& p
 void ImageSurface::ellipse(double cx, double cy, double rx, double ry, const ui::Pen& pen,
                            bool fill, ui::Color fillColor) {
     sync();
+    const Repaint repaint(owner_);
     if (img_.isNull())
         return;
     QPainter p(&img_);
@@ -127,6 +143,7 @@ void ImageSurface::ellipse(double cx, double cy, double rx, double ry, const ui:
 
 void ImageSurface::setPixel(int x, int y, ui::Color c) {
     sync();
+    const Repaint repaint(owner_);
     if (img_.valid(x, y))
         img_.setPixel(x, y, toQColor(c).rgb());
 }
@@ -139,6 +156,7 @@ ui::Color ImageSurface::pixel(int x, int y) const {
 void ImageSurface::text(int x, int y, const std::string& s, ui::Color c, bool transparent,
                         ui::Color back) {
     sync();
+    const Repaint repaint(owner_);
     if (img_.isNull())
         return;
     QPainter p(&img_);

@@ -1,5 +1,6 @@
 // The Qt picture box, chart widget, form base and host, driven offscreen.
 #include "platform/qt/qt_chart.h"
+#include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_picture.h"
@@ -272,4 +273,21 @@ TEST(Demonstration, MainWindowWithTwoChildrenAChartAndAPictureRendersToPng) {
     EXPECT_GT(countColour(shot, QRect(chartAt, chart->size()), QColor(255, 0, 0)), 50);
     EXPECT_GT(countColour(shot, QRect(picAt, picture->size()), QColor(0, 0, 255)), 50);
     EXPECT_GT(countColour(shot, QRect(picAt, picture->size()), QColor(255, 0, 255)), 50);
+}
+
+TEST(FormQt, CanvasAndLinesDrawOnTheFormUnderItsControls) {
+    kqt::Form f;
+    f.resize(300, 200);
+    ui::Picture& canvas = f.Canvas();
+    EXPECT_DOUBLE_EQ(canvas.ScaleWidth(), 4500); // twips of the inner area
+    canvas.DrawWidth = 2;
+    canvas.Line(0, 1500, 4500, 1500, ui::RGB(255, 0, 0));
+    auto* line = new kqt::LineControl(&f);
+    line->SetBorderWidth(3);
+    line->SetBorderColor(ui::RGB(0, 0, 255));
+    line->SetPoints(240, 96 * 5, 1584, 96 * 5);
+    const QImage shot = f.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(150, 100), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(60, 32), QColor(0, 0, 255));
+    EXPECT_NE(shot.pixelColor(150, 32), QColor(0, 0, 255));
 }
