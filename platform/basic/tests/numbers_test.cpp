@@ -1,6 +1,7 @@
 // The number rules every module leans on: rounding into integers, the checked arithmetic,
 // Val's reading of awkward texts and the number texts the windows and files show.
 #include "platform/basic/basic.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +10,11 @@
 
 using namespace basic;
 
-namespace {
-
-template <class F> int errorOf(F f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
-
 TEST(Rounding, CIntAndCLngHalveToEvenAndOverflow) {
     struct Case {
         double v;
-        int expect; // or -1 for error 6 ... see err
-        bool err;
+        int expect;
+        bool err; // error 6 "Overflow" expected instead
     };
     const Case cases[] = {
         {0.5, 0, false},           {1.5, 2, false},           {2.5, 2, false},

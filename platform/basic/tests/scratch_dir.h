@@ -1,5 +1,7 @@
-// A fresh folder made current for one test and removed afterwards.
+// A fresh folder made current for one test and removed afterwards, and the error number a
+// call raises (0 when it raises none).
 #pragma once
+#include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
 
 #include <gtest/gtest.h>
