@@ -822,10 +822,35 @@ def check_app(report, src, app, workbooks, database):
             report.fault(path, 0, "table StarsOut does not hold the rows of physical/StarsOut.csv")
 
 
-def check_workbook(report, path, folder):
+def import_xlrd():
+    """The .xls reader when this interpreter has it, or the system's Debian package."""
     try:
-        import xlrd  # optional: present where the build machine has python3-xlrd
+        import xlrd
+        return xlrd
     except ImportError:
+        pass
+    for extra in glob.glob("/usr/lib/python3/dist-packages"):
+        if extra not in sys.path:
+            sys.path.append(extra)
+    try:
+        import xlrd
+        return xlrd
+    except ImportError:
+        return None
+
+
+def same_cell(text, value, kind, xlrd):
+    if text == "":
+        return kind in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK)
+    if number(text) is not None:
+        return kind == xlrd.XL_CELL_NUMBER and abs(value - float(text)) <= 1e-9 * max(1, abs(value))
+    return kind == xlrd.XL_CELL_TEXT and value == text
+
+
+def check_workbook(report, path, folder):
+    """Every sheet of the built workbook holds its CSV source, numbers as numbers."""
+    xlrd = import_xlrd()
+    if xlrd is None:
         return
     try:
         book = xlrd.open_workbook(path)
@@ -839,15 +864,29 @@ def check_workbook(report, path, folder):
             report.fault(path, 0, f"sheet {sheet} is missing")
             continue
         with open(csv_path, newline="") as f:
-            n = sum(1 for _ in csv.reader(f))
-        rows = book.sheet_by_name(names[sheet.lower()]).nrows
-        if rows != n:
-            report.fault(path, 0, f"sheet {sheet} has {rows} rows, its source {n}")
+            rows = list(csv.reader(f))
+        built = book.sheet_by_name(names[sheet.lower()])
+        if built.nrows != len(rows):
+            report.fault(path, 0, f"sheet {sheet} has {built.nrows} rows, its source {len(rows)}")
+            continue
+        for i, cells in enumerate(rows):
+            for j, text in enumerate(cells):
+                ok = j < built.ncols and same_cell(text, built.cell_value(i, j),
+                                                   built.cell_type(i, j), xlrd)
+                if not ok:
+                    report.fault(path, 0, f"sheet {sheet}, row {i + 1}: column {j + 1} does not "
+                                 f"hold {text!r} of its source")
+                    break
+            else:
+                continue
+            break
 
 
 # ---------------------------------------------------------------------------
 
 def check(src, app=None, workbooks=False, database=False):
+    src = os.path.abspath(src)
+    app = os.path.abspath(app) if app else None
     report = Report(src)
     river = check_reaches(report, src)
     check_start_files(report, src)

@@ -119,6 +119,26 @@ class CheckSample(unittest.TestCase):
                          "app/physical.xls: the workbook was not built"):
             self.assertTrue(any(f.startswith(expected) for f in faults), faults)
 
+    @unittest.skipUnless(os.path.isfile(os.path.join(os.environ.get("SAMPLE_APP_DIR", "/nonexistent"),
+                                                     "physical.xls"))
+                         and check_sample.import_xlrd(), "needs a built workbook and xlrd")
+    def test_built_workbook_must_hold_its_sources(self):
+        app = os.environ["SAMPLE_APP_DIR"]
+        edit_line(os.path.join(self.src, "physical", "Economic.csv"), 3, set_cell(2)("951"))
+        faults = check_sample.check(self.src, app, workbooks=True)
+        self.assertIn("app/physical.xls: sheet Economic, row 3: column 3 does not hold '951' "
+                      "of its source", faults)
+
+    @unittest.skipUnless(os.path.isfile(os.path.join(os.environ.get("SAMPLE_APP_DIR", "/nonexistent"),
+                                                     "MileData")), "needs the built database")
+    def test_built_database_must_hold_the_cross_sections(self):
+        app = os.environ["SAMPLE_APP_DIR"]
+        self.assertEqual(check_sample.check(self.src, app, database=True), [])
+        edit_line(os.path.join(self.src, "physical", "StarsOut.csv"), 4, set_cell(2)("12.35"))
+        faults = check_sample.check(self.src, app, database=True)
+        self.assertIn("app/MileData: table StarsOut does not hold the rows of "
+                      "physical/StarsOut.csv", faults)
+
     def test_command_fails_and_prints_the_fault(self):
         edit_line(os.path.join(self.src, "Reaches.csv"), 7, lambda t: t.replace("48.72,", "48.80,"))
         run = subprocess.run([sys.executable, os.path.join(SAMPLE, "check_sample.py"),
