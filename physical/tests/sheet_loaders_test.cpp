@@ -1,0 +1,298 @@
+// The physical and riverware workbooks' sheets, each loader on a small sheet of its own and on
+// the rows that have no place in the tables.
+#include "physical/morph_loaders.h"
+#include "physical/Physical_hydraulics.h"
+#include "physical/Physical_hydroinputs.h"
+#include "physical/Processor_hydraulics.h"
+#include "river_fixture.h"
+
+#include <algorithm>
+#include <sstream>
+
+using testing::HasSubstr;
+
+namespace {
+
+const int Classes[12] = {5000,  8000,  10000, 15000, 18000, 20000,
+                         25000, 30000, 35000, 40000, 45000, 60000};
+
+// Hydraulic-model rows of one section at every class, the stage rising 2 ft a class;
+// `skip` leaves classes out.
+std::string starsRows(double mile, double stageOffset, std::vector<int> skip = {}) {
+    std::ostringstream csv;
+    for (int c = 1; c <= 12; ++c)
+        if (std::find(skip.begin(), skip.end(), c) == skip.end())
+            csv << Classes[c - 1] << "," << 2 * c + stageOffset << ",2," << 100 + 10 * c << ","
+                << mile << "\n";
+    return csv.str();
+}
+
+const char* const StarsHeader = "DISCHARGE,STAGE,VELOCITY,WIDTH,MILE\n";
+
+} // namespace
+
+// Reaches 1 (0-5 mi) and 4 (12-20 mi) are not simulated, 2 (5-10 mi) and 3 (10-12 mi) are. The
+// hydraulic model's miles are 15.62 less than the reach file's.
+class SheetLoaders : public RiverTest {
+protected:
+    void SetUp() override {
+        RiverTest::SetUp();
+        river({{0, 5}, {5, 10}, {10, 12}, {12, 20}}, 2, 3);
+    }
+};
+
+TEST_F(SheetLoaders, StageTablesAreBuiltFromTheSectionAveragesOfEachReach) {
+    // Reach 2 has two sections whose stages differ by 1 ft; a row at 26000 cfs, no class of
+    // its own, is averaged into the class of the row before it. Reach 1 is not simulated.
+    std::string csv = StarsHeader + starsRows(-8, 0) + starsRows(-6, 1) + "26000,20.5,2,170,-6\n" +
+                      starsRows(-4.6, 0) + starsRows(-12, 0);
+    workbook("physical.xls", {{"StarsOut", csv}});
+    EXPECT_EQ(Processor::EnsureHydraulicTables("Reaches.csv"), basic::True);
+    EXPECT_TRUE(messages().empty()) << messages().front().text;
+    Physical::ReadQsvwFile("Reaches.csv");
+    Physical::ReadHabFile("Reaches.csv");
+    EXPECT_TRUE(messages().empty()) << messages().front().text;
+    using namespace Physical;
+    EXPECT_EQ(QTab(2, 2), 5000);
+    EXPECT_FLOAT_EQ(StageTab(2, 2), 2.5f);
+    EXPECT_FLOAT_EQ(StageTab(2, 8), 14.5f);
+    // The 26000 cfs row follows a 60000 cfs row: stages 24, 25 and 20.5.
+    EXPECT_FLOAT_EQ(StageTab(2, 13), (24 + 25 + 20.5f) / 3);
+    EXPECT_FLOAT_EQ(StageTab(3, 13), 24);
+    EXPECT_EQ(StageTab(1, 13), 0);
+    EXPECT_GT(SliceArea(3, 1), 0);
+
+    // The next start finds both files and reads them unchanged.
+    const std::string qsvw = readBytes("Reaches.qsvw");
+    std::filesystem::remove("physical.xls");
+    EXPECT_EQ(Processor::EnsureHydraulicTables("Reaches.csv"), basic::True);
+    EXPECT_EQ(readBytes("Reaches.qsvw"), qsvw);
+}
+
+TEST_F(SheetLoaders, AReachLackingADischargeClassBuildsNoTable) {
+    workbook("physical.xls",
+             {{"StarsOut", StarsHeader + starsRows(-8, 0) + starsRows(-4.6, 0, {7, 12}) +
+                               starsRows(-4.2, 0, {7, 12})}});
+    EXPECT_EQ(Processor::EnsureHydraulicTables("Reaches.csv"), basic::False);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, testing::StartsWith("Failed to make file \n"));
+    EXPECT_THAT(messages()[0].text, HasSubstr("reach 3 (Reach 3) has no rows at 25000, 60000 cfs"));
+    EXPECT_FALSE(basic::FileExists("Reaches.qsvw"));
+    EXPECT_FALSE(basic::FileExists("Reaches.hab"));
+}
+
+TEST_F(SheetLoaders, ARowBeforeAnyClassDischargeIsLeftOutOfTheOriginRow) {
+    workbook("physical.xls", {{"StarsOut", StarsHeader + std::string("4000,3,1,80,-8\n") +
+                                               starsRows(-8, 0) + starsRows(-4.6, 0)}});
+    EXPECT_EQ(Processor::EnsureHydraulicTables("Reaches.csv"), basic::True);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("1 row before the first row at a class discharge"));
+    EXPECT_THAT(messages()[0].text, HasSubstr("row 2"));
+}
+
+TEST_F(SheetLoaders, ObservedTemperaturesAveragePerReachOverAllItsRows) {
+    // Reach 2 (miles 6 and 7) comes in two runs with reach 3 between; the 600-month record
+    // ends with December 97.
+    workbook("physical.xls", {{"MainTemp", "MVD_Mile,YR,MNTH,AVGTEMP\n"
+                                           "6,48,1,8.4\n"
+                                           "6,48,2,9.5\n"
+                                           "11,48,1,12\n"
+                                           "7,48,3,10.5\n"
+                                           "7,98,1,11\n"
+                                           "30,50,1,11\n"
+                                           "7,97,12,13\n"}});
+    Physical::ReadMainTemp("physical.xls", "MainTemp$");
+    using Physical::MainTemp;
+    EXPECT_EQ(MainTemp(2, 1), 8);
+    EXPECT_EQ(MainTemp(2, 2), 10); // 9.5 to the even 10
+    EXPECT_EQ(MainTemp(2, 3), 10);
+    EXPECT_EQ(MainTemp(2, 600), 13);
+    EXPECT_FLOAT_EQ(MainTemp(2, 0), (8 + 10 + 10 + 13) / 4.0f);
+    EXPECT_EQ(MainTemp(3, 0), 12);
+    ASSERT_EQ(messages().size(), 1u);
+    const std::string& text = messages()[0].text;
+    EXPECT_THAT(text, HasSubstr("physical.xls, sheet MainTemp$"));
+    EXPECT_THAT(text, HasSubstr("1 row whose year and month lie outside the record months 1..600 "
+                                "(first at row 6)"));
+    EXPECT_THAT(text, HasSubstr("1 row at a mile that lies in no reach (first at row 7)"));
+}
+
+TEST_F(SheetLoaders, ObservedSedimentByReachAndRecordMonth) {
+    workbook("physical.xls", {{"Mainsed", "MVD_Mile,YR,MONTH,AVGSSMGL\n"
+                                          "6,64,7,1250.5\n"
+                                          "11,64,13,40\n"
+                                          "11,65,1,35\n"}});
+    Physical::ReadMainSed("physical.xls", "Mainsed$");
+    EXPECT_EQ(Physical::MainSed(2, 16 * 12 + 7), 1250.5f);
+    EXPECT_EQ(Physical::MainSed(3, 17 * 12 + 1), 35);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("first at row 3"));
+}
+
+TEST_F(SheetLoaders, ReleaseVolumesOfTheHistoricalSheetAndOfATrace) {
+    std::string hist = "YR,MNTH,ACFT\n", trace = "YR,T1,T2\n";
+    for (int j = 1; j <= 602; ++j) {
+        const int y = 48 + (j - 1) / 12, m = (j - 1) % 12 + 1;
+        hist += std::to_string(y) + "," + std::to_string(m) + "," + std::to_string(1000 * j) + "\n";
+        trace +=
+            std::to_string(y) + "," + std::to_string(7 * j) + "," + std::to_string(9 * j) + "\n";
+    }
+    workbook("riverware.xls", {{"Historical", hist}, {"out180", trace}});
+    Physical::RelVol(1) = -1;
+    Physical::ReadReleaseVolumes("riverware.xls", "Historical$");
+    EXPECT_TRUE(messages().empty()) << messages().front().text;
+    using namespace Physical;
+    EXPECT_EQ(RelVol(1), 1000);
+    EXPECT_EQ(RelVol(600), 600000);
+    EXPECT_EQ(AnnRelVol(48), 1000.0f * (1 + 12) * 6);
+    EXPECT_EQ(AnnRelVol(98), 0); // rows past 600 are not read
+    EXPECT_EQ(WarmUpRelVol(541), 541000);
+    EXPECT_EQ(WarmUpRelVol(564), 564000);
+
+    ReadReleaseVolumes("riverware.xls", "out180$", 1);
+    EXPECT_EQ(RelVol(13), 7 * 13);
+    EXPECT_EQ(AnnRelVol(97), 7.0f * (589 + 600) * 6);
+    EXPECT_EQ(WarmUpRelVol(541), 541000); // the warm-up keeps the historical volumes
+}
+
+TEST_F(SheetLoaders, SpikeMonthsFromTheTraceColumnKeepMonthsBeyondTheSheet) {
+    workbook("riverware.xls", {{"spike180", "YR,T1,T2\n48,0,1\n48,2,0\n48,,1\n"}});
+    Physical::TraceNo = 1;
+    Physical::SpikeMonth(3) = basic::True;
+    Physical::SpikeMonth(4) = basic::True;
+    Physical::ReadSpikeFlags("riverware.xls", "spike180$");
+    EXPECT_EQ(Physical::SpikeMonth(1), basic::False);
+    EXPECT_EQ(Physical::SpikeMonth(2), basic::True);
+    EXPECT_EQ(Physical::SpikeMonth(3), basic::True); // an empty code: reported, kept
+    EXPECT_EQ(Physical::SpikeMonth(4), basic::True);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("first at row 4"));
+}
+
+TEST_F(SheetLoaders, TributaryInflowsAndTheirSumDownTheReaches) {
+    workbook("physical.xls", {{"TribFlow", "MVD_Mile,YR,MNTH,CMONTH,AVGQW,SandMGL,FineMGL\n"
+                                           "7,48,1,1,30,1000,2000\n"
+                                           "7,48,2,2,40,0,0\n"
+                                           "11,48,1,1,200,0,10\n"
+                                           "11,48,2,2,100,0,0\n"
+                                           "11,98,1,601,100,0,0\n"}});
+    morph::LoadTribInflows("physical.xls", "TribFlow$");
+    using namespace morph;
+    EXPECT_EQ(TribFlow(2, 1), 30);
+    EXPECT_EQ(TribFlowOrig(3, 2), 100);
+    // mg/L to grams per cubic foot: 1000 mg/L is 28.317 g in a cubic foot.
+    EXPECT_FLOAT_EQ(TribSedConc(1, 2, 1), 28.317f);
+    EXPECT_FLOAT_EQ(TribSedConcOrig(2, 2, 1), 2 * 28.317f);
+    EXPECT_FLOAT_EQ(TribSedConc(2, 3, 1), 0.28317f);
+    EXPECT_EQ(CumTribFlow(2, 1), 30); // the first simulated reach: its own inflow
+    EXPECT_EQ(CumTribFlow(3, 1), 230);
+    EXPECT_EQ(CumTribFlow(3, 2), 140);
+    EXPECT_EQ(CumTribFlow(1, 1), 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("record month lies outside 1..600 (first at row 6)"));
+}
+
+TEST_F(SheetLoaders, ReachCharacterCountsBackwatersMarginsAndEddiesBySize) {
+    workbook("physical.xls", {{"RC90", "MVD_Mile,RCCHAR,Dep_Type,BE_Size\n"
+                                       "6,RC,CM,\n"
+                                       "6,NRC,R,VS\n"
+                                       "6,,S,S\n"
+                                       "7,RC,TFE/UP,L\n"
+                                       "7,,cm,\n"
+                                       "7,,R/CM,XL\n"
+                                       "11,,CM/UP,\n"
+                                       "11,RC,S/CM,M\n"
+                                       "13,,CM,\n"
+                                       "11,,CM,\n"}});
+    morph::LoadReachCharacteristics("physical.xls", "RC90$");
+    using namespace morph;
+    EXPECT_EQ(NBackwaters(2), 2);
+    EXPECT_EQ(NChanMargins(2), 1); // "cm" in lower case is no margin
+    EXPECT_EQ(NEddies(1, 2), 2);   // VS and S are small
+    EXPECT_EQ(NEddies(3, 2), 1);
+    EXPECT_EQ(NEddies(0, 2), 0);
+    EXPECT_EQ(NBackwaters(3), 1);
+    EXPECT_EQ(NChanMargins(3), 1); // the row after the one past the last reach is not read
+    EXPECT_EQ(NEddies(2, 3), 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("BE_Size is none of VS, S, M, L"));
+}
+
+TEST_F(SheetLoaders, FanBasinAreasSumPerReachUntilTheFirstRowBelowTheLastReach) {
+    workbook("physical.xls",
+             {{"Fans", "MVD_Mile,Basin_Area\n6,1.5\n7,0.25\n3,9\n11,2\n20,1\n11,4\n"}});
+    morph::LoadFanBasinAreas("physical.xls", "Fans$");
+    EXPECT_EQ(morph::FanBasinArea(2), 1750000);
+    EXPECT_EQ(morph::FanBasinArea(3), 2000000);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text,
+                HasSubstr("of a reach the model does not simulate (first at row 4)"));
+}
+
+TEST_F(SheetLoaders, TwoTributariesInOneReachAndNoRoomForAThird) {
+    workbook("physical.xls",
+             {{"TribAttributes", "MVD_Mile,TribName\n11,Vetra\n11.5,KSR\n7,Third\n40,Lost\n"}});
+    morph::LoadTribAttributes("physical.xls", "TribAttributes$");
+    EXPECT_EQ(morph::NTribs, 2);
+    EXPECT_EQ(morph::TribReach(1), 3);
+    EXPECT_EQ(morph::TribReach(2), 3);
+    EXPECT_EQ(morph::TribName(3), "KSR");
+    EXPECT_EQ(morph::TribName(2), "");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("past the two tributaries"));
+    EXPECT_THAT(messages()[0].text, HasSubstr("lies in no reach"));
+}
+
+TEST_F(SheetLoaders, SubstrateTransectsAverageAndAReachWithoutOneIsNamed) {
+    Physical::QTab.ReDim(basic::Bnd(1, 3), basic::Bnd(1, 13));
+    Physical::StageTab.ReDim(basic::Bnd(1, 3), basic::Bnd(1, 13));
+    for (int r = 2; r <= 3; ++r)
+        for (int k = 1; k <= 13; ++k) {
+            Physical::QTab(r, k) = 1000.0f * (k - 1);
+            Physical::StageTab(r, k) = static_cast<float>(k - 1);
+        }
+    workbook("physical.xls",
+             {{"Substrate", "MVD_Mile,MaxQLevels,Discharge,Fines,Sand,Grav_Cob,Talus,Bedrock\n"
+                            "6,2,5000,40,60,0,0,0\n"
+                            "6,2,20000,10,10,80,0,0\n"
+                            "7,9,5000,60,40,0,0,0\n"
+                            "7,9,20000,30,10,60,0,0\n"}});
+    morph::LoadSubstrate("physical.xls", "Substrate$");
+    using namespace morph;
+    EXPECT_EQ(MaxQLevels, 2);
+    EXPECT_EQ(SubstrateQ(2), 20000);
+    EXPECT_FLOAT_EQ(SubstrateFrac(2, 1, 1), 0.5f);
+    EXPECT_FLOAT_EQ(SubstrateFrac(2, 1, 2), 0.5f);
+    EXPECT_FLOAT_EQ(SubstrateFrac(2, 2, 3), 0.7f);
+    EXPECT_EQ(SubstrateName(3), "gravel/cobble");
+    // Slice 1 (1000 cfs) lies below the first level, slice 20 (39000 cfs) above the last.
+    EXPECT_FLOAT_EQ(SliceSubstrate(2, 1, 1), 0.5f);
+    EXPECT_FLOAT_EQ(SliceSubstrate(2, 20, 3), 0.7f);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "There is no substrate transect in reach  3. Add one (or system "
+                                  "average) in Substrate sheet in physical.xls for this reach.");
+}
+
+TEST_F(SheetLoaders, SpateNumbersByRecordMonth) {
+    workbook("physical.xls", {{"SpateEvents", "cmonth,SpateNum\n3,1\n4,2.5\n0,7\n"}});
+    morph::LoadSpateEvents("physical.xls", "SpateEvents$");
+    EXPECT_EQ(morph::SpateNum(3), 1);
+    EXPECT_EQ(morph::SpateNum(4), 2);
+    EXPECT_EQ(morph::SpateNum(0), 0);
+    ASSERT_EQ(messages().size(), 1u);
+}
+
+TEST_F(SheetLoaders, AMissingSheetOrColumnIsNamedAndTheTablesKeepTheirValues) {
+    workbook("physical.xls", {{"Fans", "MVD_Mile,Area\n6,1\n"}});
+    morph::FanBasinArea.ReDim(basic::Bnd(2, 3));
+    morph::FanBasinArea(2) = 5;
+    morph::LoadFanBasinAreas("physical.xls", "Fans$");
+    morph::LoadTribInflows("physical.xls", "TribFlow$");
+    EXPECT_EQ(morph::FanBasinArea(2), 5);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("Basin_Area"));
+    EXPECT_THAT(messages()[1].text, HasSubstr("TribFlow"));
+    // A missing workbook is the caller's to report (start-up ends on it).
+    EXPECT_EQ(errorOf([] { morph::LoadTribInflows("nowhere.xls", "TribFlow$"); }),
+              basic::ErrFileNotFound);
+}
