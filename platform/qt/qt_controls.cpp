@@ -55,6 +55,30 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!fromCode_)
+            raiseEvent(Change, true);
+    });
+}
+
+std::string TextArea::Text() const {
+    // Lines end in CR LF, as the original's text boxes held them.
+    return ss(toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+}
+
+void TextArea::SetText(const std::string& t) {
+    QString next = qs(t);
+    next.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (next == toPlainText())
+        return;
+    fromCode_ = true;
+    setPlainText(next);
+    fromCode_ = false;
+    raiseEvent(Change, false);
+}
+
 // --- label, button, frame -------------------------------------------------------------------
 
 std::string Label::Caption() const { return ss(text()); }

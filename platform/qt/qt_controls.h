@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -37,6 +38,20 @@ public:
 protected:
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool fromCode_ = false;
+};
+
+// A multi-line text box (notes, messages); Locked keeps the user from typing into it.
+class TextArea : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextArea(QWidget* parent = nullptr);
+    std::string Text() const;
+    void SetText(const std::string& text); // runs Change when the text changes
+    void SetLocked(bool on) { setReadOnly(on); }
+    Handler Change;
 
 private:
     bool fromCode_ = false;

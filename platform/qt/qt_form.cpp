@@ -59,6 +59,9 @@ ui::Rect Form::Bounds() const {
 void Form::SetBounds(const ui::Rect& r) {
     QWidget* f = frame();
     const QRect px = toPx(r);
+    // A fixed border keeps the user from resizing, not the program.
+    if (!style_.sizable)
+        f->setMinimumSize(0, 0), f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (f->isWindow()) {
         // Left, Top, Width and Height of a window include its frame.
         const QRect outer = f->frameGeometry(), inner = f->geometry();
@@ -68,6 +71,8 @@ void Form::SetBounds(const ui::Rect& r) {
     } else {
         f->setGeometry(px);
     }
+    if (!style_.sizable)
+        f->setFixedSize(f->size());
 }
 
 bool Form::Visible() const { return frame()->isVisible(); }
@@ -94,6 +99,33 @@ void Form::Load() {
     ui::RunGuarded([this] { Form_Load(); });
 }
 
+void Form::setStyle(const Style& style) {
+    style_ = style;
+    applyStyle();
+}
+
+void Form::applyStyle() {
+    QWidget* f = frame();
+    const bool wasShown = f->isVisible();
+    Qt::WindowFlags flags = sub_ ? Qt::SubWindow : (style_.toolWindow ? Qt::Tool : Qt::Window);
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style_.controlBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style_.minButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style_.maxButton)
+        flags |= Qt::WindowMaximizeButtonHint;
+    if (onTop && !sub_)
+        flags |= Qt::WindowStaysOnTopHint;
+    f->setWindowFlags(flags);
+    if (style_.sizable)
+        f->setMinimumSize(0, 0), f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    else
+        f->setFixedSize(f->size());
+    if (wasShown)
+        f->show();
+}
+
 void Form::setMdiArea(QMdiArea* area) {
     if (mdi_ == area)
         return;
@@ -102,6 +134,7 @@ void Form::setMdiArea(QMdiArea* area) {
         sub_ = area->addSubWindow(this);
         // The sub-window closes through the form, which decides whether it unloads.
         sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+        applyStyle();
     }
 }
 
@@ -157,11 +190,11 @@ void Form::Unload() {
 
 void Form::ShowOnTop(int xPx, int yPx) {
     Load();
+    onTop = true;
     if (!sub_) {
-        setWindowFlags(windowFlags() | Qt::Tool | Qt::WindowStaysOnTopHint);
+        applyStyle();
         move(xPx, yPx);
     }
-    onTop = true;
     shownModal = 0;
     frame()->show();
     frame()->raise();

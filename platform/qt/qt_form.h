@@ -40,6 +40,17 @@ public:
     void ShowOnTop(int xPx, int yPx) override;
     int TextWidthPx(const std::string& text) const override;
 
+    // The frame a window was designed with.
+    struct Style {
+        bool sizable = true;
+        bool toolWindow = false; // the small tool-window title bar, kept off the task bar
+        bool controlBox = true;  // the close button and system menu
+        bool minButton = true;
+        bool maxButton = true;
+    };
+    void setStyle(const Style& style);
+    const Style& style() const { return style_; }
+
     // Makes the window a child window of the main window's area (before it is first shown).
     void setMdiArea(QMdiArea* area);
     QMdiSubWindow* subWindow() const { return sub_; }
@@ -73,6 +84,8 @@ private:
     struct CanvasData;
     std::unique_ptr<CanvasData> canvas_;
     void endModal();
+    void applyStyle();
+    Style style_;
     QPointer<QMdiArea> mdi_;
     QPointer<QMdiSubWindow> sub_;
     QEventLoop* loop_ = nullptr;

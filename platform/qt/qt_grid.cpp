@@ -21,6 +21,7 @@ Grid::Grid(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(false);
     text_.assign(size_t(rows_), std::vector<std::string>(size_t(cols_)));
+    back_.assign(size_t(rows_), std::vector<int>(size_t(cols_), -1));
     colPx_.assign(size_t(cols_), DefaultColPx);
     rowPx_.assign(size_t(rows_), DefaultRowPx);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
@@ -35,6 +36,7 @@ void Grid::SetRows(int n) {
     n = std::max(n, fixedRows_ + 1);
     rows_ = n;
     text_.resize(size_t(n), std::vector<std::string>(size_t(cols_)));
+    back_.resize(size_t(n), std::vector<int>(size_t(cols_), -1));
     rowPx_.resize(size_t(n), DefaultRowPx);
     row_ = std::min(row_, n - 1);
     rowSel_ = std::min(rowSel_, n - 1);
@@ -47,6 +49,8 @@ void Grid::SetCols(int n) {
     cols_ = n;
     for (auto& r : text_)
         r.resize(size_t(n));
+    for (auto& r : back_)
+        r.resize(size_t(n), -1);
     colPx_.resize(size_t(n), DefaultColPx);
     col_ = std::min(col_, n - 1);
     colSel_ = std::min(colSel_, n - 1);
@@ -84,6 +88,17 @@ std::string Grid::TextMatrix(int row, int col) const {
 void Grid::SetTextMatrix(int row, int col, const std::string& text) {
     checkCell(row, col);
     text_[size_t(row)][size_t(col)] = text;
+    viewport()->update();
+}
+
+int Grid::CellBackColor(int row, int col) const {
+    checkCell(row, col);
+    return back_[size_t(row)][size_t(col)];
+}
+
+void Grid::SetCellBackColor(int row, int col, int color) {
+    checkCell(row, col);
+    back_[size_t(row)][size_t(col)] = color;
     viewport()->update();
 }
 
@@ -278,6 +293,8 @@ void Grid::paintEvent(QPaintEvent*) {
                     continue;
                 QColor back = fixed ? pal.color(QPalette::Button) : pal.color(QPalette::Base);
                 QColor fore = pal.color(QPalette::Text);
+                if (const int own = back_[size_t(r)][size_t(c)]; own >= 0)
+                    back = QColor(own & 255, (own >> 8) & 255, (own >> 16) & 255);
                 const bool current = r == row_ && c == col_;
                 if (!fixed && range && !current && r >= r1 && r <= r2 && c >= c1 && c <= c2) {
                     back = pal.color(QPalette::Highlight);

@@ -32,6 +32,11 @@ public:
     void SetText(const std::string& text) { SetTextMatrix(row_, col_, text); }
     void Clear(); // every cell's text
 
+    // Background colour of one cell (-1: the grid's own); the current cell's by default.
+    int CellBackColor(int row, int col) const;
+    void SetCellBackColor(int row, int col, int color);
+    void SetCellBackColor(int color) { SetCellBackColor(row_, col_, color); }
+
     // The current cell. Setting it from code raises LeaveCell, EnterCell and RowColChange when
     // it moves, and collapses the selection to it (SelChange when that changes it).
     int Row() const { return row_; }
@@ -82,6 +87,7 @@ private:
     int rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
     std::vector<std::vector<std::string>> text_;
+    std::vector<std::vector<int>> back_;
     std::vector<int> colPx_, rowPx_;
     bool dragging_ = false;
 };

@@ -133,3 +133,14 @@ TEST(ControlsQt, ErrorsOfTheUsersClicksAreShownAndOfTheProgramsPassedOn) {
     cb.Click = [] { throw basic::Error(basic::ErrOverflow); };
     EXPECT_THROW(cb.SetListIndex(0), basic::Error);
 }
+
+TEST(ControlsQt, MultiLineTextKeepsCrLfLines) {
+    kqt::TextArea notes;
+    int changes = 0;
+    notes.Change = [&] { ++changes; };
+    notes.SetText("first line\r\nsecond");
+    notes.SetText("first line\r\nsecond");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(notes.Text(), "first line\r\nsecond");
+    EXPECT_EQ(notes.document()->blockCount(), 2);
+}

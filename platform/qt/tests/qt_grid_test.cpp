@@ -155,3 +155,18 @@ TEST_F(GridTest, AHandlerFailingOnAClickShowsTheErrorAndTheGridGoesOn) {
     // From code the error goes back to the code that moved the cell.
     EXPECT_THROW(grid.SetRow(5), basic::Error);
 }
+
+TEST_F(GridTest, PaintingOneCellLeavesTheOthersTheirColours) {
+    grid.show();
+    grid.SetRow(2);
+    grid.SetCol(3);
+    grid.SetCellBackColor(0x00FF00); // green, as red + 256 x green + 65536 x blue
+    grid.SetCellBackColor(4, 4, 0x0000FF);
+    EXPECT_EQ(grid.CellBackColor(2, 3), 0x00FF00);
+    EXPECT_EQ(grid.CellBackColor(2, 4), -1);
+    grid.SetRow(5); // move the focus away from the painted cell
+    const QImage shot = grid.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(grid.cellRect(2, 3).center() + QPoint(0, 6)), QColor(0, 255, 0));
+    EXPECT_EQ(shot.pixelColor(grid.cellRect(4, 4).center() + QPoint(0, 6)), QColor(255, 0, 0));
+    EXPECT_NE(shot.pixelColor(grid.cellRect(3, 3).center() + QPoint(0, 6)), QColor(0, 255, 0));
+}

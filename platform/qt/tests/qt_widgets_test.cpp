@@ -291,3 +291,16 @@ TEST(FormQt, CanvasAndLinesDrawOnTheFormUnderItsControls) {
     EXPECT_EQ(shot.pixelColor(60, 32), QColor(0, 0, 255));
     EXPECT_NE(shot.pixelColor(150, 32), QColor(0, 0, 255));
 }
+
+TEST(FormQt, FixedToolWindowKeepsItsSizeForTheUserButNotForTheProgram) {
+    kqt::Form f;
+    f.setStyle({false, true, false, false, false});
+    f.Move(0, 0, 6444, 1944);
+    f.Show(false);
+    EXPECT_TRUE(f.windowFlags() & Qt::Tool);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    f.SetWidth(7800);
+    EXPECT_EQ(f.frame()->frameGeometry().width(), 520);
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+}
