@@ -3,6 +3,7 @@
 #include "physical/input_report.h"
 #include "physical/Physical.h"
 #include "shell/Main.h"
+#include "shell/Util_forms.h"
 
 namespace Physical {
 
@@ -38,9 +39,7 @@ float Interpolate(const Array<float>& xTable, const Array<float>& yTable, int re
 }
 
 std::string hydraulicTableFile(const std::string& reachBreaksFile, const std::string& ext) {
-    // The extension's three characters go; the dot stays.
-    const std::size_t n = reachBreaksFile.size();
-    return reachBreaksFile.substr(0, n >= 3 ? n - 3 : 0) + ext;
+    return Util::CutExtension(reachBreaksFile) + ext;
 }
 
 } // namespace Physical
