@@ -714,11 +714,11 @@ def read_scenarios(report, src):
                 row = cells[7 + h]
                 for m in range(12):
                     minflow[m][h] = float(row[1 + m])
-            vols = [float(x) for x in cells[9][1:7]]
+            vols = [float(x) for x in cells[32][1:7]]
         except (IndexError, ValueError):
             report.fault(sts, 0, "the scenario header cannot be read")
             continue
-        scenarios.append((sts, 10, os.path.basename(sts), qmax, change, minflow, vols, flexi))
+        scenarios.append((sts, 33, os.path.basename(sts), qmax, change, minflow, vols, flexi))
     return scenarios
 
 

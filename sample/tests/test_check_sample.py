@@ -80,6 +80,19 @@ CASES = [
 ]
 
 
+def write_scenario_header(path, max_flow, change, volumes):
+    """The header of a release-scenario file as the scenario processor writes it."""
+    months = ",".join(f'"{m}"' for m in check_sample.MONTHS)
+    lines = ['"fixture scenario"', f'"Flow Parameters",{max_flow},2500,4000',
+             '"Release-Driven_Max_Daily_Flow_Change",#FALSE#,0,0,0,0,0,0',
+             f'"Month",{months}', '"MaxDailyFlowChange",' + ",".join([str(change)] * 12),
+             '"MinDailyFlow_By_Month_And_Hour"', f'"HR",{months}']
+    lines += [f"{h}," + ",".join(["5000" if 8 <= h <= 20 else "3000"] * 12) for h in range(1, 25)]
+    lines += ["", '"Monthly Release Volumes",' + ",".join(str(v) for v in volumes), ""]
+    with open(path, "w", newline="") as f:
+        f.write("".join(line + "\r\n" for line in lines))
+
+
 class CheckSample(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="kestrava_sample_")
@@ -105,6 +118,18 @@ class CheckSample(unittest.TestCase):
                                     f"no fault starting {expected!r} in {faults}")
                 finally:
                     shutil.move(backup, path)
+
+    def test_scenario_files_are_checked_for_feasibility(self):
+        path = os.path.join(self.src, "fixture.sts")
+        write_scenario_header(path, 31500, 8000, [400000, 600000, 800000, 1000000, 1400000, 2000000])
+        self.assertEqual(check_sample.check(self.src), [])
+        write_scenario_header(path, 20000, 8000, [200000, 600000, 800000, 1000000, 1400000, 2000000])
+        faults = check_sample.check(self.src)
+        for expected in ("fixture.sts, row 33: fixture.sts: jan at reference volume 1 (200,000 af): "
+                         "the minimum flows need",
+                         "fixture.sts, row 33: fixture.sts: jan at reference volume 5 (1,400,000 af): "
+                         "the plant would run steady"):
+            self.assertTrue(any(f.startswith(expected) for f in faults), faults)
 
     def test_application_directory_must_match_the_sources(self):
         app = os.path.join(self.tmp, "app")
