@@ -192,7 +192,8 @@ void RunSimulation() {
         Step("Graphs.UpdateGraphs", [&] { Graphs::UpdateGraphs(y, december); });
         Step("VectorMap.UpdateMaps", [&] { VectorMap::UpdateMaps(y, december); });
         Step("Profiles.UpdateProfiles", [&] { Profiles::UpdateProfiles(y, yearEnd); });
-        if (PauseAtYearEnd != basic::False) {
+        // A run already told to stop does not wait at its year end: it ends at the next month.
+        if (PauseAtYearEnd != basic::False && StopRun == basic::False) {
             StepLeftOut("frmStatus.btPause");
             StatusPanel().PressPause();
         }
@@ -201,7 +202,7 @@ void RunSimulation() {
 }
 
 void WaitWhilePaused() {
-    while (Paused != basic::False) {
+    while (Paused != basic::False && StopRun == basic::False) {
         ui::DoEvents();
         ui::SleepMs(100);
     }

@@ -1,0 +1,370 @@
+#include "shell/forms/frmMain.h"
+
+#include "biology/Popsubs.h"
+#include "biology/Production.h"
+#include "display/Graphs.h"
+#include "display/VectorMap.h"
+#include "physical/Physical.h"
+#include "physical/Sediment.h"
+#include "physical/morph.h"
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_host.h"
+#include "platform/ui/ui_host.h"
+#include "recreation/Rec.h"
+#include "shell/Main.h"
+#include "shell/Util_forms.h"
+#include "shell/cFormLayout.h"
+#include "shell/forms/frmSplash.h"
+#include "shell/forms/frmStatus.h"
+#include "shell/forms/layout_qt.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+frmMain::frmMain(QWidget* parent) : kqt::Form(parent) {
+    SetCaption("Kestrava Ecosystem Model - Nov.17/98");
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    bar_ = new QMenuBar(this);
+    box->setMenuBar(bar_);
+    mdi_ = new QMdiArea(this);
+    mdi_->setBackground(palette().brush(QPalette::Dark));
+    box->addWidget(mdi_);
+    mdi_->viewport()->installEventFilter(this);
+    area_ = std::make_unique<WidgetArea>(mdi_);
+    buildMenus();
+    resize(kqt::toPx(ui::Rect{108, 648, 11820, 8220}).size());
+    move(kqt::toPx(ui::Rect{108, 648, 11820, 8220}).topLeft());
+
+    splash_ = std::make_unique<frmSplash>();
+    status_ = std::make_unique<frmStatus>();
+    status_->setMdiArea(mdi_);
+    // The panel has no control box: it stays docked until the program ends.
+    status_->subWindow()->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint);
+    Main::BindMenus(this);
+    ui::SetMainWindow(this);
+}
+
+frmMain::~frmMain() {
+    Main::BindMenus(nullptr);
+    Main::BindStartWindow(nullptr);
+    if (ui::MainWindow() == this)
+        ui::SetMainWindow(nullptr);
+}
+
+QAction* frmMain::item(QMenu* menu, const char* name, const char* caption, bool enabled,
+                       std::function<void()> handler) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setEnabled(enabled);
+    if (handler)
+        connect(a, &QAction::triggered, this, kqt::guarded(std::move(handler)));
+    items_[name] = a;
+    return a;
+}
+
+QMenu* frmMain::submenu(QMenu* menu, const char* name, const char* caption) {
+    QMenu* sub = menu->addMenu(caption);
+    sub->setObjectName(name);
+    sub->menuAction()->setObjectName(name);
+    items_[name] = sub->menuAction();
+    return sub;
+}
+
+void frmMain::separator(QMenu* menu, const char* name) {
+    QAction* a = menu->addSeparator();
+    a->setObjectName(name);
+    items_[name] = a;
+}
+
+// Items whose window or file procedure is still to come stay disabled until it is wired in.
+void frmMain::buildMenus() {
+    constexpr bool live = true, later = false;
+    QMenu* file = bar_->addMenu("File");
+    file->setObjectName("mnuFile");
+    item(file, "mnuFNewRBrks", "Load New Reach Breaks File", false);
+    separator(file, "mnublank0");
+    item(file, "mnuGraphSet", "Load Graphics Setup File", later, [this] { mnuGraphSet_Click(); });
+    item(file, "mnuSaveGraphSet", "Save Graphics Setup File", later,
+         [this] { mnuSaveGraphSet_Click(); });
+    separator(file, "mnublank1");
+    item(file, "mnuLoadPhysPar", "Load Physical Submodel Parameters", later,
+         [this] { mnuLoadPhysPar_Click(); });
+    item(file, "mnuSavePhysPar", "Save Physical Submodel Parameters", later,
+         [this] { mnuSavePhysPar_Click(); });
+    separator(file, "mnublank2");
+    item(file, "mnuLoadProdPar", "Load Chemistry/Production Submodel Parameters", later,
+         [this] { mnuLoadProdPar_Click(); });
+    item(file, "mnuSaveProdPar", "Save Chemistry/Production Submodel Parameters", later,
+         [this] { mnuSaveProdPar_Click(); });
+    separator(file, "mnublank99");
+    item(file, "MnuPopParLoad", "Load Population Submodel Parameters", later,
+         [this] { MnuPopParLoad_Click(); });
+    item(file, "MnuSavePopPars", "Save Population Parameters", later,
+         [this] { MnuSavePopPars_Click(); });
+    separator(file, "mnublank4");
+    item(file, "mnuLoadTribHabData", "Load Tributary Habitat Data", later,
+         [this] { mnuLoadTribHabData_Click(); });
+    item(file, "mnuSaveTribHabData", "Save Tributary Habitat Data", later,
+         [this] { mnuSaveTribHabData_Click(); });
+    separator(file, "mnublank6");
+    item(file, "mnuLoadRec", "Load Recreation Submodel Parameters", later,
+         [this] { mnuLoadRec_Click(); });
+    item(file, "mnuSaveRec", "Save Recreation Submodel Parameters", later,
+         [this] { mnuSaveRec_Click(); });
+    separator(file, "mnublank5");
+    item(file, "mnuLoadMVDExp", "Load MVD Experimental Release Sequence", live,
+         [this] { mnuLoadMVDExp_Click(); });
+    item(file, "mnuSaveMVDExp", "Save MVD Experimental Release Sequence", live,
+         [this] { mnuSaveMVDExp_Click(); });
+    separator(file, "mnublank65");
+    item(file, "mnuDump", "Dump Results", later);
+    item(file, "mnuExit", "Exit", live, [this] { mnuExit_Click(); });
+
+    QMenu* policy = bar_->addMenu("Policies");
+    policy->setObjectName("mnuPolicy");
+    item(policy, "mnuMVDRelease", "Set MVD Release Hydrograph (Diurnal/Spike)", later);
+    item(policy, "mnuHydSedInput", "Set MVD Monthly Hydrograph/Tributary Flow", later);
+    item(policy, "setexptemp", "Set MVD outflow temperature", later);
+    item(policy, "MnuPopharv", "Animal harvest rates", later);
+    item(policy, "mnupophatch", "Hatchery production", later);
+
+    QMenu* par = bar_->addMenu("Parameters");
+    par->setObjectName("mnuPar");
+    item(par, "mnuSed", "Sediment Budget", later);
+    item(par, "mnubaseprod", "Aquatic Production", later);
+    item(par, "mnuVegetation", "Riparian Vegetation", later);
+    item(par, "mnuReachPop", "Reach Populations", later);
+    QMenu* animal = submenu(par, "mnuAnimal", "Animal Populations");
+    item(animal, "mnupopdyn", "Population dynamics parameters", later);
+    item(animal, "mnupophab", "Habitat linkage relationships", later);
+    item(animal, "mnuTribHab", "Tributary/Backwater Habitat", later);
+    item(animal, "trophlink", "Trophic linkages", later);
+    QMenu* rec = submenu(par, "mnuRecreation", "Recreation");
+    item(rec, "mnuTrout", "Trout Angling", later);
+    item(rec, "mnuRaft", "Rafting", later);
+    QMenu* cultural = submenu(par, "mnuCultural", "Cultural");
+    cultural->menuAction()->setEnabled(false);
+
+    QMenu* view = bar_->addMenu("View");
+    view->setObjectName("mnuGraphic");
+    item(view, "mnuSelGraphics", "Select Graphics", later);
+    item(view, "mnuLegEd", "Legend Editor", later);
+    separator(view, "mnublank3");
+    item(view, "mnuCross", "View Cross Sections and Substrate", later);
+
+    // Never in the bar: popped up by a right-button press on a map.
+    mnuMapOptions = new QMenu("Options", this);
+    mnuMapOptions->setObjectName("mnuMapOptions");
+    item(mnuMapOptions, "mnuMapsRedraw", "RedrawMaps", later, [this] { mnuMapsRedraw_Click(); });
+    item(mnuMapOptions, "mnuMapsLegEd", "Show Legend Editor", later);
+}
+
+QAction* frmMain::menuItem(const std::string& name) const {
+    const auto it = items_.find(name);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+void frmMain::SetMenuVisible(const std::string& name, bool visible) {
+    if (QAction* a = menuItem(name))
+        a->setVisible(visible);
+}
+
+// A File menu item: the hourglass, the dialog, and the loader or saver with the chosen name,
+// which then becomes the file's name; a cancelled dialog loads or saves nothing.
+void frmMain::fileItem(bool save, const char* title, const char* ext, std::string& current,
+                       const std::function<void(const std::string&)>& call) {
+    ui::SetHourglass(true);
+    try {
+        const std::string name = save ? Util::SaveFileDialog(title, ext, current)
+                                      : Util::OpenFileDialog(title, ext, current);
+        if (!name.empty()) {
+            call(name);
+            current = name;
+        }
+    } catch (...) {
+        ui::SetHourglass(false);
+        throw;
+    }
+    ui::SetHourglass(false);
+}
+
+void frmMain::loadFile(const char* title, const char* ext, std::string& current,
+                       const std::function<void(const std::string&)>& loader) {
+    fileItem(false, title, ext, current, loader);
+}
+
+void frmMain::saveFile(const char* title, const char* ext, std::string& current,
+                       const std::function<void(const std::string&)>& saver) {
+    fileItem(true, title, ext, current, saver);
+}
+
+void frmMain::mnuGraphSet_Click() {
+    loadFile("Load Graphics Setup File", "grs", Main::GraphSetFile, Graphs::LoadGraphicsSetup);
+}
+void frmMain::mnuSaveGraphSet_Click() {
+    saveFile("Save Graphics Setup to File", "grs", Main::GraphSetFile, Graphs::SaveGraphicsSetup);
+}
+void frmMain::mnuLoadPhysPar_Click() {
+    loadFile("Load Physical Submodel Parameter File", "phy", Main::PhysParFile,
+             Sediment::LoadPhysicalParameters);
+}
+void frmMain::mnuSavePhysPar_Click() {
+    saveFile("Save Physical Submodel Parameters to File", "phy", Main::PhysParFile,
+             Sediment::SavePhysicalParameters);
+}
+void frmMain::mnuLoadProdPar_Click() {
+    loadFile("Load Chemistry/Production Submodel Parameter File", "bhp", Main::ProdParFile,
+             Production::LoadParameters);
+}
+void frmMain::mnuSaveProdPar_Click() {
+    saveFile("Save Production Submodel Parameters", "bhp", Main::ProdParFile,
+             Production::SaveParameters);
+}
+void frmMain::MnuPopParLoad_Click() {
+    loadFile("Load Population Submodel Parameter File", "fis", Main::PopParFile,
+             Popsubs::LoadParameters);
+}
+void frmMain::MnuSavePopPars_Click() {
+    saveFile("Save Population Submodel Parameters", "fis", Main::PopParFile,
+             Popsubs::SaveParameters);
+}
+void frmMain::mnuLoadTribHabData_Click() {
+    loadFile("Load Tributary Habitat Data", "trb", Main::TribHabFile, morph::LoadTribHabitat);
+}
+void frmMain::mnuSaveTribHabData_Click() {
+    saveFile("Save Tributary Habitat Information", "trb", Main::TribHabFile,
+             morph::SaveTribHabitat);
+}
+void frmMain::mnuLoadRec_Click() {
+    loadFile("Load Recreation Submodel Parameter File", "rec", Main::RecParFile,
+             [](const std::string& name) {
+                 Rec::LoadAnglingParameters(name);
+                 Rec::LoadRaftingParameters(name);
+             });
+    // The rafting set-up and the campsites of the month last stepped follow the new file.
+    Rec::InitRafting();
+    Rec::MonthStep(Rec::RecMonth);
+}
+void frmMain::mnuSaveRec_Click() {
+    saveFile("Save Recreation Submodel Parameters to File", "rec", Main::RecParFile,
+             Rec::SaveParameters);
+}
+void frmMain::mnuLoadMVDExp_Click() {
+    loadFile("Load MVD Experimental Release Sequence File", "exp", Main::ExpFile,
+             Physical::ReadExpSequence);
+}
+void frmMain::mnuSaveMVDExp_Click() {
+    saveFile("Save MVD Experimental Release Sequence to File", "exp", Main::ExpFile,
+             Physical::WriteExpSequence);
+}
+void frmMain::mnuExit_Click() { endProgram(); }
+void frmMain::mnuMapsRedraw_Click() { VectorMap::RedrawMaps(); }
+
+void frmMain::SetDisplayWindow(int slot, kqt::Form* window) {
+    if (slot >= 1 && slot <= 4)
+        displays_[slot] = window;
+}
+
+void frmMain::Form_Load() {
+    // Start-up runs with the main window off screen; only the start window is seen.
+    const ui::Rect designed = Bounds();
+    SetBounds(ui::Rect{100000, 100000, designed.width, designed.height});
+    Main::BindStartWindow(splash_.get());
+    const bool started = Main::Initialize();
+    Main::BindStartWindow(nullptr);
+    if (!started) {
+        // The reason has been shown (or the start window was closed): the program ends.
+        exitCode_ = splash_->ClosedWithoutChoice() ? 0 : 1;
+        SetBounds(designed);
+        Unload();
+        return;
+    }
+    startupCompleted_ = true;
+    IntitForm();
+    ui::Rect back = Bounds();
+    back.top = designed.top;
+    SetBounds(back);
+    back.left = designed.left;
+    SetBounds(back);
+}
+
+void frmMain::IntitForm() {
+    for (int slot : {2, 1, 3, 4})
+        if (displays_[slot])
+            displays_[slot]->Show(false);
+    status_->Show(false);
+    placePanel();
+    ChangeLayout();
+}
+
+// The panel's first place, before any display window is tiled: docked across the bottom of
+// the window area, a fifth of its height. Placed once the area has its size.
+void frmMain::placePanel() {
+    const double w = area_->ScaleWidth(), h = area_->ScaleHeight();
+    if (panelPlaced_ || !status_->isLoaded() || !isVisible() || w <= 0 || h <= 0)
+        return;
+    status_->SetBounds(ui::Rect{0, h - h / 5, w, h / 5});
+    panelPlaced_ = true;
+}
+
+void frmMain::ChangeLayout() {
+    if (!layout_)
+        layout_ = std::make_unique<cFormLayout>();
+    layout_->RemoveAll();
+    for (int slot = 1; slot <= 4; ++slot)
+        if (displays_[slot])
+            displays_[slot]->Hide();
+    layout_->SetParent(*area_);
+    layout_->SetControlPanel(*status_, 20);
+    layout_->ControlsPosition = 1;
+    basic::Integer row = 1;
+    for (int slot = 1; slot <= 4; ++slot) {
+        if (Main::VisForms(slot) != 0 && displays_[slot]) {
+            layout_->add(*displays_[slot], row, 1);
+            displays_[slot]->Show(false);
+            ++row;
+        }
+    }
+    layout_->InitLayout();
+}
+
+void frmMain::MDIForm_Resize() {
+    if (!layout_)
+        layout_ = std::make_unique<cFormLayout>();
+    layout_->InitLayout();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize && isLoaded())
+        ui::RunGuarded([this] {
+            placePanel();
+            MDIForm_Resize();
+        });
+    return kqt::Form::eventFilter(watched, event);
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    kqt::Form::showEvent(event);
+    placePanel();
+}
+
+void frmMain::Form_Unload(int&) {
+    if (startupCompleted_)
+        endProgram();
+}
+
+// Ends the program at once, with no question and nothing saved. A run going on is let out of
+// its pause and ends at its next month check while the event loops close.
+void frmMain::endProgram() {
+    Main::StopRun = basic::True;
+    Main::Paused = basic::False;
+    QCoreApplication::exit(exitCode_);
+}

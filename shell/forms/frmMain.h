@@ -1,0 +1,100 @@
+// The main window: the frame that holds the display windows and the run-control panel, and
+// the menus from which the editors are opened and the parameter files loaded and saved.
+#pragma once
+#include "platform/qt/qt_form.h"
+#include "shell/Main_windows.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class cFormLayout;
+class WidgetArea;
+class frmSplash;
+class frmStatus;
+
+class frmMain : public kqt::Form, public Main::MenuView {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    void IntitForm();
+    void ChangeLayout();
+    void MDIForm_Resize();
+
+    // File menu
+    void mnuGraphSet_Click();
+    void mnuSaveGraphSet_Click();
+    void mnuLoadPhysPar_Click();
+    void mnuSavePhysPar_Click();
+    void mnuLoadProdPar_Click();
+    void mnuSaveProdPar_Click();
+    void MnuPopParLoad_Click();
+    void MnuSavePopPars_Click();
+    void mnuLoadTribHabData_Click();
+    void mnuSaveTribHabData_Click();
+    void mnuLoadRec_Click();
+    void mnuSaveRec_Click();
+    void mnuLoadMVDExp_Click();
+    void mnuSaveMVDExp_Click();
+    void mnuExit_Click();
+    // Options menu (popped up over a map)
+    void mnuMapsRedraw_Click();
+
+    // Main::MenuView
+    void SetMenuVisible(const std::string& name, bool visible) override;
+
+    // A menu item or submenu by its control name (nullptr when there is none).
+    QAction* menuItem(const std::string& name) const;
+    QMenu* mnuMapOptions = nullptr;
+    QMdiArea* mdiArea() const { return mdi_; }
+    frmStatus& status() { return *status_; }
+    frmSplash& splash() { return *splash_; }
+    // The display windows 1 graphs, 2 maps, 3 downstream profiles, 4 reach-by-depth
+    // profiles, as their windows arrive; ChangeLayout tiles those the graphics setup selects.
+    void SetDisplayWindow(int slot, kqt::Form* window);
+    // What the program returns: 0 after Exit or closing the start window, 1 when start-up
+    // could not be completed.
+    int exitCode() const { return exitCode_; }
+    bool startupCompleted() const { return startupCompleted_; }
+
+protected:
+    void Form_Load() override; // MDIForm_Load: runs the whole start-up
+    void Form_Unload(int& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    QAction* item(QMenu* menu, const char* name, const char* caption, bool enabled,
+                  std::function<void()> handler = {});
+    QMenu* submenu(QMenu* menu, const char* name, const char* caption);
+    void separator(QMenu* menu, const char* name);
+    void fileItem(bool save, const char* title, const char* ext, std::string& current,
+                  const std::function<void(const std::string&)>& call);
+    void loadFile(const char* title, const char* ext, std::string& current,
+                  const std::function<void(const std::string&)>& loader);
+    void saveFile(const char* title, const char* ext, std::string& current,
+                  const std::function<void(const std::string&)>& saver);
+    void endProgram();
+    void placePanel();
+
+    QMenuBar* bar_ = nullptr;
+    QMdiArea* mdi_ = nullptr;
+    std::map<std::string, QAction*> items_;
+    std::unique_ptr<frmSplash> splash_;
+    std::unique_ptr<frmStatus> status_;
+    std::array<kqt::Form*, 5> displays_{};
+    std::unique_ptr<WidgetArea> area_;
+    std::unique_ptr<cFormLayout> layout_;
+    int exitCode_ = 0;
+    bool startupCompleted_ = false;
+    bool panelPlaced_ = false;
+};

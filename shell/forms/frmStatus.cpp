@@ -1,0 +1,248 @@
+#include "shell/forms/frmStatus.h"
+
+#include "display/Graphs.h"
+#include "display/Profiles.h"
+#include "physical/Physical.h"
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_host.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+#include "shell/Main_trace.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+QRect tw(int left, int top, int width, int height) {
+    return kqt::toPx(ui::Rect{double(left), double(top), double(width), double(height)});
+}
+
+QLabel* caption(QWidget* parent, const char* text, QRect where, bool bold = false) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(where);
+    l->setWordWrap(true);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QPushButton* boldButton(QWidget* parent, const char* text, QRect where) {
+    auto* b = new QPushButton(text, parent);
+    b->setGeometry(where);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    return b;
+}
+
+void colour(QWidget* w, const char* back, const char* fore) {
+    w->setStyleSheet(QString("background-color: %1; color: %2;").arg(back, fore));
+}
+
+} // namespace
+
+frmStatus::frmStatus(QWidget* parent) : kqt::Form(parent) {
+    setWindowTitle("Controls and Model Progress");
+    resize(tw(0, 0, 11172, 1872 - 300).size());
+
+    BtStart = boldButton(this, "Start", tw(120, 60, 1100, 420));
+    BtStart->setDefault(true);
+    btPause = boldButton(this, "Pause", tw(120, 600, 1100, 420));
+    btPause->setEnabled(false);
+
+    caption(this, "Start Calender Year", tw(1350, 0, 1250, 400));
+    txStartYr = new QLineEdit(this);
+    txStartYr->setGeometry(tw(1350, 420, 1100, 300));
+    caption(this, "Number of Years to Simulate", tw(2650, 0, 1500, 400));
+    txNYears = new QLineEdit(this);
+    txNYears->setGeometry(tw(2650, 420, 1100, 300));
+
+    caption(this, "Current Simulation Year/Month", tw(4250, 0, 1900, 400));
+    lbCurYr = new QLabel(this);
+    lbCurYr->setGeometry(tw(4250, 420, 850, 300));
+    lbMon = new QLabel(this);
+    lbMon->setGeometry(tw(5200, 420, 850, 300));
+    for (QLabel* l : {lbCurYr, lbMon}) {
+        l->setFrameShape(QFrame::Box);
+        l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        l->setStyleSheet("background-color: #ffff00; border: 1px solid black;");
+    }
+
+    chkAnnPause = new QCheckBox("Pause at end of year", this);
+    chkAnnPause->setGeometry(tw(1350, 800, 2300, 300));
+    chkOverlay = new QCheckBox("OverLay Results", this);
+    chkOverlay->setGeometry(tw(3700, 800, 2300, 300));
+
+    caption(this, "Index Reach for Time Series Graphs", tw(6250, 0, 2900, 400));
+    cbSelReach = new QComboBox(this);
+    cbSelReach->setGeometry(tw(6250, 420, 2900, 300));
+
+    caption(this, "Index Stages (kcfs)", tw(9300, 0, 1850, 230), true)->setWordWrap(false);
+    // Box 4 at the top down to box 1 at the bottom.
+    const char* backs[] = {"", "#ff0000", "#0000ff", "#00ff00", "#ff00ff"};
+    const char* fores[] = {"", "#ffffff", "#ffffff", "#000000", "#ffffff"};
+    for (int k = 4; k >= 1; --k) {
+        const int top = 240 + (4 - k) * 245;
+        caption(this, ("cfs-" + std::to_string(k) + " <=").c_str(), tw(9300, top, 800, 230));
+        auto* box = new QLineEdit(this);
+        box->setGeometry(tw(10100, top, 950, 230));
+        colour(box, backs[k], fores[k]);
+        txtIndSlice[k] = box;
+        connect(box, &QLineEdit::textChanged, this,
+                kqt::guarded([this, k] { txtIndSlice_Change(k); }));
+    }
+
+    connect(BtStart, &QPushButton::clicked, this, kqt::guarded([this] { btStart_Click(); }));
+    connect(btPause, &QPushButton::clicked, this, kqt::guarded([this] { btPause_Click(); }));
+    connect(cbSelReach, &QComboBox::activated, this, kqt::guarded([this] { cbSelReach_Click(); }));
+    connect(chkAnnPause, &QCheckBox::clicked, this, kqt::guarded([this] { chkAnnPause_Click(); }));
+    connect(chkOverlay, &QCheckBox::clicked, this, kqt::guarded([this] { chkOverlay_Click(); }));
+    connect(txStartYr, &QLineEdit::textChanged, this, kqt::guarded([this] { txStartYr_Change(); }));
+    Main::BindStatusPanel(this);
+}
+
+frmStatus::~frmStatus() { Main::BindStatusPanel(nullptr); }
+
+void frmStatus::InitForm() {
+    txStartYr->setText(kqt::qs(basic::Str(Main::StartYear)));
+    lbCurYr->setText(kqt::qs(basic::Str(Main::CurYear)));
+    txNYears->setText(kqt::qs(basic::Str(Main::NYears)));
+    Main::RefreshStatusPanel();
+}
+
+void frmStatus::btStart_Click() {
+    if (BtStart->text() != "Start") {
+        // Stop: the running driver ends at the start of its next month. A paused run is let
+        // out of its wait so that it ends too, and no second run can start until it has.
+        BtStart->setText("Start");
+        Main::StopRun = basic::True;
+        Main::Paused = basic::False;
+        btPause->setText("Pause");
+        btPause->setEnabled(false);
+        if (runActive_)
+            BtStart->setEnabled(false);
+        return;
+    }
+    if (runActive_)
+        return;
+    const std::string refused = Main::CheckRunYears(StartYearText(), NYearsText());
+    if (!refused.empty()) {
+        ui::MsgBox(refused, ui::vbExclamation);
+        return;
+    }
+    BtStart->setText("Stop");
+    btPause->setText("Pause");
+    btPause->setEnabled(true);
+    Main::StopRun = basic::False;
+    Main::Paused = basic::False;
+    // "OverLay Results" cleared during the last run writes the first slot from this run on.
+    if (Main::OverlayOn == basic::False)
+        Main::RunSlot = 0;
+    runActive_ = true;
+    ui::RunGuarded([] {
+        Main::PrepareRun();
+        if (Main::OverlayOn != basic::False) {
+            Main::Step("Main.NextResultSet", [] { Main::NextResultSet(); });
+            Main::Step("Graphs.FormatGraphs", [] { Graphs::FormatGraphs(); });
+        }
+        Main::Step("Profiles.FormatProfiles", [] { Profiles::FormatProfiles(); });
+        Main::RunSimulation();
+    });
+    runActive_ = false;
+    returnToIdle();
+}
+
+void frmStatus::returnToIdle() {
+    ui::SetHourglass(false);
+    BtStart->setText("Start");
+    BtStart->setEnabled(true);
+    Main::StopRun = basic::True;
+    Main::Paused = basic::False;
+    btPause->setEnabled(false);
+    btPause->setText("Continue");
+}
+
+void frmStatus::btPause_Click() {
+    if (btPause->text() == "Pause") {
+        btPause->setText("Continue");
+        Main::Paused = basic::True;
+    } else {
+        btPause->setText("Pause");
+        Main::Paused = basic::False;
+    }
+    Main::WaitWhilePaused();
+}
+
+void frmStatus::PressPause() { ui::RunGuarded([this] { btPause_Click(); }); }
+
+void frmStatus::cbSelReach_Click() {
+    Main::IndexReach = static_cast<basic::Integer>(cbSelReach->currentIndex() + Main::FirstReach);
+    Main::Step("Graphs.ReplayGraphs", [] { Graphs::ReplayGraphs(); });
+}
+
+void frmStatus::chkAnnPause_Click() { Main::PauseAtYearEnd = basic::CBool(chkAnnPause->isChecked()); }
+
+void frmStatus::chkOverlay_Click() {
+    Main::OverlayOn = basic::CBool(chkOverlay->isChecked());
+    // A run keeps the slot it began with; a clear during a run takes effect at the next Start.
+    if (Main::OverlayOn == basic::False && !runActive_)
+        Main::RunSlot = 0;
+}
+
+void frmStatus::txStartYr_Change() {
+    // A run keeps the start year it began with; the box is read again at the next Start.
+    if (runActive_)
+        return;
+    const double v = std::nearbyint(basic::Val(txStartYr->text().toStdString()));
+    // A year that does not fit is left for Start to refuse.
+    if (v >= -32768.0 && v <= 32767.0)
+        Main::StartYear = static_cast<basic::Integer>(v);
+}
+
+void frmStatus::txtIndSlice_Change(int index) {
+    const double v = basic::Val(txtIndSlice[index]->text().toStdString());
+    if (v == 0)
+        return;
+    if (!(std::fabs(v) <= FLT_MAX))
+        basic::raise(basic::ErrOverflow);
+    Physical::IndSliceKCFS(index) = static_cast<float>(v);
+    Main::Step("Physical.SetReferenceSlices", [] { Physical::SetReferenceSlices(); });
+}
+
+void frmStatus::SetCurYearText(const std::string& text) { lbCurYr->setText(kqt::qs(text)); }
+void frmStatus::SetMonthText(const std::string& text) { lbMon->setText(kqt::qs(text)); }
+std::string frmStatus::StartYearText() const { return txStartYr->text().toStdString(); }
+std::string frmStatus::NYearsText() const { return txNYears->text().toStdString(); }
+
+void frmStatus::SetIndSliceText(int k, const std::string& text) {
+    txtIndSlice[k]->setText(kqt::qs(text));
+}
+
+void frmStatus::Clear() {
+    const QSignalBlocker quiet(cbSelReach);
+    cbSelReach->clear();
+}
+
+void frmStatus::AddItem(const std::string& line) {
+    const QSignalBlocker quiet(cbSelReach);
+    cbSelReach->addItem(kqt::qs(line));
+}
+
+void frmStatus::SetListIndex(int index) {
+    {
+        const QSignalBlocker quiet(cbSelReach);
+        cbSelReach->setCurrentIndex(index);
+    }
+    cbSelReach_Click();
+}

@@ -1,0 +1,63 @@
+// The run-control panel: starts, pauses and stops a run, shows the model clock, chooses the
+// index reach of the time-series graphs and edits the four index discharges.
+#pragma once
+#include "platform/qt/qt_form.h"
+#include "shell/Main_windows.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmStatus : public kqt::Form, public Main::StatusPanelView, public Main::ReachListView {
+    Q_OBJECT
+public:
+    explicit frmStatus(QWidget* parent = nullptr);
+    ~frmStatus() override;
+
+    void InitForm();
+    void btStart_Click();
+    void btPause_Click();
+    void cbSelReach_Click();
+    void chkAnnPause_Click();
+    void chkOverlay_Click();
+    void txStartYr_Change();
+    void txtIndSlice_Change(int index);
+
+    // True from Start until the run's driver has returned, also while a stopped run unwinds.
+    bool runActive() const { return runActive_; }
+
+    // Main::StatusPanelView
+    void SetCurYearText(const std::string& text) override;
+    void SetMonthText(const std::string& text) override;
+    std::string StartYearText() const override;
+    std::string NYearsText() const override;
+    Main::ReachListView& ReachList() override { return *this; }
+    void SetIndSliceText(int k, const std::string& text) override;
+    void PressPause() override;
+    // Main::ReachListView, over cbSelReach
+    void Clear() override;
+    void AddItem(const std::string& line) override;
+    void SetListIndex(int index) override;
+
+    QPushButton* BtStart = nullptr;
+    QPushButton* btPause = nullptr;
+    QLineEdit* txStartYr = nullptr;
+    QLineEdit* txNYears = nullptr;
+    QLabel* lbCurYr = nullptr;
+    QLabel* lbMon = nullptr;
+    QComboBox* cbSelReach = nullptr;
+    QCheckBox* chkAnnPause = nullptr;
+    QCheckBox* chkOverlay = nullptr;
+    std::array<QLineEdit*, 5> txtIndSlice{}; // 1..4
+
+protected:
+    void Form_Load() override { InitForm(); }
+
+private:
+    void returnToIdle();
+    bool runActive_ = false;
+};

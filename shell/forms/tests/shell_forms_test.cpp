@@ -1,0 +1,359 @@
+#include "physical/Physical.h"
+#include "platform/qt/qt_host.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+#include "shell/Main_trace.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/frmSplash.h"
+#include "shell/forms/frmStatus.h"
+#include "shell/tests/shell_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using shelltest::runsAlways;
+
+// Records the messages while the yields and sleeps go to Qt, so timers fire during a run.
+class QtRecorder {
+public:
+    QtRecorder() : rec_(&kqt::installQtHost()), previous_(ui::installHost(&rec_)) {}
+    ~QtRecorder() { ui::installHost(previous_); }
+    ui::MessageRecorder* operator->() { return &rec_; }
+
+private:
+    ui::MessageRecorder rec_;
+    ui::Host* previous_;
+};
+
+void smallRiver() {
+    Main::NReaches = 4;
+    Main::FirstReach = 2;
+    Main::LastReach = 3;
+    Physical::NSlices = 50;
+    Main::AllocReachArrays();
+    const char* names[] = {"", "Dam", "Upper Gorge", "Lower Gorge", "End"};
+    const float ends[] = {0, 15.62f, 40, 61.5f, 80};
+    for (int r = 1; r <= 4; ++r) {
+        Main::ReachName(r) = names[r];
+        Main::ReachMiles(r).EndRM = ends[r];
+    }
+    for (int m = 1; m <= 12; ++m)
+        Main::MonthName(m) = std::string("m") + std::to_string(m);
+    Main::StartYear = Main::CurYear = 48;
+    Main::NYears = 50;
+    Main::PhysicalOnly = basic::True;
+    for (int k = 1; k <= 4; ++k)
+        Physical::IndSliceKCFS(k) = 5000.0f * k;
+}
+
+// The run-control panel on a small river, with the submodels' steps left out and recorded.
+class Panel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        smallRiver();
+        Main::SetStepObserver([this](const std::string& name) {
+            steps.push_back(name);
+            if (onStep)
+                onStep(name);
+            return !runsAlways(name);
+        });
+        panel.Show(false);
+    }
+    void TearDown() override { Main::SetStepObserver(nullptr); }
+    void run(const char* start, const char* years) {
+        panel.txStartYr->setText(start);
+        panel.txNYears->setText(years);
+        panel.BtStart->click();
+    }
+    int count(const std::string& name) const {
+        return int(std::count(steps.begin(), steps.end(), name));
+    }
+    void expectIdle() {
+        EXPECT_EQ(panel.BtStart->text(), "Start");
+        EXPECT_TRUE(panel.BtStart->isEnabled());
+        EXPECT_FALSE(panel.btPause->isEnabled());
+        EXPECT_EQ(panel.btPause->text(), "Continue");
+        EXPECT_EQ(Main::StopRun, basic::True);
+        EXPECT_EQ(Main::Paused, basic::False);
+        EXPECT_FALSE(panel.runActive());
+    }
+    QtRecorder messages;
+    std::vector<std::string> steps;
+    std::function<void(const std::string&)> onStep;
+    frmStatus panel;
+};
+
+TEST_F(Panel, FillsItsBoxesWhenItLoads) {
+    EXPECT_EQ(panel.txStartYr->text(), " 48");
+    EXPECT_EQ(panel.txNYears->text(), " 50");
+    EXPECT_EQ(panel.lbCurYr->text(), " 48");
+    ASSERT_EQ(panel.cbSelReach->count(), 2);
+    EXPECT_EQ(panel.cbSelReach->itemText(1), " 2 / Lower Gorge / DS_RM = 46");
+    EXPECT_EQ(Main::IndexReach, 2);
+    EXPECT_EQ(panel.txtIndSlice[4]->text(), "20000");
+    EXPECT_EQ(panel.btPause->text(), "Pause");
+    EXPECT_FALSE(panel.btPause->isEnabled());
+}
+
+TEST_F(Panel, ChoosingAReachRedrawsTheGraphsForIt) {
+    steps.clear();
+    panel.cbSelReach->setCurrentIndex(1);
+    emit panel.cbSelReach->activated(1);
+    EXPECT_EQ(Main::IndexReach, 3);
+    EXPECT_EQ(count("Graphs.ReplayGraphs"), 1);
+}
+
+TEST_F(Panel, IndexDischargeBoxes) {
+    steps.clear();
+    panel.txtIndSlice[2]->setText("0");
+    EXPECT_FLOAT_EQ(Physical::IndSliceKCFS(2), 10000.0f);
+    EXPECT_EQ(count("Physical.SetReferenceSlices"), 0);
+    panel.txtIndSlice[2]->setText("25000");
+    EXPECT_FLOAT_EQ(Physical::IndSliceKCFS(2), 25000.0f);
+    EXPECT_EQ(count("Physical.SetReferenceSlices"), 1);
+    panel.txtIndSlice[3]->setText("1e300");
+    EXPECT_FLOAT_EQ(Physical::IndSliceKCFS(3), 15000.0f);
+    EXPECT_NE(messages->lastText().find("Overflow"), std::string::npos);
+}
+
+TEST_F(Panel, RunsToTheEndAndReturnsToIdle) {
+    run("60", "2");
+    EXPECT_EQ(Main::CumMonth, 24);
+    EXPECT_EQ(Main::CurYear, 62);
+    EXPECT_EQ(panel.lbCurYr->text(), " 61");
+    EXPECT_EQ(panel.lbMon->text(), "m12");
+    expectIdle();
+    EXPECT_TRUE(messages->messages().empty());
+}
+
+TEST_F(Panel, StopInMonthFiveOfYearThree) {
+    onStep = [this](const std::string& name) {
+        if (name == "Physical.MonthlyStep" && Main::CumMonth == 29)
+            panel.BtStart->click();
+    };
+    run("48", "10");
+    EXPECT_EQ(Main::CumMonth, 29);
+    EXPECT_EQ(count("Physical.MonthlyStep"), 29);
+    EXPECT_EQ(count("VectorMap.UpdateMaps"), 29 + 2); // no year end of year 3
+    expectIdle();
+}
+
+TEST_F(Panel, NoSecondRunWhileAStoppedRunUnwinds) {
+    onStep = [this](const std::string& name) {
+        if (name == "Physical.MonthlyStep" && Main::CumMonth == 5) {
+            panel.BtStart->click(); // Stop
+            EXPECT_FALSE(panel.BtStart->isEnabled());
+            panel.btStart_Click(); // Start again before the run has ended
+        }
+    };
+    run("48", "3");
+    EXPECT_EQ(count("Graphs.ClearGraphs"), 1);
+    EXPECT_EQ(Main::CumMonth, 5);
+    expectIdle();
+}
+
+TEST_F(Panel, PauseAtYearEndWaitsBeforeTheYearAdvancesAndContinues) {
+    panel.chkAnnPause->click();
+    ASSERT_EQ(Main::PauseAtYearEnd, basic::True);
+    std::vector<int> yearsAtPause;
+    onStep = [&](const std::string& name) {
+        if (name != "frmStatus.btPause")
+            return;
+        QTimer::singleShot(30, [&] {
+            EXPECT_EQ(Main::Paused, basic::True);
+            EXPECT_EQ(panel.btPause->text(), "Continue");
+            yearsAtPause.push_back(Main::CurYear);
+            panel.btPause->click(); // Continue
+        });
+    };
+    run("48", "2");
+    EXPECT_EQ(yearsAtPause, (std::vector<int>{48, 49}));
+    EXPECT_EQ(Main::CumMonth, 24);
+    expectIdle();
+}
+
+TEST_F(Panel, StopWhilePausedEndsThePausedRun) {
+    panel.chkAnnPause->click();
+    onStep = [&](const std::string& name) {
+        if (name == "frmStatus.btPause")
+            QTimer::singleShot(30, [&] { panel.BtStart->click(); });
+    };
+    run("48", "5");
+    EXPECT_EQ(Main::CumMonth, 12);
+    EXPECT_EQ(count("Physical.MonthlyStep"), 12);
+    expectIdle();
+}
+
+TEST_F(Panel, RefusesYearsOutsideTheRecord) {
+    steps.clear();
+    run("30", "50");
+    ASSERT_EQ(messages->messages().size(), 1u);
+    EXPECT_NE(messages->lastText().find("48 to 147"), std::string::npos);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(panel.BtStart->text(), "Start");
+    run("120", "40");
+    EXPECT_EQ(messages->messages().size(), 2u);
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(Panel, AnErrorInAStepIsShownAndTheRunKeepsItsMonths) {
+    onStep = [](const std::string& name) {
+        if (name == "Production.StepTemperature" && Main::CumMonth == 3)
+            basic::raise(basic::ErrDivByZero);
+    };
+    run("48", "2");
+    ASSERT_EQ(messages->messages().size(), 1u);
+    EXPECT_EQ(messages->lastText(), "Run-time error 11: Division by zero");
+    EXPECT_EQ(Main::CumMonth, 3);
+    expectIdle();
+}
+
+TEST_F(Panel, RunKeepsItsSlotAndStartYearWhenTheBoxesChangeDuringIt) {
+    panel.chkOverlay->click();
+    Main::RunSlot = 1; // as the results store chooses it for an overlaid run
+    std::vector<int> years;
+    onStep = [&](const std::string& name) {
+        if (name == "Physical.MonthlyStep" && Main::CumMonth == 2) {
+            panel.chkOverlay->click();
+            panel.txStartYr->setText("80");
+        }
+        if (name == "Physical.MonthlyStep" && Main::CumMonth % 12 == 1)
+            years.push_back(Main::CurYear);
+    };
+    run("60", "2");
+    EXPECT_EQ(count("Main.NextResultSet"), 1);
+    EXPECT_EQ(years, (std::vector<int>{60, 61}));
+    EXPECT_EQ(Main::RunSlot, 1);
+    EXPECT_EQ(Main::OverlayOn, basic::False);
+    run("80", "1");
+    EXPECT_EQ(Main::RunSlot, 0);
+    EXPECT_EQ(count("Main.NextResultSet"), 1);
+}
+
+TEST(MainWindow, MenusHideTheBiologyInPhysicalOnlyMode) {
+    frmMain w;
+    for (const std::string& name : Main::BiologicalMenuItems())
+        ASSERT_NE(w.menuItem(name), nullptr) << name;
+    EXPECT_EQ(w.menuItem("mnuTrout")->text(), "Trout Angling");
+    EXPECT_EQ(w.menuItem("mnuLoadMVDExp")->text(), "Load MVD Experimental Release Sequence");
+    EXPECT_FALSE(w.menuItem("mnuFNewRBrks")->isEnabled());
+    EXPECT_TRUE(w.menuItem("mnuExit")->isEnabled());
+    Main::HideBiologicalMenus();
+    for (const std::string& name : Main::BiologicalMenuItems())
+        EXPECT_FALSE(w.menuItem(name)->isVisible()) << name;
+    for (const char* kept : {"mnuRaft", "mnuRecreation", "mnuSed", "mnuLoadRec", "trophlink",
+                             "mnuLoadPhysPar", "mnublank5", "mnuCross"})
+        EXPECT_TRUE(w.menuItem(kept)->isVisible()) << kept;
+}
+
+TEST(MainWindow, ExperimentalSequenceMenuLoadsTheChosenFile) {
+    shelltest::TempAppDir app;
+    ui::ScopedRecorder rec;
+    frmMain w;
+    Main::ExpFile = "default.exp";
+    w.mnuLoadMVDExp_Click(); // cancelled: nothing loaded, the name kept
+    EXPECT_EQ(Main::ExpFile, "default.exp");
+    ASSERT_EQ(rec->dialogs().size(), 1u);
+    EXPECT_EQ(rec->dialogs()[0].title, "Load MVD Experimental Release Sequence File");
+    EXPECT_EQ(rec->dialogs()[0].ext, "exp");
+    rec->chooseFile(app.path("saved.exp"));
+    w.mnuSaveMVDExp_Click();
+    EXPECT_EQ(Main::ExpFile, app.path("saved.exp"));
+    EXPECT_TRUE(basic::FileExists(app.path("saved.exp")));
+}
+
+TEST(StartWindow, ShowsTheStartMessageAndChoosesTheRunMode) {
+    shelltest::TempAppDir app;
+    app.write("start_message.txt", "Line A \r\nline B\r\n");
+    std::filesystem::current_path(app.path(""));
+    frmSplash s;
+    s.Show(false);
+    EXPECT_EQ(s.txWarn->toPlainText(), "Line A line B");
+    EXPECT_EQ(s.lblVersion->text(), "Version 1.0.2");
+    EXPECT_TRUE(s.cmdWhole->isDefault());
+    s.cmdRunPhys->click();
+    EXPECT_EQ(Main::PhysicalOnly, basic::True);
+    EXPECT_EQ(Main::SplashChoiceMade, basic::True);
+}
+
+TEST(StartWindow, AKeyOrAClickOnTheFrameRunsTheEntireModel) {
+    for (int how = 0; how < 2; ++how) {
+        Main::SplashChoiceMade = basic::False;
+        Main::PhysicalOnly = basic::True;
+        frmSplash s;
+        s.Show(false);
+        if (how == 0) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+            QApplication::sendEvent(s.txWarn, &key);
+        } else {
+            QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(s.Frame1, &click);
+        }
+        EXPECT_EQ(Main::SplashChoiceMade, basic::True) << how;
+        EXPECT_EQ(Main::PhysicalOnly, basic::False) << how;
+    }
+}
+
+TEST(StartWindow, ClosingItWithoutAChoiceEndsStartUp) {
+    QtRecorder rec;
+    frmSplash s;
+    Main::BindStartWindow(&s);
+    QTimer::singleShot(30, [&] { s.close(); });
+    EXPECT_FALSE(Main::Initialize());
+    Main::BindStartWindow(nullptr);
+    EXPECT_TRUE(s.ClosedWithoutChoice());
+    EXPECT_EQ(Main::SplashChoiceMade, basic::False);
+    EXPECT_TRUE(rec->messages().empty());
+}
+
+// The whole start-up through the main window on a small river, then a run of its panel; the
+// windows are saved as pictures when KESTRAVA_SHOTS names a folder.
+TEST(MainWindow, StartsUpShowsThePanelAndRuns) {
+    shelltest::TempAppDir app;
+    app.write("Reaches.csv", shelltest::SmallReaches);
+    app.write("diurnal_scenarios.txt", "noaction\n");
+    app.write("start_message.txt", "This model follows the river month by month below the dam.");
+    std::filesystem::current_path(app.path(""));
+    QtRecorder rec;
+    Main::SetStepObserver([](const std::string& name) { return !runsAlways(name); });
+    frmMain w;
+    const char* shots = std::getenv("KESTRAVA_SHOTS");
+    QTimer::singleShot(50, [&] {
+        if (shots)
+            w.splash().grab().save(QString(shots) + "/start_window.png");
+        w.splash().cmdRunPhys->click();
+    });
+    w.Show(false);
+    ASSERT_TRUE(w.startupCompleted());
+    EXPECT_EQ(Main::PhysicalOnly, basic::True);
+    EXPECT_FALSE(w.menuItem("mnuTrout")->isVisible());
+    EXPECT_FALSE(w.splash().isVisible());
+    EXPECT_TRUE(w.status().isVisible());
+    w.status().txNYears->setText("3");
+    w.status().BtStart->click();
+    EXPECT_EQ(Main::CumMonth, 36);
+    EXPECT_EQ(w.status().lbCurYr->text(), " 50");
+    Main::SetStepObserver(nullptr);
+    if (shots)
+        w.grab().save(QString(shots) + "/main_window.png");
+    EXPECT_TRUE(rec->messages().empty()) << rec->lastText();
+}
+
+} // namespace
