@@ -110,18 +110,20 @@ RunResult Run(const std::string& controlFile, RunHost& host, std::string runDate
             host.beep();
             host.message(MessageKind::Warning, MsgElevationTooHigh);
         }
-        if (!plant.settled)
-            return stopped(host, std::string(MsgElevationTooHigh) + "\nThe lake elevation " +
-                                     FormatReal(p.lakeElevation, 0, 1) + " ft in " +
-                                     ctl.parameterFile +
+        if (!plant.settled || plant.tooLow) {
+            // Without a head every flow for a load would be a division by zero.
+            const std::string where = "\nThe lake elevation " + FormatReal(p.lakeElevation, 0, 1) +
+                                      " ft in " + ctl.parameterFile;
+            if (plant.settled)
+                return stopped(host, std::string(MsgElevationTooLow) + where +
+                                         " leaves no head above the tailwater: the plant "
+                                         "cannot generate.");
+            return stopped(host, std::string(p.lakeElevation > 3708 ? MsgElevationTooHigh
+                                                                    : MsgElevationTooLow) +
+                                     where +
                                      " lies outside the plant's rating: the tailwater level "
                                      "does not settle.");
-        if (plant.tooLow)
-            return stopped(host, std::string(MsgElevationTooLow) + "\nThe lake elevation " +
-                                     FormatReal(p.lakeElevation, 0, 1) + " ft in " +
-                                     ctl.parameterFile +
-                                     " leaves no head above the tailwater: the plant cannot "
-                                     "generate.");
+        }
 
         Dispatch& x = result.dispatch;
         if (auto err = CheckMinFlow(p, H))

@@ -49,15 +49,19 @@ void DovxDialogs::beep() {
     QApplication::beep();
 }
 
-void DovxDialogs::message(QWidget* parent, dovxbat::MessageKind kind, const std::string& text) {
+// The window is minimised while it runs, and a window manager may hide the dialogs of a
+// minimised window with it: the dialogs stand on their own, modal to the whole program.
+void DovxDialogs::message(dovxbat::MessageKind kind, const std::string& text) {
     QMessageBox box(iconOf(kind), QString::fromLatin1(dovxbat::AppTitle),
-                    QString::fromStdString(text), QMessageBox::Ok, parent);
+                    QString::fromStdString(text), QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
-bool DovxDialogs::confirm(QWidget* parent, const std::string& text) {
+bool DovxDialogs::confirm(const std::string& text) {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(dovxbat::AppTitle),
-                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent);
+                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No);
+    box.setWindowModality(Qt::ApplicationModal);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -73,11 +77,11 @@ void UnattendedDialogs::beep() {
     logLine("beep", "");
 }
 
-void UnattendedDialogs::message(QWidget*, dovxbat::MessageKind kind, const std::string& text) {
+void UnattendedDialogs::message(dovxbat::MessageKind kind, const std::string& text) {
     logLine(std::string("message ") + kindName(kind), text);
 }
 
-bool UnattendedDialogs::confirm(QWidget*, const std::string& text) {
+bool UnattendedDialogs::confirm(const std::string& text) {
     bool yes = setting_.rfind("no", 0) != 0;
     logLine("question", text + (yes ? " -> Yes" : " -> No"));
     return yes;
@@ -145,7 +149,9 @@ Tdovxfrmb::Tdovxfrmb(QWidget* parent) : QWidget(parent), dialogs_(new DovxDialog
     resize(440, 320);
 }
 
-Tdovxfrmb::~Tdovxfrmb() = default;
+Tdovxfrmb::~Tdovxfrmb() {
+    delete SaveDialog1;
+}
 
 void Tdovxfrmb::setDialogs(std::unique_ptr<DovxDialogs> dialogs) {
     dialogs_ = std::move(dialogs);
@@ -167,16 +173,17 @@ void Tdovxfrmb::beep() {
 }
 
 void Tdovxfrmb::message(dovxbat::MessageKind kind, const std::string& text) {
-    dialogs_->message(this, kind, text);
+    dialogs_->message(kind, text);
 }
 
 bool Tdovxfrmb::confirm(const std::string& text) {
-    return dialogs_->confirm(this, text);
+    return dialogs_->confirm(text);
 }
 
 std::optional<std::string> Tdovxfrmb::chooseOutputFile(const std::string& current) {
     if (!SaveDialog1) {
-        SaveDialog1 = new QFileDialog(this);
+        SaveDialog1 = new QFileDialog; // on its own, as the message dialogs
+        SaveDialog1->setWindowModality(Qt::ApplicationModal);
         SaveDialog1->setObjectName("SaveDialog1");
         SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
         SaveDialog1->setNameFilter(" output file (*.out)");

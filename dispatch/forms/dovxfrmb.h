@@ -19,8 +19,8 @@ class DovxDialogs {
 public:
     virtual ~DovxDialogs() = default;
     virtual void beep();
-    virtual void message(QWidget* parent, dovxbat::MessageKind kind, const std::string& text);
-    virtual bool confirm(QWidget* parent, const std::string& text);
+    virtual void message(dovxbat::MessageKind kind, const std::string& text);
+    virtual bool confirm(const std::string& text);
     // dialog is the window's SaveDialog1, set up with its filter and the current name.
     virtual std::optional<std::string> chooseOutputFile(QFileDialog* dialog);
     // Every status line as it is added.
@@ -36,8 +36,8 @@ class UnattendedDialogs : public DovxDialogs {
 public:
     explicit UnattendedDialogs(std::string setting);
     void beep() override;
-    void message(QWidget*, dovxbat::MessageKind kind, const std::string& text) override;
-    bool confirm(QWidget*, const std::string& text) override;
+    void message(dovxbat::MessageKind kind, const std::string& text) override;
+    bool confirm(const std::string& text) override;
     std::optional<std::string> chooseOutputFile(QFileDialog* dialog) override;
     void statusAdded(const std::string& line) override;
 
@@ -59,7 +59,7 @@ public:
 
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* ExitBtn = nullptr;
-    QFileDialog* SaveDialog1 = nullptr; // made when first needed
+    QFileDialog* SaveDialog1 = nullptr; // made when first needed, owned by the window
 
     void status(const std::string& line) override;
     void beep() override;

@@ -141,7 +141,9 @@ TEST_F(RunInFolder, FailedChecksStopWithTheirMessage) {
         {[](MonthFixture& m) { m.volume = 1.6e6, m.maxFlow = 33000; }, MsgVolumeLogic},
         // No head left: stopped before anything is divided by it.
         {[](MonthFixture& m) { m.elevation = 3100; }, MsgElevationTooLow},
+        // So far outside the rating that the tailwater never settles: stopped, no hang.
         {[](MonthFixture& m) { m.elevation = 1e6; }, MsgElevationTooHigh},
+        {[](MonthFixture& m) { m.elevation = -1e6; }, MsgElevationTooLow},
     };
     for (const Case& c : cases) {
         MonthFixture m;

@@ -23,10 +23,10 @@ struct ScriptedDialogs : DovxDialogs {
     ScriptedDialogs(std::vector<std::string>* s, bool y, QFileDialog** d)
         : shown(s), yes(y), dialogSeen(d) {}
     void beep() override { shown->push_back("beep"); }
-    void message(QWidget*, MessageKind, const std::string& text) override {
+    void message(MessageKind, const std::string& text) override {
         shown->push_back(text.substr(0, text.find('\n')));
     }
-    bool confirm(QWidget*, const std::string& text) override {
+    bool confirm(const std::string& text) override {
         shown->push_back(text);
         return yes;
     }
@@ -95,21 +95,20 @@ TEST(DispatchWindow, RunShowsItsStatusLinesMinimised) {
 
 TEST(DispatchWindow, MessagesAndQuestionAreRealDialogs) {
     DovxDialogs dialogs;
-    QWidget parent;
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     answerNextBox(QMessageBox::Ok, &title, &icon);
-    dialogs.message(&parent, MessageKind::Error, "Parameter File not found!");
+    dialogs.message(MessageKind::Error, "Parameter File not found!");
     EXPECT_EQ(title, "dovxw95i");
     EXPECT_EQ(icon, QMessageBox::Critical);
     answerNextBox(QMessageBox::Ok, &title, &icon);
-    dialogs.message(&parent, MessageKind::Warning, "hours out of range ...");
+    dialogs.message(MessageKind::Warning, "hours out of range ...");
     EXPECT_EQ(icon, QMessageBox::Warning);
     answerNextBox(QMessageBox::No, &title, &icon);
-    EXPECT_FALSE(dialogs.confirm(&parent, "DovxW95b output file exists! Overwrite?"));
+    EXPECT_FALSE(dialogs.confirm("DovxW95b output file exists! Overwrite?"));
     EXPECT_EQ(icon, QMessageBox::Question);
     answerNextBox(QMessageBox::Yes, &title, &icon);
-    EXPECT_TRUE(dialogs.confirm(&parent, "DovxW95b output file exists! Overwrite?"));
+    EXPECT_TRUE(dialogs.confirm("DovxW95b output file exists! Overwrite?"));
 }
 
 TEST(DispatchWindow, ExitEndsAWaitingRun) {
