@@ -3,6 +3,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_picture.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -86,7 +87,11 @@ void ChartWidget::bindChart(ui::Chart* c) {
     attach(c ? c : &own_);
 }
 
-void ChartWidget::chartChanged() { update(); }
+void ChartWidget::chartChanged() {
+    // A model chart may outlive the application object at exit.
+    if (QCoreApplication::instance())
+        update();
+}
 
 void ChartWidget::chartGone() {}
 
