@@ -17,4 +17,17 @@ void SetTimeAxis();
 void UpdateGraphs(Integer& year, Integer& month);
 void ReplayGraphs();
 
+// ---- display-variable catalogue ----------------------------------------------------------
+// Reads the graph file into the catalogue tables and has the results store dimensioned. A
+// file that cannot be read, or whose graphs declare fewer series than the store writes or
+// more than MaxSets, is refused with a message naming the file (and the line): the
+// catalogue is then left empty (NGraphs 0) and basic::Error is raised to the caller.
+void LoadGraphFile(const std::string& path);
+// Title followed by the names of series 1..NSets(g).
+std::string FullCaption(Integer g);
+// Title alone for a graph of fewer than two series, else title and series name.
+std::string SeriesDisplayName(Integer g, Integer s);
+// A series whose name, lower-cased and trimmed, begins with "obs".
+bool IsObservedSeries(Integer g, Integer s);
+
 } // namespace Graphs

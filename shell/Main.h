@@ -99,8 +99,8 @@ extern Integer IndexReach;               // reach the time-series graphs show
 extern basic::Array<float> Results;      // (slot, graph, series, reach, month of run)
 extern Integer RunSlot;
 extern Boolean OverlayOn;
-extern basic::Array<Integer> DumpVarSel;     // (0 To N legends - 1)
-extern basic::Array<Boolean> DumpReachSel;   // (1 To NReaches)
+extern basic::Array<Integer> DumpVarSel;   // (0 To N legends - 1)
+extern basic::Array<Boolean> DumpReachSel; // (1 To NReaches)
 
 // ---- model clock --------------------------------------------------------------------------
 // Sets the clock for month `month` of simulation (or warm-up) year `year`.
@@ -138,7 +138,18 @@ void RunWarmUp();
 void WaitWhilePaused();
 
 // ---- results store (its own module files) ------------------------------------------------
+// Months each run slot's run has stored (0 To 1): every reader reads months 1..this of a slot,
+// so a shorter run kept beside a longer overlay is not read past its end.
+extern basic::Array<Integer> SlotMonths;
+// Dimensions the catalogue tables and the store for NGraphs, MaxSets and NReaches.
+void AllocGraphTables();
+// Series the store writes for graph g (0 for a graph number it does not fill); the catalogue
+// must declare at least that many.
+Integer StoredSeriesCount(Integer g);
 void StoreMonthResults(Integer& year, Integer& month);
 void NextResultSet();
+// Writes the marked variables and reaches of the current slot's stored months to a
+// comma-separated text file.
+void DumpResults(const std::string& path);
 
 } // namespace Main

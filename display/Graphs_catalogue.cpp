@@ -1,0 +1,139 @@
+// The display-variable catalogue: the graph file read into the tables by which the store, the
+// graphs, the profiles, the legends and the dump name every result variable.
+#include "display/Graphs.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Graphs {
+
+using namespace Main;
+
+namespace {
+
+// Leaves the catalogue empty, so that nothing in a run or a display touches a half-read file.
+void dropCatalogue() {
+    NGraphs = 0;
+    MaxSets = 0;
+    NSets.Erase();
+    GraphStep.Erase();
+    GraphNames.Erase();
+    GraphStyleA.Erase();
+    GraphStyleB.Erase();
+    GraphMapId.Erase();
+    SetColors.Erase();
+    Results.Erase();
+}
+
+// A file the catalogue cannot use: the reason is shown and the catalogue stays empty.
+struct Refused : basic::Error {
+    explicit Refused(const std::string& text) : basic::Error(basic::ErrInvalidCall, text) {}
+};
+
+[[noreturn]] void refuse(const std::string& text) {
+    dropCatalogue();
+    ui::MsgBox(text, ui::vbOKOnly);
+    throw Refused(text);
+}
+
+std::string num(int v) {
+    return std::to_string(v);
+}
+
+} // namespace
+
+void LoadGraphFile(const std::string& path) {
+    basic::TextIn in;
+    Integer largest = 0;
+    int recordLine = 0;
+    try {
+        in.open(path);
+        for (int i = 0; i < 4; ++i)
+            in.lineInput();
+        NGraphs = in.inputInteger();
+        MaxSets = in.inputInteger();
+        if (NGraphs < 1 || MaxSets < 1)
+            refuse("The Graph File " + path + " declares " + num(NGraphs) +
+                   " graphs with at most " + num(MaxSets) +
+                   " series: it needs at least one of each");
+        AllocGraphTables();
+        for (int g = 1; g <= NGraphs; ++g) {
+            recordLine = in.lineNumber();
+            in.inputInteger(); // the graph id: graphs are numbered by their order
+            const std::string code = in.inputString();
+            NSets(g) = in.inputInteger();
+            GraphNames(g, 0) = in.inputString();
+            // The last of the letters found gives the time type ("MY" is annual).
+            GraphStep(g) = 0;
+            if (code.find('W') != std::string::npos)
+                GraphStep(g) = 1;
+            if (code.find('M') != std::string::npos)
+                GraphStep(g) = 2;
+            if (code.find('Y') != std::string::npos)
+                GraphStep(g) = 3;
+            if (NSets(g) > MaxSets)
+                refuse("The Graph File " + path + " gives graph " + num(g) + " (line " +
+                       std::to_string(recordLine) + ") " + num(NSets(g)) +
+                       " series, more than its MaxSets of " + num(MaxSets));
+            if (NSets(g) > 1)
+                for (int s = 1; s <= NSets(g); ++s)
+                    GraphNames(g, s) = in.inputString();
+            GraphStyleA(g) = in.inputInteger();
+            GraphStyleB(g) = in.inputInteger();
+            GraphMapId(g) = in.inputInteger();
+            for (int j = 1; j < g; ++j)
+                if (GraphMapId(j) == GraphMapId(g))
+                    ui::MsgBox("There are duplicate Map Ids in the Graph File " + path +
+                                   "\r\nThe Maps may not draw correctly",
+                               ui::vbOKOnly);
+            if (NSets(g) < StoredSeriesCount(g))
+                refuse("The Graph File " + path + " gives graph " + num(g) + " (line " +
+                       std::to_string(recordLine) + ") " + num(NSets(g)) +
+                       " series, but the results store keeps " + num(StoredSeriesCount(g)) +
+                       " for it");
+            largest = std::max(largest, NSets(g));
+        }
+    } catch (const basic::Error& e) {
+        if (dynamic_cast<const Refused*>(&e))
+            throw;
+        const std::string text =
+            "The Graph File " + path + " cannot be read" +
+            (in.isOpen() ? " at line " + std::to_string(in.lineNumber()) : std::string()) + ": " +
+            basic::errorText(e.number());
+        refuse(text);
+    }
+    in.close();
+    if (largest != MaxSets)
+        ui::MsgBox("MaxSets not equal to the Actual max number of sets in File " + path,
+                   ui::vbOKOnly);
+}
+
+std::string FullCaption(Integer g) {
+    std::string caption = GraphNames(g, 0);
+    for (int s = 1; s <= NSets(g) && s <= MaxSets; ++s)
+        caption += GraphNames(g, s);
+    return caption;
+}
+
+std::string SeriesDisplayName(Integer g, Integer s) {
+    if (NSets(g) < 2)
+        return GraphNames(g, 0);
+    return GraphNames(g, 0) + GraphNames(g, s);
+}
+
+bool IsObservedSeries(Integer g, Integer s) {
+    std::string name = GraphNames(g, s);
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    name = name.substr(first);
+    if (name.size() < 3)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        name[i] = char(std::tolower(static_cast<unsigned char>(name[i])));
+    return name.compare(0, 3, "obs") == 0;
+}
+
+} // namespace Graphs

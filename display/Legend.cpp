@@ -1,0 +1,289 @@
+// The map legends: one per catalogue series, kept in the legend file in catalogue order; the
+// continuous colour ramp; the colour a stored value takes under its legend.
+#include "display/Legend.h"
+
+#include "display/Graphs.h"
+#include "platform/ui/ui_color.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+#include "shell/Util_forms.h"
+
+#include <cmath>
+#include <vector>
+
+namespace Legend {
+
+using basic::Bnd;
+using Main::DumpVarSel;
+using Main::GraphMapId;
+using Main::LegGraphId;
+using Main::LegSet;
+using Main::NGraphs;
+using Main::NSets;
+
+basic::Array<LegendRec> Legends;
+basic::Array<Long> RampPalette{Bnd(0, 25)};
+
+Integer LegendCount() {
+    return Legends.IsDimensioned() ? Integer(Legends.UBound() + 1) : Integer(0);
+}
+
+namespace {
+
+void setLegendCount(int n, bool keep) {
+    if (n == 0) {
+        Legends.Erase();
+        LegGraphId.Erase();
+        LegSet.Erase();
+        DumpVarSel.Erase();
+        return;
+    }
+    if (keep) {
+        Legends.ReDimPreserve(Bnd(0, n - 1));
+        LegGraphId.ReDimPreserve(Bnd(1, n));
+        LegSet.ReDimPreserve(Bnd(1, n));
+        DumpVarSel.ReDimPreserve(Bnd(0, n - 1));
+    } else {
+        Legends.ReDim(Bnd(0, n - 1));
+        LegGraphId.ReDim(Bnd(1, n));
+        LegSet.ReDim(Bnd(1, n));
+        DumpVarSel.ReDim(Bnd(0, n - 1));
+    }
+}
+
+struct Keyed {
+    LegendRec rec;
+    Integer mapId = 0;
+    Integer set = 0;
+};
+
+void writeRecord(basic::TextOut& out, const LegendRec& L, Integer mapId, Integer set) {
+    using basic::Sep;
+    out.printLine(L.Name);
+    out.print({mapId, Sep::Zone, set});
+    out.print({L.NCat, Sep::Zone, L.ScaleType, Sep::Zone, L.Lower, Sep::Zone, L.Upper});
+    for (int i = 1; i <= L.NCat; ++i)
+        out.print({L.Colors(i), Sep::Zone, L.Breaks(i)});
+}
+
+} // namespace
+
+void LoadLegendFile(const std::string& path) {
+    if (!Util::FileExists(path, std::string("Looking for Legend File")))
+        return;
+    // Read into a fresh list so that a broken record leaves the legends read before it.
+    std::vector<Keyed> read;
+    basic::TextIn in;
+    try {
+        in.open(path);
+        const Integer n = in.inputInteger();
+        for (int k = 1; k <= n; ++k) {
+            Keyed e;
+            e.rec.Name = in.lineInput();
+            e.mapId = in.inputInteger();
+            e.set = in.inputInteger();
+            e.rec.NCat = in.inputInteger();
+            e.rec.ScaleType = in.inputInteger();
+            e.rec.Lower = in.inputSingle();
+            e.rec.Upper = in.inputSingle();
+            if (e.rec.NCat < 0)
+                basic::raise(basic::ErrSubscript,
+                             "a legend with " + std::to_string(e.rec.NCat) + " categories");
+            if (e.rec.NCat > 0) {
+                e.rec.Colors.ReDim(Bnd(1, e.rec.NCat));
+                e.rec.Breaks.ReDim(Bnd(1, e.rec.NCat));
+                for (int i = 1; i <= e.rec.NCat; ++i) {
+                    e.rec.Colors(i) = in.inputLong();
+                    e.rec.Breaks(i) = in.inputSingle();
+                }
+            }
+            read.push_back(std::move(e));
+        }
+    } catch (const basic::Error& e) {
+        ui::MsgBox(
+            "The Legend File " + path + " cannot be read" +
+                (in.isOpen() ? " at line " + std::to_string(in.lineNumber()) : std::string()) +
+                ": " + basic::errorText(e.number()) + "\r\nThe legends before that line are kept.",
+            ui::vbOKOnly);
+    }
+    in.close();
+    setLegendCount(int(read.size()), false);
+    for (int k = 1; k <= int(read.size()); ++k) {
+        Legends(k - 1) = std::move(read[k - 1].rec);
+        LegGraphId(k) = read[k - 1].mapId;
+        LegSet(k) = read[k - 1].set;
+    }
+}
+
+void WriteLegendRecord(basic::TextOut& out, Integer k) {
+    writeRecord(out, Legends(k - 1), LegGraphId(k), LegSet(k));
+}
+
+void SaveLegendFile(const std::string& path) {
+    basic::TextOut out(path);
+    const Integer n = LegendCount();
+    out.print({n});
+    for (int k = 1; k <= n; ++k)
+        WriteLegendRecord(out, k);
+    out.close();
+}
+
+void RewriteLegendFile() {
+    std::vector<Integer> order;
+    for (int g = 1; g <= NGraphs; ++g)
+        for (int s = 1; s <= NSets(g); ++s)
+            if (const Integer k = FindLegend(g, s))
+                order.push_back(k);
+    basic::TextOut out(Main::LegendFile);
+    out.print({Integer(order.size())});
+    for (Integer k : order)
+        WriteLegendRecord(out, k);
+    out.close();
+}
+
+void SyncLegendsWithGraphFile() {
+    bool changed = false;
+    int series = 0;
+    for (int g = 1; g <= NGraphs; ++g)
+        for (int s = 1; s <= NSets(g); ++s) {
+            ++series;
+            if (LegendExists(GraphMapId(g), s)) {
+                if (RenameLegend(g, s))
+                    changed = true;
+            } else {
+                AppendLegend(GraphOfMapId(GraphMapId(g)), s);
+                changed = true;
+            }
+        }
+    // Legends of series the catalogue no longer has are dropped by the rewrite.
+    if (!changed && LegendCount() != series)
+        changed = true;
+    if (!changed) {
+        int k = 0;
+        for (int g = 1; g <= NGraphs && !changed; ++g)
+            for (int s = 1; s <= NSets(g) && !changed; ++s) {
+                ++k;
+                if (LegGraphId(k) != GraphMapId(g) || LegSet(k) != s)
+                    changed = true;
+            }
+    }
+    if (changed) {
+        RewriteLegendFile();
+        LoadLegendFile(Main::LegendFile);
+    }
+}
+
+void BuildColorRamp(basic::Array<Long>& palette) {
+    const int u = palette.UBound();
+    auto component = [](double v) {
+        const int c = basic::CInt(v);
+        return c < 0 ? 0 : (c > 255 ? 255 : c);
+    };
+    for (int a = 1; a <= u; ++a) {
+        const double t = float(a) / float(u);
+        const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
+        const int r = component(200 - 470 * t - 2046 * t2 + 6963 * t3 - 4486 * t4);
+        const int g = component(5.45 - 252 * t + 3138 * t2 - 3982 * t3 + 970 * t4);
+        const int b = component(169 + 605 * t - 1903 * t2 + 552 * t3 + 650 * t4);
+        palette(a) = ui::RGB(r, g, b);
+    }
+    palette(palette.LBound()) = ui::QBColor(0);
+}
+
+Boolean LegendExists(Integer mapId, Integer series) {
+    for (int k = 1; k <= LegendCount(); ++k)
+        if (LegGraphId(k) == mapId && LegSet(k) == series)
+            return basic::True;
+    return basic::False;
+}
+
+Integer FindLegend(Integer graph, Integer series) {
+    if (graph < 1 || graph > NGraphs)
+        return 0;
+    for (int k = 1; k <= LegendCount(); ++k)
+        if (LegGraphId(k) == GraphMapId(graph) && LegSet(k) == series)
+            return Integer(k);
+    return 0;
+}
+
+Integer GraphOfLegend(Integer k) {
+    if (k < 1 || k > LegendCount())
+        return 0;
+    for (int g = 1; g <= NGraphs; ++g)
+        if (GraphMapId(g) == LegGraphId(k) && LegSet(k) >= 1 && LegSet(k) <= NSets(g))
+            return Integer(g);
+    return 0;
+}
+
+Integer GraphOfMapId(Integer mapId) {
+    for (int g = 1; g <= NGraphs; ++g)
+        if (GraphMapId(g) == mapId)
+            return Integer(g);
+    return 0;
+}
+
+void InitDefaultLegend(Integer graph, Integer series, LegendRec& legend) {
+    legend.Name = Graphs::SeriesDisplayName(graph, series);
+    legend.ScaleType = 0;
+    legend.Lower = 0;
+    legend.Upper = 1.0f;
+    legend.NCat = 2;
+    legend.Colors.ReDim(Bnd(1, 2));
+    legend.Breaks.ReDim(Bnd(1, 2));
+}
+
+void AppendLegend(Integer graph, Integer series) {
+    const int n = LegendCount() + 1;
+    setLegendCount(n, true);
+    InitDefaultLegend(graph, series, Legends(n - 1));
+    LegGraphId(n) = GraphMapId(graph);
+    LegSet(n) = series;
+}
+
+Boolean RenameLegend(Integer graph, Integer series) {
+    const Integer k = FindLegend(graph, series);
+    if (k == 0)
+        return basic::False;
+    const std::string name = Graphs::SeriesDisplayName(graph, series);
+    if (Legends(k - 1).Name == name)
+        return basic::False;
+    Legends(k - 1).Name = name;
+    return basic::True;
+}
+
+Integer CountLegendEntries(Integer graphCount, Integer lastSeriesCount) {
+    int total = lastSeriesCount;
+    for (int g = 1; g < graphCount; ++g)
+        total += NSets(g);
+    return Integer(total);
+}
+
+bool ValueColor(Integer k, double v, Long& color) {
+    if (k < 1 || k > LegendCount())
+        return false;
+    const LegendRec& L = Legends(k - 1);
+    if (L.ScaleType == 1) {
+        for (int i = 1; i <= L.NCat; ++i)
+            if (v <= L.Breaks(i)) {
+                color = L.Colors(i);
+                return true;
+            }
+        return false;
+    }
+    if (std::isnan(v))
+        return false;
+    int index;
+    if (L.Upper == L.Lower) {
+        index = v >= L.Upper ? 25 : 1;
+    } else {
+        const float range = L.Upper - L.Lower;
+        const float f = float(24.0 / double(range));
+        const double step = std::floor(double(f) * (v - double(L.Lower)));
+        // Below the range: the ramp's first colour, never one outside the ramp.
+        index = step >= 24 ? 25 : (step < 0 ? 1 : int(step) + 1);
+    }
+    color = RampPalette(index);
+    return true;
+}
+
+} // namespace Legend

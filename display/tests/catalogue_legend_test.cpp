@@ -1,0 +1,299 @@
+// The graph file read into the catalogue, its refusals, and the legends kept in line with it:
+// the legend file read, synced and written back, the colour ramp and the colour of a value.
+#include "display/Graphs.h"
+#include "display/Legend.h"
+#include "platform/ui/ui_color.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+#include "shell/tests/shell_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Main::Integer;
+
+std::string readAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+const char* Header = "title\r\nline 2\r\nline 3\r\nline 4\r\n";
+
+// Five graphs with the series the store writes for the first five numbers; records spread
+// freely over lines, ids repeated and out of order.
+const char* SmallCatalogue = "5, 3\r\n"
+                             "7, \"WM\", 2, \"Flow\"\r\n\" min\", \" max\"\r\n0, 1, 11\r\n"
+                             "7, MY, 2, Stage, \" lo\", \" hi\", 0, 1, 12\r\n"
+                             "1, M, 3, \"Sediment, mg/L\"\r\n\" model\",\"  Obs data\",\" x\"\r\n"
+                             "0 1 13\r\n"
+                             "2, w, 1, Sand share\r\n0, 1, 14\r\n"
+                             "3, Y, 1, Trib input\r\n1, 2, 15\r\n"
+                             "anything after the last record\r\n";
+
+class Catalogue : public ::testing::Test {
+protected:
+    void SetUp() override { Main::NReaches = 3; }
+    void load(const std::string& text) {
+        app.write("graphleg.txt", std::string(Header) + text);
+        Graphs::LoadGraphFile(app.path("graphleg.txt"));
+    }
+    shelltest::TempAppDir app;
+    ui::ScopedRecorder rec;
+};
+
+TEST_F(Catalogue, ReadsRecordsTimeTypesCaptionsAndDimensionsTheStore) {
+    load(SmallCatalogue);
+    ASSERT_EQ(Main::NGraphs, 5);
+    EXPECT_EQ(Main::MaxSets, 3);
+    const int steps[] = {0, 2, 3, 2, 0, 3};
+    for (int g = 1; g <= 5; ++g)
+        EXPECT_EQ(Main::GraphStep(g), steps[g]) << g;
+    EXPECT_EQ(Main::GraphStep(0), 0);
+    EXPECT_EQ(Graphs::FullCaption(1), "Flow min max");
+    EXPECT_EQ(Graphs::FullCaption(3), "Sediment, mg/L model  Obs data x");
+    EXPECT_EQ(Graphs::FullCaption(4), "Sand share");
+    EXPECT_EQ(Main::GraphNames(4, 1), "");
+    EXPECT_EQ(Graphs::SeriesDisplayName(2, 2), "Stage hi");
+    EXPECT_EQ(Graphs::SeriesDisplayName(4, 1), "Sand share");
+    EXPECT_TRUE(Graphs::IsObservedSeries(3, 2));
+    EXPECT_FALSE(Graphs::IsObservedSeries(3, 1));
+    EXPECT_EQ(Main::GraphStyleA(5), 1);
+    EXPECT_EQ(Main::GraphStyleB(5), 2);
+    EXPECT_EQ(Main::GraphMapId(3), 13);
+    EXPECT_EQ(Main::Results.UBound(3), 3);
+    EXPECT_EQ(Main::Results.UBound(4), 3);
+    EXPECT_EQ(Main::Results.UBound(5), 600);
+    EXPECT_EQ(Main::SetColors.UBound(), 6);
+    EXPECT_TRUE(rec->messages().empty()) << rec->lastText();
+}
+
+TEST_F(Catalogue, DuplicateMapIdsAreReportedForEachEarlierGraph) {
+    load("4, 2\r\n1, M, 2, A, a, b, 0, 1, 9\r\n2, M, 2, B, a, b, 0, 1, 9\r\n"
+         "3, M, 2, C, a, b, 0, 1, 9\r\n4, M, 1, D, 0, 1, 4\r\n");
+    ASSERT_EQ(rec->messages().size(), 3u);
+    for (const auto& m : rec->messages())
+        EXPECT_EQ(m.text, "There are duplicate Map Ids in the Graph File " +
+                              app.path("graphleg.txt") + "\r\nThe Maps may not draw correctly");
+    EXPECT_EQ(Main::NGraphs, 4);
+}
+
+TEST_F(Catalogue, DeclaredMaxSetsAboveTheLargestIsReportedAndKept) {
+    load("2, 4\r\n1, M, 2, A, a, b, 0, 1, 1\r\n2, M, 2, B, a, b, 0, 1, 2\r\n");
+    EXPECT_EQ(rec->lastText(), "MaxSets not equal to the Actual max number of sets in File " +
+                                   app.path("graphleg.txt"));
+    EXPECT_EQ(Main::MaxSets, 4);
+    EXPECT_EQ(Main::Results.UBound(3), 4);
+}
+
+TEST_F(Catalogue, UnusableFilesAreRefusedWithTheFileAndLineAndLeaveNoCatalogue) {
+    struct Case {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"2, 1\r\n1, M, 2, A, a, b, 0, 1, 1\r\n", "more than its MaxSets"},
+        {"2, 2\r\n1, M, 2, A, a, b, 0, 1, 1\r\n2, M, 1, B, 0, 1, 2\r\n",
+         "graph 2 (line 7) 1 series, but the results store keeps 2"},
+        {"2, 2\r\n1, M, 2, A, a, b, 0, 1, 1\r\n2, M, 2, B, a, b, x, 1, 2\r\n",
+         "cannot be read at line 7"},
+        {"2, 2\r\n1, M, 2, A, a, b, 0, 1, 1\r\n", "cannot be read"},
+        {"0, 2\r\n", "declares 0 graphs"},
+    };
+    for (const auto& c : cases) {
+        rec->clear();
+        app.write("graphleg.txt", std::string(Header) + c.text);
+        EXPECT_THROW(Graphs::LoadGraphFile(app.path("graphleg.txt")), basic::Error) << c.text;
+        ASSERT_FALSE(rec->messages().empty()) << c.text;
+        EXPECT_NE(rec->lastText().find(app.path("graphleg.txt")), std::string::npos);
+        EXPECT_NE(rec->lastText().find(c.says), std::string::npos) << rec->lastText();
+        EXPECT_EQ(Main::NGraphs, 0);
+        EXPECT_FALSE(Main::Results.IsDimensioned());
+    }
+    rec->clear();
+    EXPECT_THROW(Graphs::LoadGraphFile(app.path("none.txt")), basic::Error);
+    EXPECT_NE(rec->lastText().find("none.txt"), std::string::npos);
+}
+
+// ---- legends -------------------------------------------------------------------------------
+
+class Legends : public Catalogue {
+protected:
+    void SetUp() override {
+        Catalogue::SetUp();
+        Main::LegendFile = app.path("model.mde");
+        load("3, 2\r\n1, M, 2, Flow, \" min\", \" max\", 0, 1, 11\r\n"
+             "2, M, 2, Stage, \" lo\", \" hi\", 0, 1, 12\r\n3, M, 2, Sed, a, \" obs\", 0, 1, "
+             "13\r\n");
+        rec->clear();
+    }
+    // A legend record in the file's layout.
+    static std::string record(const std::string& name, int id, int set, const char* rest) {
+        return name + "\r\n " + std::to_string(id) + " " + std::to_string(set) + " \r\n" + rest;
+    }
+};
+
+TEST_F(Legends, SyncAddsRenamesDropsAndRewritesInCatalogueOrder) {
+    // Out of order, one legend of a series the catalogue no longer has, one old name, and the
+    // series of graph 3 missing altogether.
+    const std::string file = " 5 \r\n" + record("Stage hi", 12, 2, " 1 1 0 5 \r\n 255 5 \r\n") +
+                             record("Flow min", 11, 1, " 0 0 0 30 \r\n") +
+                             record("Old flow name", 11, 2, " 0 0 0 30 \r\n") +
+                             record("Gone", 99, 1, " 0 0 0 1 \r\n") +
+                             record("Stage lo", 12, 1, " 0 0 0 40 \r\n");
+    app.write("model.mde", file);
+    Legend::LoadLegendFile(Main::LegendFile);
+    ASSERT_EQ(Legend::LegendCount(), 5);
+    Main::DumpVarSel(0) = basic::True;
+
+    Legend::SyncLegendsWithGraphFile();
+
+    ASSERT_EQ(Legend::LegendCount(), 6);
+    const char* names[] = {"Flow min", "Flow max", "Stage lo", "Stage hi", "Seda", "Sed obs"};
+    const int ids[] = {11, 11, 12, 12, 13, 13};
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_EQ(Legend::Legends(k - 1).Name, names[k - 1]) << k;
+        EXPECT_EQ(Main::LegGraphId(k), ids[k - 1]);
+        EXPECT_EQ(Main::LegSet(k), 2 - k % 2);
+        EXPECT_EQ(Legend::FindLegend(Integer((k + 1) / 2), Integer(2 - k % 2)), k);
+        EXPECT_EQ(Main::DumpVarSel(k - 1), basic::False);
+    }
+    // Kept values travel with their legend; new ones get the defaults.
+    const auto& hi = Legend::Legends(3);
+    EXPECT_EQ(hi.ScaleType, 1);
+    ASSERT_EQ(hi.NCat, 1);
+    EXPECT_EQ(hi.Colors(1), 255);
+    EXPECT_EQ(hi.Breaks(1), 5.0f);
+    const auto& added = Legend::Legends(5);
+    EXPECT_EQ(added.ScaleType, 0);
+    EXPECT_EQ(added.Upper, 1.0f);
+    EXPECT_EQ(added.NCat, 2);
+    EXPECT_EQ(added.Colors(2), 0);
+    EXPECT_EQ(Legend::GraphOfLegend(6), 3);
+    EXPECT_EQ(Legend::CountLegendEntries(3, 2), 6);
+
+    // The rewritten file is in the zoned layout and a second sync leaves it alone.
+    const std::string written = readAll(Main::LegendFile);
+    EXPECT_EQ(written.substr(0, 32), " 6 \r\nFlow min\r\n 11            1 ");
+    Legend::SyncLegendsWithGraphFile();
+    EXPECT_EQ(readAll(Main::LegendFile), written);
+}
+
+TEST_F(Legends, AFileInCatalogueOrderIsNeitherRewrittenNorReadAgain) {
+    std::string file = " 6 \r\n";
+    const char* names[] = {"Flow min", "Flow max", "Stage lo", "Stage hi", "Seda", "Sed obs"};
+    for (int k = 1; k <= 6; ++k)
+        file += record(names[k - 1], 10 + (k + 1) / 2, 2 - k % 2, "0,0,0,1\r\n");
+    app.write("model.mde", file);
+    Legend::LoadLegendFile(Main::LegendFile);
+    Main::DumpVarSel(2) = basic::True;
+    Legend::SyncLegendsWithGraphFile();
+    EXPECT_EQ(readAll(Main::LegendFile), file);
+    EXPECT_EQ(Main::DumpVarSel(2), basic::True);
+}
+
+TEST_F(Legends, AMissingFileIsReportedAndRebuiltWithDefaults) {
+    Legend::LoadLegendFile(Main::LegendFile);
+    EXPECT_EQ(rec->lastText(), "ERRORLooking for Legend File" + Main::LegendFile);
+    EXPECT_EQ(Legend::LegendCount(), 0);
+    EXPECT_EQ(Legend::FindLegend(1, 1), 0);
+    EXPECT_EQ(Legend::GraphOfLegend(1), 0);
+    Legend::SyncLegendsWithGraphFile();
+    EXPECT_EQ(Legend::LegendCount(), 6);
+    EXPECT_EQ(Legend::Legends(0).Name, "Flow min");
+}
+
+TEST_F(Legends, SavedLegendsReadBackAlike) {
+    Legend::SyncLegendsWithGraphFile();
+    auto& L = Legend::Legends(2);
+    L.ScaleType = 1;
+    L.NCat = 3;
+    L.Lower = -2.5f;
+    L.Upper = 1e6f;
+    L.Colors.ReDim(basic::Bnd(1, 3));
+    L.Breaks.ReDim(basic::Bnd(1, 3));
+    L.Colors(3) = ui::RGB(255, 255, 255);
+    L.Breaks(1) = -0.125f;
+    L.Breaks(3) = 123456.7f;
+    L.Name = "Stage, lo  (ft)";
+    Legend::SaveLegendFile(Main::LegendFile);
+    Legend::LoadLegendFile(Main::LegendFile);
+    const auto& R = Legend::Legends(2);
+    EXPECT_EQ(R.Name, "Stage, lo  (ft)");
+    EXPECT_EQ(R.NCat, 3);
+    EXPECT_EQ(R.Lower, -2.5f);
+    EXPECT_EQ(R.Upper, 1e6f);
+    EXPECT_EQ(R.Colors(3), ui::RGB(255, 255, 255));
+    EXPECT_EQ(R.Breaks(1), -0.125f);
+    EXPECT_EQ(R.Breaks(3), 123456.7f);
+    EXPECT_EQ(Legend::Legends(3).Name, "Stage hi");
+}
+
+TEST_F(Legends, ABrokenRecordIsReportedAndTheLegendsBeforeItKept) {
+    app.write("model.mde", " 3 \r\n" + record("Flow min", 11, 1, " 0 0 0 30 \r\n") +
+                               record("Flow max", 11, 2, " 1 1 0 x \r\n"));
+    Legend::LoadLegendFile(Main::LegendFile);
+    EXPECT_NE(rec->lastText().find(Main::LegendFile + " cannot be read at line 7"),
+              std::string::npos)
+        << rec->lastText();
+    EXPECT_EQ(Legend::LegendCount(), 1);
+}
+
+TEST(ColorRamp, RowsOfTheRamp) {
+    Legend::BuildColorRamp(Legend::RampPalette);
+    EXPECT_EQ(Legend::RampPalette(0), 0);
+    EXPECT_EQ(Legend::RampPalette(1), ui::RGB(178, 0, 190));
+    EXPECT_EQ(Legend::RampPalette(13), ui::RGB(53, 234, 94));
+    EXPECT_EQ(Legend::RampPalette(22), ui::RGB(255, 82, 0));
+    EXPECT_EQ(Legend::RampPalette(25), ui::RGB(161, 0, 73));
+}
+
+TEST(ColorRule, ContinuousAndCategoricalValues) {
+    Legend::BuildColorRamp(Legend::RampPalette);
+    Legend::Legends.ReDim(basic::Bnd(0, 3));
+    auto continuous = [](int i, float lo, float hi) {
+        Legend::Legends(i).ScaleType = 0;
+        Legend::Legends(i).Lower = lo;
+        Legend::Legends(i).Upper = hi;
+    };
+    continuous(0, 0, 1);
+    continuous(1, 0, 100);
+    continuous(3, 5, 5);
+    auto& cat = Legend::Legends(2);
+    cat.ScaleType = 1;
+    cat.NCat = 2;
+    cat.Colors.ReDim(basic::Bnd(1, 2));
+    cat.Breaks.ReDim(basic::Bnd(1, 2));
+    cat.Colors(1) = 111;
+    cat.Colors(2) = 222;
+    cat.Breaks(1) = 1;
+    cat.Breaks(2) = 2;
+
+    struct Case {
+        int k;
+        double v;
+        int ramp; // ramp index, or -1 for a categorical colour given in `color`
+        Legend::Long color;
+    } cases[] = {
+        {1, 0, 1, 0},    {1, 0.5, 13, 0}, {1, 1, 25, 0},     {1, 7, 25, 0},     {2, 50, 12, 0},
+        {2, 100, 24, 0}, {2, 101, 25, 0}, {1, -0.01, 1, 0},  {1, -1e30, 1, 0},  {4, 4, 1, 0},
+        {4, 5, 25, 0},   {3, 1, -1, 111}, {3, 0.5, -1, 111}, {3, 1.5, -1, 222}, {3, 2, -1, 222},
+    };
+    for (const auto& c : cases) {
+        Legend::Long color = -1;
+        ASSERT_TRUE(Legend::ValueColor(Integer(c.k), c.v, color)) << c.k << " " << c.v;
+        EXPECT_EQ(color, c.ramp < 0 ? c.color : Legend::RampPalette(c.ramp)) << c.k << " " << c.v;
+    }
+    Legend::Long color = 7;
+    EXPECT_FALSE(Legend::ValueColor(3, 2.5, color));
+    cat.NCat = 0;
+    EXPECT_FALSE(Legend::ValueColor(3, 0, color));
+    EXPECT_FALSE(Legend::ValueColor(9, 0, color));
+    EXPECT_EQ(color, 7);
+}
+
+} // namespace
