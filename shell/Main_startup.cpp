@@ -42,17 +42,21 @@ bool isMissingFile(const basic::Error& e) {
                        "). The model cannot start without it.");
 }
 
-// One loader of start-up: a missing input file ends start-up; any other error is shown and
-// start-up goes on with the next loader.
-template <class F> void load(const char* name, F&& call) {
+// One loader of start-up: a missing input file ends start-up (unless the model can go on
+// without it); any other error is shown and start-up goes on with the next loader.
+template <class F> void load(const char* name, F&& call, bool missingEndsStartUp = true) {
     try {
         Step(name, std::forward<F>(call));
     } catch (const StartupError&) {
         throw;
     } catch (const basic::Error& e) {
-        if (isMissingFile(e))
+        if (isMissingFile(e) && missingEndsStartUp)
             missingInput(e);
-        ui::MsgBox(e.runTimeText());
+        if (isMissingFile(e))
+            ui::MsgBox("An input file is missing (" + std::string(e.what()) + ", looked for in " +
+                       basic::CurDir() + "). The model goes on without it.");
+        else
+            ui::MsgBox(e.runTimeText());
     } catch (const std::exception& e) {
         ui::MsgBox(e.what());
     }
@@ -319,7 +323,9 @@ void LoadReaches(const std::string& path) {
     load("morph.LoadFanBasinAreas", [] { morph::LoadFanBasinAreas("physical.xls", "Fans$"); });
     load("Sediment.LoadPoolStorageTable",
          [] { Sediment::LoadPoolStorageTable("physical.xls", "MCPool_Storage$"); });
-    load("Physical.ReadScenarioFile", [] { Physical::ReadScenarioFile(ScenFile); });
+    // The release-scenario file is the program's own product (the policy editor processes
+    // it), so a missing one is reported and start-up goes on without its tables.
+    load("Physical.ReadScenarioFile", [] { Physical::ReadScenarioFile(ScenFile); }, false);
     load("Physical.SetReferenceSlices", [] { Physical::SetReferenceSlices(); });
 }
 

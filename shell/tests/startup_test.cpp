@@ -204,6 +204,18 @@ TEST_F(StartUp, MissingInputOfALoaderEndsStartUp) {
     EXPECT_NE(messages_->lastText().find("physical.xls"), std::string::npos);
 }
 
+TEST_F(StartUp, MissingScenarioFileIsReportedAndStartUpGoesOn) {
+    Main::SetStepObserver([](const std::string& name) {
+        if (name == "Physical.ReadScenarioFile")
+            basic::raise(basic::ErrFileNotFound, "noaction.sts");
+        return true;
+    });
+    EXPECT_TRUE(Main::Initialize());
+    Main::SetStepObserver(nullptr);
+    ASSERT_EQ(messages_->messages().size(), 1u);
+    EXPECT_NE(messages_->lastText().find("noaction.sts"), std::string::npos);
+}
+
 TEST_F(StartUp, OtherLoaderErrorsAreShownAndStartUpGoesOn) {
     bool reachedEnd = false;
     Main::SetStepObserver([&](const std::string& name) {
@@ -236,6 +248,36 @@ TEST(ReachCombo, OneLinePerSimulatedReach) {
     EXPECT_EQ(list.lines[0], " 1 / Top / DS_RM = 0");
     EXPECT_EQ(list.lines[2], " 3 / Test / DS_RM = 64");
     EXPECT_EQ(list.listIndex, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Start-up on the sample data set of the application directory, in each run mode, and a
+// short run after it.
+TEST(SampleStartUp, BothModesStartAndRunAYear) {
+    for (const bool physicalOnly : {true, false}) {
+        SCOPED_TRACE(physicalOnly ? "physical only" : "entire model");
+        basic::SetAppDir(KESTRAVA_APP_DIR);
+        ui::ScopedRecorder messages;
+        Main::SplashChoiceMade = basic::True;
+        Main::PhysicalOnly = basic::CBool(physicalOnly);
+        ASSERT_TRUE(Main::Initialize()) << messages->lastText();
+        // Until the policy editor has processed it, the sample has no release-scenario file.
+        for (const auto& m : messages->messages())
+            EXPECT_NE(m.text.find("noaction.sts"), std::string::npos) << m.text;
+        messages->clear();
+        EXPECT_EQ(Main::NReaches, 13);
+        EXPECT_EQ(Main::FirstReach, 2);
+        EXPECT_GE(Physical::NDiurnalScenarios, 1);
+        Main::HeadlessPanel().startYear = "48";
+        Main::HeadlessPanel().nYears = "1";
+        Main::PrepareRun();
+        Main::RunSimulation();
+        EXPECT_EQ(Main::CumMonth, 12);
+        EXPECT_TRUE(messages->messages().empty()) << messages->lastText();
+    }
 }
 
 } // namespace
