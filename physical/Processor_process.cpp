@@ -1,0 +1,464 @@
+#include "physical/Processor_process.h"
+
+#include "launcher/varnix_loader.h"
+#include "physical/Physical_scenario.h"
+#include "physical/Processor_scenariofile.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace Processor {
+
+using basic::Array;
+using basic::Bnd;
+using namespace Physical;
+
+basic::Integer USFlowDays = 0;
+basic::Boolean SteadyFlow = basic::False;
+Array<float> HourlyFlow;
+ui::TextTarget lbMonRelVol;
+ui::TextTarget lbMon;
+
+namespace {
+
+// The routing program's miles start at the dam, 15.62 reach-file miles above their origin.
+constexpr float RoutingMileOffset = 15.62f;
+constexpr double CfsPerCms = 35.315;
+constexpr double CmsPerCfs = 0.028317;
+
+Launcher& launcherInForce() {
+    static Launcher launcher;
+    return launcher;
+}
+
+std::int32_t startProgram(const std::string& program, const std::string& args) {
+    if (launcherInForce())
+        return launcherInForce()(program, args);
+    return Varnix::StartProcess(program, args);
+}
+
+int daysIn(int m) {
+    return static_cast<int>(Main::DaysInMonth(m));
+}
+
+std::string leftTrimmed(const std::string& s) {
+    const auto p = s.find_first_not_of(' ');
+    return p == std::string::npos ? std::string() : s.substr(p);
+}
+
+// Everything a run replaces in the scenario tables, kept so that a run that stops leaves the
+// tables the model was using.
+struct ScenarioTables {
+    std::string desc = ScenDesc;
+    float maxDailyFlow = MaxDailyFlow, downRamp = DownRamp, upRamp = UpRamp;
+    basic::Boolean flexiFlowFlag = FlexiFlowFlag;
+    Array<basic::Long> flexiFlow = FlexiFlow;
+    Array<float> maxDailyFlowChange = MaxDailyFlowChange, minDailyFlow = MinDailyFlow,
+                 monRelVol = MonRelVol, powerValue = PowerValue, dailyFlow = ScenDailyFlow,
+                 hourlyFlow = ScenHourlyFlow;
+
+    void restore() {
+        ScenDesc = desc;
+        MaxDailyFlow = maxDailyFlow;
+        DownRamp = downRamp;
+        UpRamp = upRamp;
+        FlexiFlowFlag = flexiFlowFlag;
+        FlexiFlow = flexiFlow;
+        MaxDailyFlowChange = maxDailyFlowChange;
+        MinDailyFlow = minDailyFlow;
+        MonRelVol = monRelVol;
+        PowerValue = powerValue;
+        ScenDailyFlow = dailyFlow;
+        ScenHourlyFlow = hourlyFlow;
+    }
+};
+
+// The scenario is written in the hydrology folder and copied into the application directory,
+// so its name must stay there: no directory part. The work files of the hydrology folder
+// (the dispatch and routing files, the loads, prices and river data) never end in ".sts", so
+// a scenario never overwrites one of them.
+std::string refusedNameReason(const std::string& name) {
+    if (name.find_first_of("/\\:") != std::string::npos)
+        return "it has a directory part; give the file name alone, the file is made in the "
+               "application directory";
+    if (name.size() <= 4 || basic::LCase(name.substr(name.size() - 4)) != ".sts")
+        return "a release-scenario file name ends in \".sts\" and has a name before it";
+    return {};
+}
+
+// Shows the hourglass for the run and always puts the pointer and the current directory back.
+struct RunGuard {
+    RunGuard() { ui::SetHourglass(true); }
+    ~RunGuard() {
+        try {
+            basic::ChDir(basic::AppDir());
+        } catch (...) {
+        }
+        ui::SetHourglass(false);
+    }
+};
+
+// Replaces the application directory's file only once the whole copy is there.
+void copyIntoAppDir(const std::string& hydroFile, const std::string& name) {
+    const std::string target = basic::ResolvePath(basic::AppDir() + name);
+    const std::string tmp = target + ".tmp";
+    try {
+        basic::FileCopy(hydroFile, tmp);
+        basic::RenameOver(tmp, target);
+    } catch (...) {
+        basic::RemoveIfExists(tmp);
+        throw;
+    }
+}
+
+void runProgram(const std::string& program, const std::string& args, const std::string& what) {
+    std::int32_t started = 0;
+    try {
+        started = startProgram(program, args);
+    } catch (const basic::Error& e) {
+        throw ProcessingStopped("the launcher library could not start " + what + " (" + e.what() +
+                                ")");
+    }
+    if (started == 0)
+        throw ProcessingStopped(what + " " + program +
+                                " could not be started (it is looked "
+                                "for in the program's folder, the hydrology folder and on the "
+                                "search path)");
+    ui::DoEvents();
+}
+
+void requireOutput(const std::string& file, const std::string& what) {
+    if (!basic::FileExists(file))
+        throw ProcessingStopped(what + " wrote no " + file);
+}
+
+// The month's dispatch run, then the routing of its two day types unless the release is steady.
+void processMonth(int v, int m) {
+    WriteDispatchInputs(v, m, "peakshav.ctr", "peakshav.par");
+    // The dispatch program would ask whether to overwrite it, and an old one must never be
+    // read as this month's.
+    basic::RemoveIfExists("peakshav.out");
+    runProgram("dovxw95b.exe", "peakshav.ctr", "the dispatch program");
+    requireOutput("peakshav.out", "the dispatch program");
+    ReadDispatchOutput("peakshav.out", v, m);
+
+    if (SteadyFlow) {
+        // A steady release reaches every reach unchanged, so it is not routed.
+        for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+            for (int h = 1; h <= 24; ++h) {
+                ScenHourlyFlow(1, m, v, r, h) = HourlyFlow(1);
+                ScenHourlyFlow(2, m, v, r, h) = HourlyFlow(1);
+            }
+            ScenDailyFlow(m, v, r) = HourlyFlow(1);
+        }
+        return;
+    }
+    WriteInflowFiles(m, 4, "inflowOn.dat", "inflowOf.dat");
+    const struct {
+        const char* command;
+        const char* routed;
+    } runs[] = {{"usflowON.in", "usflowON.dat"}, {"usflowOF.in", "usflowOF.dat"}};
+    for (int d = 1; d <= 2; ++d) {
+        const auto& run = runs[d - 1];
+        // The routing program writes its file whole or not at all and never removes an old
+        // one: a file left from an earlier month must not pass for this one's.
+        basic::RemoveIfExists(run.routed);
+        runProgram("USFlow.exe", run.command, "the routing program");
+        requireOutput(run.routed, "the routing program");
+        ReadUSFlowOutput(m, 4, run.routed);
+        AccumulateRoutedFlows(m, v, d);
+    }
+}
+
+// Numbers of one record of the routed-flow file; false when an item is not a number.
+bool splitRecord(const std::string& line, std::vector<double>& values) {
+    values.clear();
+    std::size_t p = 0;
+    while (true) {
+        p = line.find_first_not_of(" \t,\r", p);
+        if (p == std::string::npos)
+            return true;
+        const std::size_t end = line.find_first_of(" \t,\r", p);
+        const std::string item = line.substr(p, end == std::string::npos ? end : end - p);
+        char* stop = nullptr;
+        const double x = std::strtod(item.c_str(), &stop);
+        if (stop == item.c_str() || *stop != '\0')
+            return false;
+        values.push_back(x);
+        if (end == std::string::npos)
+            return true;
+        p = end;
+    }
+}
+
+void writeInflowSeries(const std::string& path, const float (&day)[25], int stepMinutes) {
+    const int perHour = 60 / stepMinutes;
+    basic::TextOut out(path);
+    for (int d = 1; d <= USFlowDays; ++d)
+        for (int h = 1; h <= 24; ++h) {
+            // Each hour moves linearly from the mean of the hour before to its own.
+            const float previous = day[h == 1 ? 24 : h - 1];
+            const float current = day[h];
+            for (int k = 1; k <= perHour; ++k) {
+                const double time = (d - 1) * 24 + (h - 1) + k * stepMinutes / 60.0;
+                const float cfs = previous + static_cast<float>(k) * (current - previous) /
+                                                 static_cast<float>(perHour);
+                out.print({basic::Format(time, "0.000000"), basic::Sep::Zone,
+                           basic::Format(cfs * CmsPerCfs, "0.000000")});
+            }
+        }
+    out.close();
+}
+
+} // namespace
+
+Launcher SetLauncher(Launcher launcher) {
+    Launcher previous = launcherInForce();
+    launcherInForce() = std::move(launcher);
+    return previous;
+}
+
+double ReservoirElevation(int m) {
+    static const double elevation[] = {3677.7, 3674.8, 3673.2, 3673.8, 3681.2, 3690.5,
+                                       3691.6, 3688.4, 3686.3, 3685.4, 3683.7, 3681.6};
+    return m >= 1 && m <= 12 ? elevation[m - 1] : 0.0;
+}
+
+void WriteDispatchInputs(int v, int m, const std::string& controlFile,
+                         const std::string& parameterFile) {
+    const std::string month = Main::MonthName(m);
+    basic::TextOut ctr(controlFile);
+    ctr.printLine("filename = " + controlFile);
+    ctr.printLine("CONTROL FILE FOR DovxW95B");
+    ctr.printLine("*");
+    ctr.printLine(parameterFile);
+    ctr.printLine(basic::CStr(static_cast<long long>(daysIn(m) * 24)));
+    ctr.printLine("cy" + month + "96.prn");
+    ctr.printLine(month + "96.hpr");
+    ctr.printLine("peakshav.out");
+    ctr.close();
+
+    if (FlexiFlowFlag != basic::False) {
+        // The first threshold above the volume sets the month's daily change; with none above
+        // it the month keeps the change it had, also one that a smaller volume of this run set.
+        for (int i = 1; i <= 3; ++i)
+            if (MonRelVol(v) < static_cast<float>(FlexiFlow(1, i))) {
+                MaxDailyFlowChange(m) = static_cast<float>(FlexiFlow(2, i));
+                break;
+            }
+    }
+    basic::TextOut par(parameterFile);
+    par.printLine("filename = " + parameterFile);
+    par.printLine("E_VASKOLT");
+    par.printLine("10/24/96");
+    par.printLine("PARAMETER FILE FOR Dovx02g ver 1.2");
+    par.printLine("REMARK: USED FOR PHASE II HYDRO OPT RESEARCH");
+    par.printLine("REMARK: REPRESENTATIVE ___");
+    par.printLine("REMARK: DIURNAL SCENARIO _____");
+    par.printLine(std::string(60, '='));
+    par.printLine("*");
+    const auto value = [&par](float x, const std::string& label) {
+        par.print({x, basic::Sep::Zone, label});
+    };
+    value(MonRelVol(v), "{release volume (af/month)}");
+    value(UpRamp, "{upramp rate (cfs/hr)}");
+    value(DownRamp, "{downramp rate (cfs/hr)}");
+    value(MaxDailyFlow, "{maximum flow constraint (cfs)}");
+    value(MaxDailyFlowChange(m), "{maximum daily change constraint (cfs)}");
+    value(static_cast<float>(ReservoirElevation(m)), "{reservoir elevation (ft above msl)}");
+    for (int h = 1; h <= 24; ++h)
+        value(MinDailyFlow(m, h), "{hour  " + std::to_string(h) + " minimum flow (cfs) }");
+    par.printLine();
+    par.close();
+}
+
+void ReadDispatchOutput(const std::string& path, int v, int m) {
+    HourlyFlow.ReDim(Bnd(0, 744));
+    try {
+        basic::TextIn in(path);
+        // The power value stands on line 16, after its label; the flow table follows the
+        // first line that begins with "id".
+        for (int line = 1;; ++line) {
+            if (in.eof())
+                throw ProcessingStopped(path + " has no table of simulated flows");
+            const std::string text = leftTrimmed(in.lineInput());
+            if (line == 16)
+                PowerValue(m, v) =
+                    static_cast<float>(basic::Val(text.size() > 20 ? text.substr(20, 13) : ""));
+            if (text.rfind("id", 0) == 0)
+                break;
+        }
+        SteadyFlow = basic::True;
+        int hour = 0;
+        for (int day = 1; day <= daysIn(m); ++day)
+            for (int half = 1; half <= 2; ++half) {
+                in.inputNumber(); // the day's identifier
+                for (int k = 1; k <= 12; ++k) {
+                    HourlyFlow(++hour) = in.inputSingle();
+                    if (hour > 1 && SteadyFlow != basic::False &&
+                        HourlyFlow(hour) != HourlyFlow(hour - 1))
+                        SteadyFlow = basic::False;
+                }
+            }
+    } catch (const basic::Error& e) {
+        throw ProcessingStopped(path + " could not be read (" + std::string(e.what()) + ")");
+    }
+}
+
+void WriteUSFlowCommand(const std::string& x) {
+    basic::TextOut out("usflow" + x + ".in");
+    out.printLine("usflow" + x + " inflow" + x + ".dat -15.62 " +
+                  basic::GenS(Main::ReachMiles(Main::LastReach).EndRM) + " caddqd.In 1");
+    // The flows are reported at the middle of each simulated reach.
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+        const Main::ReachRange& reach = Main::ReachMiles(r);
+        out.printLine(basic::Format((reach.StartRM + reach.EndRM) / 2 - RoutingMileOffset, "0.0"));
+    }
+    out.close();
+}
+
+void WriteInflowFiles(int m, int stepMinutes, const std::string& onPeakFile,
+                      const std::string& offPeakFile) {
+    const int days = daysIn(m);
+    std::vector<bool> sunday(static_cast<std::size_t>(days) + 1, false);
+    int sundays = 0;
+    for (int d = Main::FirstSunday(m); d >= 1 && d <= days; d += 7) {
+        sunday[static_cast<std::size_t>(d)] = true;
+        ++sundays;
+    }
+    float onPeak[25] = {}, offPeak[25] = {};
+    for (int k = 1; k <= days; ++k)
+        for (int h = 1; h <= 24; ++h)
+            (sunday[static_cast<std::size_t>(k)] ? offPeak : onPeak)[h] +=
+                HourlyFlow((k - 1) * 24 + h);
+    for (int h = 1; h <= 24; ++h) {
+        onPeak[h] = basic::DivS(onPeak[h], static_cast<float>(days - sundays));
+        offPeak[h] = basic::DivS(offPeak[h], static_cast<float>(sundays));
+    }
+    writeInflowSeries(onPeakFile, onPeak, stepMinutes);
+    writeInflowSeries(offPeakFile, offPeak, stepMinutes);
+}
+
+void ReadUSFlowOutput(int m, int stepMinutes, const std::string& path) {
+    const int first = Main::FirstReach, last = Main::LastReach;
+    const int hours = USFlowDays * 24;
+    HourlyFlow.ReDim(Bnd(first, last), Bnd(0, hours));
+    std::vector<std::vector<double>> records;
+    {
+        basic::TextIn in(path);
+        std::vector<double> values;
+        while (!in.eof()) {
+            const int line = in.lineNumber();
+            if (!splitRecord(in.lineInput(), values))
+                throw ProcessingStopped(path + ", line " + std::to_string(line) +
+                                        ": an item is not a number");
+            if (values.empty())
+                continue;
+            if (values.size() != static_cast<std::size_t>(last - first + 2))
+                throw ProcessingStopped(path + ", line " + std::to_string(line) + ": " +
+                                        std::to_string(values.size()) +
+                                        " numbers; a record is "
+                                        "the time and a flow for each of the " +
+                                        std::to_string(last - first + 1) + " simulated reaches");
+            records.push_back(values);
+        }
+    }
+    // A full run gives a record every step but at its very end.
+    const int expected = hours * 60 / stepMinutes - 1;
+    if (static_cast<int>(records.size()) != expected)
+        throw ProcessingStopped("USFLOW did not simulate maxcycles for " + Main::MonthName(m) +
+                                ": " + path + " holds " + std::to_string(records.size()) +
+                                " records, a run of " + std::to_string(USFlowDays) +
+                                " days gives " + std::to_string(expected));
+    const int perHour = 60 / stepMinutes;
+    const auto store = [&](const std::vector<double>& rec) {
+        const long hour = basic::CLng(rec[0]);
+        if (hour < 0 || hour > hours)
+            throw ProcessingStopped(path + ": a record at " + basic::CStr(rec[0]) +
+                                    " h lies outside the " + std::to_string(hours) +
+                                    " hours of the run");
+        for (int r = first; r <= last; ++r)
+            HourlyFlow(r, static_cast<int>(hour)) =
+                static_cast<float>(rec[static_cast<std::size_t>(r - first + 1)] * CfsPerCms);
+    };
+    int count = 0;
+    for (const auto& rec : records)
+        if (++count == perHour) {
+            count = 0;
+            store(rec);
+        }
+    // The run's last record stands for its last hour.
+    store(records.back());
+}
+
+void AccumulateRoutedFlows(int m, int v, int d) {
+    const int lastDay = (USFlowDays - 1) * 24;
+    const int first = Main::FirstReach;
+    for (int r = first; r <= Main::LastReach; ++r)
+        for (int h = 1; h <= 24; ++h) {
+            ScenHourlyFlow(d, m, v, r, h) += HourlyFlow(r, lastDay + h);
+            if (r == first)
+                ScenDailyFlow(m, v, first) += HourlyFlow(r, lastDay + h);
+        }
+    if (d == 2) {
+        // The plain mean of the two days, each weighted alike, holds for the whole river.
+        ScenDailyFlow(m, v, first) /= 48;
+        for (int r = first + 1; r <= Main::LastReach; ++r)
+            ScenDailyFlow(m, v, r) = ScenDailyFlow(m, v, first);
+    }
+}
+
+bool ProcessHydro(const std::string& name) {
+    if (const std::string why = refusedNameReason(name); !why.empty()) {
+        ui::MsgBox("The release scenario cannot be processed into \"" + name + "\": " + why + ".");
+        return false;
+    }
+    RunGuard guard;
+    const std::string hydro = basic::AppDir() + "hydro";
+    if (!basic::DirExists(hydro)) {
+        ui::MsgBox("The release scenario " + name + " cannot be processed: the hydrology folder " +
+                   hydro + " does not exist.");
+        return false;
+    }
+    ScenarioTables before;
+    basic::TextOut out;
+    bool started = false; // the hydrology folder is current and the file may exist there
+    std::string at;
+    try {
+        basic::ChDir(basic::ResolvePath(hydro));
+        started = true;
+        DimScenarioTables();
+        WriteScenarioHeader(name, out);
+        WriteUSFlowCommand("ON");
+        WriteUSFlowCommand("OF");
+        USFlowDays = 3;
+        for (int v = 1; v <= 6; ++v) {
+            lbMonRelVol.SetText(basic::Format(MonRelVol(v), "###,###,###"));
+            for (int m = 1; m <= 12; ++m) {
+                lbMon.SetText(Main::MonthName(m));
+                at = " at " + Main::MonthName(m) + ", reference volume " + std::to_string(v) +
+                     " (" + basic::Format(MonRelVol(v), "###,###,##0") + " af)";
+                processMonth(v, m);
+                WriteScenarioBlock(m, v, out);
+            }
+        }
+        at.clear();
+        out.close();
+        copyIntoAppDir(name, name);
+    } catch (const std::exception& e) {
+        // Nothing half made is left, and the model goes on with the scenario it had.
+        out.close();
+        if (started)
+            basic::RemoveIfExists(name);
+        before.restore();
+        ui::MsgBox("Processing of the release scenario " + name + " stopped" + at + ": " +
+                   ui::errorMessage(e) + "\nThe scenario file " + name +
+                   " was not written and the scenario tables are as they were.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace Processor
