@@ -1,12 +1,21 @@
 // Graphs: the time-series graphs of the run and the graphics setup file.
 #pragma once
 #include "platform/basic/basic.h"
+#include "platform/ui/ui_chart.h"
 
 #include <string>
 
 namespace Graphs {
 
 using basic::Integer;
+
+// The six chart slots of the graphs window (slot i is Charts[i - 1]); the window binds its
+// chart widgets to them.
+extern ui::Chart Charts[6];
+// The chart slot double-clicked and its window ("time_series" or "ds_profile"), for the
+// series legend window.
+extern Integer LegendGraphIndex;
+extern std::string LegendGraphKind;
 
 void LoadGraphicsSetup(const std::string& path);
 void SaveGraphicsSetup(const std::string& path);

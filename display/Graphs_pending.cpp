@@ -7,11 +7,5 @@ namespace Graphs {
 
 void LoadGraphicsSetup(const std::string&) {}
 void SaveGraphicsSetup(const std::string&) {}
-void InitGraphs() {}
-void ClearGraphs() {}
-void FormatGraphs() {}
-void SetTimeAxis() {}
-void UpdateGraphs(Integer&, Integer&) {}
-void ReplayGraphs() {}
 
 } // namespace Graphs
