@@ -4,19 +4,20 @@
 #include "biology/Production.h"
 #include "display/Graphs.h"
 #include "display/VectorMap.h"
+#include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
-#include "physical/morph.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
-#include "shell/Main.h"
-#include "shell/Util_forms.h"
 #include "shell/cFormLayout.h"
+#include "shell/forms/frmDump.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/frmStatus.h"
 #include "shell/forms/layout_qt.h"
+#include "shell/Main.h"
+#include "shell/Util_forms.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -125,7 +126,7 @@ void frmMain::buildMenus() {
     item(file, "mnuSaveMVDExp", "Save MVD Experimental Release Sequence", live,
          [this] { mnuSaveMVDExp_Click(); });
     separator(file, "mnublank65");
-    item(file, "mnuDump", "Dump Results", later);
+    item(file, "mnuDump", "Dump Results", live, [this] { mnuDump_Click(); });
     item(file, "mnuExit", "Exit", live, [this] { mnuExit_Click(); });
 
     QMenu* policy = bar_->addMenu("Policies");
@@ -265,8 +266,16 @@ void frmMain::mnuSaveMVDExp_Click() {
     saveFile("Save MVD Experimental Release Sequence to File", "exp", Main::ExpFile,
              Physical::WriteExpSequence);
 }
-void frmMain::mnuExit_Click() { endProgram(); }
-void frmMain::mnuMapsRedraw_Click() { VectorMap::RedrawMaps(); }
+void frmMain::mnuExit_Click() {
+    endProgram();
+}
+void frmMain::mnuDump_Click() {
+    frmDump dump;
+    Util::ShowForm(dump, *this);
+}
+void frmMain::mnuMapsRedraw_Click() {
+    VectorMap::RedrawMaps();
+}
 
 void frmMain::SetDisplayWindow(int slot, kqt::Form* window) {
     if (slot >= 1 && slot <= 4)

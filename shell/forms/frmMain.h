@@ -44,6 +44,7 @@ public:
     void mnuSaveRec_Click();
     void mnuLoadMVDExp_Click();
     void mnuSaveMVDExp_Click();
+    void mnuDump_Click();
     void mnuExit_Click();
     // Options menu (popped up over a map)
     void mnuMapsRedraw_Click();
