@@ -32,6 +32,8 @@ extern basic::Array<float> IndPop;          // (1 To NReaches, 0 To NIndPops)
 extern Integer NIndPops;      // indicator populations of the production parameter file
 extern float NElevBands;      // elevation bands of the algae light profile (100)
 extern float MileDayToFtSec;  // miles per day to feet per second
+// Heat exchange rate of the reach temperature model (carried by the physical parameter file).
+extern float HeatEx;
 
 // ---- procedures -----------------------------------------------------------------------------
 void LoadTemperatures(const std::string& workbook, const std::string& sheet);
@@ -49,5 +51,7 @@ void StepOxygen(Integer& month);
 void StepAlgaeDetritus(Integer& month);
 void DrawAlgaeProfile(Integer& month);
 void StepBenthosDrift();
+// The sand budget's report of how deep the period's highest stage stood over an eddy slice.
+void FloodVegetation(Integer& reach, Integer& slice, float& depth, float& share);
 
 } // namespace Production

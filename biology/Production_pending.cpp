@@ -19,5 +19,6 @@ void StepOxygen(Integer&) {}
 void StepAlgaeDetritus(Integer&) {}
 void DrawAlgaeProfile(Integer&) {}
 void StepBenthosDrift() {}
+void FloodVegetation(Integer&, Integer&, float&, float&) {}
 
 } // namespace Production

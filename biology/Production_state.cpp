@@ -24,4 +24,6 @@ Integer NIndPops = 0;
 float NElevBands = 0;
 float MileDayToFtSec = 0;
 
+float HeatEx = 0;
+
 } // namespace Production

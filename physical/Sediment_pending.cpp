@@ -5,10 +5,6 @@
 
 namespace Sediment {
 
-void LoadPhysicalParameters(const std::string&) {}
-void SavePhysicalParameters(const std::string&) {}
-void LoadPoolStorageTable(const std::string&, const std::string&) {}
-void InitializeStorage() {}
 void DrawSedimentProfile() {}
 
 } // namespace Sediment

@@ -1,0 +1,235 @@
+#include "physical/Physical_month.h"
+
+#include "biology/Production.h"
+#include "physical/Physical_hydraulics.h"
+#include "physical/Physical_hydroinputs.h"
+#include "physical/Physical_scenario.h"
+#include "physical/Sediment.h"
+#include "physical/Sediment_budget.h"
+#include "physical/Sediment_capacity.h"
+#include "physical/Sediment_parfile.h"
+#include "physical/morph.h"
+#include "physical/morph_loaders.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace Physical {
+
+using basic::Array;
+using basic::Integer;
+
+float SpikeVol = 0;
+float AnnLoss = 0;
+float AnnLossAcc = 0;
+Integer LoadedScenario = 0;
+
+namespace {
+
+// One rule for every table over the reference volumes: value(k) is the table's value at
+// volume index k (index 0 is volume 0 with value 0).
+template <class Value> float byVolume(const Array<float>& volumes, float volume, Value value) {
+    int k = 1;
+    while (k <= 6 && !(volume < volumes(k)))
+        ++k;
+    if (k > 6)
+        k = 6; // at or above the largest volume: along the two largest
+    const float v0 = k == 1 ? 0.0f : volumes(k - 1);
+    const float y0 = k == 1 ? 0.0f : value(k - 1);
+    const float slope = basic::DivS(value(k) - y0, volumes(k) - v0);
+    return y0 + slope * (volume - v0);
+}
+
+// The settings of a spike that ran past its month's end when the analyst was last told, so
+// that the message comes once for each such setting and not every spike month of a run.
+std::tuple<int, int, int> toldSpikeCut{-1, -1, -1};
+
+} // namespace
+
+float InterpByVolume(const Array<float>& table, int month, float volume) {
+    return byVolume(MonRelVol, volume, [&](int k) { return table(month, k); });
+}
+
+float InterpDailyFlow(const Array<float>& volumes, const Array<float>& table, float volume,
+                      int month, int reach) {
+    return byVolume(volumes, volume, [&](int k) { return table(month, k, reach); });
+}
+
+float InterpHourlyFlow(const Array<float>& volumes, const Array<float>& table, float volume,
+                       int month, int reach, int hour, int dayType) {
+    const float q =
+        byVolume(volumes, volume, [&](int k) { return table(dayType, month, k, reach, hour); });
+    // The stage tables start at zero flow; a release above the largest reference volume can
+    // extrapolate a night-time flow below it.
+    return std::max(q, 0.0f);
+}
+
+void LoadYearScenario(Integer& year) {
+    const Integer code = DiurnalCode(Main::CurYear);
+    if (code != LoadedScenario || year == 1) {
+        if (ReadScenarioFile(DiurnalScenario(code) + ".sts"))
+            LoadedScenario = code;
+    }
+}
+
+FlowPeriods MonthFlowPeriods(int month) {
+    FlowPeriods p;
+    p.volume = RelVol(Main::HydMonth);
+    if (SpikeMonth(Main::RunHydMonth) == basic::False)
+        return p;
+    const float days = Main::DaysInMonth(month);
+    const int before = std::max(0, SpikeStDay - 1);
+    int spikeDays = std::max(0, static_cast<int>(SpikeDur));
+    float spikeVol = SpikeVol;
+    if (before + spikeDays > days) {
+        // The spike runs past the month's end: it ends with the month, and only its days
+        // within the month release their share of the spike's volume.
+        const int within = std::max(0, static_cast<int>(days) - before);
+        const std::tuple<int, int, int> setting{SpikeStDay, SpikeDur, static_cast<int>(days)};
+        if (toldSpikeCut != setting) {
+            toldSpikeCut = setting;
+            ui::MsgBox("The spike of " + std::to_string(SpikeDur) + " days from day " +
+                       std::to_string(SpikeStDay) + " runs past the end of " +
+                       Main::MonthName(month) + " (" + std::to_string(static_cast<int>(days)) +
+                       " days). It is cut at the month's end: " + std::to_string(within) +
+                       " spike days.");
+        }
+        spikeVol = spikeDays > 0 ? SpikeVol * static_cast<float>(within) / spikeDays : 0.0f;
+        spikeDays = within;
+    }
+    if (spikeDays == 0)
+        return p;
+    const float rest = p.volume - spikeVol;
+    if (!(rest > 0)) {
+        ui::MsgBox("Spike volume > total release volume for this month. Spike flow eliminated.");
+        return p;
+    }
+    p.n = 3;
+    p.spike = true;
+    p.f[1] = before / days;
+    p.f[2] = spikeDays / days;
+    p.f[3] = before + spikeDays == days ? 0.0f : 1 - (p.f[1] + p.f[2]);
+    p.volume = rest;
+    p.spikeVolume = spikeVol;
+    return p;
+}
+
+void SetReferenceSlices() {
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
+        for (int z = 1; z <= 4; ++z) {
+            const float stage = Interpolate(QTab, StageTab, r, IndSliceKCFS(z));
+            IndSlice(r, z) = static_cast<float>(basic::Int(stage / SliceThick) + 1);
+        }
+    Sediment::ComputeStorageCapacities(basic::False);
+}
+
+void MonthlyStep(Integer& year, Integer& month) {
+    if (month == 1) {
+        LoadYearScenario(year);
+        AnnLossAcc = 0;
+    }
+    const FlowPeriods periods = MonthFlowPeriods(month);
+    const float V = periods.volume;
+
+    // The dam's outflow: the pre-dam record while it applies, else the set concentration.
+    float conc, sandShare;
+    if (Sediment::HistMVDSSConc != basic::False && Main::CurYear < 63) {
+        conc = MainSed(Main::FirstReach, Main::HydMonth);
+        sandShare = Sediment::PreMVDPropSand;
+    } else {
+        conc = Sediment::MVDSSConc;
+        sandShare = Sediment::PostMVDPropSand;
+    }
+    Sediment::SedConc(1, 1) = basic::DivS(conc * sandShare, morph::MgLPerGFt3);
+    Sediment::SedConc(2, 1) = basic::DivS((1 - sandShare) * conc, morph::MgLPerGFt3);
+
+    const int hm = Main::HydMonth;
+    const float maxStageStart = NSlices * SliceThick;
+    bool first = true;
+    for (int i = 1; i <= periods.n; ++i) {
+        const float fi = periods.f[i];
+        if (!(fi > 0))
+            continue; // a spike from day 1, or to the month's end, leaves a period of no days
+        const bool spike = periods.spike && i == 2;
+        const float Vi = spike ? periods.spikeVolume
+                         : periods.n == 1
+                             ? V
+                             : fi * V / (periods.f[1] + periods.f[3]);
+        AnnLossAcc += fi * std::fabs(InterpByVolume(PowerValue, month, Vi) -
+                                     InterpByVolume(NoActionPowerValue, month, Vi));
+        if (month == 12)
+            AnnLoss = AnnLossAcc;
+
+        for (Integer r = Main::FirstReach; r <= Main::LastReach; ++r) {
+            float hiStage = 0, hiFlow = 0, loFlow = 1000000, loStage = maxStageStart;
+            if (first) {
+                MonFlow(r) = MonMaxFlow(r) = MonMaxStage(r) = MonWidth(r) = 0;
+                MonSedConc(1, r) = MonSedConc(2, r) = 0;
+                for (int d = 1; d <= 2; ++d)
+                    for (int h = 1; h <= 24; ++h)
+                        HourlyStage(d, r, h) = 0;
+                MonMinFlow(r) = MonMinStage(r) = 1000000;
+            }
+            const float trib = morph::CumTribFlow(r, hm);
+            const float Q = spike ? SpikeMag
+                                  : std::max(0.0f, InterpDailyFlow(MonRelVol, ScenDailyFlow, V,
+                                                                   month, r)) +
+                                        trib;
+            const float S = Interpolate(QTab, StageTab, r, Q);
+            const float W = Interpolate(StageTab, WidthTab, r, S);
+            float stage[3][25];
+            for (int h = 1; h <= 24; ++h) {
+                float on, off;
+                if (spike) {
+                    on = off = SpikeMag;
+                    loFlow = hiFlow = SpikeMag;
+                } else {
+                    on = InterpHourlyFlow(MonRelVol, ScenHourlyFlow, V, month, r, h, 1) +
+                         trib * 6 / 7;
+                    off = InterpHourlyFlow(MonRelVol, ScenHourlyFlow, V, month, r, h, 2) +
+                          trib / 7;
+                    if (on > hiFlow)
+                        hiFlow = on;
+                    if (on < loFlow)
+                        loFlow = on;
+                }
+                stage[1][h] = Interpolate(QTab, StageTab, r, on);
+                stage[2][h] = Interpolate(QTab, StageTab, r, off);
+                for (int d = 1; d <= 2; ++d) {
+                    if (stage[d][h] > hiStage)
+                        hiStage = stage[d][h];
+                    if (stage[d][h] < loStage)
+                        loStage = stage[d][h];
+                }
+            }
+
+            Sediment::UpdateReachBudget(r, month, fi, Q, hiStage, hiFlow);
+
+            MonFlow(r) += fi * Q;
+            MonWidth(r) += fi * W;
+            if (hiFlow > MonMaxFlow(r))
+                MonMaxFlow(r) = hiFlow;
+            if (loFlow < MonMinFlow(r))
+                MonMinFlow(r) = loFlow;
+            if (hiStage > MonMaxStage(r)) {
+                MonMaxStage(r) = hiStage;
+                WidthAtMaxStage(r) = Interpolate(StageTab, WidthTab, r, hiStage);
+            }
+            if (loStage < MonMinStage(r)) {
+                MonMinStage(r) = loStage;
+                WidthAtMinStage(r) = Interpolate(StageTab, WidthTab, r, loStage);
+            }
+            for (int k = 1; k <= 2; ++k)
+                MonSedConc(k, r) += Sediment::SedConc(k, r) * fi;
+            for (int d = 1; d <= 2; ++d)
+                for (int h = 1; h <= 24; ++h)
+                    HourlyStage(d, r, h) += stage[d][h] * fi;
+        }
+        first = false;
+    }
+}
+
+} // namespace Physical

@@ -1,0 +1,168 @@
+#include "physical/Sediment_budget.h"
+
+#include "biology/Production.h"
+#include "physical/Physical.h"
+#include "physical/Sediment_capacity.h"
+#include "physical/morph.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Sediment {
+
+using basic::Array;
+using basic::Bnd;
+using Main::FirstReach;
+using Main::LastReach;
+using Physical::NSlices;
+using Physical::SliceThick;
+
+Array<float> ZoneStore;
+Array<float> SandDest{Bnd(0, 3)};
+float ErodeRate = 0;
+float WindErodeRate = 0;
+basic::Boolean FullAdjustErode = basic::False;
+float RelStoreHalfSat = 0;
+float RelStoreSlope = 0;
+
+namespace {
+
+// The residual that single-precision storage leaves in a budget that balances: a few units in
+// the last place of every slice's mass passed along. A residual within this share of the sand
+// moved is rounding and not reported.
+constexpr double RoundingShare = 1e-4;
+
+float fullness(float store, float cap) {
+    return std::min(1.0f, store / (cap + 0.00000001f));
+}
+
+void reportImbalance(double residual, int reach) {
+    std::string lead = residual > 0 ? "Created " : "Lost ";
+    lead.resize(10, ' ');
+    ui::MsgBox(lead + basic::Format(std::fabs(residual) / 1000000, "0.0") + " tons in reach " +
+               std::to_string(reach));
+}
+
+} // namespace
+
+int HighestStageSlice(float highestStage) {
+    const double m = basic::Int(highestStage / SliceThick) + 1;
+    return static_cast<int>(std::clamp(m, 1.0, static_cast<double>(NSlices)));
+}
+
+void AddToZoneStorage(int type, int reach, int slice) {
+    if (type == 1 && reach == FirstReach && slice == NSlices)
+        ZoneStore.ReDim(Bnd(1, 2), Bnd(FirstReach, LastReach), Bnd(1, 4));
+    const int z = SliceZone(reach, slice);
+    if (z == 0)
+        return;
+    ZoneStore(type, reach, z) += SandStore(type, reach, slice);
+}
+
+void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, float flow,
+                       float highestStage, float peakFlow) {
+    const int r = reach, m = Main::HydMonth;
+    const float f = share, Q = flow, Qpk = peakFlow;
+    const float Qt = morph::TribFlow(r, m);
+
+    double old = 0;
+    for (int t = 1; t <= 3; ++t) {
+        old += StoreTotal(t, r);
+        StoreTotal(t, r) = 0;
+    }
+    SedConc(2, r) =
+        basic::DivS(morph::TribSedConc(2, r, m) * Qt + (Q - Qt) * SedConc(2, r - 1), Q);
+    const float days = Main::DaysInMonth(month) * f;
+    const int M = HighestStageSlice(highestStage);
+    const float In =
+        (morph::TribSedConc(1, r, m) * Qt + (Q - Qt) * SedConc(1, r - 1)) * 86400 * days;
+
+    // The bed takes its share first; what it cannot hold goes on to the eddies and margins.
+    float& bed = SandStore(3, r, 0);
+    bed += SandDest(3) * In;
+    float E = 0;
+    if (bed > SandStoreCap(3, r, M)) {
+        E = bed - SandStoreCap(3, r, M);
+        bed = SandStoreCap(3, r, M);
+    }
+    const float destSum = SandDest(1) + SandDest(2);
+    // With no share for eddies and margins the bed's surplus has nowhere to settle and leaves
+    // the reach with the outflow.
+    float unplaced = destSum > 0 ? 0.0f : E;
+
+    float X = 0;
+    const double S = RelStoreSlope, H = RelStoreHalfSat;
+    const double HS = std::pow(H, S);
+    for (int t = 1; t <= 2; ++t) {
+        float C = 0;
+        for (int s = NSlices; s >= 1; --s) {
+            float& store = SandStore(t, r, s);
+            const float cap = SandStoreCap(t, r, s);
+            const float phi = FullAdjustErode != basic::False ? fullness(store, cap) : 1.0f;
+            const float rate = s > M ? phi * WindErodeRate : phi * ErodeRate;
+            const float e = std::clamp(store * rate * f, 0.0f, std::max(store, 0.0f));
+            store -= e;
+            float K = cap;
+            const double d = Qpk - Physical::SliceQ(r, s);
+            if (d > 0) {
+                const double dS = std::pow(d, S);
+                K = static_cast<float>(cap * (1 - dS / (HS + dS)));
+                if (!(K >= 0))
+                    K = 0;
+            }
+            if (s == M) {
+                const float part = destSum > 0 ? std::max(0.0f, SandDest(t) / destSum) : 0.0f;
+                C = SandDest(t) * In + C + part * E;
+            }
+            store += C;
+            if (store > K) {
+                C = store - K;
+                store = K;
+            } else {
+                C = 0;
+            }
+            C += e;
+            if (s == 1)
+                X += C;
+            AddToZoneStorage(t, r, s);
+            if (Main::PhysicalOnly == basic::False && t == 1) {
+                basic::Integer rr = reach, ss = static_cast<basic::Integer>(s);
+                float depth = highestStage - (SliceThick / 2 + SliceThick * (s - 1)), ff = f;
+                Production::FloodVegetation(rr, ss, depth, ff);
+            }
+            StoreTotal(t, r) += store;
+        }
+    }
+
+    bed += X;
+    float B = 0;
+    if (bed > SandStoreCap(3, r, M)) {
+        B = bed - SandStoreCap(3, r, M);
+        bed = SandStoreCap(3, r, M);
+    }
+    // The bed's fullness is taken against the capacity it has just been held to.
+    const float phiB =
+        FullAdjustErode != basic::False ? fullness(bed, SandStoreCap(3, r, M)) : 1.0f;
+    const float eb = std::clamp(bed * ErodeRate * phiB * f, 0.0f, std::max(bed, 0.0f));
+    bed -= eb;
+    StoreTotal(3, r) = bed;
+    const float Ex = B + eb + unplaced;
+
+    const float passThrough = In * (1 - (SandDest(1) + SandDest(2) + SandDest(3)));
+    SedConc(1, r) = basic::DivS(passThrough + Ex, Q * 86400 * days);
+
+    double total = 0;
+    for (int t = 1; t <= 3; ++t)
+        total += StoreTotal(t, r);
+    const double residual = static_cast<double>(Ex) + (total - old) - In;
+    SedBudgetError(r) = static_cast<float>(residual);
+    const double moved = std::fabs(static_cast<double>(In)) + old + Ex;
+    if (std::fabs(residual) * 100 / (total + 0.0000000001) > 1 &&
+        std::fabs(residual) > RoundingShare * moved)
+        reportImbalance(residual, r);
+    SedBudgetError(r) = static_cast<float>(residual / 1000000);
+}
+
+} // namespace Sediment

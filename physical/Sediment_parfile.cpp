@@ -1,0 +1,270 @@
+#include "physical/Sediment_parfile.h"
+
+#include "biology/Production.h"
+#include "physical/Sediment_budget.h"
+#include "physical/Sediment_capacity.h"
+#include "physical/input_report.h"
+#include "physical/morph_loaders.h"
+#include "shell/Main.h"
+
+#include <regex>
+#include <vector>
+
+namespace Sediment {
+
+using basic::Array;
+using basic::Bnd;
+using basic::Item;
+
+Array<float> UserMonSeq{Bnd(0, 3), Bnd(1, 12)};
+float MaxRelSeasonAdjust = 0;
+basic::Boolean RelativeSeasonal = basic::False;
+float MVDSSConc = 0;
+float PreMVDPropSand = 0;
+float PostMVDPropSand = 0;
+basic::Boolean HistMVDSSConc = basic::False;
+
+namespace {
+
+constexpr int ScalarLines = 21; // from "MaxRelSeasonAdjust" to "BaseBeachRelFull"
+
+// Everything the file carries, read whole before it replaces the parameters.
+struct PhysicalParameters {
+    float heatEx = 0;
+    Array<float> userMonSeq{Bnd(0, 3), Bnd(1, 12)};
+    float maxRelSeasonAdjust = 0;
+    basic::Boolean relativeSeasonal = 0, fullAdjustErode = 0, histMVDSSConc = 0;
+    float mvdSSConc = 0, preMVDPropSand = 0, postMVDPropSand = 0;
+    float angleOfRepose = 0, avgCMLengthInMiles = 0, erodeRate = 0, windErodeRate = 0;
+    Array<float> sandDest{Bnd(0, 3)}, iniPropSliceFull{Bnd(0, 3)};
+    float relStoreHalfSat = 0, relStoreSlope = 0;
+    float bedThickMax = 0, bedThickHalfSat = 0, bedThickSlope = 0;
+    basic::Long cfsLowBeachLimit = 0, cfsHighBeachLimit = 0;
+    float baseBeachRelFull = 0;
+    Array<basic::Integer> beachMax;
+    Array<float> beachCurve;
+};
+
+// The items of one line, split at the commas that stand outside quotes.
+std::vector<std::string> lineItems(const std::string& line) {
+    std::vector<std::string> items(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            items.emplace_back();
+        else
+            items.back() += c;
+    }
+    return items;
+}
+
+bool isNumber(const std::string& item) {
+    static const std::regex number(R"(\s*[-+]?(\d+\.?\d*|\.\d+)([eEdD][-+]?\d+)?\s*)");
+    return std::regex_match(item, number);
+}
+
+// Why the file does not fit the river as it stands (its tributaries and reaches), or "" when
+// it does. The items are read by position, so a file of another shape would be read out of
+// step; the row numbers of the pattern rows, the number of beach lines and the reach numbers
+// the beach keys carry tell what it was written for.
+std::string shapeMismatch(const std::string& path) {
+    std::vector<std::string> lines;
+    {
+        basic::TextIn in(path);
+        while (!in.eof())
+            lines.push_back(in.lineInput());
+    }
+    const int nTribs = morph::NTribs;
+    int rows = 0; // pattern rows: a row number and twelve values
+    while (1 + rows < static_cast<int>(lines.size())) {
+        const auto items = lineItems(lines[1 + rows]);
+        if (items.size() != 13 || !isNumber(items[0]))
+            break;
+        ++rows;
+    }
+    if (rows != nTribs + 1)
+        return "was written for " + std::to_string(rows - 1) +
+               (rows - 1 == 1 ? " tributary" : " tributaries") + ", but the river has " +
+               std::to_string(nTribs);
+    const int nReaches = Main::LastReach - Main::FirstReach + 1;
+    const int beachLines = static_cast<int>(lines.size()) - (1 + rows + ScalarLines);
+    const std::regex key(R"(\s*BeachMax-(\d+)-(\d+)\s*)");
+    int firstKeyReach = 0, lastKeyReach = 0;
+    for (int i = 1 + rows + ScalarLines; i < static_cast<int>(lines.size()); i += 2) {
+        std::smatch mk;
+        const std::string k = lineItems(lines[i])[0];
+        if (std::regex_match(k, mk, key)) {
+            const int r = std::stoi(mk[1]);
+            if (firstKeyReach == 0)
+                firstKeyReach = r;
+            lastKeyReach = r;
+        }
+    }
+    const std::string simulated = "the river simulates reaches " +
+                                  std::to_string(Main::FirstReach) + " to " +
+                                  std::to_string(Main::LastReach);
+    if (beachLines != nReaches * 6) {
+        std::string written = beachLines > 0 && beachLines % 6 == 0
+                                  ? std::to_string(beachLines / 6) + " reaches"
+                                  : "another number of reaches";
+        if (firstKeyReach > 0)
+            written = "reaches " + std::to_string(firstKeyReach) + " to " +
+                      std::to_string(lastKeyReach);
+        return "holds beach curves for " + written + ", but " + simulated;
+    }
+    if (firstKeyReach > 0 &&
+        (firstKeyReach != Main::FirstReach || lastKeyReach != Main::LastReach))
+        return "holds beach curves for reaches " + std::to_string(firstKeyReach) + " to " +
+               std::to_string(lastKeyReach) + ", but " + simulated;
+    return {};
+}
+
+void readParameters(const std::string& path, PhysicalParameters& p) {
+    basic::TextIn in(path);
+    in.inputString();
+    p.heatEx = in.inputSingle();
+    for (int i = 0; i <= morph::NTribs; ++i) {
+        in.inputInteger(); // the row number
+        for (int m = 1; m <= 12; ++m)
+            p.userMonSeq(i + 1, m) = in.inputSingle();
+    }
+    auto single = [&](float& v) {
+        in.inputString();
+        v = in.inputSingle();
+    };
+    auto boolean = [&](basic::Boolean& v) {
+        in.inputString();
+        v = in.inputBool();
+    };
+    auto triple = [&](Array<float>& v) {
+        in.inputString();
+        for (int i = 1; i <= 3; ++i)
+            v(i) = in.inputSingle();
+    };
+    auto whole = [&](basic::Long& v) {
+        in.inputString();
+        v = in.inputLong();
+    };
+    single(p.maxRelSeasonAdjust);
+    boolean(p.relativeSeasonal);
+    boolean(p.fullAdjustErode);
+    single(p.mvdSSConc);
+    single(p.preMVDPropSand);
+    single(p.postMVDPropSand);
+    boolean(p.histMVDSSConc);
+    single(p.angleOfRepose);
+    single(p.avgCMLengthInMiles);
+    single(p.erodeRate);
+    single(p.windErodeRate);
+    triple(p.sandDest);
+    triple(p.iniPropSliceFull);
+    single(p.relStoreHalfSat);
+    single(p.relStoreSlope);
+    single(p.bedThickMax);
+    single(p.bedThickHalfSat);
+    single(p.bedThickSlope);
+    whole(p.cfsLowBeachLimit);
+    whole(p.cfsHighBeachLimit);
+    single(p.baseBeachRelFull);
+    p.beachMax.ReDim(Bnd(Main::FirstReach, Main::LastReach), Bnd(0, 3));
+    p.beachCurve.ReDim(Bnd(Main::FirstReach, Main::LastReach), Bnd(0, 3), Bnd(0, 50));
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
+        for (int k = 1; k <= 3; ++k) {
+            in.inputString();
+            p.beachMax(r, k) = in.inputInteger();
+            for (int j = 1; j <= 50; ++j)
+                p.beachCurve(r, k, j) = in.inputSingle();
+        }
+}
+
+} // namespace
+
+void SavePhysicalParameters(const std::string& path) {
+    inputs::writeFileReplacing(path, [](basic::TextOut& out) {
+        out.write({"HeatEx", Production::HeatEx});
+        for (int i = 0; i <= morph::NTribs; ++i) {
+            out.write({i}, true);
+            for (int m = 1; m <= 12; ++m)
+                out.write({UserMonSeq(i + 1, m)}, m < 12);
+        }
+        out.write({"MaxRelSeasonAdjust", MaxRelSeasonAdjust});
+        out.write({"RelativeSeasonal", basic::Bool(RelativeSeasonal)});
+        out.write({"FullAdjustErode", basic::Bool(FullAdjustErode)});
+        out.write({"MVDSSConc", MVDSSConc});
+        out.write({"PreMVDPropSand", PreMVDPropSand});
+        out.write({"PostMVDPropSand", PostMVDPropSand});
+        out.write({"HistMVDSSConc", basic::Bool(HistMVDSSConc)});
+        out.write({"AngleOfRepose", AngleOfRepose});
+        out.write({"AvgCMLengthInMiles", AvgCMLengthInMiles});
+        out.write({"ErodeRate", ErodeRate});
+        out.write({"WindErodeRate", WindErodeRate});
+        out.write({"SandDest()", SandDest(1), SandDest(2), SandDest(3)});
+        out.write({"IniPropSliceFull()", IniPropSliceFull(1), IniPropSliceFull(2),
+                   IniPropSliceFull(3)});
+        out.write({"RelStoreHalfSat", RelStoreHalfSat});
+        out.write({"RelStoreSlope", RelStoreSlope});
+        out.write({"BedThickMax", BedThickMax});
+        out.write({"BedThickHalfSat", BedThickHalfSat});
+        out.write({"BedThickSlope", BedThickSlope});
+        out.write({"CFSLowBeachLimit", static_cast<long long>(CFSLowBeachLimit)});
+        out.write({"CFSHighBeachLimit", static_cast<long long>(CFSHighBeachLimit)});
+        out.write({"BaseBeachRelFull", BaseBeachRelFull});
+        for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
+            for (int k = 1; k <= 3; ++k) {
+                out.write({"BeachMax-" + std::to_string(r) + "-" + std::to_string(k),
+                           BeachMax(r, k)});
+                for (int j = 1; j <= 50; ++j)
+                    out.write({BeachCurve(r, k, j)}, j < 50);
+            }
+    });
+}
+
+void LoadPhysicalParameters(const std::string& path) {
+    PhysicalParameters p;
+    try {
+        if (const std::string why = shapeMismatch(path); !why.empty()) {
+            inputs::showInputMessage("The physical parameter file " + path + " " + why +
+                                     ". The file is not loaded; the physical parameters are "
+                                     "unchanged.");
+            return;
+        }
+        readParameters(path, p);
+    } catch (const std::exception& e) {
+        if (inputs::isMissingFile(e))
+            throw;
+        inputs::showInputMessage("The physical parameter file " + path +
+                                 " could not be read:\n" + inputs::errorDescription(e) +
+                                 "\nThe physical parameters are unchanged.");
+        return;
+    }
+    Production::HeatEx = p.heatEx;
+    UserMonSeq = std::move(p.userMonSeq);
+    MaxRelSeasonAdjust = p.maxRelSeasonAdjust;
+    RelativeSeasonal = p.relativeSeasonal;
+    FullAdjustErode = p.fullAdjustErode;
+    MVDSSConc = p.mvdSSConc;
+    PreMVDPropSand = p.preMVDPropSand;
+    PostMVDPropSand = p.postMVDPropSand;
+    HistMVDSSConc = p.histMVDSSConc;
+    AngleOfRepose = p.angleOfRepose;
+    AvgCMLengthInMiles = p.avgCMLengthInMiles;
+    ErodeRate = p.erodeRate;
+    WindErodeRate = p.windErodeRate;
+    SandDest = std::move(p.sandDest);
+    IniPropSliceFull = std::move(p.iniPropSliceFull);
+    RelStoreHalfSat = p.relStoreHalfSat;
+    RelStoreSlope = p.relStoreSlope;
+    BedThickMax = p.bedThickMax;
+    BedThickHalfSat = p.bedThickHalfSat;
+    BedThickSlope = p.bedThickSlope;
+    CFSLowBeachLimit = p.cfsLowBeachLimit;
+    CFSHighBeachLimit = p.cfsHighBeachLimit;
+    BaseBeachRelFull = p.baseBeachRelFull;
+    BeachMax = std::move(p.beachMax);
+    BeachCurve = std::move(p.beachCurve);
+    ComputeStorageCapacities(basic::True);
+}
+
+} // namespace Sediment

@@ -1,0 +1,147 @@
+// The physical parameter file: written and read back whole (to the seven significant digits a
+// single-precision number is written with), the storage reset to its initial fullness on
+// loading, and a file written for another river refused with the parameters kept.
+#include "biology/Production.h"
+#include "physical/Sediment_parfile.h"
+#include "sand_river_fixture.h"
+
+using testing::HasSubstr;
+
+class PhysParFile : public SandRiverTest {
+protected:
+    void SetUp() override {
+        SandRiverTest::SetUp();
+        sandRiver(4, 2, 4);
+        eddySheet("Discharge,Vol_S,Vol_M,Vol_L\n2000,10,20,30\n4000,20,40,60\n");
+        workbook("pools.xls",
+                 {{"MCPool_Storage", "ReachNum,Discharge,V_Coarse\n2,5000,500\n2,8000,400\n"}});
+        Sediment::LoadPoolStorageTable("pools.xls", "MCPool_Storage$");
+        morph::NTribs = 2;
+        for (int r = 2; r <= 4; ++r)
+            morph::NEddies(1, r) = 3;
+    }
+    static void setEveryParameter() {
+        Production::HeatEx = 0.125f;
+        for (int i = 1; i <= 3; ++i)
+            for (int m = 1; m <= 12; ++m)
+                Sediment::UserMonSeq(i, m) = 1000.5f * i + m / 3.0f;
+        Sediment::MaxRelSeasonAdjust = 8.23f;
+        Sediment::RelativeSeasonal = basic::True;
+        Sediment::FullAdjustErode = basic::True;
+        Sediment::MVDSSConc = 3.5f;
+        Sediment::PreMVDPropSand = 0.4f;
+        Sediment::PostMVDPropSand = 0.1f;
+        Sediment::HistMVDSSConc = basic::True;
+        Sediment::AngleOfRepose = 32.5f;
+        Sediment::AvgCMLengthInMiles = 0.15f;
+        Sediment::ErodeRate = 0.01f;
+        Sediment::WindErodeRate = 0.002f;
+        Sediment::SandDest(1) = 0.3f;
+        Sediment::SandDest(2) = 0.2f;
+        Sediment::SandDest(3) = 0.5f;
+        Sediment::IniPropSliceFull(1) = 0.6f;
+        Sediment::IniPropSliceFull(2) = 0.5f;
+        Sediment::IniPropSliceFull(3) = 0.4f;
+        Sediment::RelStoreHalfSat = 15000;
+        Sediment::RelStoreSlope = 2.5f;
+        Sediment::BedThickMax = 3;
+        Sediment::BedThickHalfSat = 25000;
+        Sediment::BedThickSlope = 1.5f;
+        Sediment::CFSLowBeachLimit = 8000;
+        Sediment::CFSHighBeachLimit = 25000;
+        Sediment::BaseBeachRelFull = 0.4f;
+        for (int r = 2; r <= 4; ++r)
+            for (int k = 1; k <= 3; ++k) {
+                Sediment::BeachMax(r, k) = static_cast<basic::Integer>(r * 10 + k);
+                for (int j = 1; j <= 50; ++j)
+                    Sediment::BeachCurve(r, k, j) = r + k + j / 7.0f;
+            }
+    }
+};
+
+TEST_F(PhysParFile, WrittenAndReadBackGivesEveryValueAndResetsTheStorage) {
+    setEveryParameter();
+    Sediment::SavePhysicalParameters("river.phy");
+    const std::string text = readBytes("river.phy");
+    EXPECT_THAT(text, testing::StartsWith("\"HeatEx\",.125\r\n0,"));
+    EXPECT_THAT(text, HasSubstr("\"BeachMax-2-1\",21\r\n"));
+
+    const basic::Array<float> curves = Sediment::BeachCurve;
+    const basic::Array<float> pattern = Sediment::UserMonSeq;
+    Production::HeatEx = 0;
+    Sediment::UserMonSeq.Fill(0);
+    Sediment::BeachCurve.Fill(0);
+    Sediment::BeachMax.Fill(0);
+    Sediment::SandDest.Fill(0);
+    Sediment::BaseBeachRelFull = 0;
+    Sediment::HistMVDSSConc = basic::False;
+    Sediment::CFSHighBeachLimit = 0;
+    Sediment::SandStore.Fill(123);
+    Sediment::LoadPhysicalParameters("river.phy");
+
+    EXPECT_TRUE(messages().empty());
+    EXPECT_FLOAT_EQ(Production::HeatEx, 0.125f);
+    for (int i = 1; i <= 3; ++i)
+        for (int m = 1; m <= 12; ++m)
+            EXPECT_NEAR(Sediment::UserMonSeq(i, m), pattern(i, m), pattern(i, m) * 1e-6);
+    for (int r = 2; r <= 4; ++r)
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(Sediment::BeachMax(r, k), r * 10 + k);
+            for (int j = 1; j <= 50; ++j)
+                EXPECT_NEAR(Sediment::BeachCurve(r, k, j), curves(r, k, j), curves(r, k, j) * 1e-6);
+        }
+    EXPECT_FLOAT_EQ(Sediment::SandDest(2), 0.2f);
+    EXPECT_FLOAT_EQ(Sediment::BaseBeachRelFull, 0.4f);
+    EXPECT_EQ(Sediment::HistMVDSSConc, basic::True);
+    EXPECT_EQ(Sediment::CFSHighBeachLimit, 25000);
+    EXPECT_FLOAT_EQ(Sediment::IniPropSliceFull(3), 0.4f);
+    EXPECT_FLOAT_EQ(Sediment::BedThickSlope, 1.5f);
+    // Loading resets every reach's storage to its initial fullness.
+    EXPECT_FLOAT_EQ(Sediment::SandStore(1, 3, 1), Sediment::SandStoreCap(1, 3, 1) * 0.6f);
+    EXPECT_FLOAT_EQ(Sediment::SandStore(3, 4, 0), Sediment::SandStoreCap(3, 4, 1) * 0.4f);
+
+    // The second save is the same file: nothing was lost on the way.
+    Sediment::SavePhysicalParameters("again.phy");
+    EXPECT_EQ(readBytes("again.phy"), text);
+}
+
+TEST_F(PhysParFile, AFileForAnotherRiverIsRefusedAndTheParametersKept) {
+    setEveryParameter();
+    Sediment::SavePhysicalParameters("three.phy"); // reaches 2..4, two tributaries
+    morph::NTribs = 1;
+    Sediment::SavePhysicalParameters("onetrib.phy");
+    morph::NTribs = 2;
+    Sediment::BaseBeachRelFull = 0.7f;
+    Sediment::SandStore.Fill(5);
+
+    Sediment::LoadPhysicalParameters("onetrib.phy");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("onetrib.phy was written for 1 tributary, but the river has 2"));
+
+    sandRiver(5, 2, 5); // one reach more than the file holds
+    setEveryParameter();
+    Sediment::BaseBeachRelFull = 0.7f;
+    Sediment::SandStore.Fill(5);
+    Sediment::LoadPhysicalParameters("three.phy");
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_THAT(messages()[1].text,
+                HasSubstr("holds beach curves for reaches 2 to 4, but the river simulates "
+                          "reaches 2 to 5"));
+    EXPECT_FLOAT_EQ(Sediment::BaseBeachRelFull, 0.7f);
+    EXPECT_EQ(Sediment::SandStore(1, 2, 1), 5);
+}
+
+TEST_F(PhysParFile, ADamagedFileIsReportedAndAMissingOneGoesToTheCaller) {
+    setEveryParameter();
+    Sediment::SavePhysicalParameters("river.phy");
+    std::string text = readBytes("river.phy");
+    text.replace(text.find("\"ErodeRate\",.01"), 15, "\"ErodeRate\",abc");
+    writeBytes("bad.phy", text);
+    Sediment::ErodeRate = 0.5f;
+    Sediment::LoadPhysicalParameters("bad.phy");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("bad.phy could not be read"));
+    EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.5f);
+    EXPECT_EQ(errorOf([] { Sediment::LoadPhysicalParameters("none.phy"); }),
+              basic::ErrFileNotFound);
+}
