@@ -96,9 +96,9 @@ void frmMain::buildMenus() {
     item(file, "mnuSaveGraphSet", "Save Graphics Setup File", later,
          [this] { mnuSaveGraphSet_Click(); });
     separator(file, "mnublank1");
-    item(file, "mnuLoadPhysPar", "Load Physical Submodel Parameters", later,
+    item(file, "mnuLoadPhysPar", "Load Physical Submodel Parameters", live,
          [this] { mnuLoadPhysPar_Click(); });
-    item(file, "mnuSavePhysPar", "Save Physical Submodel Parameters", later,
+    item(file, "mnuSavePhysPar", "Save Physical Submodel Parameters", live,
          [this] { mnuSavePhysPar_Click(); });
     separator(file, "mnublank2");
     item(file, "mnuLoadProdPar", "Load Chemistry/Production Submodel Parameters", later,
