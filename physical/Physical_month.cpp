@@ -9,12 +9,15 @@
 #include "physical/Sediment_capacity.h"
 #include "physical/Sediment_parfile.h"
 #include "physical/morph.h"
+#include "physical/input_report.h"
 #include "physical/morph_loaders.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 #include <tuple>
 
 namespace Physical {
@@ -39,6 +42,8 @@ template <class Value> float byVolume(const Array<float>& volumes, float volume,
         k = 6; // at or above the largest volume: along the two largest
     const float v0 = k == 1 ? 0.0f : volumes(k - 1);
     const float y0 = k == 1 ? 0.0f : value(k - 1);
+    if (volumes(k) == v0)
+        return value(k); // no scenario loaded: the tables have no volumes to lie between
     const float slope = basic::DivS(value(k) - y0, volumes(k) - v0);
     return y0 + slope * (volume - v0);
 }
@@ -70,8 +75,21 @@ float InterpHourlyFlow(const Array<float>& volumes, const Array<float>& table, f
 void LoadYearScenario(Integer& year) {
     const Integer code = DiurnalCode(Main::CurYear);
     if (code != LoadedScenario || year == 1) {
-        if (ReadScenarioFile(DiurnalScenario(code) + ".sts"))
-            LoadedScenario = code;
+        const std::string file = DiurnalScenario(code) + ".sts";
+        try {
+            if (ReadScenarioFile(file))
+                LoadedScenario = code;
+        } catch (const std::exception& e) {
+            if (!inputs::isMissingFile(e))
+                throw;
+            // A pattern not yet processed: the year runs on the tables as they stand, and the
+            // analyst hears of each missing file once.
+            static std::set<std::string> told;
+            if (told.insert(file).second)
+                ui::MsgBox("The release-scenario file " + file + " of the year's diurnal "
+                           "pattern is missing (looked for in " + basic::CurDir() +
+                           "). The run goes on with the release scenario already loaded.");
+        }
     }
 }
 
@@ -131,6 +149,10 @@ void MonthlyStep(Integer& year, Integer& month) {
         LoadYearScenario(year);
         AnnLossAcc = 0;
     }
+    // Until a scenario file is read the tables are empty; they then give no flows.
+    if (!PowerValue.IsDimensioned() || !ScenDailyFlow.IsDimensioned() ||
+        !ScenHourlyFlow.IsDimensioned())
+        DimScenarioTables();
     const FlowPeriods periods = MonthFlowPeriods(month);
     const float V = periods.volume;
 

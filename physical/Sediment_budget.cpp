@@ -67,6 +67,12 @@ void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, 
     const float f = share, Q = flow, Qpk = peakFlow;
     const float Qt = morph::TribFlow(r, m);
 
+    if (!(Q > 0) || !(f > 0)) {
+        // A reach without flow (no release scenario loaded) moves no sand in the period.
+        SedConc(1, r) = SedConc(2, r) = 0;
+        SedBudgetError(r) = 0;
+        return;
+    }
     double old = 0;
     for (int t = 1; t <= 3; ++t) {
         old += StoreTotal(t, r);

@@ -276,7 +276,9 @@ TEST(SampleStartUp, BothModesStartAndRunAYear) {
         Main::PrepareRun();
         Main::RunSimulation();
         EXPECT_EQ(Main::CumMonth, 12);
-        EXPECT_TRUE(messages->messages().empty()) << messages->lastText();
+        // ... and the month step says once that the year's pattern has no scenario file.
+        for (const auto& m : messages->messages())
+            EXPECT_NE(m.text.find(".sts"), std::string::npos) << m.text;
     }
 }
 
