@@ -2,6 +2,7 @@
 
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
+#include "display/forms/frmGraphs.h"
 #include "display/Graphs.h"
 #include "display/VectorMap.h"
 #include "physical/morph.h"
@@ -49,6 +50,9 @@ frmMain::frmMain(QWidget* parent) : kqt::Form(parent) {
     // The panel has no control box: it stays docked until the program ends.
     status_->subWindow()->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint);
+    graphs_ = std::make_unique<frmGraphs>();
+    graphs_->setMdiArea(mdi_);
+    SetDisplayWindow(1, graphs_.get());
     Main::BindMenus(this);
     ui::SetMainWindow(this);
 }

@@ -16,6 +16,7 @@ class QMenu;
 class QMenuBar;
 class cFormLayout;
 class WidgetArea;
+class frmGraphs;
 class frmSplash;
 class frmStatus;
 
@@ -92,6 +93,7 @@ private:
     std::map<std::string, QAction*> items_;
     std::unique_ptr<frmSplash> splash_;
     std::unique_ptr<frmStatus> status_;
+    std::unique_ptr<frmGraphs> graphs_;
     std::array<kqt::Form*, 5> displays_{};
     std::unique_ptr<WidgetArea> area_;
     std::unique_ptr<cFormLayout> layout_;

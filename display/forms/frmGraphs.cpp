@@ -1,0 +1,123 @@
+#include "display/forms/frmGraphs.h"
+
+#include "display/Graphs.h"
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_chart.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/ui/ui_host.h"
+#include "shell/forms/layout_qt.h"
+#include "shell/Main.h"
+#include "shell/Util_forms.h"
+
+namespace {
+
+QRect tw(double left, double top, double width, double height) {
+    return kqt::toPx(ui::Rect{left, top, width, height});
+}
+
+} // namespace
+
+frmGraphs::frmGraphs(QWidget* parent) : kqt::Form(parent) {
+    SetCaption("Graphs");
+    setStyle(Style{true, false, false, false, false});
+    resize(tw(0, 0, 6000, 4500).size());
+    area_ = std::make_unique<WidgetArea>(this);
+    // Chart 1 is part of the window's design; the others follow it when the window loads.
+    Graphs_[0] = new kqt::ChartWidget(this);
+}
+
+frmGraphs::~frmGraphs() {
+    resizer_.RemoveAll();
+    for (auto& c : Graphs::Charts)
+        c.DblClick = nullptr;
+}
+
+void frmGraphs::Form_Load() {
+    InitForm();
+}
+
+void frmGraphs::InitForm() {
+    for (int i = 0; i < 6; ++i) {
+        if (!Graphs_[i])
+            Graphs_[i] = new kqt::ChartWidget(this);
+        Graphs_[i]->bindChart(&Graphs::Charts[i]);
+        Graphs::Charts[i].Index = i + 1;
+        Graphs::Charts[i].DblClick = [this](int index) { Graphs_DblClick(index); };
+        controls_[i] = std::make_unique<kqt::WidgetControl>(Graphs_[i]);
+    }
+    ChangeGraphs();
+}
+
+void frmGraphs::ChangeGraphs() {
+    setUpdatesEnabled(false);
+    resizer_.RemoveAll();
+    resizer_.aspect = 3.0f;
+    resizer_.buffer = 50;
+    resizer_.SetParent(*area_);
+    for (int i = 1; i <= 6; ++i) {
+        const bool shown = Main::TSGraph(i) != 0;
+        if (Graphs_[i - 1])
+            Graphs_[i - 1]->setVisible(shown);
+        if (shown && controls_[i - 1])
+            resizer_.add(*controls_[i - 1]);
+    }
+    resizer_.Resize();
+    setUpdatesEnabled(true);
+}
+
+void frmGraphs::Form_Resize() {
+    resizer_.Resize();
+}
+
+void frmGraphs::Graphs_DblClick(int index) {
+    Graphs::LegendGraphIndex = basic::Integer(index);
+    Graphs::LegendGraphKind = "time_series";
+    frmTSGraphLeg legend;
+    if (ui::Window* main = ui::MainWindow())
+        Util::ShowForm(legend, *main);
+    else
+        legend.Show(true);
+}
+
+frmTSGraphLeg::frmTSGraphLeg(QWidget* parent) : kqt::Form(parent) {
+    resize(tw(0, 0, 4992, 3336).size());
+    auto* label = new kqt::Label(this);
+    label->setGeometry(tw(1872, 48, 2604, 252));
+    label->hide();
+    lb.push_back(label);
+    auto* line = new kqt::LineControl(this);
+    line->SetPoints(240, 96, 1584, 96);
+    line->SetBorderWidth(3);
+    line->hide();
+    lin.push_back(line);
+}
+
+void frmTSGraphLeg::Form_Load() {
+    using namespace Main;
+    const int slot = Graphs::LegendGraphIndex;
+    if (slot < 1 || slot > 6)
+        return;
+    const Integer g = Graphs::LegendGraphKind != "time_series" ? ProfileSel(slot) : TSGraph(slot);
+    if (g < 1 || g > NGraphs)
+        return;
+    SetCaption(GraphNames(g, 0));
+    const QRect first = lb[0]->geometry();
+    const double height = kqt::toTwips(first.height());
+    double top = kqt::toTwips(first.top());
+    for (int i = 1; i <= NSets(g) && i <= MaxSets; ++i) {
+        top += height + 100;
+        auto* label = new kqt::Label(this);
+        label->setGeometry(
+            tw(kqt::toTwips(first.left()), top, kqt::toTwips(first.width()), height));
+        label->SetCaption(GraphNames(g, i));
+        label->show();
+        lb.push_back(label);
+        auto* line = new kqt::LineControl(this);
+        const double middle = top + height / 2;
+        line->SetPoints(lin[0]->X1(), middle, lin[0]->X2(), middle);
+        line->SetBorderWidth(3);
+        line->SetBorderColor(SetColors(i));
+        line->show();
+        lin.push_back(line);
+    }
+}
