@@ -142,6 +142,10 @@ void RewriteLegendFile() {
 }
 
 void SyncLegendsWithGraphFile() {
+    // Without a catalogue (none read, or refused) there is nothing to match the legends to,
+    // and rewriting would empty the legend file.
+    if (NGraphs < 1 || !NSets.IsDimensioned())
+        return;
     bool changed = false;
     int series = 0;
     for (int g = 1; g <= NGraphs; ++g)

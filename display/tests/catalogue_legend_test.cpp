@@ -207,6 +207,17 @@ TEST_F(Legends, AMissingFileIsReportedAndRebuiltWithDefaults) {
     EXPECT_EQ(Legend::Legends(0).Name, "Flow min");
 }
 
+TEST_F(Legends, WithoutACatalogueTheLegendFileIsLeftAlone) {
+    const std::string file = " 1 \r\n" + record("Flow min", 11, 1, " 0 0 0 30 \r\n");
+    app.write("model.mde", file);
+    app.write("graphleg.txt", std::string(Header) + "x, 2\r\n");
+    EXPECT_THROW(Graphs::LoadGraphFile(app.path("graphleg.txt")), basic::Error);
+    Legend::LoadLegendFile(Main::LegendFile);
+    Legend::SyncLegendsWithGraphFile();
+    EXPECT_EQ(readAll(Main::LegendFile), file);
+    EXPECT_EQ(Legend::LegendCount(), 1);
+}
+
 TEST_F(Legends, SavedLegendsReadBackAlike) {
     Legend::SyncLegendsWithGraphFile();
     auto& L = Legend::Legends(2);
