@@ -35,10 +35,18 @@ int implausibleReaches() {
                      v <= Sediment::SandStoreCap(t, r, s) * 1.000001f;
             }
         ok = ok && std::isfinite(Sediment::SandStore(3, r, 0)) && Sediment::SandStore(3, r, 0) >= 0;
-        if (!ok) {
-            std::printf("reach %d: implausible values\n", r);
-            ++bad;
+        double eddy = 0, eddyCap = 0;
+        for (int s = 1; s <= Physical::NSlices; ++s) {
+            eddy += Sediment::SandStore(1, r, s);
+            eddyCap += Sediment::SandStoreCap(1, r, s);
         }
+        std::printf("reach %2d: flow %8.0f cfs, stage %5.1f-%5.1f ft, eddies %5.1f %% full, "
+                    "bed %.3g t%s\n",
+                    r, Physical::MonFlow(r), Physical::MonMinStage(r), Physical::MonMaxStage(r),
+                    eddyCap > 0 ? 100 * eddy / eddyCap : 0.0, Sediment::SandStore(3, r, 0) / 1e6,
+                    ok ? "" : "  IMPLAUSIBLE");
+        if (!ok)
+            ++bad;
     }
     return bad;
 }
