@@ -7,7 +7,10 @@
 #include "physical/morph.h"
 #include "physical/morph_loaders.h"
 #include "physical/Physical.h"
+#include "physical/Physical_month.h"
 #include "physical/Sediment.h"
+#include "physical/Sediment_budget.h"
+#include "physical/Sediment_capacity.h"
 #include "recreation/Rec.h"
 
 namespace Main {
@@ -88,11 +91,26 @@ void StoreMonthResults(Integer& /*year*/, Integer& month) {
                         (morph::TribSedConc(1, r, HydMonth) + morph::TribSedConc(2, r, HydMonth)) *
                         morph::TribFlow(r, HydMonth) * 86400 / 1e9f);
                 break;
+            case 6:
+            case 7: {
+                // Fullness of the eddies (6) and channel margins (7) by index-stage zone; no
+                // zones exist until the first capacities are computed.
+                const int type = g - 5;
+                if (!Sediment::ZoneStore.IsDimensioned() || !Sediment::ZoneStoreCap.IsDimensioned())
+                    break;
+                for (int z = 1; z <= 4; ++z)
+                    put(z, Sediment::ZoneStore(type, r, z) /
+                               (Sediment::ZoneStoreCap(type, r, z) + 1e-8f));
+                break;
+            }
             case 8:
                 put(1, Sediment::SandStore(3, r, 0) / (Sediment::BedCap20K(r) + 1e-8f));
                 break;
             case 9:
                 put(1, Sediment::SedBudgetError(r));
+                break;
+            case 12:
+                put(1, Physical::AnnLoss / 1e6f); // the year's power-value loss, every reach
                 break;
             case 13:
                 put(1, Production::WaterTemp(r));
@@ -143,9 +161,9 @@ void StoreMonthResults(Integer& /*year*/, Integer& month) {
                 put(2, Popsubs::AnglerHours(r, yr));
                 break;
             default:
-                // Graphs 6, 7, 10, 11, 12, 22, 26 and the population graphs come from the sand
-                // zones, campsites, annual loss, vegetation cover, angling value and
-                // populations, whose arrays are not in the model yet: they stay 0.
+                // Graphs 10, 11, 22, 26 and the population graphs come from the campsites,
+                // vegetation cover, angling value and populations, whose arrays are not in the
+                // model yet: they stay 0.
                 break;
             }
         }

@@ -5,7 +5,10 @@
 #include "display/Legend.h"
 #include "physical/morph_loaders.h"
 #include "physical/Physical.h"
+#include "physical/Physical_month.h"
 #include "physical/Sediment.h"
+#include "physical/Sediment_budget.h"
+#include "physical/Sediment_capacity.h"
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
 #include "shell/Main.h"
@@ -68,6 +71,12 @@ TEST(ResultsStore, WritesEachGraphFromItsSources) {
     Popsubs::TroutCatch(2, 60) = 400;
     Popsubs::TroutCatch(2, 47) = 300;
     Rec::AngCPUEByReach(3) = 0.1f;
+    Physical::AnnLoss = 2.5e6f;
+    Sediment::ZoneStore.ReDim(basic::Bnd(1, 2), basic::Bnd(2, 3), basic::Bnd(1, 4));
+    Sediment::ZoneStoreCap.ReDim(basic::Bnd(1, 2), basic::Bnd(2, 3), basic::Bnd(1, 4));
+    Sediment::ZoneStore(1, 2, 3) = 30;
+    Sediment::ZoneStoreCap(1, 2, 3) = 60;
+    Sediment::ZoneStore(2, 3, 1) = 10; // a margin zone with no capacity stays finite
 
     store(1, 1);
     EXPECT_FLOAT_EQ(Results(0, 1, 1, 2, 1), 5);
@@ -80,6 +89,11 @@ TEST(ResultsStore, WritesEachGraphFromItsSources) {
     EXPECT_NEAR(Results(0, 18, 2, 2, 1), 25, 1e-4);
     EXPECT_FLOAT_EQ(Results(0, 23, 2, 2, 1), 400);
     EXPECT_FLOAT_EQ(Results(0, 24, 1, 3, 1), 5);
+    EXPECT_NEAR(Results(0, 6, 3, 2, 1), 0.5, 1e-6);
+    EXPECT_FLOAT_EQ(Results(0, 7, 3, 2, 1), 0);
+    EXPECT_GT(Results(0, 7, 1, 3, 1), 1e8f);
+    EXPECT_FLOAT_EQ(Results(0, 12, 1, 2, 1), 2.5f);
+    EXPECT_FLOAT_EQ(Results(0, 12, 1, 3, 1), 2.5f);
 
     // Long-term means for the observed series of temperature and catch; sediment still
     // follows the run's record month.
