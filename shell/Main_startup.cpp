@@ -4,6 +4,7 @@
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
 #include "display/Graphs.h"
+#include "display/graphics_setup.h"
 #include "display/Legend.h"
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
@@ -215,7 +216,11 @@ bool Initialize() {
         load("Rec.InitRafting", [] { Rec::InitRafting(); });
         if (!PhysicalOnly)
             load("morph.LoadTribHabitat", [] { morph::LoadTribHabitat(TribHabFile); });
-        load("Graphs.InitGraphs", [] { Graphs::InitGraphs(); });
+        // The setup file was read before the catalogue: its slots are checked against it here.
+        load("Graphs.InitGraphs", [] {
+            Graphs::InitGraphs();
+            Graphs::CheckGraphicsSlots(GraphSetFile);
+        });
         load("Profiles.FormatProfiles", [] { Profiles::FormatProfiles(); });
         load("Legend.SyncLegendsWithGraphFile", [] { Legend::SyncLegendsWithGraphFile(); });
         load("Rec.InitRafting", [] { Rec::InitRafting(); });

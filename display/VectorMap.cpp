@@ -1,0 +1,519 @@
+// The river maps: reading the vector map files, finding where each reach begins on the river
+// line, fitting the map into its picture, drawing it reach by reach in the legend's colours,
+// and turning a click into the river points under the mouse.
+#include "VectorMap.h"
+
+#include "display/Graphs.h"
+#include "display/Legend.h"
+#include "display/map_query.h"
+#include "shell/Main.h"
+#include "shell/Util_forms.h"
+#include "platform/ui/ui_host.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace VectorMap {
+
+using basic::Bnd;
+
+float MapScale = 1000;
+basic::Array<MapPoint> RiverPtsWorld;
+basic::Array<MapPoint> RiverPtsScreen;
+basic::Array<RiverPoint> RiverPointInfo;
+basic::Array<MapObject> LakesWorld, TribsWorld, LakesScreen, TribsScreen;
+basic::Array<MapLabel> MapLabels;
+basic::Array<Integer> ReachFirstPoint;
+float MapMinX = 3.402823E+38f, MapMinY = 3.402823E+38f, MapMaxX = 0, MapMaxY = 0;
+float ViewLeft = 0, ViewTop = 0;
+basic::Array<Boolean> MapRedraw(Bnd(1, 6));
+Long CurPenColor = 0;
+MapPoint MapClickPt;
+Integer Selmap = 0;
+
+namespace {
+
+std::array<std::unique_ptr<ui::Picture>, 6>& pictures() {
+    static std::array<std::unique_ptr<ui::Picture>, 6> maps;
+    return maps;
+}
+
+int count(const basic::Array<MapPoint>& a) { return a.IsDimensioned() ? a.UBound() : 0; }
+int count(const basic::Array<MapObject>& a) { return a.IsDimensioned() ? a.UBound() : 0; }
+
+// The numbers of a line, separated by blanks or commas.
+std::vector<double> numbersOf(const std::string& line) {
+    std::vector<double> out;
+    std::string tok;
+    auto flush = [&] {
+        if (!tok.empty())
+            out.push_back(basic::Val(tok));
+        tok.clear();
+    };
+    for (char c : line) {
+        if (c == ' ' || c == '\t' || c == ',' || c == '\r')
+            flush();
+        else
+            tok += c;
+    }
+    flush();
+    return out;
+}
+
+std::string after(const std::string& line, std::size_t n) {
+    return line.size() > n ? line.substr(n) : std::string();
+}
+
+MapPoint toWorld(double x, double y) {
+    MapPoint p;
+    p.X = basic::CLng(float(x) * MapScale);
+    p.Y = basic::CLng(float(y) * MapScale);
+    MapMinX = MinSingle(MapMinX, float(p.X));
+    MapMinY = MinSingle(MapMinY, float(p.Y));
+    MapMaxX = MaxSingle(MapMaxX, float(p.X));
+    MapMaxY = MaxSingle(MapMaxY, float(p.Y));
+    return p;
+}
+
+// A coordinate line "x y" of an object.
+MapPoint readPoint(basic::TextIn& in) {
+    auto v = numbersOf(in.lineInput());
+    return toWorld(v.size() > 0 ? v[0] : 0, v.size() > 1 ? v[1] : 0);
+}
+
+MapPoint toScreen(const MapPoint& w, float sx, float sy) {
+    MapPoint p;
+    p.X = basic::CLng(std::fabs(float(w.X) - ViewLeft) * sx);
+    p.Y = basic::CLng(std::fabs(float(w.Y) - ViewTop) * sy);
+    return p;
+}
+
+void transformObjects(const basic::Array<MapObject>& world, basic::Array<MapObject>& screen,
+                      float sx, float sy) {
+    int m = count(world);
+    if (m == 0) {
+        screen.Erase();
+        return;
+    }
+    screen.ReDim(Bnd(1, m));
+    for (int j = 1; j <= m; ++j) {
+        const MapObject& w = world(j);
+        MapObject& s = screen(j);
+        s.Kind = w.Kind;
+        s.NPts = w.NPts;
+        if (w.NPts > 0) {
+            s.Pts.ReDim(Bnd(1, w.NPts));
+            for (int k = 1; k <= w.NPts; ++k)
+                s.Pts(k) = toScreen(w.Pts(k), sx, sy);
+        } else {
+            s.Pts.Erase();
+        }
+    }
+}
+
+std::vector<ui::PointPx> pixels(const basic::Array<MapPoint>& pts, int from, int to) {
+    std::vector<ui::PointPx> out;
+    for (int k = from; k <= to; ++k)
+        out.push_back({int(pts(k).X), int(pts(k).Y)});
+    return out;
+}
+
+// A value of the store, or 0 where the store has no such slot (a month slot 0, a graph the
+// store was not dimensioned for).
+float storedValue(Integer slot, Integer g, Integer s, Integer r, Integer t) {
+    const auto& R = Main::Results;
+    if (R.IsDimensioned() && R.Rank() == 5) {
+        Integer idx[5] = {slot, g, s, r, t};
+        for (int d = 0; d < 5; ++d)
+            if (idx[d] < R.LBound(d + 1) || idx[d] > R.UBound(d + 1))
+                return 0;
+        return R(slot, g, s, r, t);
+    }
+    return 0;
+}
+
+bool validLegend(Integer k) { return k >= 1 && k <= Legend::LegendCount(); }
+
+// The month slot a map of graph g shows on a redraw (0: not drawn).
+Integer redrawSlot(Integer g) {
+    Integer type = Main::GraphStep(g);
+    if (type == 2)
+        return Main::CumMonth;
+    if (type == 3)
+        return Integer(Main::YearsDone * 12 + 1);
+    return 0;
+}
+
+} // namespace
+
+float StoredValue(Integer slot, Integer g, Integer s, Integer r, Integer t) {
+    return storedValue(slot, g, s, r, t);
+}
+
+int RiverPointCount() { return count(RiverPtsWorld); }
+
+ui::Picture& Maps(int slot) {
+    if (slot < 1 || slot > 6)
+        basic::raise(basic::ErrSubscript, "map slot " + std::to_string(slot));
+    auto& p = pictures()[slot - 1];
+    if (!p) {
+        p = std::make_unique<ui::Picture>();
+        p->Index = slot;
+        p->SetScaleMode(ui::vbPixels);
+        p->FillStyle = ui::vbFSSolid;
+    }
+    return *p;
+}
+
+float MinSingle(float a, float b) { return a >= b ? b : a; }
+float MaxSingle(float a, float b) { return a > b ? a : b; }
+
+void LoadRiverLine(const std::string& mifPath) {
+    MapMinX = 3.402823E+38f;
+    MapMinY = 3.402823E+38f;
+    RiverPtsWorld.Erase();
+    RiverPtsScreen.Erase();
+    RiverPointInfo.Erase();
+    std::string mid = mifPath.size() >= 3 ? Util::CutExtension(mifPath) + "mid" : mifPath;
+    if (!Util::FileExists(mifPath, std::string("Failed to find file Loading Map Data ")) ||
+        !Util::FileExists(mid, std::string("Failed to find file Loading Map Data ")))
+        return;
+    std::vector<MapPoint> pts;
+    {
+        basic::TextIn in(mifPath);
+        for (int i = 0; i < 9 && !in.eof(); ++i)
+            in.lineInput();
+        while (!in.eof()) {
+            auto v = numbersOf(after(in.lineInput(), 5));
+            pts.push_back(toWorld(v.size() > 0 ? v[0] : 0, v.size() > 1 ? v[1] : 0));
+            if (!in.eof())
+                in.lineInput();
+        }
+    }
+    int n = int(pts.size());
+    if (n == 0)
+        return;
+    RiverPtsWorld.ReDim(Bnd(1, n));
+    RiverPtsScreen.ReDim(Bnd(1, n));
+    RiverPointInfo.ReDim(Bnd(1, n));
+    for (int i = 1; i <= n; ++i)
+        RiverPtsWorld(i) = pts[i - 1];
+    basic::TextIn in(mid);
+    for (int i = 1; i <= n; ++i) {
+        RiverPointInfo(i).Id = in.inputLong();
+        RiverPointInfo(i).RiverMile = in.inputSingle();
+    }
+}
+
+void LoadMifObjects(const std::string& path, basic::Array<MapObject>& objs) {
+    objs.Erase();
+    if (!Util::FileExists(path, std::string("Failed to find file Loading Map Data ")))
+        return;
+    basic::TextIn in(path);
+    for (int i = 0; i < 4 && !in.eof(); ++i)
+        in.lineInput();
+    if (in.eof())
+        return;
+    int c = int(basic::Val(after(in.lineInput(), 7)));
+    for (int i = 0; i < c + 2 && !in.eof(); ++i)
+        in.lineInput();
+    std::vector<MapObject> found;
+    while (!in.eof()) {
+        std::string line = in.lineInput();
+        std::string key = line.substr(0, std::min<std::size_t>(6, line.size()));
+        MapObject o;
+        if (key == "Pline " || key == "Region") {
+            bool region = key == "Region";
+            int k = region ? int(basic::Val(in.lineInput())) : int(basic::Val(after(line, 6)));
+            o.Kind = region ? 2 : 1;
+            o.NPts = basic::I16(std::max(k, 0));
+            if (o.NPts > 0)
+                o.Pts.ReDim(Bnd(1, o.NPts));
+            for (int j = 1; j <= o.NPts; ++j)
+                o.Pts(j) = readPoint(in);
+            for (int j = 0; j < (region ? 3 : 1) && !in.eof(); ++j)
+                in.lineInput();
+        }
+        found.push_back(std::move(o));
+    }
+    if (found.empty())
+        return;
+    objs.ReDim(Bnd(1, int(found.size())));
+    for (std::size_t j = 0; j < found.size(); ++j)
+        objs(int(j) + 1) = std::move(found[j]);
+}
+
+void LoadMapLabels(const std::string& path) {
+    MapLabels.Erase();
+    if (!Util::FileExists(path, std::string("Failed to find file Loading Map Labels ")))
+        return;
+    basic::TextIn in(path);
+    in.lineInput();
+    Integer n = in.inputInteger();
+    if (n <= 0)
+        return;
+    MapLabels.ReDim(Bnd(1, n));
+    for (int i = 1; i <= n; ++i) {
+        MapLabels(i).RiverMile = in.inputSingle();
+        MapLabels(i).Label = in.inputString();
+    }
+}
+
+Long PointAtRiverMile(float mile) {
+    int n = RiverPointCount();
+    if (n == 0 || Main::NReaches < 1)
+        return 0;
+    float len = std::fabs(Main::ReachMiles(1).StartRM - Main::ReachMiles(Main::NReaches).EndRM);
+    float step = len / float(n);
+    int i = n;
+    if (step > 0) {
+        double guess = basic::Int(std::fabs(mile + 100.0f) / step) + 1;
+        if (guess < n)
+            i = int(guess);
+    }
+    if (mile > RiverPointInfo(i).RiverMile) {
+        for (; i <= n; ++i)
+            if (RiverPointInfo(i).RiverMile >= mile)
+                return RiverPointInfo(i - 1).Id;
+        return 0;
+    }
+    for (; i >= 1; --i)
+        if (RiverPointInfo(i).RiverMile <= mile)
+            return RiverPointInfo(i).Id;
+    return 0;
+}
+
+void IndexReaches() {
+    Integer nr = Main::NReaches;
+    if (nr < 1) {
+        ReachFirstPoint.Erase();
+        return;
+    }
+    ReachFirstPoint.ReDim(Bnd(1, nr + 1));
+    for (int r = 1; r <= nr; ++r)
+        ReachFirstPoint(r) = basic::I16(PointAtRiverMile(Main::ReachMiles(r).StartRM));
+    ReachFirstPoint(nr + 1) = basic::I16(RiverPointCount());
+}
+
+Integer ReachOfPoint(Long id) {
+    if (!ReachFirstPoint.IsDimensioned())
+        return 0;
+    for (int r = 1; r + 1 <= ReachFirstPoint.UBound(); ++r)
+        if (ReachFirstPoint(r + 1) >= id)
+            return Integer(r);
+    return 0;
+}
+
+void InitMaps() {
+    MapScale = 1000;
+    for (int i = 1; i <= 6; ++i)
+        MapRedraw(i) = basic::True;
+    // Each layer is read on its own: a bad file is reported by name and the maps go on
+    // without that layer.
+    auto layer = [](const std::string& path, auto&& read) {
+        try {
+            read();
+        } catch (const basic::Error& e) {
+            ui::MsgBox("ERROR reading map file " + path + ": " + e.what());
+        }
+    };
+    layer(Main::RiverMapFile, [] { LoadRiverLine(Main::RiverMapFile); });
+    layer(Main::LakesMapFile, [] { LoadMifObjects(Main::LakesMapFile, LakesWorld); });
+    layer(Main::TribsMapFile, [] { LoadMifObjects(Main::TribsMapFile, TribsWorld); });
+    Legend::LoadLegendFile(Main::LegendFile);
+    layer(Main::ReachLabelFile, [] { LoadMapLabels(Main::ReachLabelFile); });
+    IndexReaches();
+    Legend::BuildColorRamp(Legend::RampPalette);
+}
+
+void SetReachColor(ui::Picture& pic, Integer legend, float value) {
+    if (!validLegend(legend))
+        return;
+    Long c = 0;
+    if (!Legend::ValueColor(legend, value, c))
+        return;
+    if (c != CurPenColor) {
+        pic.ForeColor = ui::Color(c);
+        CurPenColor = c;
+    }
+}
+
+void ComputeViewTransform(ui::Picture& pic) {
+    pic.SetScaleMode(ui::vbPixels);
+    float w = MapMaxX - MapMinX, h = MapMaxY - MapMinY;
+    float W = 1, H = 1;
+    if (w < 0 || h < 0) {
+        // Nothing was read: an empty view at the origin.
+        ViewLeft = 0;
+        ViewTop = 0;
+    } else {
+        float cx = MapMinX + w / 2, cy = MapMinY + h / 2;
+        // A flat extent (all points on one line) counts as wide or, with no extent at all,
+        // as a unit square around its point.
+        if (w == 0 && h == 0) {
+            w = h = 1;
+            cx = MapMinX;
+            cy = MapMinY;
+        }
+        if (h == 0 || w / h > 1.5f) {
+            float e = 0.05f * w;
+            W = w + e;
+            H = w / 1.5f + e;
+            ViewLeft = MapMinX - e / 2;
+            ViewTop = cy + H / 2 + e / 2;
+        } else {
+            float e = 0.05f * h;
+            W = 1.5f * h + e;
+            H = h + e;
+            ViewLeft = cx - W / 2 - e / 2;
+            ViewTop = MapMaxY + e / 2;
+        }
+    }
+    float sx = float(pic.widthPx()) / W, sy = float(pic.heightPx()) / H;
+    int n = RiverPointCount();
+    for (int i = 1; i <= n; ++i)
+        RiverPtsScreen(i) = toScreen(RiverPtsWorld(i), sx, sy);
+    transformObjects(TribsWorld, TribsScreen, sx, sy);
+    transformObjects(LakesWorld, LakesScreen, sx, sy);
+}
+
+void DrawMifObjects(ui::Picture& pic, const basic::Array<MapObject>& objs) {
+    pic.ForeColor = ui::RGB(0, 0, 0);
+    for (int j = 1; j <= count(objs); ++j) {
+        const MapObject& o = objs(j);
+        if (o.NPts <= 0)
+            continue;
+        auto pts = pixels(o.Pts, 1, o.NPts);
+        if (o.Kind == 1) {
+            pic.PolylinePx(pts);
+        } else if (o.Kind == 2) {
+            pic.ForeColor = ui::RGB(0, 0, 255);
+            ui::Color fill = pic.FillColor;
+            int style = pic.FillStyle;
+            pic.FillColor = ui::RGB(255, 0, 255);
+            pic.FillStyle = ui::vbFSSolid;
+            pic.PolygonPx(pts);
+            pic.FillColor = fill;
+            pic.FillStyle = style;
+        }
+    }
+}
+
+void DrawMapLabels(ui::Picture& pic) {
+    pic.ForeColor = ui::RGB(0, 0, 0);
+    for (int i = 1; i <= (MapLabels.IsDimensioned() ? MapLabels.UBound() : 0); ++i) {
+        Long id = PointAtRiverMile(MapLabels(i).RiverMile);
+        if (id < 1 || id > RiverPointCount())
+            continue;
+        const MapPoint& p = RiverPtsScreen(int(id));
+        ui::Color fill = pic.FillColor;
+        int style = pic.FillStyle;
+        pic.FillColor = ui::RGB(255, 0, 0);
+        pic.FillStyle = ui::vbFSSolid;
+        pic.Circle(double(p.X), double(p.Y), 2, ui::RGB(255, 0, 0));
+        pic.FillColor = fill;
+        pic.FillStyle = style;
+    }
+}
+
+void DrawMap(ui::Picture& pic, Integer graph, Integer series, Integer slot, Integer t) {
+    // A picture squeezed to nothing by a small window has nowhere to draw.
+    if (pic.widthPx() <= 0 || pic.heightPx() <= 0)
+        return;
+    if (MapRedraw(slot)) {
+        ComputeViewTransform(pic);
+        pic.Cls();
+        pic.Refresh();
+        pic.ForeColor = ui::RGB(0, 0, 0);
+        pic.TextOutPx(10, 3, Graphs::SeriesDisplayName(graph, series));
+        DrawMifObjects(pic, TribsScreen);
+        DrawMifObjects(pic, LakesScreen);
+        DrawMapLabels(pic);
+        MapRedraw(slot) = basic::False;
+    }
+    pic.ForeColor = ui::RGB(0, 0, 0);
+    int n = RiverPointCount();
+    if (n > 0 && ReachFirstPoint.IsDimensioned()) {
+        for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+            if (r < 1 || r + 1 > ReachFirstPoint.UBound())
+                continue;
+            int from = ReachFirstPoint(r), to = ReachFirstPoint(r + 1);
+            // A reach whose miles lie off the river line has no vertices to draw.
+            if (from < 1 || from > n)
+                continue;
+            if (to < from || to > n)
+                to = n;
+            SetReachColor(pic, Main::MapSel(slot), storedValue(Main::RunSlot, graph, series,
+                                                               Integer(r), t));
+            pic.PolylinePx(pixels(RiverPtsScreen, from, to));
+        }
+    }
+    pic.Refresh();
+    CurPenColor = 0;
+}
+
+void UpdateMaps(Integer&, Integer&) {
+    if (!Main::VisForms(2))
+        return;
+    for (int i = 1; i <= 6; ++i) {
+        Integer k = Main::MapSel(i);
+        if (!validLegend(k))
+            continue;
+        Integer g = Legend::GraphOfLegend(k);
+        if (g < 1 || g > Main::NGraphs)
+            continue;
+        Integer type = Main::GraphStep(g);
+        bool due = type >= 1 && type <= 3 && Main::StepFlags(type);
+        if (due)
+            DrawMap(Maps(i), g, Main::LegSet(k), Integer(i), Main::CumMonth);
+    }
+    ui::DoEvents();
+}
+
+void RedrawMaps() {
+    if (!Main::VisForms(2))
+        return;
+    for (int i = 1; i <= 6; ++i) {
+        Integer k = Main::MapSel(i);
+        if (!validLegend(k))
+            continue;
+        Integer g = Legend::GraphOfLegend(k);
+        if (g < 1 || g > Main::NGraphs)
+            continue;
+        Integer t = redrawSlot(g);
+        if (t == 0)
+            continue;
+        ComputeViewTransform(Maps(i));
+        DrawMap(Maps(i), g, Main::LegSet(k), Integer(i), t);
+    }
+    ui::DoEvents();
+}
+
+void MapMouseDown(Integer slot, double x, double y) {
+    MapClickPt.X = basic::CLng(x);
+    MapClickPt.Y = basic::CLng(y);
+    Selmap = Main::MapSel(slot);
+}
+
+std::vector<Integer> HitList() {
+    std::vector<Integer> hits;
+    int n = RiverPointCount();
+    for (int j = 1; j + 1 <= n; ++j) {
+        const MapPoint& a = RiverPtsScreen(j);
+        const MapPoint& b = RiverPtsScreen(j + 1);
+        Long x0 = std::min(a.X, b.X) - 2, x1 = std::max(a.X, b.X) + 2;
+        Long y0 = std::min(a.Y, b.Y) - 2, y1 = std::max(a.Y, b.Y) + 2;
+        if (MapClickPt.X > x0 && MapClickPt.X < x1 && MapClickPt.Y > y0 && MapClickPt.Y < y1)
+            hits.push_back(basic::I16(RiverPointInfo(j).Id));
+    }
+    return hits;
+}
+
+void HitTestMap(Integer slot) {
+    auto hits = HitList();
+    if (!hits.empty())
+        Legend::ShowMapClickResults(hits, slot);
+}
+
+} // namespace VectorMap

@@ -1,0 +1,190 @@
+// Reading and writing the graphics setup file, 33 keyed lines read back by position.
+#include "display/graphics_setup.h"
+
+#include "display/Graphs.h"
+#include "display/Legend.h"
+#include "display/Profiles.h"
+#include "display/VectorMap.h"
+#include "physical/Physical.h"
+#include "physical/Sediment_profile.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+
+namespace Graphs {
+
+using basic::Integer;
+using Main::CXProfile;
+using Main::MapSel;
+using Main::ProfileSel;
+using Main::TSGraph;
+using Main::VisForms;
+using Main::YMax;
+using Main::YMin;
+
+Boolean SetupLoadedOnce = basic::False;
+
+namespace {
+
+SetupWindows& windows() {
+    static SetupWindows w;
+    return w;
+}
+
+void call(const std::function<void()>& f) {
+    if (f)
+        f();
+}
+
+// Rebuilds every display window for the settings just read.
+void refreshDisplay(bool withSandBox) {
+    auto& w = windows();
+    call(w.changeGraphs);
+    ReplayGraphs();
+    call(w.changeMaps);
+    Profiles::FormatProfiles();
+    call(w.changeProfiles);
+    Profiles::RedrawProfiles();
+    call(w.changeLayout);
+    VectorMap::RedrawMaps();
+    if (!withSandBox)
+        return;
+    if (Sediment::ShowSandBox) {
+        call(w.showSandBox);
+        Sediment::DrawSliceStorage();
+    } else {
+        call(w.unloadSandBox);
+    }
+}
+
+std::string key(const char* name, int i) { return name + std::to_string(i); }
+
+} // namespace
+
+void BindSetupWindows(SetupWindows w) { windows() = std::move(w); }
+
+void ApplySetupDefaults() {
+    Main::TimeWindow = 10;
+    const Integer vis[4] = {1, 0, 1, 0};
+    for (int i = 1; i <= 4; ++i)
+        VisForms(i) = vis[i - 1];
+    const float kcfs[4] = {5000, 20000, 45000, 60000};
+    for (int i = 1; i <= 4; ++i)
+        Physical::IndSliceKCFS(i) = kcfs[i - 1];
+    for (int i = 1; i <= 3; ++i)
+        CXProfile(i) = 0;
+    for (int i = 1; i <= 6; ++i) {
+        TSGraph(i) = Integer(i);
+        ProfileSel(i) = Integer(i);
+        YMin(1, i) = YMax(1, i) = 0;
+        YMin(2, i) = YMax(2, i) = 0;
+    }
+}
+
+bool CheckGraphicsSlots(const std::string& path) {
+    if (Main::NGraphs < 1)
+        return true;
+    Integer nLegends = Legend::LegendCount();
+    bool ok = true;
+    // The default graph of a slot, when the catalogue has that many graphs.
+    auto fallback = [](int i) { return Integer(i <= Main::NGraphs ? i : 0); };
+    for (int i = 1; i <= 6; ++i) {
+        if (TSGraph(i) < 0 || TSGraph(i) > Main::NGraphs) {
+            TSGraph(i) = fallback(i);
+            YMin(1, i) = YMax(1, i) = 0;
+            ok = false;
+        }
+        if (ProfileSel(i) < 0 || ProfileSel(i) > Main::NGraphs) {
+            ProfileSel(i) = fallback(i);
+            YMin(2, i) = YMax(2, i) = 0;
+            ok = false;
+        }
+        if (MapSel(i) < 0 || MapSel(i) > nLegends) {
+            MapSel(i) = 0;
+            ok = false;
+        }
+    }
+    if (!ok)
+        ui::MsgBox("Graphics SetUp File " + path +
+                   " names graphs or legends that the catalogue does not have\r\n"
+                   " Will Use Defaults for those slots");
+    return ok;
+}
+
+void LoadGraphicsSetup(const std::string& path) {
+    try {
+        basic::TextIn in(path);
+        for (int i = 1; i <= 4; ++i) {
+            in.inputString();
+            VisForms(i) = in.inputInteger();
+        }
+        in.inputString();
+        Main::TimeWindow = in.inputInteger();
+        for (int i = 1; i <= 4; ++i) {
+            in.inputString();
+            Physical::IndSliceKCFS(i) = in.inputSingle();
+        }
+        in.inputString();
+        Main::ProfileMonth = in.inputInteger();
+        in.inputString();
+        Sediment::ShowSandBox = in.inputBool();
+        in.inputString();
+        Main::PlotObsAvg = in.inputBool();
+        for (int i = 1; i <= 6; ++i) {
+            in.inputString();
+            TSGraph(i) = in.inputInteger();
+            YMin(1, i) = in.inputSingle();
+            YMax(1, i) = in.inputSingle();
+        }
+        for (int i = 1; i <= 6; ++i) {
+            in.inputString();
+            MapSel(i) = in.inputInteger();
+        }
+        for (int i = 1; i <= 6; ++i) {
+            in.inputString();
+            ProfileSel(i) = in.inputInteger();
+            YMin(2, i) = in.inputSingle();
+            YMax(2, i) = in.inputSingle();
+        }
+        for (int i = 1; i <= 3; ++i) {
+            in.inputString();
+            CXProfile(i) = in.inputInteger();
+        }
+        in.close();
+    } catch (const basic::Error&) {
+        ui::MsgBox("Failed to load Graphics SetUp File \r\n" + path + "\r\n Will Use Defaults",
+                   ui::vbOKOnly);
+        ApplySetupDefaults();
+        CheckGraphicsSlots(path);
+        if (SetupLoadedOnce)
+            refreshDisplay(false);
+        SetupLoadedOnce = basic::True;
+        return;
+    }
+    CheckGraphicsSlots(path);
+    if (SetupLoadedOnce)
+        refreshDisplay(true);
+    SetupLoadedOnce = basic::True;
+}
+
+void SaveGraphicsSetup(const std::string& path) {
+    basic::TextOut out(path);
+    for (int i = 1; i <= 4; ++i)
+        out.write({key("VisForms-", i), VisForms(i)});
+    out.write({"TimeWindow", Main::TimeWindow});
+    for (int i = 1; i <= 4; ++i)
+        out.write({key("IndSliceKCFS-", i), Physical::IndSliceKCFS(i)});
+    out.write({"Profile Month", Main::ProfileMonth});
+    out.write({"ShowSandBox", basic::Bool(Sediment::ShowSandBox)});
+    out.write({"PlotObsAvg", basic::Bool(Main::PlotObsAvg)});
+    for (int i = 1; i <= 6; ++i)
+        out.write({key("TS_Graph-", i), TSGraph(i), YMin(1, i), YMax(1, i)});
+    for (int i = 1; i <= 6; ++i)
+        out.write({key("Map-", i), MapSel(i)});
+    for (int i = 1; i <= 6; ++i)
+        out.write({key("Profile-", i), ProfileSel(i), YMin(2, i), YMax(2, i)});
+    for (int i = 1; i <= 3; ++i)
+        out.write({key("CX_Profile-", i), CXProfile(i)});
+    out.close();
+}
+
+} // namespace Graphs

@@ -1,0 +1,31 @@
+// The graphics setup file (.grs): which display windows are shown, what each graph, map and
+// profile slot shows, and the index discharges; read at start-up and from the File menu.
+#pragma once
+#include "platform/basic/basic.h"
+
+#include <functional>
+#include <string>
+
+namespace Graphs {
+
+using basic::Boolean;
+
+// A setup has been read (or defaults applied) before: later loads rebuild the windows.
+extern Boolean SetupLoadedOnce;
+
+// The window side of a later load; the main window binds these when it loads. Any left empty
+// is skipped (headless).
+struct SetupWindows {
+    std::function<void()> changeGraphs, changeMaps, changeProfiles, changeLayout;
+    std::function<void()> showSandBox, unloadSandBox;
+};
+void BindSetupWindows(SetupWindows windows);
+
+// The defaults of a setup that cannot be read (slots, windows, time window, discharges).
+void ApplySetupDefaults();
+// Slots naming graphs or legends that the loaded catalogue does not have: a message naming
+// the file and the defaults for those slots. Nothing while no catalogue is loaded. True when
+// every slot was in range.
+bool CheckGraphicsSlots(const std::string& path);
+
+} // namespace Graphs

@@ -1,0 +1,27 @@
+// The reach-by-depth panels' pictures and choices, kept model-side so the drawers run headless.
+#include "display/reach_depth.h"
+
+#include "platform/basic/basic.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace ReachDepth {
+
+int MorphTypeIndex = 0;
+int VegTypeIndex = -1;
+
+ui::Picture& DR(int i) {
+    static std::array<std::unique_ptr<ui::Picture>, 3> panels;
+    if (i < 1 || i > 3)
+        basic::raise(basic::ErrSubscript, "reach-by-depth panel " + std::to_string(i));
+    auto& p = panels[i - 1];
+    if (!p) {
+        p = std::make_unique<ui::Picture>();
+        p->Index = i;
+    }
+    return *p;
+}
+
+} // namespace ReachDepth

@@ -1,0 +1,17 @@
+// The panels of the reach-by-depth profile window as the submodels' drawers see them: the
+// three pictures (1 algae, 2 riparian vegetation, 3 sediment) and the two choice lists.
+#pragma once
+#include "platform/ui/ui_picture.h"
+
+namespace ReachDepth {
+
+// Panel picture i (1..3); the window lends it its widget.
+ui::Picture& DR(int i);
+
+// Selected entry of the storage-type list (0 eddies, 1 channel margins). The window selects
+// the first entry when it fills the list, so a drawing never reads a storage type 0.
+extern int MorphTypeIndex;
+// Selected entry of the vegetation-type list (type - 1), -1 when the list is empty.
+extern int VegTypeIndex;
+
+} // namespace ReachDepth

@@ -1,0 +1,158 @@
+// The map readers, the reach index on the river line, the fit of a map into its picture, the
+// hit test and the map query, and a map drawn offscreen.
+#include "display/map_query.h"
+#include "display/tests/maps_profiles_fixture.h"
+
+namespace {
+
+using namespace VectorMap;
+using mapstest::SmallRiver;
+
+TEST_F(SmallRiver, ReadersTakeTheLayersAndReportAMissingFileByName) {
+    loadMaps();
+    ASSERT_EQ(RiverPointCount(), 41); // the trailing blank line is no point
+    EXPECT_EQ(RiverPtsWorld(1).X, 10000);
+    EXPECT_EQ(RiverPtsWorld(41).Y, 28000);
+    EXPECT_FLOAT_EQ(RiverPointInfo(41).RiverMile, 40);
+    ASSERT_EQ(LakesWorld.UBound(), 3);
+    EXPECT_EQ(LakesWorld(1).Kind, 2);
+    EXPECT_EQ(LakesWorld(1).NPts, 4);
+    EXPECT_EQ(LakesWorld(2).Kind, 0); // text between objects leaves an empty object
+    EXPECT_EQ(LakesWorld(3).Kind, 1);
+    EXPECT_EQ(LakesWorld(3).Pts(3).Y, 29000);
+    EXPECT_FALSE(TribsWorld.IsDimensioned());
+    EXPECT_EQ(rec->lastText(),
+              "ERRORFailed to find file Loading Map Data " + Main::TribsMapFile);
+    ASSERT_EQ(MapLabels.UBound(), 2);
+    EXPECT_EQ(MapLabels(1).Label, "Upper camp");
+    EXPECT_FLOAT_EQ(MapMinX, 10000);
+    EXPECT_FLOAT_EQ(MapMaxY, 40000);
+}
+
+TEST_F(SmallRiver, MissingRiverLineLeavesAMapWithoutRiverThatStillDraws) {
+    Main::RiverMapFile = app.path("absent.mif");
+    Main::LakesMapFile = app.path("absent_lakes.mif");
+    Main::TribsMapFile = app.path("absent_tribs.mif");
+    Main::ReachLabelFile = app.path("absent.csv");
+    Main::LegendFile = app.path("model.mde");
+    InitMaps();
+    EXPECT_EQ(RiverPointCount(), 0);
+    EXPECT_EQ(PointAtRiverMile(5), 0);
+    EXPECT_EQ(ReachOfPoint(3), 0);
+    Main::MapSel(1) = 1;
+    Maps(1).surface().resize(120, 80, ui::RGB(255, 255, 255));
+    DrawMap(Maps(1), 1, 1, 1, 1);
+    HitTestMap(1);
+    EXPECT_TRUE(Legend::LastMapQuery().Rows.empty());
+    EXPECT_GE(rec->messages().size(), 4u);
+}
+
+TEST_F(SmallRiver, PointAtRiverMileAndTheReachIndex) {
+    loadMaps();
+    struct Case {
+        float mile;
+        Long id;
+    } cases[] = {{0, 1}, {10, 11}, {10.5f, 11}, {21.5f, 22}, {39.9f, 40}, {40, 41},
+                 {41, 0}, {-3, 0}};
+    for (auto c : cases)
+        EXPECT_EQ(PointAtRiverMile(c.mile), c.id) << c.mile;
+    // Reach starts 0, 10, 20, 21.5 fall on vertices 1, 11, 21, 22; the last entry is n.
+    const int first[] = {1, 11, 21, 22, 41};
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(ReachFirstPoint(r), first[r - 1]) << r;
+    EXPECT_EQ(ReachOfPoint(11), 1); // a reach's first vertex counts to the reach above
+    EXPECT_EQ(ReachOfPoint(12), 2);
+    EXPECT_EQ(ReachOfPoint(22), 3);
+    EXPECT_EQ(ReachOfPoint(41), 4);
+    EXPECT_EQ(ReachOfPoint(42), 0);
+    EXPECT_FLOAT_EQ(MinSingle(2, 3), 2);
+    EXPECT_FLOAT_EQ(MaxSingle(2, 3), 3);
+}
+
+TEST_F(SmallRiver, FitTransformInBothAspectsAndAFlatExtent) {
+    ui::Picture pic;
+    pic.surface().resize(300, 200, ui::RGB(255, 255, 255));
+    MapMinX = 0, MapMaxX = 1000, MapMinY = 0, MapMaxY = 100; // wide: 5 % of the width
+    ComputeViewTransform(pic);
+    EXPECT_FLOAT_EQ(ViewLeft, -25);
+    EXPECT_NEAR(ViewTop, 50 + (1000 / 1.5 + 50) / 2 + 25, 1e-3);
+    MapMinX = 0, MapMaxX = 100, MapMinY = 0, MapMaxY = 1000; // tall: 5 % of the height
+    ComputeViewTransform(pic);
+    EXPECT_NEAR(ViewLeft, 50 - (1500 + 50) / 2.0 - 25, 1e-3);
+    EXPECT_FLOAT_EQ(ViewTop, 1025);
+    MapMinX = MapMaxX = 500, MapMinY = MapMaxY = 70; // one point only
+    EXPECT_NO_THROW(ComputeViewTransform(pic));
+    MapMinX = 0, MapMaxX = 500, MapMinY = MapMaxY = 70; // a flat line
+    ComputeViewTransform(pic);
+    EXPECT_FLOAT_EQ(ViewLeft, -12.5f);
+}
+
+TEST_F(SmallRiver, HitTestBoxIsStrictAndTheQueryListsEachReachOnce) {
+    loadMaps();
+    Main::MapSel(1) = 2;
+    ui::Picture& pic = Maps(1);
+    pic.surface().resize(400, 200, ui::RGB(255, 255, 255));
+    ComputeViewTransform(pic);
+    // Put vertices 10..12 on a known horizontal run.
+    RiverPtsScreen(10) = {100, 50};
+    RiverPtsScreen(11) = {110, 50};
+    RiverPtsScreen(12) = {120, 50};
+    MapMouseDown(1, 110, 51);
+    EXPECT_EQ(Selmap, 2);
+    auto hits = HitList();
+    EXPECT_NE(std::find(hits.begin(), hits.end(), 10), hits.end());
+    EXPECT_NE(std::find(hits.begin(), hits.end(), 11), hits.end());
+    MapMouseDown(1, 110, 52); // exactly 2 pixels off: outside the strict box
+    hits = HitList();
+    EXPECT_EQ(std::find(hits.begin(), hits.end(), 10), hits.end());
+
+    Main::CumMonth = 3;
+    Main::RunSlot = 0;
+    Main::Results(0, 1, 2, 1, 3) = 4.5f;
+    Main::Results(0, 1, 2, 2, 3) = 7.25f;
+    auto table = Legend::MapClickResults({10, 11, 12}, 1);
+    ASSERT_EQ(table.Headers.size(), 4u);
+    EXPECT_EQ(table.Headers[3], "Flow max");
+    ASSERT_EQ(table.Rows.size(), 2u); // vertices 10, 11 in reach 1, vertex 12 in reach 2
+    EXPECT_EQ(table.Rows[0].Reach, 1);
+    EXPECT_EQ(table.Rows[0].Mile, "9");
+    EXPECT_EQ(table.Rows[0].Value, "4.5");
+    EXPECT_EQ(table.Rows[1].Reach, 2);
+    EXPECT_EQ(table.Rows[1].Value, "7.25");
+}
+
+TEST_F(SmallRiver, MapDrawsReachInItsLegendColourOverLakeAndLabelDot) {
+    loadMaps();
+    Main::VisForms(2) = 1;
+    Main::MapSel(1) = 2; // legend "Flow max", 0 to 10
+    Main::CumMonth = 1;
+    Main::Results(0, 1, 2, 2, 1) = 10; // reach 2 full scale: ramp colour 25
+    Main::Results(0, 1, 2, 4, 1) = 0;  // reach 4 at the bottom: ramp colour 1
+    ui::Picture& pic = Maps(1);
+    pic.surface().resize(400, 200, ui::RGB(255, 255, 255));
+    MapRedraw(1) = basic::True;
+    RedrawMaps();
+    auto at = [&](int id) { return pic.surface().pixel(int(RiverPtsScreen(id).X), int(RiverPtsScreen(id).Y)); };
+    EXPECT_EQ(at(15), ui::Color(Legend::RampPalette(25)));
+    EXPECT_EQ(at(30), ui::Color(Legend::RampPalette(1)));
+    // The lake's middle is filled magenta.
+    const auto& lake = LakesScreen(1);
+    int cx = int((lake.Pts(1).X + lake.Pts(2).X) / 2), cy = int((lake.Pts(1).Y + lake.Pts(3).Y) / 2);
+    EXPECT_EQ(pic.surface().pixel(cx, cy), ui::RGB(255, 0, 255));
+    // The label at mile 12 is a red dot on vertex 13; the label off the river is skipped.
+    const auto& dot = RiverPtsScreen(13);
+    EXPECT_EQ(pic.surface().pixel(int(dot.X), int(dot.Y) - 2), ui::RGB(255, 0, 0));
+    EXPECT_FALSE(MapRedraw(1));
+}
+
+TEST_F(SmallRiver, MapInAPictureOfNoSizeIsNotDrawn) {
+    loadMaps();
+    Main::VisForms(2) = 1;
+    Main::MapSel(1) = 1;
+    Maps(1).surface().resize(0, 0, ui::RGB(255, 255, 255));
+    MapRedraw(1) = basic::True;
+    EXPECT_NO_THROW(RedrawMaps());
+    EXPECT_TRUE(MapRedraw(1));
+}
+
+} // namespace

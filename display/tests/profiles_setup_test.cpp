@@ -1,0 +1,137 @@
+// The profile points of the reaches (a short reach included), the profile filled from the
+// store, and the graphics setup file written, read back and defaulted.
+#include "display/Profiles.h"
+#include "display/graphics_setup.h"
+#include "display/tests/maps_profiles_fixture.h"
+#include "physical/Physical.h"
+#include "physical/Sediment_profile.h"
+
+#include <fstream>
+
+namespace {
+
+using mapstest::SmallRiver;
+
+TEST_F(SmallRiver, EveryReachGetsItsPointsAndTheAxisSpansTheRiver) {
+    // Reaches 2..4: 10, 1.5 and 18.5 miles from mile 10.
+    auto counts = Profiles::ReachPointCounts();
+    ASSERT_EQ(counts.size(), 3u);
+    EXPECT_EQ(counts[0], 9);
+    EXPECT_EQ(counts[1], 1);
+    EXPECT_EQ(counts[2], 17);
+    EXPECT_EQ(Profiles::ProfileXCount(), 30);
+
+    Main::ProfileSel(1) = 1;
+    Main::VisForms(3) = 1;
+    Main::CumMonth = 2;
+    Main::Results(0, 1, 1, 3, 2) = 6;
+    Main::Results(0, 1, 2, 4, 2) = 9;
+    Profiles::FormatProfiles();
+    auto& ch = Profiles::Profile(1);
+    EXPECT_EQ(ch.XCount(), 30);
+    EXPECT_EQ(ch.SeriesCount(), 2);
+    EXPECT_EQ(ch.Caption(), "Flow min max");
+    EXPECT_EQ(ch.XLabel(5), " 40"); // the last label is the river's end, not beyond it
+    EXPECT_EQ(ch.XLabel(1), " 16");
+    Profiles::RedrawProfiles();
+    const auto& v = ch.values(0);
+    ASSERT_EQ(v.size(), 30u);
+    EXPECT_EQ(v[9], 0);  // the 0 point after reach 2
+    EXPECT_EQ(v[10], 6); // the short reach's one point
+    EXPECT_EQ(v[11], 0);
+    EXPECT_DOUBLE_EQ(ch.YMax(), 9); // the largest value of every series drawn
+    EXPECT_DOUBLE_EQ(ch.values(1)[12], 9);
+}
+
+TEST_F(SmallRiver, ProfileSlotNamingNoGraphIsSkipped) {
+    Main::ProfileSel(2) = 9;
+    Main::VisForms(3) = 1;
+    EXPECT_NO_THROW(Profiles::FormatProfiles());
+    EXPECT_NO_THROW(Profiles::RedrawProfiles());
+}
+
+TEST_F(SmallRiver, GraphicsSetupWrittenAndReadBack) {
+    for (int i = 1; i <= 4; ++i)
+        Main::VisForms(i) = Main::Integer(i % 2);
+    Main::TimeWindow = 7;
+    Physical::IndSliceKCFS(3) = 41000.5f;
+    Main::ProfileMonth = 6;
+    Sediment::ShowSandBox = basic::True;
+    Main::TSGraph(2) = 1;
+    Main::YMax(1, 2) = 3.5f;
+    Main::MapSel(4) = 2;
+    Main::ProfileSel(6) = 1;
+    Main::YMin(2, 6) = -1;
+    Main::CXProfile(3) = 1;
+    std::string path = app.path("mine.grs");
+    Graphs::SaveGraphicsSetup(path);
+    std::ifstream f(path);
+    int lines = 0;
+    std::string line, first;
+    while (std::getline(f, line))
+        if (++lines == 1)
+            first = line;
+    EXPECT_EQ(lines, 33);
+    EXPECT_EQ(first, "\"VisForms-1\",1\r");
+
+    Main::TimeWindow = 0;
+    Physical::IndSliceKCFS(3) = 0;
+    Main::MapSel(4) = 0;
+    Main::YMin(2, 6) = 0;
+    Sediment::ShowSandBox = basic::False;
+    Graphs::LoadGraphicsSetup(path);
+    EXPECT_TRUE(rec->messages().empty());
+    EXPECT_EQ(Main::TimeWindow, 7);
+    EXPECT_FLOAT_EQ(Physical::IndSliceKCFS(3), 41000.5f);
+    EXPECT_EQ(Main::ProfileMonth, 6);
+    EXPECT_TRUE(Sediment::ShowSandBox);
+    EXPECT_FLOAT_EQ(Main::YMax(1, 2), 3.5f);
+    EXPECT_EQ(Main::MapSel(4), 2);
+    EXPECT_FLOAT_EQ(Main::YMin(2, 6), -1);
+    EXPECT_EQ(Main::CXProfile(3), 1);
+}
+
+TEST_F(SmallRiver, UnreadableSetupGetsTheMessageAndTheDefaults) {
+    Main::MapSel(1) = 2;
+    // Cut short after the map lines: the maps stay as read.
+    app.write("cut.grs", "\"VisForms-1\",0\r\n\"VisForms-2\",1\r\n\"VisForms-3\",0\r\n\"VisForms-4\",1\r\n"
+                         "\"TimeWindow\",4\r\n\"a\",1\r\n\"b\",2\r\n\"c\",3\r\n\"d\",4\r\n"
+                         "\"Profile Month\",0\r\n\"ShowSandBox\",#FALSE#\r\n\"PlotObsAvg\",#FALSE#\r\n"
+                         "\"TS_Graph-1\",1,0,0\r\n\"TS_Graph-2\",1,0,0\r\n\"TS_Graph-3\",1,0,0\r\n"
+                         "\"TS_Graph-4\",1,0,0\r\n\"TS_Graph-5\",1,0,0\r\n\"TS_Graph-6\",1,0,0\r\n"
+                         "\"Map-1\",1\r\n\"Map-2\",0\r\n\"Map-3\",0\r\n\"Map-4\",0\r\n\"Map-5\",0\r\n"
+                         "\"Map-6\",2\r\n");
+    std::string path = app.path("cut.grs");
+    Graphs::LoadGraphicsSetup(path);
+    ASSERT_FALSE(rec->messages().empty());
+    EXPECT_EQ(rec->messages()[0].text,
+              "Failed to load Graphics SetUp File \r\n" + path + "\r\n Will Use Defaults");
+    EXPECT_EQ(Main::TimeWindow, 10);
+    EXPECT_EQ(Main::VisForms(1), 1);
+    EXPECT_EQ(Main::VisForms(2), 0);
+    EXPECT_FLOAT_EQ(Physical::IndSliceKCFS(4), 60000);
+    EXPECT_EQ(Main::MapSel(1), 1);
+    EXPECT_EQ(Main::MapSel(6), 2);
+    // Defaults name graphs 1..6; this catalogue has one graph, so the others are hidden.
+    EXPECT_EQ(Main::TSGraph(1), 1);
+    EXPECT_EQ(Main::TSGraph(2), 0);
+    EXPECT_EQ(Main::ProfileSel(6), 0);
+}
+
+TEST_F(SmallRiver, SlotsBeyondTheCatalogueGetTheDefaults) {
+    Main::TSGraph(3) = 40;
+    Main::ProfileSel(1) = 1;
+    Main::ProfileSel(2) = 7;
+    Main::MapSel(5) = 99;
+    EXPECT_FALSE(Graphs::CheckGraphicsSlots("x.grs"));
+    EXPECT_NE(rec->lastText().find("x.grs"), std::string::npos);
+    EXPECT_EQ(Main::TSGraph(3), 0);
+    EXPECT_EQ(Main::ProfileSel(1), 1);
+    EXPECT_EQ(Main::ProfileSel(2), 0);
+    EXPECT_EQ(Main::MapSel(5), 0);
+    rec->clear();
+    EXPECT_TRUE(Graphs::CheckGraphicsSlots("x.grs"));
+    EXPECT_TRUE(rec->messages().empty());
+}
+
+} // namespace
