@@ -53,7 +53,10 @@ int HighestStageSlice(float highestStage) {
 }
 
 void AddToZoneStorage(int type, int reach, int slice) {
-    if (type == 1 && reach == FirstReach && slice == NSlices)
+    // The zone totals are otherwise only set up when the first reach's stage reaches the top
+    // slice; a month below it must still find them.
+    if ((type == 1 && reach == FirstReach && slice == NSlices) || !ZoneStore.IsDimensioned() ||
+        ZoneStore.LBound(2) != FirstReach || ZoneStore.UBound(2) != LastReach)
         ZoneStore.ReDim(Bnd(1, 2), Bnd(FirstReach, LastReach), Bnd(1, 4));
     const int z = SliceZone(reach, slice);
     if (z == 0)

@@ -6,10 +6,7 @@
 #include "display/Legend.h"
 #include "display/reach_depth.h"
 #include "physical/Physical.h"
-#if __has_include("physical/Sediment_capacity.h")
 #include "physical/Sediment_capacity.h"
-#define KESTRAVA_HAS_SAND_CAPACITY 1
-#endif
 #include "shell/Main.h"
 
 #include "platform/ui/ui_color.h"
@@ -31,12 +28,7 @@ int FullnessColorIndex(float store, float cap) {
 
 namespace {
 float capacity(int t, int r, int s) {
-#ifdef KESTRAVA_HAS_SAND_CAPACITY
-    if (SandStoreCap.IsDimensioned())
-        return SandStoreCap(t, r, s);
-#endif
-    (void)t, (void)r, (void)s;
-    return 0;
+    return SandStoreCap.IsDimensioned() ? SandStoreCap(t, r, s) : 0.0f;
 }
 
 ui::Color rampColor(int c) {

@@ -4,10 +4,7 @@
 #include "display/reach_depth.h"
 #include "physical/Physical.h"
 #include "physical/Sediment_profile.h"
-#if __has_include("physical/Sediment_capacity.h")
 #include "physical/Sediment_capacity.h"
-#define PANEL_HAS_CAPACITY 1
-#endif
 #include "platform/ui/ui_color.h"
 #include "shell/Main.h"
 
@@ -47,9 +44,7 @@ protected:
         Sediment::SandStore.ReDim(Bnd(1, 3), Bnd(2, 3), Bnd(0, 10));
         Physical::MonMaxStage.ReDim(Bnd(1, 3));
         Physical::MonMinStage.ReDim(Bnd(1, 3));
-#ifdef PANEL_HAS_CAPACITY
         Sediment::SandStoreCap.ReDim(Bnd(1, 3), Bnd(2, 3), Bnd(0, 10));
-#endif
         Legend::BuildColorRamp(Legend::RampPalette);
         Main::CXProfile(3) = 1;
         ReachDepth::DR(3).surface().resize(300, 100, ui::RGB(200, 200, 200));
@@ -62,17 +57,13 @@ protected:
 
 TEST_F(Panel, SlicesTakeTheirFullnessColourAndStagesAreGreyLines) {
     Sediment::SandStore(1, 2, 3) = 10; // capacity 0 (or full): ramp colour 25
-#ifdef PANEL_HAS_CAPACITY
     Sediment::SandStoreCap(1, 2, 3) = 10;
     Sediment::SandStore(1, 3, 5) = 0.2f;
     Sediment::SandStoreCap(1, 3, 5) = 10; // under 1/24 full: colour 1
-#endif
     Physical::MonMaxStage(3) = 16; // slice 8 at 2-foot slices
     Sediment::DrawSedimentProfile();
     EXPECT_EQ(at(15, 3.5), ui::Color(Legend::RampPalette(25)));
-#ifdef PANEL_HAS_CAPACITY
     EXPECT_EQ(at(30, 5.5), ui::Color(Legend::RampPalette(1)));
-#endif
     EXPECT_EQ(at(15, 6.5), ui::RGB(255, 255, 255)); // empty slice stays white
     EXPECT_EQ(at(30, 8), ui::QBColor(8));
 }
