@@ -2,7 +2,13 @@
 
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
+#include "display/forms/ProfShow.h"
 #include "display/forms/frmGraphs.h"
+#include "display/forms/frmMaps.h"
+#include "display/forms/frmProfiles.h"
+#include "display/graphics_setup.h"
+#include "physical/Sediment_profile.h"
+#include "physical/forms/frmSedProfile.h"
 #include "display/Graphs.h"
 #include "display/VectorMap.h"
 #include "physical/morph.h"
@@ -53,11 +59,35 @@ frmMain::frmMain(QWidget* parent) : kqt::Form(parent) {
     graphs_ = std::make_unique<frmGraphs>();
     graphs_->setMdiArea(mdi_);
     SetDisplayWindow(1, graphs_.get());
+    maps_ = std::make_unique<frmMaps>();
+    maps_->setMdiArea(mdi_);
+    maps_->optionsMenu = [this] { return mnuMapOptions; };
+    SetDisplayWindow(2, maps_.get());
+    profiles_ = std::make_unique<frmProfiles>();
+    profiles_->setMdiArea(mdi_);
+    SetDisplayWindow(3, profiles_.get());
+    profShow_ = std::make_unique<ProfShow>();
+    profShow_->setMdiArea(mdi_);
+    SetDisplayWindow(4, profShow_.get());
+    // A graphics setup loaded from the File menu rebuilds the display windows.
+    Graphs::BindSetupWindows(Graphs::SetupWindows{
+        [this] { graphs_->ChangeGraphs(); }, [this] { maps_->ChangeMaps(); },
+        [this] { profiles_->ChangeProfiles(); }, [this] { ChangeLayout(); },
+        [this] {
+            if (!sedProfile_)
+                sedProfile_ = std::make_unique<frmSedProfile>();
+            Util::ShowFormOnTop(*sedProfile_);
+        },
+        [this] {
+            if (sedProfile_)
+                sedProfile_->Unload();
+        }});
     Main::BindMenus(this);
     ui::SetMainWindow(this);
 }
 
 frmMain::~frmMain() {
+    Graphs::BindSetupWindows({});
     Main::BindMenus(nullptr);
     Main::BindStartWindow(nullptr);
     if (ui::MainWindow() == this)
@@ -96,8 +126,8 @@ void frmMain::buildMenus() {
     file->setObjectName("mnuFile");
     item(file, "mnuFNewRBrks", "Load New Reach Breaks File", false);
     separator(file, "mnublank0");
-    item(file, "mnuGraphSet", "Load Graphics Setup File", later, [this] { mnuGraphSet_Click(); });
-    item(file, "mnuSaveGraphSet", "Save Graphics Setup File", later,
+    item(file, "mnuGraphSet", "Load Graphics Setup File", live, [this] { mnuGraphSet_Click(); });
+    item(file, "mnuSaveGraphSet", "Save Graphics Setup File", live,
          [this] { mnuSaveGraphSet_Click(); });
     separator(file, "mnublank1");
     item(file, "mnuLoadPhysPar", "Load Physical Submodel Parameters", live,
@@ -168,7 +198,7 @@ void frmMain::buildMenus() {
     // Never in the bar: popped up by a right-button press on a map.
     mnuMapOptions = new QMenu("Options", this);
     mnuMapOptions->setObjectName("mnuMapOptions");
-    item(mnuMapOptions, "mnuMapsRedraw", "RedrawMaps", later, [this] { mnuMapsRedraw_Click(); });
+    item(mnuMapOptions, "mnuMapsRedraw", "RedrawMaps", live, [this] { mnuMapsRedraw_Click(); });
     item(mnuMapOptions, "mnuMapsLegEd", "Show Legend Editor", later);
 }
 

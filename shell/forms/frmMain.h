@@ -17,6 +17,10 @@ class QMenuBar;
 class cFormLayout;
 class WidgetArea;
 class frmGraphs;
+class frmMaps;
+class frmProfiles;
+class ProfShow;
+class frmSedProfile;
 class frmSplash;
 class frmStatus;
 
@@ -94,6 +98,10 @@ private:
     std::unique_ptr<frmSplash> splash_;
     std::unique_ptr<frmStatus> status_;
     std::unique_ptr<frmGraphs> graphs_;
+    std::unique_ptr<frmMaps> maps_;
+    std::unique_ptr<frmProfiles> profiles_;
+    std::unique_ptr<ProfShow> profShow_;
+    std::unique_ptr<frmSedProfile> sedProfile_;
     std::array<kqt::Form*, 5> displays_{};
     std::unique_ptr<WidgetArea> area_;
     std::unique_ptr<cFormLayout> layout_;

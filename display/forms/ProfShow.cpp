@@ -1,0 +1,127 @@
+#include "display/forms/ProfShow.h"
+
+#include "biology/Production.h"
+#include "display/reach_depth.h"
+#include "physical/Sediment.h"
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+#include "shell/forms/layout_qt.h"
+
+namespace {
+QRect tw(double left, double top, double width, double height) {
+    return kqt::toPx(ui::Rect{left, top, width, height});
+}
+} // namespace
+
+ProfShow::ProfShow(QWidget* parent) : kqt::Form(parent) {
+    SetCaption("Cross-Section vs. Reach Profiles");
+    setStyle(Style{true, false, false, false, false});
+    resize(tw(0, 0, 9000, 6000).size());
+    area_ = std::make_unique<WidgetArea>(this);
+    const char* captions[4] = {"", "Algae", "Riparian", "Sediment"};
+    for (int i = 1; i <= 3; ++i) {
+        auto* f = new kqt::Frame(this);
+        f->SetCaption(captions[i]);
+        frProf[i] = f;
+        DR[i] = new kqt::PictureBox(f);
+        DR[i]->setGeometry(tw(700, 300, 3000, 1000));
+        DR[i]->bindPicture(&ReachDepth::DR(i));
+        ReachDepth::DR(i).BackColor = ui::RGB(240, 240, 240);
+        auto label = [f](const char* text) {
+            auto* l = new kqt::Label(f);
+            l->SetCaption(text);
+            l->adjustSize();
+            return l;
+        };
+        lbDepth[i] = label(i == 1 ? " Depth" : " Depth ");
+        lb0[i] = label("0 ft.");
+        lb100[i] = label("100 ft.");
+        lbVessa[i] = label("MVD");
+        lbTolby[i] = label("Tolby");
+        lbDSloc[i] = label("Downstream location");
+        controls_[i] = std::make_unique<kqt::WidgetControl>(f);
+    }
+    cbVeg = new kqt::ComboBox(frProf[2]);
+    cbVeg->setGeometry(tw(2000, 0, 2400, 300));
+    cbVeg->Click = [this] { cbVeg_Click(); };
+    cbMorphType = new kqt::ComboBox(frProf[3]);
+    cbMorphType->setGeometry(tw(2000, 0, 2400, 300));
+    cbMorphType->Click = [this] { cbMorphType_Change(); };
+}
+
+ProfShow::~ProfShow() {
+    resizer_.RemoveAll();
+    for (int i = 1; i <= 3; ++i)
+        if (DR[i])
+            DR[i]->bindPicture(nullptr);
+}
+
+void ProfShow::Form_Load() {
+    if (!Main::PhysicalOnly)
+        Production::ResetVegetation();
+    cbMorphType->Clear();
+    cbMorphType->AddItem("Eddies");
+    cbMorphType->AddItem("Channel Margins");
+    // The first storage type is chosen from the start, so the panel never reads a type 0.
+    cbMorphType->SetListIndex(0);
+    ReachDepth::MorphTypeIndex = 0;
+    InitForm();
+}
+
+void ProfShow::InitForm() {
+    setUpdatesEnabled(false);
+    resizer_.RemoveAll();
+    resizer_.aspect = 3.0f;
+    resizer_.buffer = 50;
+    resizer_.SetParent(*area_);
+    for (int i = 1; i <= 3; ++i) {
+        const bool shown = Main::CXProfile(i) == 1;
+        frProf[i]->setVisible(shown);
+        if (shown)
+            resizer_.add(*controls_[i]);
+    }
+    resizer_.Resize();
+    FrameLayout();
+    setUpdatesEnabled(true);
+}
+
+void ProfShow::FrameLayout() {
+    for (int i = 1; i <= 3; ++i) {
+        const ui::Rect frame = kqt::toTwips(frProf[i]->geometry());
+        const double left = 700, top = 300;
+        // A frame squeezed below the picture's margins leaves the picture without size.
+        const double w = std::max(0.0, frame.width - 1000), h = std::max(0.0, frame.height - 650);
+        DR[i]->setGeometry(tw(left, top, w, h));
+        auto place = [](kqt::Label* l, double x, double y) {
+            l->move(kqt::toPx(x), kqt::toPx(y));
+        };
+        const double lh = kqt::toTwips(lbDepth[i]->height());
+        place(lb100[i], 20, top);
+        place(lb0[i], 20, top + h - 150);
+        place(lbVessa[i], left, top + h + 50);
+        place(lbDSloc[i], w / 2, top + h + 50);
+        place(lbTolby[i], left + w - 400, top + h + 50);
+        place(lbDepth[i], 20, top + h / 2 - lh / 2);
+    }
+    const double fw = kqt::toTwips(frProf[1]->width());
+    const double lw = kqt::toTwips(cbVeg->width());
+    cbVeg->move(kqt::toPx(fw / 2 - lw / 2), 0);
+}
+
+void ProfShow::Form_Resize() {
+    resizer_.Resize();
+    FrameLayout();
+}
+
+void ProfShow::cbVeg_Click() {
+    ReachDepth::VegTypeIndex = cbVeg->ListIndex();
+    Production::DrawVegetationProfile();
+}
+
+void ProfShow::cbMorphType_Change() {
+    ReachDepth::MorphTypeIndex = std::max(0, cbMorphType->ListIndex());
+    Sediment::DrawSedimentProfile();
+}

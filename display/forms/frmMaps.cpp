@@ -1,0 +1,130 @@
+#include "display/forms/frmMaps.h"
+
+#include "display/VectorMap.h"
+#include "display/map_query.h"
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+#include "shell/Util_forms.h"
+#include "shell/forms/layout_qt.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace {
+QRect tw(double left, double top, double width, double height) {
+    return kqt::toPx(ui::Rect{left, top, width, height});
+}
+} // namespace
+
+frmMaps::frmMaps(QWidget* parent) : kqt::Form(parent) {
+    SetCaption("Maps");
+    setStyle(Style{true, false, false, false, false});
+    resize(tw(0, 0, 6000, 4500).size());
+    area_ = std::make_unique<WidgetArea>(this);
+    // Map 1 is part of the window's design; the others follow it when the window loads.
+    Maps_[0] = new kqt::PictureBox(this);
+    Maps_[0]->setCursor(Qt::CrossCursor);
+}
+
+frmMaps::~frmMaps() {
+    resizer_.RemoveAll();
+    for (int i = 1; i <= 6; ++i) {
+        VectorMap::Maps(i).MouseDown = nullptr;
+        VectorMap::Maps(i).Click = nullptr;
+        if (Maps_[i - 1])
+            Maps_[i - 1]->bindPicture(nullptr);
+    }
+    Legend::BindMapQueryViewer(nullptr);
+}
+
+void frmMaps::Form_Load() { InitForm(); }
+
+void frmMaps::InitForm() {
+    for (int i = 1; i <= 6; ++i) {
+        auto*& box = Maps_[i - 1];
+        if (!box) {
+            box = new kqt::PictureBox(this);
+            box->setCursor(Qt::CrossCursor);
+        }
+        ui::Picture& pic = VectorMap::Maps(i);
+        box->bindPicture(&pic);
+        pic.SetScaleMode(ui::vbPixels);
+        pic.FillStyle = ui::vbFSSolid;
+        pic.MouseDown = [this, i](int button, int, double x, double y) {
+            Maps_MouseDown(i, button, x, y);
+        };
+        pic.Click = [this, i] { Maps_Click(i); };
+        controls_[i - 1] = std::make_unique<kqt::WidgetControl>(box);
+    }
+    Legend::BindMapQueryViewer([](const Legend::MapQueryTable& table) {
+        frmDisResults list;
+        list.Fill(table);
+        if (ui::Window* main = ui::MainWindow())
+            Util::ShowForm(list, *main);
+        else
+            list.Show(true);
+    });
+    ChangeMaps();
+}
+
+void frmMaps::ChangeMaps() {
+    try {
+        setUpdatesEnabled(false);
+        resizer_.RemoveAll();
+        resizer_.aspect = 1.5f;
+        resizer_.buffer = 50;
+        resizer_.SetParent(*area_);
+        for (int i = 1; i <= 6; ++i) {
+            const bool shown = Main::MapSel(i) != 0;
+            if (Maps_[i - 1])
+                Maps_[i - 1]->setVisible(shown);
+            if (shown && controls_[i - 1])
+                resizer_.add(*controls_[i - 1]);
+        }
+        resizer_.Resize();
+    } catch (...) {
+    }
+    setUpdatesEnabled(true);
+}
+
+void frmMaps::Form_Resize() {
+    for (int i = 1; i <= 6; ++i)
+        VectorMap::MapRedraw(i) = basic::True;
+    resizer_.Resize();
+}
+
+void frmMaps::Form_Unload(int&) {
+    resizer_.RemoveAll();
+}
+
+void frmMaps::Maps_MouseDown(int slot, int button, double x, double y) {
+    VectorMap::MapMouseDown(basic::Integer(slot), x, y);
+    if (button == ui::vbRightButton && optionsMenu)
+        if (QMenu* menu = optionsMenu())
+            menu->popup(QCursor::pos());
+}
+
+void frmMaps::Maps_Click(int slot) { VectorMap::HitTestMap(basic::Integer(slot)); }
+
+frmDisResults::frmDisResults(QWidget* parent) : kqt::Form(parent) {
+    SetCaption("Form1");
+    setStyle(Style{false, true, true, false, false});
+    resize(tw(0, 0, 6444, 1944).size());
+    lvResults = new kqt::ListView(this);
+    lvResults->setGeometry(tw(120, 120, 6135, 1575));
+}
+
+void frmDisResults::Fill(const Legend::MapQueryTable& table) {
+    lvResults->ClearColumns();
+    for (const auto& h : table.Headers)
+        lvResults->AddColumn(h, Util::TextWidth(*this, h) + 200);
+    for (const auto& row : table.Rows) {
+        int item = lvResults->AddItem(basic::Str(row.Reach));
+        lvResults->SetSubItem(item, 1, row.Name);
+        lvResults->SetSubItem(item, 2, row.Mile);
+        lvResults->SetSubItem(item, 3, row.Value);
+    }
+}

@@ -1,0 +1,71 @@
+#include "display/forms/frmProfiles.h"
+
+#include "display/Graphs.h"
+#include "display/Profiles.h"
+#include "display/forms/frmGraphs.h"
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_chart.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+#include "shell/Util_forms.h"
+#include "shell/forms/layout_qt.h"
+
+frmProfiles::frmProfiles(QWidget* parent) : kqt::Form(parent) {
+    SetCaption("River Profiles");
+    setStyle(Style{true, false, false, false, false});
+    resize(kqt::toPx(ui::Rect{0, 0, 6000, 4500}).size());
+    area_ = std::make_unique<WidgetArea>(this);
+    Profile_[0] = new kqt::ChartWidget(this);
+}
+
+frmProfiles::~frmProfiles() {
+    resizer_.RemoveAll();
+    for (int i = 1; i <= 6; ++i) {
+        Profiles::Profile(i).DblClick = nullptr;
+        if (Profile_[i - 1])
+            Profile_[i - 1]->bindChart(nullptr);
+    }
+}
+
+void frmProfiles::Form_Load() { InitForm(); }
+
+void frmProfiles::InitForm() {
+    for (int i = 1; i <= 6; ++i) {
+        auto*& w = Profile_[i - 1];
+        if (!w)
+            w = new kqt::ChartWidget(this);
+        w->bindChart(&Profiles::Profile(i));
+        Profiles::Profile(i).DblClick = [this](int index) { Profile_DblClick(index); };
+        controls_[i - 1] = std::make_unique<kqt::WidgetControl>(w);
+    }
+    ChangeProfiles();
+}
+
+void frmProfiles::ChangeProfiles() {
+    setUpdatesEnabled(false);
+    resizer_.RemoveAll();
+    resizer_.aspect = 3.0f;
+    resizer_.buffer = 50;
+    resizer_.SetParent(*area_);
+    for (int i = 1; i <= 6; ++i) {
+        const bool shown = Main::ProfileSel(i) != 0;
+        if (Profile_[i - 1])
+            Profile_[i - 1]->setVisible(shown);
+        if (shown && controls_[i - 1])
+            resizer_.add(*controls_[i - 1]);
+    }
+    resizer_.Resize();
+    setUpdatesEnabled(true);
+}
+
+void frmProfiles::Form_Resize() { resizer_.Resize(); }
+
+void frmProfiles::Profile_DblClick(int index) {
+    Graphs::LegendGraphIndex = basic::Integer(index);
+    Graphs::LegendGraphKind = "ds_profile";
+    frmTSGraphLeg legend;
+    if (ui::Window* main = ui::MainWindow())
+        Util::ShowForm(legend, *main);
+    else
+        legend.Show(true);
+}
