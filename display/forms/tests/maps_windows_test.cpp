@@ -5,7 +5,9 @@
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
 #include "display/map_query.h"
+#include "display/forms/frmMaps.h"
 #include "display/reach_depth.h"
+#include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
@@ -69,8 +71,13 @@ TEST(DisplayWindows, SampleRunColoursTheMapsDrawsProfilesAndFillsTheSedimentPane
     EXPECT_EQ(shown.Rows[0].Reach, 5);
     EXPECT_EQ(shown.Rows[0].Name, "Kettle Gorge");
 
-    if (const char* shots = std::getenv("KESTRAVA_SHOTS"))
+    frmDisResults list;
+    list.Fill(shown);
+    EXPECT_EQ(list.lvResults->ItemText(0, 1), "Kettle Gorge");
+    if (const char* shots = std::getenv("KESTRAVA_SHOTS")) {
         w.grab().save(QString(shots) + "/main_window_run.png");
+        list.grab().save(QString(shots) + "/map_query.png");
+    }
     ui::installHost(previous);
 }
 
