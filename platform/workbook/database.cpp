@@ -252,12 +252,12 @@ int vtDisconnect(sqlite3_vtab* vt) {
 int vtBestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
     info->estimatedCost = 1000;
     if (info->nOrderBy > 0) {
-        std::string spec;
+        std::string orderKey;
         for (int i = 0; i < info->nOrderBy; ++i) {
-            spec += std::to_string(info->aOrderBy[i].iColumn);
-            spec += info->aOrderBy[i].desc ? "d " : "a ";
+            orderKey += std::to_string(info->aOrderBy[i].iColumn);
+            orderKey += info->aOrderBy[i].desc ? "d " : "a ";
         }
-        info->idxStr = sqlite3_mprintf("%s", spec.c_str());
+        info->idxStr = sqlite3_mprintf("%s", orderKey.c_str());
         info->needToFreeIdxStr = 1;
         info->orderByConsumed = 1;
     }
