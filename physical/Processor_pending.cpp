@@ -1,6 +1,0 @@
-// Steps of Processor still to be built: each is an empty step so that start-up, the driver and
-// the menus call it in its place. Whoever builds one deletes it here and writes it in a file
-// of their own.
-#include "Processor.h"
-
-namespace Processor {} // namespace Processor
