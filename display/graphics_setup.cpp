@@ -150,6 +150,12 @@ void LoadGraphicsSetup(const std::string& path) {
             CXProfile(i) = in.inputInteger();
         }
         in.close();
+        // The graphs' time axis divides by the window: a window of no years is refused here.
+        if (Main::TimeWindow < 1) {
+            ui::MsgBox("Graphics SetUp File " + path + "\r\n gives a time window of " +
+                       basic::CStr(Main::TimeWindow) + " years\r\n Will Use 10 years");
+            Main::TimeWindow = 10;
+        }
     } catch (const basic::Error&) {
         ui::MsgBox("Failed to load Graphics SetUp File \r\n" + path + "\r\n Will Use Defaults",
                    ui::vbOKOnly);

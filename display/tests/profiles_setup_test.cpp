@@ -89,6 +89,14 @@ TEST_F(SmallRiver, GraphicsSetupWrittenAndReadBack) {
     EXPECT_EQ(Main::MapSel(4), 2);
     EXPECT_FLOAT_EQ(Main::YMin(2, 6), -1);
     EXPECT_EQ(Main::CXProfile(3), 1);
+
+    // A time window of no years would divide the time axis by zero: refused with a message.
+    Main::TimeWindow = 0;
+    Graphs::SaveGraphicsSetup(path);
+    Graphs::LoadGraphicsSetup(path);
+    ASSERT_EQ(rec->messages().size(), 1u);
+    EXPECT_NE(rec->messages()[0].text.find("time window of 0 years"), std::string::npos);
+    EXPECT_EQ(Main::TimeWindow, 10);
 }
 
 TEST_F(SmallRiver, UnreadableSetupGetsTheMessageAndTheDefaults) {
