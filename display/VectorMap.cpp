@@ -6,9 +6,9 @@
 #include "display/Graphs.h"
 #include "display/Legend.h"
 #include "display/map_query.h"
+#include "platform/ui/ui_host.h"
 #include "shell/Main.h"
 #include "shell/Util_forms.h"
-#include "platform/ui/ui_host.h"
 
 #include <array>
 #include <cmath>
@@ -39,8 +39,12 @@ std::array<std::unique_ptr<ui::Picture>, 6>& pictures() {
     return maps;
 }
 
-int count(const basic::Array<MapPoint>& a) { return a.IsDimensioned() ? a.UBound() : 0; }
-int count(const basic::Array<MapObject>& a) { return a.IsDimensioned() ? a.UBound() : 0; }
+int count(const basic::Array<MapPoint>& a) {
+    return a.IsDimensioned() ? a.UBound() : 0;
+}
+int count(const basic::Array<MapObject>& a) {
+    return a.IsDimensioned() ? a.UBound() : 0;
+}
 
 // The numbers of a line, separated by blanks or commas.
 std::vector<double> numbersOf(const std::string& line) {
@@ -133,7 +137,18 @@ float storedValue(Integer slot, Integer g, Integer s, Integer r, Integer t) {
     return 0;
 }
 
-bool validLegend(Integer k) { return k >= 1 && k <= Legend::LegendCount(); }
+bool validLegend(Integer k) {
+    return k >= 1 && k <= Legend::LegendCount();
+}
+
+// The catalogue graph that map slot i shows through its legend, 0 when the slot shows none.
+Integer graphOfMapSlot(int i) {
+    Integer k = Main::MapSel(i);
+    if (!validLegend(k))
+        return 0;
+    Integer g = Legend::GraphOfLegend(k);
+    return g >= 1 && g <= Main::NGraphs ? g : Integer(0);
+}
 
 // The month slot a map of graph g shows on a redraw (0: not drawn).
 Integer redrawSlot(Integer g) {
@@ -151,7 +166,9 @@ float StoredValue(Integer slot, Integer g, Integer s, Integer r, Integer t) {
     return storedValue(slot, g, s, r, t);
 }
 
-int RiverPointCount() { return count(RiverPtsWorld); }
+int RiverPointCount() {
+    return count(RiverPtsWorld);
+}
 
 ui::Picture& Maps(int slot) {
     if (slot < 1 || slot > 6)
@@ -166,8 +183,12 @@ ui::Picture& Maps(int slot) {
     return *p;
 }
 
-float MinSingle(float a, float b) { return a >= b ? b : a; }
-float MaxSingle(float a, float b) { return a > b ? a : b; }
+float MinSingle(float a, float b) {
+    return a >= b ? b : a;
+}
+float MaxSingle(float a, float b) {
+    return a > b ? a : b;
+}
 
 void LoadRiverLine(const std::string& mifPath) {
     MapMinX = 3.402823E+38f;
@@ -444,8 +465,8 @@ void DrawMap(ui::Picture& pic, Integer graph, Integer series, Integer slot, Inte
                 continue;
             if (to < from || to > n)
                 to = n;
-            SetReachColor(pic, Main::MapSel(slot), storedValue(Main::RunSlot, graph, series,
-                                                               Integer(r), t));
+            SetReachColor(pic, Main::MapSel(slot),
+                          storedValue(Main::RunSlot, graph, series, Integer(r), t));
             pic.PolylinePx(pixels(RiverPtsScreen, from, to));
         }
     }
@@ -457,16 +478,13 @@ void UpdateMaps(Integer&, Integer&) {
     if (!Main::VisForms(2))
         return;
     for (int i = 1; i <= 6; ++i) {
-        Integer k = Main::MapSel(i);
-        if (!validLegend(k))
-            continue;
-        Integer g = Legend::GraphOfLegend(k);
-        if (g < 1 || g > Main::NGraphs)
+        Integer g = graphOfMapSlot(i);
+        if (g == 0)
             continue;
         Integer type = Main::GraphStep(g);
         bool due = type >= 1 && type <= 3 && Main::StepFlags(type);
         if (due)
-            DrawMap(Maps(i), g, Main::LegSet(k), Integer(i), Main::CumMonth);
+            DrawMap(Maps(i), g, Main::LegSet(Main::MapSel(i)), Integer(i), Main::CumMonth);
     }
     ui::DoEvents();
 }
@@ -475,17 +493,14 @@ void RedrawMaps() {
     if (!Main::VisForms(2))
         return;
     for (int i = 1; i <= 6; ++i) {
-        Integer k = Main::MapSel(i);
-        if (!validLegend(k))
-            continue;
-        Integer g = Legend::GraphOfLegend(k);
-        if (g < 1 || g > Main::NGraphs)
+        Integer g = graphOfMapSlot(i);
+        if (g == 0)
             continue;
         Integer t = redrawSlot(g);
         if (t == 0)
             continue;
         ComputeViewTransform(Maps(i));
-        DrawMap(Maps(i), g, Main::LegSet(k), Integer(i), t);
+        DrawMap(Maps(i), g, Main::LegSet(Main::MapSel(i)), Integer(i), t);
     }
     ui::DoEvents();
 }

@@ -1,5 +1,6 @@
 #include "display/forms/frmGraphs.h"
 
+#include "display/forms/chart_slots.h"
 #include "display/Graphs.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_chart.h"
@@ -50,18 +51,7 @@ void frmGraphs::InitForm() {
 
 void frmGraphs::ChangeGraphs() {
     setUpdatesEnabled(false);
-    resizer_.RemoveAll();
-    resizer_.aspect = 3.0f;
-    resizer_.buffer = 50;
-    resizer_.SetParent(*area_);
-    for (int i = 1; i <= 6; ++i) {
-        const bool shown = Main::TSGraph(i) != 0;
-        if (Graphs_[i - 1])
-            Graphs_[i - 1]->setVisible(shown);
-        if (shown && controls_[i - 1])
-            resizer_.add(*controls_[i - 1]);
-    }
-    resizer_.Resize();
+    TileChartSlots(resizer_, *area_, Graphs_, controls_, Main::TSGraph);
     setUpdatesEnabled(true);
 }
 

@@ -1,14 +1,15 @@
 #include "display/forms/frmProfiles.h"
 
+#include "display/forms/chart_slots.h"
+#include "display/forms/frmGraphs.h"
 #include "display/Graphs.h"
 #include "display/Profiles.h"
-#include "display/forms/frmGraphs.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_chart.h"
 #include "platform/ui/ui_host.h"
+#include "shell/forms/layout_qt.h"
 #include "shell/Main.h"
 #include "shell/Util_forms.h"
-#include "shell/forms/layout_qt.h"
 
 frmProfiles::frmProfiles(QWidget* parent) : kqt::Form(parent) {
     SetCaption("River Profiles");
@@ -27,7 +28,9 @@ frmProfiles::~frmProfiles() {
     }
 }
 
-void frmProfiles::Form_Load() { InitForm(); }
+void frmProfiles::Form_Load() {
+    InitForm();
+}
 
 void frmProfiles::InitForm() {
     for (int i = 1; i <= 6; ++i) {
@@ -43,22 +46,13 @@ void frmProfiles::InitForm() {
 
 void frmProfiles::ChangeProfiles() {
     setUpdatesEnabled(false);
-    resizer_.RemoveAll();
-    resizer_.aspect = 3.0f;
-    resizer_.buffer = 50;
-    resizer_.SetParent(*area_);
-    for (int i = 1; i <= 6; ++i) {
-        const bool shown = Main::ProfileSel(i) != 0;
-        if (Profile_[i - 1])
-            Profile_[i - 1]->setVisible(shown);
-        if (shown && controls_[i - 1])
-            resizer_.add(*controls_[i - 1]);
-    }
-    resizer_.Resize();
+    TileChartSlots(resizer_, *area_, Profile_, controls_, Main::ProfileSel);
     setUpdatesEnabled(true);
 }
 
-void frmProfiles::Form_Resize() { resizer_.Resize(); }
+void frmProfiles::Form_Resize() {
+    resizer_.Resize();
+}
 
 void frmProfiles::Profile_DblClick(int index) {
     Graphs::LegendGraphIndex = basic::Integer(index);
