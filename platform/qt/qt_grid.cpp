@@ -389,8 +389,11 @@ void Grid::keyPressEvent(QKeyEvent* e) {
                true);
         ensureVisible(rowSel_, colSel_);
     } else {
+        const bool moved = r != row_ || c != col_;
         moveTo(r, c, true);
         ensureVisible(row_, col_);
+        if (moved)
+            fire(KeyMove, true);
     }
 }
 

@@ -57,6 +57,9 @@ public:
 
     std::function<void()> Click, DblClick, RowColChange, SelChange, EnterCell, LeaveCell;
     std::function<void(int& keyAscii)> KeyPress;
+    // The user moved the current cell with an arrow, Home, End or a page key (after the cell
+    // events of the move); the key editing of the editors ends an entry on it.
+    std::function<void()> KeyMove;
 
     // Where a cell stands in the viewport, for tests and painting.
     QRect cellRect(int row, int col) const;
