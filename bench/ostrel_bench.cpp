@@ -1,7 +1,8 @@
 // The headless run harness: start-up on the sample data set in the application directory
-// without any window, then a 50-year physical-only run from year 48, with the start-up time,
-// the run time and the peak memory printed. Run from anywhere: it finds the data beside
-// itself.
+// without any window, then a 50-year physical-only run from year 48 (or, with "whole" after
+// the year count, a whole-model run), with the start-up time, the run time and the peak
+// memory printed, and after a whole-model run the range of every stored production series by
+// reach. Run from anywhere: it finds the data beside itself.
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "physical/Sediment_capacity.h"
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <algorithm>
 
 namespace {
 
@@ -51,12 +54,42 @@ int implausibleReaches() {
     return bad;
 }
 
+// The lowest and highest value of every stored series of the production graphs (13 to 22) by
+// reach over the run's months, and how many are not finite.
+int productionRanges() {
+    int bad = 0;
+    const int months = Main::SlotMonths(Main::RunSlot);
+    for (int g = 13; g <= 22 && g <= Main::NGraphs; ++g)
+        for (int s = 1; s <= Main::NSets(g); ++s) {
+            std::printf("graph %d%s:\n", g, Main::GraphNames(g, s).c_str());
+            for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+                double lo = INFINITY, hi = -INFINITY, sum = 0;
+                int nonFinite = 0;
+                for (int m = 1; m <= months; ++m) {
+                    const float v = Main::Results(Main::RunSlot, g, s, r, m);
+                    if (!std::isfinite(v)) {
+                        ++nonFinite;
+                        continue;
+                    }
+                    lo = std::min(lo, double(v));
+                    hi = std::max(hi, double(v));
+                    sum += v;
+                }
+                std::printf("  reach %2d: %10.4g .. %10.4g, mean %10.4g%s\n", r, lo, hi,
+                            sum / std::max(1, months), nonFinite ? "  NOT FINITE" : "");
+                bad += nonFinite;
+            }
+        }
+    return bad;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int years = argc > 1 ? std::atoi(argv[1]) : 50;
     ui::ScopedRecorder messages;
-    Main::PhysicalOnly = basic::True;
+    const bool whole = argc > 2 && std::string(argv[2]) == "whole";
+    Main::PhysicalOnly = whole ? basic::False : basic::True;
     Main::SplashChoiceMade = basic::True;
 
     const auto t0 = std::chrono::steady_clock::now();
@@ -82,7 +115,9 @@ int main(int argc, char** argv) {
         std::printf("%s message: %s\n", i < startupMessages ? "start-up" : "run",
                     messages->messages()[i].text.c_str());
     std::printf("start-up: %.3f s\n", startup);
-    std::printf("%d-year physical-only run from year 48: %.3f s\n", years, run);
+    std::printf("%d-year %s run from year 48: %.3f s\n", years,
+                whole ? "whole-model" : "physical-only", run);
     std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
-    return implausibleReaches() == 0 ? 0 : 2;
+    const int bad = implausibleReaches() + (whole ? productionRanges() : 0);
+    return bad == 0 ? 0 : 2;
 }

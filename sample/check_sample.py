@@ -782,7 +782,8 @@ def check_dispatch(report, src, scenarios):
 # ---------------------------------------------------------------------------
 
 def copied_files(src):
-    names = ["Reaches.csv", "start_message.txt", "diurnal_scenarios.txt", "default.exp"]
+    names = ["Reaches.csv", "start_message.txt", "diurnal_scenarios.txt", "default.exp",
+             "default.bhp"]
     names += [os.path.basename(p) for p in sorted(glob.glob(os.path.join(src, "*.sts")))]
     names += [os.path.join("hydro", f"cy{m}96.prn") for m in MONTHS]
     names += [os.path.join("hydro", f"{m}96.hpr") for m in MONTHS]
@@ -798,7 +799,8 @@ def check_app(report, src, app, workbooks, database):
                 not filecmp.cmp(os.path.join(src, name), built, shallow=False):
             report.fault(built, 0, f"differs from its source sample/{name}")
     if workbooks:
-        for book, folder in (("physical.xls", "physical"), ("riverware.xls", "riverware")):
+        for book, folder in (("physical.xls", "physical"), ("riverware.xls", "riverware"),
+                             ("lower_production.xls", "lower_production")):
             path = os.path.join(app, book)
             if not os.path.isfile(path) or os.path.getsize(path) == 0:
                 report.fault(path, 0, "the workbook was not built")
@@ -884,6 +886,155 @@ def check_workbook(report, path, folder):
 
 # ---------------------------------------------------------------------------
 
+BHP_SCALARS = [
+    ["OxyExchange", "GRa", "GRb", "GRc", "LakeOutflowO2"],
+    ["FineWgt", "BaseLightExt", "TurbLightExt", "MaxAlgae", "MinWinterProd", "PhotoEff",
+     "LakeDetritus", "AvgDetritusInit", "AlgalDetritusProd", "DetritusSink", "NatDetritus",
+     "TribDetritus"],
+    ["BenthosBase", "GrowthEff", "BaseLoss", "Q10", "Colonization", "LakeDrift", "DriftRate",
+     "DriftSink", "NatDrift"],
+    ["RmaxRatio", "AlgaeAvail", "DryingLossPower", "MinSandScour", "ScourRemain"],
+    ["LabileAlgal", "LabileTerr", "TerrDetritusPerSpate", "DetritusEaten", "RefractDecay"],
+]
+VEG_TYPES = ["marsh", "shrub", "tree"]
+
+
+class BhpLines:
+    """The production parameter file line by line, as its layout puts one statement a line."""
+
+    def __init__(self, report, path):
+        self.report, self.path = report, path
+        self.lines = read_lines(path)
+        self.n = 0
+
+    def text(self):
+        self.n += 1
+        if self.n > len(self.lines):
+            raise ValueError("the file ends early")
+        return self.lines[self.n - 1].strip()
+
+    def numbers(self, count):
+        items = self.text().replace(",", " ").split()
+        values = [number(t) for t in items[:count]]
+        if len(values) < count or None in values:
+            raise ValueError(f"expected {count} numbers: {self.lines[self.n - 1]!r}")
+        return values
+
+    def fault(self, text):
+        self.report.fault(self.path, self.n, text)
+
+
+def check_production_parameters(report, src):
+    """default.bhp: every divisor of the production steps above 0, shares within 0..1, the
+    three vegetation types of graph 22 and indicator populations that can be evaluated."""
+    path = os.path.join(src, "default.bhp")
+    if not os.path.isfile(path):
+        report.fault(path, 0, "file is missing")
+        return
+    f = BhpLines(report, path)
+    p = {}
+    try:
+        for names in BHP_SCALARS:
+            p.update(zip(names, f.numbers(len(names))))
+            for name in names:
+                if name in ("BaseLightExt", "DetritusSink", "RefractDecay", "DriftSink",
+                            "BaseLoss", "RmaxRatio") and not p[name] > 0:
+                    f.fault(f"{name} must be above 0 (the steps divide by it): {p[name]}")
+                if name in ("LabileAlgal", "LabileTerr", "ScourRemain") and \
+                        not 0 <= p[name] <= 1:
+                    f.fault(f"{name} is a share and must lie within 0..1: {p[name]}")
+        if not p["AvgDetritusInit"] * p["LabileAlgal"] * p["GrowthEff"] > 0:
+            report.fault(path, 0, "AvgDetritusInit x LabileAlgal x GrowthEff must be above 0")
+        # River water is never below 0 deg C, so GRc above 0 keeps the saturation's divisor
+        # (water temperature + GRc) above 0.
+        if not p["GRc"] > 0:
+            report.fault(path, 1, "GRc must be above 0 (the oxygen saturation divides by the "
+                         "water temperature plus GRc)")
+        n_types, n_mort, min_cover = f.numbers(3)
+        if n_types != len(VEG_TYPES):
+            f.fault(f"{n_types:g} vegetation types; graph 22 shows exactly {len(VEG_TYPES)}")
+        if not min_cover > 0:
+            f.fault(f"MinVegCover must be above 0: {min_cover}")
+        for t in range(int(n_types)):
+            name = f.text()
+            if t < len(VEG_TYPES) and name != VEG_TYPES[t]:
+                f.fault(f"vegetation type {t + 1} must be {VEG_TYPES[t]!r}, not {name!r}")
+            flags = f.text().split(",")
+            if len(flags) != 5 or any(x.strip() not in ("#TRUE#", "#FALSE#") for x in flags):
+                f.fault("expected five substrate flags #TRUE# or #FALSE#")
+            elif "#TRUE#" not in (x.strip() for x in flags):
+                f.fault(f"type {name} grows on no substrate")
+            growth, dkill, wmin, wmax, _, _ = f.numbers(6)
+            if dkill < 0:
+                f.fault(f"negative flood damage VegDkill of {name}")
+            if wmin > wmax or wmin != int(wmin) or wmax != int(wmax):
+                f.fault(f"the water index range of {name} must be whole numbers, low first")
+            for _ in range(int(n_types)):
+                f.numbers(1)
+            for d in range(int(n_mort)):
+                (m,) = f.numbers(1)
+                if not 0 <= m <= 1:
+                    f.fault(f"mortality point {d + 1} of {name} must lie within 0..1: {m}")
+        n_pops, n_foods = f.numbers(2)
+        if not 2 <= n_pops <= 3 or n_foods != 3:
+            f.fault(f"{n_pops:g} populations and {n_foods:g} food types; the sample has two "
+                    f"or three populations and three food types")
+        for _ in range(int(n_foods)):
+            f.text()
+        for j in range(int(n_pops)):
+            r, surv, v = f.numbers(3)
+            if not 0 < surv < 1:
+                f.fault(f"PopS of population {j + 1} must lie strictly between 0 and 1: {surv}")
+            elif not r / (1 / surv - 1) > 1:
+                f.fault(f"PopR / (1 / PopS - 1) of population {j + 1} must be above 1")
+            if v == 0:
+                f.fault(f"PopV of population {j + 1} must not be 0")
+            for _ in range(int(n_foods)):
+                (share,) = f.numbers(1)
+                if share < 0:
+                    f.fault(f"negative food share of population {j + 1}")
+    except ValueError as e:
+        f.fault(str(e))
+
+
+OBSERVED_PRODUCTION = [
+    ("Benthos.csv", {"DO": (0, 20), "SECCHI": (0, 50), "ALGAE": (0, 100), "TOTMASM": (0, 100)}),
+    ("Drift.csv", {"DETRITUS": (0, 100), "INVERTS": (0, 100), "ALGAE": (0, 100)}),
+]
+
+
+def check_observed_production(report, src, river):
+    """lower_production: samples at simulated reaches (external miles) in 48..97."""
+    for name, ranges in OBSERVED_PRODUCTION:
+        t = Table(report, os.path.join(src, "lower_production", name),
+                  ["USGS_Mile", "YR", "MNTH"] + list(ranges))
+        if not t.ok:
+            continue
+        if not t.rows:
+            report.fault(t.path, 0, "holds no samples")
+        for line, row in t.rows:
+            mile = numeric(report, t, line, row, "USGS_Mile")
+            if mile is not None:
+                placed(report, t, river, line, mile + EXTERNAL_OFFSET, "station mile")
+            yr = numeric(report, t, line, row, "YR", whole=True)
+            mn = numeric(report, t, line, row, "MNTH", whole=True)
+            if yr is not None and not 48 <= yr <= 97:
+                report.fault(t.path, line, f"year {yr:g} outside 48..97")
+            if mn is not None and not 1 <= mn <= 12:
+                report.fault(t.path, line, f"month {mn:g} outside 1..12")
+            for column, (lo, hi) in ranges.items():
+                v = numeric(report, t, line, row, column)
+                if v is not None and not lo <= v <= hi:
+                    report.fault(t.path, line, f'"{column}" {v} outside {lo}..{hi}')
+
+
+def check_production(report, src, river):
+    check_production_parameters(report, src)
+    check_observed_production(report, src, river)
+
+
+# ---------------------------------------------------------------------------
+
 def check(src, app=None, workbooks=False, database=False):
     src = os.path.abspath(src)
     app = os.path.abspath(app) if app else None
@@ -892,6 +1043,7 @@ def check(src, app=None, workbooks=False, database=False):
     check_start_files(report, src)
     if river.reaches:
         check_physical(report, src, river)
+        check_production(report, src, river)
     check_riverware(report, src)
     check_dispatch(report, src, read_scenarios(report, src))
     if app:

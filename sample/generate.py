@@ -629,6 +629,41 @@ def hydro_files(out, rng):
             write_text(os.path.join(out, "hydro", ext), lines)
 
 
+def lower_production(out):
+    """Samples of the production submodel's variables at the stations, from 1975 on in
+    spring, summer and autumn; some months carry two replicate samples."""
+    rng = random.Random(SEED + 17)
+    benthos, drift = [], []
+    for mile, _ in STATIONS:
+        ext = fmt(ext_mile(mile), 2)
+        below_trib = sum(1 for _, tmile, *_ in TRIBUTARIES if tmile < mile)
+        for yr in range(75, 98):
+            if yr % 3 == 1:
+                continue  # no survey that year
+            for mn in (4, 7, 10):
+                eq = EQUILIB[mn - 1]
+                warming = 1.0 - math.exp(-mile / 260.0)
+                temp = MVD_OUT[mn - 1] + (eq - MVD_OUT[mn - 1]) * warming
+                saturation = 437.0 / (temp + 33.5)
+                for _ in range(2 if mn == 7 else 1):
+                    do = saturation - (2.0 - 1.8 * warming) + rng.gauss(0.0, 0.3)
+                    secchi = (7.5 - 2.2 * below_trib - (1.5 if mn == 10 else 0.0)) \
+                        * rng.lognormvariate(0.0, 0.2)
+                    algae = (2.2 - 0.5 * below_trib) * rng.lognormvariate(0.0, 0.3)
+                    totmasm = (1.6 - 0.25 * below_trib) * rng.lognormvariate(0.0, 0.3)
+                    benthos.append([ext, yr, mn, fmt(do, 2), fmt(max(0.3, secchi), 2),
+                                    fmt(algae, 2), fmt(totmasm, 2)])
+                    detritus = (0.9 + 0.4 * below_trib) * rng.lognormvariate(0.0, 0.25)
+                    inverts = (1.2 + 0.3 * below_trib) * rng.lognormvariate(0.0, 0.3)
+                    drifting = 0.15 * algae * rng.lognormvariate(0.0, 0.2)
+                    drift.append([ext, yr, mn, fmt(detritus, 2), fmt(inverts, 2),
+                                  fmt(drifting, 2)])
+    write_csv(os.path.join(out, "lower_production", "Benthos.csv"),
+              ["USGS_Mile", "YR", "MNTH", "DO", "SECCHI", "ALGAE", "TOTMASM"], benthos)
+    write_csv(os.path.join(out, "lower_production", "Drift.csv"),
+              ["USGS_Mile", "YR", "MNTH", "DETRITUS", "INVERTS", "ALGAE"], drift)
+
+
 # ---------------------------------------------------------------------------
 
 def main(argv):
@@ -649,6 +684,7 @@ def main(argv):
     dam_and_economy(out)
     camps(out, rng)
     hydro_files(out, rng)
+    lower_production(out)
     return 0
 
 

@@ -135,9 +135,9 @@ void frmMain::buildMenus() {
     item(file, "mnuSavePhysPar", "Save Physical Submodel Parameters", live,
          [this] { mnuSavePhysPar_Click(); });
     separator(file, "mnublank2");
-    item(file, "mnuLoadProdPar", "Load Chemistry/Production Submodel Parameters", later,
+    item(file, "mnuLoadProdPar", "Load Chemistry/Production Submodel Parameters", live,
          [this] { mnuLoadProdPar_Click(); });
-    item(file, "mnuSaveProdPar", "Save Chemistry/Production Submodel Parameters", later,
+    item(file, "mnuSaveProdPar", "Save Chemistry/Production Submodel Parameters", live,
          [this] { mnuSaveProdPar_Click(); });
     separator(file, "mnublank99");
     item(file, "MnuPopParLoad", "Load Population Submodel Parameters", later,
@@ -256,8 +256,13 @@ void frmMain::mnuSavePhysPar_Click() {
              Sediment::SavePhysicalParameters);
 }
 void frmMain::mnuLoadProdPar_Click() {
-    loadFile("Load Chemistry/Production Submodel Parameter File", "bhp", Main::ProdParFile,
-             Production::LoadParameters);
+    // A file that is refused leaves the current file's name in place.
+    std::string chosen = Main::ProdParFile;
+    bool applied = false;
+    loadFile("Load Chemistry/Production Submodel Parameter File", "bhp", chosen,
+             [&](const std::string& name) { applied = Production::LoadParameters(name); });
+    if (applied)
+        Main::ProdParFile = chosen;
 }
 void frmMain::mnuSaveProdPar_Click() {
     saveFile("Save Production Submodel Parameters", "bhp", Main::ProdParFile,

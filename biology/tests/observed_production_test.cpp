@@ -1,0 +1,83 @@
+// The observed production of the sampling stations: monthly means by reach, the mean of the
+// months with data, and rows that have no place in the tables.
+#include "production_fixture.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class ObservedProduction : public ProductionTest {};
+
+// Reach 2 runs over external miles 0..10, reach 3 over 10..30.
+TEST_F(ObservedProduction, SamplesOfAMonthAreAveragedAndEmptyMonthsStayOutOfTheMean) {
+    workbook("lower_production.xls",
+             {{"Benthos", "USGS_Mile,YR,MNTH,DO,SECCHI,ALGAE,TOTMASM\n"
+                          "4.5,75,7,8,2,1,3\n"
+                          "4.5,75,7,10,4,3,5\n"
+                          "4.5,76,1,6,1,1,1\n"
+                          "12,97,12,7,7,7,7\n"},
+              {"Drift", "USGS_Mile,YR,MNTH,DETRITUS,INVERTS,ALGAE\n"
+                        "12,80,4,1.5,2,0.5\n"}});
+    Production::LoadObservedProduction("lower_production.xls", "Benthos$", 48, 98);
+    Production::LoadObservedProduction("lower_production.xls", "Drift$", 48, 98);
+    EXPECT_TRUE(messages().empty()) << allMessages();
+    using Production::ObsProduction;
+    const int jul75 = (75 - 48) * 12 + 7, jan76 = jul75 + 6;
+    EXPECT_FLOAT_EQ(ObsProduction(1, 2, jul75), 9);
+    EXPECT_FLOAT_EQ(ObsProduction(4, 2, jul75), 4);
+    EXPECT_FLOAT_EQ(ObsProduction(1, 2, jan76), 6);
+    EXPECT_FLOAT_EQ(ObsProduction(1, 2, jul75 + 1), 0);
+    // Index 0: the mean over the two months with data, not over all 600.
+    EXPECT_FLOAT_EQ(ObsProduction(1, 2, 0), 7.5f);
+    EXPECT_FLOAT_EQ(ObsProduction(2, 3, 600), 7);
+    EXPECT_FLOAT_EQ(ObsProduction(5, 3, (80 - 48) * 12 + 4), 1.5f);
+    EXPECT_FLOAT_EQ(ObsProduction(6, 3, (80 - 48) * 12 + 4), 4);
+    EXPECT_FLOAT_EQ(ObsProduction(6, 3, 0), 4);
+    EXPECT_FLOAT_EQ(ObsProduction(6, 2, 0), 0); // no data in any month
+    EXPECT_FLOAT_EQ(ObsProduction(1, 3, 0), 7);
+
+    // Only the years asked for enter the mean.
+    Production::LoadObservedProduction("lower_production.xls", "Benthos$", 76, 98);
+    EXPECT_FLOAT_EQ(ObsProduction(1, 2, 0), 6);
+}
+
+TEST_F(ObservedProduction, RowsWithoutAPlaceAreToldOncePerSheet) {
+    workbook("lower_production.xls",
+             {{"Drift", "USGS_Mile,YR,MNTH,DETRITUS,INVERTS,ALGAE\n"
+                        "5,80,4,1,1,1\n"     // row 2: kept
+                        "-3,80,4,9,9,9\n"    // reach 1, the dam's boundary
+                        "-20,80,4,9,9,9\n"   // no reach
+                        "5,98,1,9,9,9\n"     // record month 601
+                        "5,80,13,9,9,9\n"    // month 13
+                        "5,80,5,,9,9\n"      // an empty cell
+                        "5,81,4,2,2,2\n"}}); // row 8: kept
+    Production::LoadObservedProduction("lower_production.xls", "Drift$", 48, 98);
+    ASSERT_EQ(messages().size(), 1u) << allMessages();
+    const std::string& m = messages()[0].text;
+    EXPECT_THAT(m, HasSubstr("lower_production.xls, sheet Drift$"));
+    EXPECT_THAT(m, HasSubstr("1 row at a mile outside the simulated reaches (first at row 3)"));
+    EXPECT_THAT(m, HasSubstr("1 row at a mile that lies in no reach (first at row 4)"));
+    EXPECT_THAT(m, HasSubstr("2 rows whose year and month give no record month"));
+    EXPECT_THAT(m, HasSubstr("(first at row 5)"));
+    EXPECT_THAT(m, HasSubstr("empty or non-numeric cell"));
+    EXPECT_FLOAT_EQ(Production::ObsProduction(5, 2, 0), 1.5f);
+    EXPECT_FLOAT_EQ(Production::ObsProduction(5, 2, (80 - 48) * 12 + 5), 0);
+}
+
+TEST_F(ObservedProduction, AMissingWorkbookSheetOrColumnIsNamedAndLeavesTheSeries) {
+    Production::LoadObservedProduction("lower_production.xls", "Benthos$", 48, 98);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("lower_production.xls is missing"));
+
+    workbook("lower_production.xls", {{"Drift", "USGS_Mile,YR,MNTH,DETRITUS,ALGAE\n5,80,4,1,1\n"}});
+    for (const char* sheet : {"Benthos$", "Drift$"}) {
+        msgs_->clear();
+        Production::LoadObservedProduction("lower_production.xls", sheet, 48, 98);
+        ASSERT_EQ(messages().size(), 1u) << sheet;
+        EXPECT_THAT(messages()[0].text, HasSubstr("lower_production.xls"));
+    }
+    EXPECT_THAT(messages()[0].text, HasSubstr("INVERTS"));
+    EXPECT_FLOAT_EQ(Production::ObsProduction(5, 2, (80 - 48) * 12 + 4), 0);
+}
+
+} // namespace

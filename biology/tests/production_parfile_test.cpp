@@ -1,0 +1,199 @@
+// The production parameter file written and read back, and files that are refused whole.
+#include "production_fixture.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+// Sets every parameter to a value of its own, with `types` vegetation types of `points`
+// mortality points and `pops` populations of `foods` food types.
+void setParameters(int types, int points, int pops, int foods) {
+    using namespace Production;
+    float v = 0.125f;
+    for (float* p : {&OxyExchange, &GRa, &GRb, &GRc, &LakeOutflowO2, &FineWgt, &BaseLightExt,
+                     &TurbLightExt, &MaxAlgae, &MinWinterProd, &PhotoEff, &LakeDetritus,
+                     &AvgDetritusInit, &AlgalDetritusProd, &DetritusSink, &NatDetritus,
+                     &TribDetritus, &BenthosBase, &GrowthEff, &BaseLoss, &Q10, &Colonization,
+                     &LakeDrift, &DriftRate, &DriftSink, &NatDrift, &RmaxRatio, &AlgaeAvail,
+                     &DryingLossPower, &MinSandScour, &TerrDetritusPerSpate, &DetritusEaten,
+                     &RefractDecay})
+        *p = (v *= 1.5f);
+    ScourRemain = 0.7f;
+    LabileAlgal = 0.6f;
+    LabileTerr = 1e-6f;
+    NVegTypes = static_cast<basic::Integer>(types);
+    NVegMortPoints = static_cast<basic::Integer>(points);
+    MinVegCover = 0.01f;
+    for (int t = 1; t <= types; ++t) {
+        VegTypeName(t) = "type " + std::to_string(t);
+        for (int c = 1; c <= 5; ++c)
+            VegSubstrateOK(t, c) = (c + t) % 2 ? basic::True : basic::False;
+        VegGrowth(t) = 0.1f * t;
+        VegDkill(t) = 0.25f * t;
+        VegWmin(t) = static_cast<basic::Integer>(-t);
+        VegWmax(t) = static_cast<basic::Integer>(10 * t);
+        VegBugProd(t) = 1.5f + t;
+        VegDetrProd(t) = 2.5e-7f * t;
+        for (int k = 1; k <= types; ++k)
+            VegCompetition(t, k) = t == k ? 1.0f : 0.3f / k;
+        for (int d = 1; d <= points; ++d)
+            VegMortCurve(t, d) = d / 30.0f;
+    }
+    NIndPops = static_cast<basic::Integer>(pops);
+    NIndFoodTypes = static_cast<basic::Integer>(foods);
+    for (int f = 1; f <= foods; ++f)
+        IndFoodName(f) = "food " + std::to_string(f);
+    for (int j = 1; j <= pops; ++j) {
+        PopR(j) = 1.5f * j;
+        PopS(j) = 0.5f;
+        PopV(j) = -2;
+        PopA1(j) = 2;
+        PopA2(j) = 12345.67f;
+        PopImmig(j) = 0.1f;
+        IndPopName(j) = "pop " + std::to_string(j);
+        for (int f = 1; f <= foods; ++f)
+            PopFoodProp(j, f) = 0.333333f * f;
+    }
+}
+
+// Every parameter, as text, for comparing two sets.
+std::string snapshot() {
+    using namespace Production;
+    std::string s;
+    auto add = [&](auto v) { s += basic::GenS(static_cast<float>(v)) + " "; };
+    for (float v : {OxyExchange, GRa, GRb, GRc, LakeOutflowO2, FineWgt, BaseLightExt,
+                    TurbLightExt, MaxAlgae, MinWinterProd, PhotoEff, LakeDetritus,
+                    AvgDetritusInit, AlgalDetritusProd, DetritusSink, NatDetritus, TribDetritus,
+                    BenthosBase, GrowthEff, BaseLoss, Q10, Colonization, LakeDrift, DriftRate,
+                    DriftSink, NatDrift, RmaxRatio, AlgaeAvail, DryingLossPower, MinSandScour,
+                    ScourRemain, LabileAlgal, LabileTerr, TerrDetritusPerSpate, DetritusEaten,
+                    RefractDecay, MinVegCover})
+        add(v);
+    add(NVegTypes);
+    add(NVegMortPoints);
+    for (int t = 1; t <= NVegTypes; ++t) {
+        s += VegTypeName(t) + "|";
+        for (int c = 1; c <= 5; ++c)
+            add(VegSubstrateOK(t, c));
+        for (float v : {VegGrowth(t), VegDkill(t), VegBugProd(t), VegDetrProd(t)})
+            add(v);
+        add(VegWmin(t));
+        add(VegWmax(t));
+        for (int k = 1; k <= NVegTypes; ++k)
+            add(VegCompetition(t, k));
+        for (int d = 1; d <= NVegMortPoints; ++d)
+            add(VegMortCurve(t, d));
+    }
+    add(NIndPops);
+    add(NIndFoodTypes);
+    for (int f = 1; f <= NIndFoodTypes; ++f)
+        s += IndFoodName(f) + "|";
+    for (int j = 1; j <= NIndPops; ++j) {
+        s += IndPopName(j) + "|";
+        for (float v : {PopR(j), PopS(j), PopV(j), PopA1(j), PopA2(j), PopImmig(j)})
+            add(v);
+        for (int f = 1; f <= NIndFoodTypes; ++f)
+            add(PopFoodProp(j, f));
+    }
+    return s;
+}
+
+class ParameterFile : public ProductionTest {};
+
+TEST_F(ParameterFile, WrittenAndReadBackGivesTheSameParameters) {
+    struct Shape {
+        int types, points, pops, foods;
+    } shapes[] = {{3, 10, 3, 3}, {5, 26, 30, 5}, {2, 0, 1, 0}, {0, 0, 0, 0}};
+    for (const Shape& sh : shapes) {
+        setParameters(sh.types, sh.points, sh.pops, sh.foods);
+        const std::string before = snapshot();
+        Production::SaveParameters("p.bhp");
+        setParameters(1, 1, 1, 1);
+        ASSERT_TRUE(Production::LoadParameters("p.bhp"));
+        EXPECT_EQ(snapshot(), before) << sh.types << " types, " << sh.foods << " foods";
+    }
+    EXPECT_TRUE(messages().empty()) << allMessages();
+    EXPECT_FALSE(std::filesystem::exists("p.bhp.tmp"));
+}
+
+TEST_F(ParameterFile, TheLayoutPutsValuesInPrintZones) {
+    setParameters(1, 1, 1, 1);
+    Production::SaveParameters("p.bhp");
+    const std::string text = readBytes("p.bhp");
+    EXPECT_EQ(text.substr(0, 14), " .1875" + std::string(8, ' '));
+    EXPECT_THAT(text, HasSubstr("\r\ntype 1\r\n#FALSE#,#TRUE#,#FALSE#,#TRUE#,#FALSE#\r\n"));
+    EXPECT_THAT(text, HasSubstr(" 12345.67      .1           pop 1\r\n"));
+}
+
+TEST_F(ParameterFile, DamagedFilesAreRefusedWholeNamingTheLine) {
+    setParameters(3, 10, 3, 3);
+    Production::SaveParameters("good.bhp");
+    const std::string good = readBytes("good.bhp");
+    const std::string before = snapshot();
+    auto lineStart = [&](int n) {
+        std::size_t at = 0;
+        for (int i = 1; i < n; ++i)
+            at = good.find("\r\n", at) + 2;
+        return at;
+    };
+    auto replaceLine = [&](int n, const std::string& text) {
+        const std::size_t a = lineStart(n), b = good.find("\r\n", a);
+        return good.substr(0, a) + text + good.substr(b);
+    };
+    struct Case {
+        std::string file, said;
+    } cases[] = {
+        {good.substr(0, lineStart(40)), "Input past end of file"},
+        {replaceLine(3, " 1 two 3"), "line 3"},
+        {replaceLine(6, " 6 10 .01 "), "line 6: the number of vegetation types is 6"},
+        {replaceLine(6, " -1 10 .01 "), "the number of vegetation types is -1"},
+        {replaceLine(6, " 3 27 .01 "), "the number of mortality points is 27"},
+        {replaceLine(9, " .1 -.25 0 10 1 1 "), "line 9: the flood damage (VegDkill) of "
+                                               "vegetation type 1 (type 1) is negative"},
+        {replaceLine(13, " 1.5 "), "line 13: mortality point 1 of vegetation type 1"},
+        {replaceLine(5, " 1.5 .5 1 1 1 "), "line 5: LabileAlgal is a share"},
+        {replaceLine(1, " 1E+39 1 1 1 1 "), "line 1"},
+    };
+    for (const Case& c : cases) {
+        msgs_->clear();
+        writeBytes("bad.bhp", c.file);
+        setParameters(3, 10, 3, 3);
+        Main::ProdParFile = "good.bhp";
+        EXPECT_FALSE(Production::LoadParameters("bad.bhp")) << c.said;
+        ASSERT_EQ(messages().size(), 1u) << c.said;
+        EXPECT_THAT(messages()[0].text, HasSubstr("bad.bhp")) << c.said;
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.said));
+        EXPECT_EQ(snapshot(), before) << c.said;
+        EXPECT_EQ(Main::ProdParFile, "good.bhp");
+    }
+    // Counts of indicator populations and food types beyond the tables.
+    setParameters(0, 0, 0, 0);
+    Production::SaveParameters("none.bhp");
+    const std::string none = readBytes("none.bhp");
+    for (const char* counts : {" 31 0 ", " 2 6 ", " 0 -1 "}) {
+        msgs_->clear();
+        const std::size_t last = none.rfind("\r\n", none.size() - 3) + 2;
+        writeBytes("bad.bhp", none.substr(0, last) + counts + "\r\n");
+        EXPECT_FALSE(Production::LoadParameters("bad.bhp")) << counts;
+        EXPECT_THAT(allMessages(), HasSubstr("indicator")) << counts;
+    }
+    EXPECT_EQ(errorOf([] { Production::LoadParameters("missing.bhp"); }), 53);
+}
+
+TEST_F(ParameterFile, AnotherNumberOfPopulationsRefitsTheirSizes) {
+    setParameters(0, 0, 3, 0);
+    Production::SaveParameters("three.bhp");
+    setParameters(0, 0, 2, 0);
+    Main::AllocReachArrays();
+    Production::IndPop(2, 1) = 7;
+    Production::IndPop(3, 2) = 9;
+    ASSERT_TRUE(Production::LoadParameters("three.bhp"));
+    ASSERT_EQ(Production::IndPop.UBound(2), 3);
+    EXPECT_FLOAT_EQ(Production::IndPop(2, 1), 7);
+    EXPECT_FLOAT_EQ(Production::IndPop(3, 2), 9);
+    EXPECT_FLOAT_EQ(Production::IndPop(3, 3), 1);
+    Production::ResetState(); // the next run indexes every population it has
+    EXPECT_FLOAT_EQ(Production::IndPop(3, 3), 1);
+}
+
+} // namespace
