@@ -12,6 +12,52 @@ namespace {
 
 int roundPx(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+// How far past its edges a shape keeps its own corners: beyond, it is cut to this band, so
+// a wide pen's stamp still shows at the edge and no coordinate leaves the int range.
+constexpr double ClipMargin = 64;
+
+struct Band {
+    double x0, y0, x1, y1;
+};
+
+Band clipBand(const Surface& s) {
+    return {-ClipMargin, -ClipMargin, s.widthPx() + ClipMargin, s.heightPx() + ClipMargin};
+}
+
+bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+// Cuts the segment to the band (parametric clipping); false when none of it lies inside.
+bool clipSegment(const Band& band, double& x1, double& y1, double& x2, double& y2) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - band.x0, band.x1 - x1, y1 - band.y0, band.y1 - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = ax;
+    y1 = ay;
+    return true;
+}
+
+PointPx clamped(const Band& band, double x, double y) {
+    return {roundPx(std::clamp(x, band.x0, band.x1)), roundPx(std::clamp(y, band.y0, band.y1))};
+}
+
 // Whether step k along a line is drawn in a pen style; wide pens are always solid, as on the
 // original's device.
 bool styleOn(const Pen& pen, int k) {
@@ -271,7 +317,11 @@ void Picture::Cls() {
 }
 
 void Picture::Line(double x1, double y1, double x2, double y2, Color color) {
-    surface_->line(px(x1, y1), px(x2, y2), pen(color));
+    double ax = toPxX(x1), ay = toPxY(y1), bx = toPxX(x2), by = toPxY(y2);
+    // A point that has no place (infinite or not a number) draws nothing; a line reaching far
+    // outside is cut at the picture's edge band before it becomes pixels.
+    if (finite(ax, ay) && finite(bx, by) && clipSegment(clipBand(*surface_), ax, ay, bx, by))
+        surface_->line({roundPx(ax), roundPx(ay)}, {roundPx(bx), roundPx(by)}, pen(color));
     CurrentX = x2;
     CurrentY = y2;
 }
@@ -279,7 +329,14 @@ void Picture::Line(double x1, double y1, double x2, double y2, Color color) {
 void Picture::LineTo(double x2, double y2, Color color) { Line(CurrentX, CurrentY, x2, y2, color); }
 
 void Picture::Box(double x1, double y1, double x2, double y2, Color color) {
-    const PointPx a = px(x1, y1), b = px(x2, y2);
+    const double ax = toPxX(x1), ay = toPxY(y1), bx = toPxX(x2), by = toPxY(y2);
+    if (!finite(ax, ay) || !finite(bx, by)) {
+        CurrentX = x2;
+        CurrentY = y2;
+        return;
+    }
+    const Band band = clipBand(*surface_);
+    const PointPx a = clamped(band, ax, ay), b = clamped(band, bx, by);
     if (FillStyle == vbFSSolid)
         surface_->fillRect(a, b, FillColor);
     surface_->polygon({a, {b.x, a.y}, b, {a.x, b.y}}, pen(color), false, 0);
@@ -288,13 +345,24 @@ void Picture::Box(double x1, double y1, double x2, double y2, Color color) {
 }
 
 void Picture::BoxFilled(double x1, double y1, double x2, double y2, Color color) {
-    surface_->fillRect(px(x1, y1), px(x2, y2), lineColor(color));
+    const double ax = toPxX(x1), ay = toPxY(y1), bx = toPxX(x2), by = toPxY(y2);
+    if (finite(ax, ay) && finite(bx, by)) {
+        const Band band = clipBand(*surface_);
+        surface_->fillRect(clamped(band, ax, ay), clamped(band, bx, by), lineColor(color));
+    }
     CurrentX = x2;
     CurrentY = y2;
 }
 
 void Picture::PSet(double x, double y, Color color) {
-    const PointPx p = px(x, y);
+    const double fx = toPxX(x), fy = toPxY(y);
+    const Band band = clipBand(*surface_);
+    if (!finite(fx, fy) || fx < band.x0 || fx > band.x1 || fy < band.y0 || fy > band.y1) {
+        CurrentX = x;
+        CurrentY = y;
+        return;
+    }
+    const PointPx p{roundPx(fx), roundPx(fy)};
     if (DrawWidth <= 1)
         surface_->setPixel(p.x, p.y, lineColor(color));
     else
@@ -306,14 +374,30 @@ void Picture::PSet(double x, double y, Color color) {
 
 void Picture::Circle(double x, double y, double radius, Color color) {
     const double r = std::abs(toPxX(ScaleLeft() + radius));
+    const double cx = toPxX(x), cy = toPxY(y);
+    // A circle without a place, or one far larger than the picture, draws nothing.
+    const double reach = 4.0 * (surface_->widthPx() + surface_->heightPx()) + ClipMargin;
+    if (!finite(cx, cy) || !std::isfinite(r) || r > reach || std::abs(cx) > reach + r ||
+        std::abs(cy) > reach + r) {
+        CurrentX = x;
+        CurrentY = y;
+        return;
+    }
     surface_->ellipse(toPxX(x), toPxY(y), r, r, pen(color), FillStyle == vbFSSolid, FillColor);
     CurrentX = x;
     CurrentY = y;
 }
 
 void Picture::Print(const std::string& text, bool lineEnd) {
-    const PointPx p = px(CurrentX, CurrentY);
-    surface_->text(p.x, p.y, text, ForeColor, FontTransparent, BackColor);
+    const double fx = toPxX(CurrentX), fy = toPxY(CurrentY);
+    if (finite(fx, fy)) {
+        const Band band = clipBand(*surface_);
+        if (fx >= band.x0 - surface_->textWidthPx(text) && fx <= band.x1 && fy >= band.y0 &&
+            fy <= band.y1) {
+            const PointPx p{roundPx(fx), roundPx(fy)};
+            surface_->text(p.x, p.y, text, ForeColor, FontTransparent, BackColor);
+        }
+    }
     if (lineEnd) {
         CurrentX = ScaleLeft();
         CurrentY += (ScaleHeight() < 0 ? -1 : 1) * TextHeight(text);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 // Model code shows messages and draws through these headers alone: none of them brings in Qt.
@@ -95,6 +97,38 @@ TEST_F(PictureTest, UserScaleWithYUpwardsPlacesDrawingAtTheRightPixels) {
     EXPECT_EQ(pic.Point(30, 8), -1);
     EXPECT_DOUBLE_EQ(pic.CurrentX, 15);
     EXPECT_DOUBLE_EQ(pic.CurrentY, 5);
+}
+
+// A population that explodes or a bar far above its scale reaches the picture as coordinates
+// of 1e30 or NaN: the visible part is drawn where the true line would run, the rest nothing.
+TEST_F(PictureTest, HugeAndNonFinitePointsAreClippedOrLeftOut) {
+    pic.Scale(0, 10, 20, 0);
+    pic.Cls();
+    const Color red = RGB(255, 0, 0), white = RGB(255, 255, 255);
+    // From (0, 5) rising steeply: inside the picture it is the line y = 5 + x * 1e29 / 2e30.
+    pic.Line(0, 5, 2e30, 1e29, red);
+    EXPECT_EQ(pic.surface().pixel(0, 25), red);
+    EXPECT_EQ(pic.surface().pixel(99, 25), white);
+    EXPECT_TRUE(pic.surface().pixel(50, 22) == red || pic.surface().pixel(50, 23) == red);
+    EXPECT_DOUBLE_EQ(pic.CurrentX, 2e30);
+    pic.Cls();
+    pic.BoxFilled(5, 0, 10, 1e35, red); // a bar far above its top fills to the top edge
+    EXPECT_EQ(pic.surface().pixel(30, 0), red);
+    EXPECT_EQ(pic.surface().pixel(30, 49), red);
+    EXPECT_EQ(pic.surface().pixel(60, 10), white);
+    pic.Cls();
+    const double nan = std::nan("");
+    pic.Line(0, nan, 20, 5, red);
+    pic.Line(0, 5, std::numeric_limits<double>::infinity(), 5, red);
+    pic.BoxFilled(nan, 0, 10, 5, red);
+    pic.Box(0, 0, nan, 5, red);
+    pic.PSet(nan, 1e300, red);
+    pic.Circle(10, 5, 1e200, red);
+    pic.CurrentX = nan;
+    pic.Print("x");
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 50; ++y)
+            ASSERT_EQ(pic.surface().pixel(x, y), white) << x << "," << y;
 }
 
 TEST_F(PictureTest, BoxFillsWithFillColourOnlyWhenFillStyleSolid) {
