@@ -8,7 +8,9 @@
 #include "display/forms/frmProfiles.h"
 #include "display/graphics_setup.h"
 #include "physical/Sediment_profile.h"
+#include "physical/forms/frmSed.h"
 #include "physical/forms/frmSedProfile.h"
+#include "physical/forms/frmXSections.h"
 #include "display/Graphs.h"
 #include "display/VectorMap.h"
 #include "physical/morph.h"
@@ -173,7 +175,7 @@ void frmMain::buildMenus() {
 
     QMenu* par = bar_->addMenu("Parameters");
     par->setObjectName("mnuPar");
-    item(par, "mnuSed", "Sediment Budget", later);
+    item(par, "mnuSed", "Sediment Budget", live, [this] { mnuSed_Click(); });
     item(par, "mnubaseprod", "Aquatic Production", later);
     item(par, "mnuVegetation", "Riparian Vegetation", later);
     item(par, "mnuReachPop", "Reach Populations", later);
@@ -193,7 +195,8 @@ void frmMain::buildMenus() {
     item(view, "mnuSelGraphics", "Select Graphics", later);
     item(view, "mnuLegEd", "Legend Editor", later);
     separator(view, "mnublank3");
-    item(view, "mnuCross", "View Cross Sections and Substrate", later);
+    item(view, "mnuCross", "View Cross Sections and Substrate", live,
+         [this] { mnuCross_Click(); });
 
     // Never in the bar: popped up by a right-button press on a map.
     mnuMapOptions = new QMenu("Options", this);
@@ -311,6 +314,16 @@ void frmMain::mnuExit_Click() {
 void frmMain::mnuDump_Click() {
     frmDump dump;
     Util::ShowForm(dump, *this);
+}
+void frmMain::mnuSed_Click() {
+    // One editor for the whole session, so its selections last from one opening to the next.
+    if (!sed_)
+        sed_ = std::make_unique<frmSed>();
+    Util::ShowForm(*sed_, *this);
+}
+void frmMain::mnuCross_Click() {
+    frmXSections sections;
+    Util::ShowForm(sections, *this);
 }
 void frmMain::mnuMapsRedraw_Click() {
     VectorMap::RedrawMaps();

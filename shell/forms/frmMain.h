@@ -20,6 +20,7 @@ class frmGraphs;
 class frmMaps;
 class frmProfiles;
 class ProfShow;
+class frmSed;
 class frmSedProfile;
 class frmSplash;
 class frmStatus;
@@ -51,6 +52,9 @@ public:
     void mnuSaveMVDExp_Click();
     void mnuDump_Click();
     void mnuExit_Click();
+    // Parameters and View menus
+    void mnuSed_Click();
+    void mnuCross_Click();
     // Options menu (popped up over a map)
     void mnuMapsRedraw_Click();
 
@@ -102,6 +106,7 @@ private:
     std::unique_ptr<frmProfiles> profiles_;
     std::unique_ptr<ProfShow> profShow_;
     std::unique_ptr<frmSedProfile> sedProfile_;
+    std::unique_ptr<frmSed> sed_;
     std::array<kqt::Form*, 5> displays_{};
     std::unique_ptr<WidgetArea> area_;
     std::unique_ptr<cFormLayout> layout_;

@@ -1,0 +1,85 @@
+// The sediment budget editor: the sand budget's erosion, deposit and capacity parameters, the
+// reaches' storage potential with their morphology and capacity table, and the camping-beach
+// curves of every reach and beach size.
+#pragma once
+#include "physical/sed_editor.h"
+#include "platform/basic/basic.h"
+#include "platform/qt/qt_form.h"
+
+#include <array>
+#include <string>
+
+namespace kqt {
+class CheckBox;
+class CommandButton;
+class Grid;
+class Label;
+class LineControl;
+class OptionButton;
+class PictureBox;
+class TabControl;
+class TextBox;
+} // namespace kqt
+
+class frmSed : public kqt::Form {
+    Q_OBJECT
+public:
+    explicit frmSed(QWidget* parent = nullptr);
+
+    void SetPars();
+    void SetGrid(int standardise, const std::string& mode);
+    void DrawStorage();
+    void DrawRelStore();
+    void PlotBedThickCurve();
+
+    void cmdOK_Click();
+    void cmdStore_Click();
+    void optTableType_Click(int index);
+    void chkStd_Click();
+    void txCFS_Change();
+    void txRelStoreHalfSat_Change();
+    void txRelStoreSlope_Change();
+    void txXMax_Change();
+    void txBedThickMax_Change();
+    void txBedThickHalfSat_Change();
+    void txBedThickSlope_Change();
+
+    kqt::TabControl* tabPages = nullptr;
+    kqt::CommandButton* cmdOK = nullptr;
+
+    // "Parameters"
+    kqt::TextBox* txErodeRate = nullptr;
+    kqt::TextBox* txWindErodeRate = nullptr;
+    kqt::TextBox* txAngleOfRepose = nullptr;
+    kqt::TextBox* txAvgCMLengthInMiles = nullptr;
+    kqt::CheckBox* chkFullAdjustErode = nullptr;
+    std::array<kqt::TextBox*, 4> txIniPropSliceFull{}; // 1..3
+    std::array<kqt::TextBox*, 4> txSandDest{};         // 1..3
+    kqt::TextBox* txBedThickMax = nullptr;
+    kqt::TextBox* txBedThickHalfSat = nullptr;
+    kqt::TextBox* txBedThickSlope = nullptr;
+    kqt::PictureBox* pcBedThick = nullptr;
+    kqt::TextBox* txRelStoreHalfSat = nullptr;
+    kqt::TextBox* txRelStoreSlope = nullptr;
+    kqt::TextBox* txXMax = nullptr;
+    kqt::PictureBox* pcRelStore = nullptr;
+
+    // "Storage Potential"
+    std::array<kqt::PictureBox*, 4> pcStore{}; // 1..3
+    std::array<kqt::Label*, 4> lbMax{};        // 1..3
+    std::array<kqt::Label*, 7> lbX{};          // 1..6
+    kqt::Grid* gdM = nullptr;
+    std::array<kqt::OptionButton*, 3> optTableType{}; // 1..2
+    kqt::CheckBox* chkStd = nullptr;
+    kqt::TextBox* txCFS = nullptr;
+    kqt::CommandButton* cmdStore = nullptr;
+    std::array<kqt::LineControl*, 14> lnR{}; // 2..13
+
+protected:
+    void Form_Load() override;
+
+private:
+    void buildParameters(QWidget* page);
+    void buildStorage(QWidget* page);
+    std::string currentMode() const;
+};

@@ -1,0 +1,177 @@
+// The sediment budget editor on a small river: the morphology and storage table against values
+// worked by hand, the storage-potential and capacity-reduction pictures by pixel samples, and
+// "Recompute Storage" raising the bed's capacity while the storage stays.
+#include "physical/forms/frmSed.h"
+#include "physical/Sediment_capacity.h"
+#include "physical/forms/tests/picture_samples.h"
+#include "physical/sed_editor.h"
+#include "physical/tests/sand_river_fixture.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_picture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Sediment::SandStoreCap;
+constexpr ui::Color Red = ui::RGB(255, 0, 0), White = ui::RGB(255, 255, 255);
+
+// A table figure without its thousands separators.
+double tons(std::string text) {
+    std::erase(text, ',');
+    return basic::Val(text);
+}
+
+bool blank(const ui::Picture& pic) {
+    for (int x = 0; x < pic.widthPx(); ++x)
+        for (int y = 0; y < pic.heightPx(); ++y)
+            if (pic.surface().pixel(x, y) != White)
+                return false;
+    return true;
+}
+
+class SedimentEditor : public SandRiverTest {
+protected:
+    void SetUp() override {
+        SandRiverTest::SetUp();
+        // Reaches 2 (10 miles) and 3 (5 miles); the stage stands at flow / 1000 ft.
+        sandRiver(3, 2, 3);
+        Main::ReachLength(3) = 5;
+        const int eddies[2][3] = {{1, 2, 3}, {4, 0, 1}};
+        for (int size = 1; size <= 3; ++size) {
+            morph::NEddies(size, 2) = eddies[0][size - 1];
+            morph::NEddies(size, 3) = eddies[1][size - 1];
+        }
+        morph::NChanMargins(2) = 7;
+        morph::NChanMargins(3) = 2;
+        // Slice s holds s tons of eddy sand in reach 2 and 3 s in reach 3, 2 tons of margin
+        // sand in reach 2 only; the bed holds 1000 s and 500 s tons with the water in slice s.
+        for (int s = 1; s <= Physical::NSlices; ++s) {
+            SandStoreCap(1, 2, s) = 1e6f * s;
+            SandStoreCap(1, 3, s) = 3e6f * s;
+            SandStoreCap(2, 2, s) = 2e6f;
+            SandStoreCap(3, 2, s) = 1e9f * s;
+            SandStoreCap(3, 3, s) = 5e8f * s;
+        }
+    }
+    static std::vector<std::string> row(const kqt::Grid& g, int r) {
+        std::vector<std::string> v;
+        for (int c = 0; c < g.Cols(); ++c)
+            v.push_back(g.TextMatrix(r, c));
+        return v;
+    }
+    using Row = std::vector<std::string>;
+};
+
+TEST_F(SedimentEditor, TableInBothModesStandardisedOrNot) {
+    frmSed w;
+    w.show();
+    w.Load();
+    const kqt::Grid& g = *w.gdM;
+    ASSERT_EQ(g.Rows(), 4);
+    EXPECT_EQ(row(g, 0), (Row{"Reach", "Length (mi)", "Eddy_Small", "Eddy_Medium", "Eddy_Large",
+                              "Eddy_Total", "Chan. Marg."}));
+    EXPECT_EQ(row(g, 1), (Row{"Reach 2", "10", "1", "2", "3", "6", "7"}));
+    EXPECT_EQ(row(g, 3), (Row{"Sum", "15", "5", "2", "4", "11", "9"}));
+
+    w.chkStd->SetValue(1);
+    EXPECT_EQ(row(g, 1), (Row{"Reach 2", "10", "0.10", "0.20", "0.30", "0.60", "0.70"}));
+    EXPECT_EQ(row(g, 2), (Row{"Reach 3", "5", "0.80", "0.00", "0.20", "1.00", "0.40"}));
+    EXPECT_EQ(row(g, 3), (Row{"Sum", "15", "0.33", "0.13", "0.27", "0.73", "0.60"}));
+
+    // At 10000 cfs the stage of 10 ft stands in slice 6.
+    w.chkStd->SetValue(0);
+    w.optTableType[2]->SetValue(true);
+    ASSERT_EQ(g.Cols(), 5);
+    EXPECT_EQ(row(g, 0), (Row{"Reach", "Length (mi)", "Eddy", "Chan. Marg.", "Bed&Pools"}));
+    EXPECT_EQ(row(g, 1), (Row{"Reach 2", "10", "21", "12", "6,000"}));
+    EXPECT_EQ(row(g, 2), (Row{"Reach 3", "5", "63", "0", "3,000"}));
+    EXPECT_EQ(row(g, 3), (Row{"Sum", "15", "84", "12", "9,000"}));
+    w.chkStd->SetValue(1);
+    EXPECT_EQ(row(g, 1), (Row{"Reach 2", "10", "2", "1", "600"}));
+    EXPECT_EQ(row(g, 2), (Row{"Reach 3", "5", "13", "0", "600"}));
+    EXPECT_EQ(row(g, 3), (Row{"Sum", "15", "6", "1", "600"}));
+
+    // A stage of 200 ft lies above the 50 slices: the table stops at the top slice.
+    w.chkStd->SetValue(0);
+    w.txCFS->SetText("200000");
+    EXPECT_EQ(row(g, 1), (Row{"Reach 2", "10", "1,275", "100", "50,000"}));
+}
+
+TEST_F(SedimentEditor, ColourKeysStandBesideTheirReachRows) {
+    frmSed w;
+    w.show();
+    w.Load();
+    EXPECT_FALSE(w.lnR[2]->isHidden());
+    EXPECT_TRUE(w.lnR[4]->isHidden());
+    EXPECT_EQ(w.lnR[3]->BorderColor, ui::QBColor(3));
+    EXPECT_LT(w.lnR[2]->geometry().center().y(), w.lnR[3]->geometry().center().y());
+    EXPECT_EQ(SedEditor::ReachColor(7), ui::QBColor(1));
+    EXPECT_EQ(SedEditor::ReachColor(8), ui::QBColor(15));
+}
+
+TEST_F(SedimentEditor, StoragePotentialLinesPerReachAndNoCapacityLeavesAPictureClear) {
+    frmSed w;
+    w.show();
+    w.Load();
+    // Eddies up to 45000 cfs (slice 23): 276 tons in reach 2, 828 in reach 3.
+    EXPECT_EQ(w.lbMax[1]->Caption(), "828");
+    EXPECT_EQ(w.lbX[1]->Caption(), "5");
+    EXPECT_EQ(w.lbX[6]->Caption(), "45");
+    const ui::Picture& eddy = w.pcStore[1]->picture();
+    EXPECT_TRUE(nearColour(eddy, 20000, 3 * 210, ui::QBColor(3))); // slice 20 of reach 3
+    EXPECT_FALSE(nearColour(eddy, 20000, 3 * 210 - 120, ui::QBColor(3)));
+    // No reach has a margin above another: the picture has no scale and stays clear.
+    for (int s = 1; s <= Physical::NSlices; ++s)
+        SandStoreCap(2, 2, s) = 0;
+    w.DrawStorage();
+    EXPECT_TRUE(blank(w.pcStore[2]->picture()));
+    EXPECT_EQ(w.lbMax[2]->Caption(), "");
+}
+
+TEST_F(SedimentEditor, CapacityCurvesAtHalfSaturation) {
+    frmSed w;
+    w.show();
+    w.Load();
+    w.txRelStoreSlope->SetText("3");
+    w.txRelStoreHalfSat->SetText("40000");
+    EXPECT_FLOAT_EQ(Sediment::RelStoreHalfSat, 40000); // stored at once
+    const ui::Picture& rel = w.pcRelStore->picture();
+    EXPECT_TRUE(nearColour(rel, 40, 0.5, Red));
+    EXPECT_FALSE(nearColour(rel, 40, 0.7, Red));
+    // A box that reads 0 is not taken.
+    w.txRelStoreSlope->SetText("x");
+    EXPECT_FLOAT_EQ(Sediment::RelStoreSlope, 3);
+
+    w.txBedThickSlope->SetText("2");
+    w.txBedThickHalfSat->SetText("20000");
+    w.txBedThickMax->SetText("4");
+    const ui::Picture& bed = w.pcBedThick->picture();
+    EXPECT_TRUE(nearColour(bed, 20000, 2, Red));
+    EXPECT_FALSE(nearColour(bed, 20000, 3, Red));
+    EXPECT_FLOAT_EQ(Sediment::BedThickMax, 0); // stored only by Close or Recompute
+}
+
+TEST_F(SedimentEditor, RecomputeRaisesBedCapacityAndLeavesStorage) {
+    eddySheet("Discharge,Vol_S,Vol_M,Vol_L\n2000,10,20,30\n60000,20,40,60\n");
+    Sediment::BedThickMax = 1;
+    Sediment::BedThickHalfSat = 20000;
+    Sediment::BedThickSlope = 2;
+    Sediment::ComputeStorageCapacities(basic::True);
+    Sediment::SandStore(1, 2, 4) = 12345;
+    Sediment::SandStore(3, 2, 0) = 67890;
+    frmSed w;
+    w.show();
+    w.Load();
+    w.optTableType[2]->SetValue(true);
+    const std::string before = w.gdM->TextMatrix(1, 4);
+    w.txBedThickMax->SetText("3");
+    w.cmdStore->click();
+    EXPECT_FLOAT_EQ(Sediment::BedThickMax, 3);
+    EXPECT_GT(tons(w.gdM->TextMatrix(1, 4)), tons(before) * 2.9);
+    EXPECT_FLOAT_EQ(Sediment::SandStore(1, 2, 4), 12345);
+    EXPECT_FLOAT_EQ(Sediment::SandStore(3, 2, 0), 67890);
+}
+
+} // namespace
