@@ -505,6 +505,12 @@ void RedrawMaps() {
     ui::DoEvents();
 }
 
+void MapsChanged() {
+    for (int i = 1; i <= 6; ++i)
+        MapRedraw(i) = basic::True;
+    RedrawMaps();
+}
+
 void MapMouseDown(Integer slot, double x, double y) {
     MapClickPt.X = basic::CLng(x);
     MapClickPt.Y = basic::CLng(y);

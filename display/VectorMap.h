@@ -55,6 +55,9 @@ ui::Picture& Maps(int slot);
 void InitMaps();
 void UpdateMaps(Integer& year, Integer& month);
 void RedrawMaps();
+// The maps' selection or size changed: every map is drawn afresh (its title names its legend)
+// from the stored results at once, not at the next month.
+void MapsChanged();
 // Reads the river line (.mif with its .mid beside it). A missing file gets the file-exists
 // message and leaves the river line empty.
 void LoadRiverLine(const std::string& mifPath);

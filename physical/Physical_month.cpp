@@ -13,12 +13,11 @@
 #include "physical/morph_loaders.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
+#include "shell/Main_messages.h"
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
-#include <tuple>
 
 namespace Physical {
 
@@ -48,10 +47,6 @@ template <class Value> float byVolume(const Array<float>& volumes, float volume,
     return y0 + slope * (volume - v0);
 }
 
-// The settings of a spike that ran past its month's end when the analyst was last told, so
-// that the message comes once for each such setting and not every spike month of a run.
-std::tuple<int, int, int> toldSpikeCut{-1, -1, -1};
-
 } // namespace
 
 float InterpByVolume(const Array<float>& table, int month, float volume) {
@@ -75,6 +70,19 @@ float InterpHourlyFlow(const Array<float>& volumes, const Array<float>& table, f
 void LoadYearScenario(Integer& year) {
     const Integer code = DiurnalCode(Main::CurYear);
     if (code != LoadedScenario || year == 1) {
+        if (code < 1 || code > NDiurnalScenarios || DiurnalScenario(code).empty()) {
+            // The experimental release sequence gave this year no pattern the list holds (a
+            // damaged row is kept as 0): there is no file to look for.
+            Main::RunMessage("Years without a diurnal pattern", "code " + std::to_string(code),
+                             "The experimental release sequence " + Main::ExpFile +
+                                 " gives the calendar year " + std::to_string(Main::CurYear) +
+                                 " the diurnal pattern " + std::to_string(code) +
+                                 ", which the pattern list diurnal_scenarios.txt (patterns 1 to " +
+                                 std::to_string(NDiurnalScenarios) +
+                                 ") does not hold. The run goes on with the release scenario "
+                                 "already loaded.");
+            return;
+        }
         const std::string file = DiurnalScenario(code) + ".sts";
         try {
             if (ReadScenarioFile(file))
@@ -83,12 +91,11 @@ void LoadYearScenario(Integer& year) {
             if (!inputs::isMissingFile(e))
                 throw;
             // A pattern not yet processed: the year runs on the tables as they stand, and the
-            // analyst hears of each missing file once.
-            static std::set<std::string> told;
-            if (told.insert(file).second)
-                ui::MsgBox("The release-scenario file " + file + " of the year's diurnal "
-                           "pattern is missing (looked for in " + basic::CurDir() +
-                           "). The run goes on with the release scenario already loaded.");
+            // analyst hears of each missing file once a run.
+            Main::RunMessage("Missing release-scenario files", file,
+                             "The release-scenario file " + file + " of the year's diurnal "
+                             "pattern is missing (looked for in " + basic::CurDir() +
+                             "). The run goes on with the release scenario already loaded.");
         }
     }
 }
@@ -106,15 +113,17 @@ FlowPeriods MonthFlowPeriods(int month) {
         // The spike runs past the month's end: it ends with the month, and only its days
         // within the month release their share of the spike's volume.
         const int within = std::max(0, static_cast<int>(days) - before);
-        const std::tuple<int, int, int> setting{SpikeStDay, SpikeDur, static_cast<int>(days)};
-        if (toldSpikeCut != setting) {
-            toldSpikeCut = setting;
-            ui::MsgBox("The spike of " + std::to_string(SpikeDur) + " days from day " +
-                       std::to_string(SpikeStDay) + " runs past the end of " +
-                       Main::MonthName(month) + " (" + std::to_string(static_cast<int>(days)) +
-                       " days). It is cut at the month's end: " + std::to_string(within) +
-                       " spike days.");
-        }
+        // Told once a run for each spike setting and month length.
+        Main::RunMessage("Spikes cut at the month's end",
+                         "day " + std::to_string(SpikeStDay) + " for " +
+                             std::to_string(SpikeDur) + " days in " +
+                             std::to_string(static_cast<int>(days)) + "-day months",
+                         "The spike of " + std::to_string(SpikeDur) + " days from day " +
+                             std::to_string(SpikeStDay) + " runs past the end of " +
+                             Main::MonthName(month) + " (" +
+                             std::to_string(static_cast<int>(days)) +
+                             " days). It is cut at the month's end: " +
+                             std::to_string(within) + " spike days.");
         spikeVol = spikeDays > 0 ? SpikeVol * static_cast<float>(within) / spikeDays : 0.0f;
         spikeDays = within;
     }
@@ -122,7 +131,9 @@ FlowPeriods MonthFlowPeriods(int month) {
         return p;
     const float rest = p.volume - spikeVol;
     if (!(rest > 0)) {
-        ui::MsgBox("Spike volume > total release volume for this month. Spike flow eliminated.");
+        Main::RunMessage("Spikes eliminated", Main::MonthName(month),
+                         "Spike volume > total release volume for this month. Spike flow "
+                         "eliminated.");
         return p;
     }
     p.n = 3;

@@ -182,7 +182,12 @@ basic::Boolean EnsureHydraulicTables(const std::string& reachBreaksFile) {
         WriteHabFile(reachBreaksFile);
         WriteQsvwFile(reachBreaksFile);
     } catch (const std::exception& e) {
-        inputs::showInputMessage("Failed to make file \n" + inputs::errorDescription(e));
+        // Names the tables it could not build, where it builds them from, and why.
+        inputs::showInputMessage(
+            "Failed to make file " + Physical::hydraulicTableFile(reachBreaksFile, "qsvw") +
+            " (and " + Physical::hydraulicTableFile(reachBreaksFile, "hab") +
+            ") from the sheet StarsOut$ of physical.xls in " + basic::CurDir() + ":\n" +
+            inputs::errorDescription(e));
         return basic::False;
     }
     return basic::True;

@@ -20,7 +20,12 @@ extern basic::Array<float> SedBudgetError; // (FirstReach To LastReach)
 extern basic::Array<float> SedConc;      // (0 To 2 size class, 1 To NReaches)
 
 // ---- procedures -----------------------------------------------------------------------------
+// Reads the physical parameter file; a damaged one is reported, and the parameters keep what
+// they held. A missing file raises error 53.
 void LoadPhysicalParameters(const std::string& path);
+// The same without the message: "" when the file was applied, else why it was not (a text
+// that follows the file's name).
+std::string ReadPhysicalParameters(const std::string& path);
 void SavePhysicalParameters(const std::string& path);
 void LoadPoolStorageTable(const std::string& workbook, const std::string& sheet);
 void InitializeStorage();

@@ -6,6 +6,7 @@
 #include "physical/morph.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
+#include "shell/Main_messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +42,11 @@ float fullness(float store, float cap) {
 void reportImbalance(double residual, int reach) {
     std::string lead = residual > 0 ? "Created " : "Lost ";
     lead.resize(10, ' ');
-    ui::MsgBox(lead + basic::Format(std::fabs(residual) / 1000000, "0.0") + " tons in reach " +
-               std::to_string(reach));
+    // Told once per reach and run; the run's summary gives the repeats and the largest.
+    Main::RunMessage("Mass balance", "reach " + std::to_string(reach),
+                     lead + basic::Format(std::fabs(residual) / 1000000, "0.0") +
+                         " tons in reach " + std::to_string(reach),
+                     residual);
 }
 
 } // namespace

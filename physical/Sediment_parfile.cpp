@@ -222,22 +222,21 @@ void SavePhysicalParameters(const std::string& path) {
 }
 
 void LoadPhysicalParameters(const std::string& path) {
+    if (const std::string why = ReadPhysicalParameters(path); !why.empty())
+        inputs::showInputMessage("The physical parameter file " + path + " " + why +
+                                 "\nThe physical parameters are unchanged.");
+}
+
+std::string ReadPhysicalParameters(const std::string& path) {
     PhysicalParameters p;
     try {
-        if (const std::string why = shapeMismatch(path); !why.empty()) {
-            inputs::showInputMessage("The physical parameter file " + path + " " + why +
-                                     ". The file is not loaded; the physical parameters are "
-                                     "unchanged.");
-            return;
-        }
+        if (const std::string why = shapeMismatch(path); !why.empty())
+            return why + ". The file is not loaded.";
         readParameters(path, p);
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        inputs::showInputMessage("The physical parameter file " + path +
-                                 " could not be read:\n" + inputs::errorDescription(e) +
-                                 "\nThe physical parameters are unchanged.");
-        return;
+        return "could not be read:\n" + inputs::errorDescription(e);
     }
     Production::HeatEx = p.heatEx;
     UserMonSeq = std::move(p.userMonSeq);
@@ -265,6 +264,7 @@ void LoadPhysicalParameters(const std::string& path) {
     BeachMax = std::move(p.beachMax);
     BeachCurve = std::move(p.beachCurve);
     ComputeStorageCapacities(basic::True);
+    return {};
 }
 
 } // namespace Sediment

@@ -122,6 +122,9 @@ public:
 bool Initialize();
 // The start message: the file's lines joined without line breaks; empty when there is none.
 std::string ReadStartMessage(const std::string& path);
+// The start window's message, from start_message.txt in the application directory whatever
+// the current folder; a missing file is told and the message is empty.
+std::string StartMessage();
 // Reads the diurnal pattern names (at most 10 are kept; more are reported).
 void ReadDiurnalScenarioList(const std::string& path);
 void LoadReaches(const std::string& path);

@@ -9,6 +9,7 @@
 #include "physical/Sediment.h"
 #include "recreation/Rec.h"
 #include "shell/Main.h"
+#include "shell/Main_messages.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main_trace.h"
 #include "shell/Main_windows.h"
@@ -34,6 +35,19 @@ bool wholeNumber(const std::string& text, long& value) {
         return false;
     value = static_cast<long>(v);
     return true;
+}
+
+// The text begins (after blanks) with a number, as a typed year must; Val reads 0 from any
+// other text, which is not a year that was typed.
+bool leadingNumber(const std::string& text) {
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return false;
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    if (i < text.size() && text[i] == '.')
+        ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
 // Puts the scenario's release volumes and spike flags of the warm-up months back however
@@ -72,20 +86,25 @@ void setClock(Integer year, Integer month) {
 
 std::string CheckRunYears(const std::string& startYearText, const std::string& nYearsText) {
     long start = 0, years = 0;
+    if (!leadingNumber(startYearText))
+        return "The start year \"" + startYearText + "\" is not a number. Type a calendar year "
+               "from 48 to 147.";
     if (!wholeNumber(startYearText, start))
-        return "The start year \"" + startYearText + "\" is not a year the model can use.";
-    if (!wholeNumber(nYearsText, years))
-        return "The number of years \"" + nYearsText + "\" is not a number the model can use.";
-    if (years < 1)
-        return "The number of years to simulate must be at least 1.";
-    const long last = start + years - 1;
-    if (start < RecordFirstYear || last > RecordLastYear)
+        return "The start year \"" + startYearText + "\" is not a year the model can use. "
+               "Type a calendar year from 48 to 147.";
+    if (start < RecordFirstYear || start > RecordLastYear)
         return "The input record covers the calendar years 48 to 147 (years from 98 on reuse "
-               "the record from 48). A run from year " +
-               std::to_string(start) + " for " + std::to_string(years) +
-               " years would need years " + std::to_string(start) + " to " +
-               std::to_string(last) + ". Choose a start year of 48 or later and at most " +
-               std::to_string(std::max(0L, RecordLastYear - start + 1)) + " years.";
+               "the record from 48), so a run cannot start in year " + std::to_string(start) +
+               ". Choose a start year from 48 to 147.";
+    const long most = RecordLastYear - start + 1;
+    const std::string limit = "From year " + std::to_string(start) + " the model can run " +
+                              (most == 1 ? "1 year." : "1 to " + std::to_string(most) +
+                                                           " years.");
+    if (!leadingNumber(nYearsText))
+        return "The number of years \"" + nYearsText + "\" is not a number. " + limit;
+    if (!wholeNumber(nYearsText, years) || years < 1 || years > most)
+        return "The number of years to simulate, \"" + nYearsText + "\", is more than the "
+               "input record holds or fewer than 1. " + limit;
     return {};
 }
 
@@ -129,6 +148,9 @@ void RunWarmUp() {
 }
 
 void RunSimulation() {
+    // A message a month step raises is shown once a run; the repeats are told when the run
+    // ends, is stopped or fails.
+    const RunMessageScope messages;
     // The run keeps the start year it began with, whatever the panel's box says meanwhile.
     const Integer startYear = StartYear;
     if (!PhysicalOnly) {

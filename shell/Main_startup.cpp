@@ -136,6 +136,16 @@ std::string ReadStartMessage(const std::string& path) {
     return text;
 }
 
+std::string StartMessage() {
+    const std::string path = basic::AppDir() + "start_message.txt";
+    if (!basic::FileExists(path)) {
+        ui::MsgBox("An input file is missing (start_message.txt, looked for in " +
+                   basic::AppDir() + "). The model goes on without it.");
+        return {};
+    }
+    return ReadStartMessage(path);
+}
+
 void ReadDiurnalScenarioList(const std::string& path) {
     basic::TextIn in(path);
     int count = 0;
@@ -196,8 +206,15 @@ bool Initialize() {
         }
         ui::DoEvents();
         LoadReaches(ReachBreaksFile);
-        load("Sediment.LoadPhysicalParameters",
-             [] { Sediment::LoadPhysicalParameters(PhysParFile); });
+        // Every month's sand budget runs on the physical parameters: a file that cannot be
+        // applied ends start-up rather than leaving them unset.
+        load("Sediment.LoadPhysicalParameters", [] {
+            if (const std::string why = Sediment::ReadPhysicalParameters(PhysParFile);
+                !why.empty())
+                throw StartupError("The physical parameter file " + PhysParFile + " " + why +
+                                   "\nThe model cannot start without its physical "
+                                   "parameters.");
+        });
         if (!PhysicalOnly) {
             load("Production.LoadObservedProduction", [] {
                 Production::LoadObservedProduction("lower_production.xls", "Benthos$", 48, 98);

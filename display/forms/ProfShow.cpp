@@ -114,6 +114,10 @@ void ProfShow::FrameLayout() {
 void ProfShow::Form_Resize() {
     resizer_.Resize();
     FrameLayout();
+    // The panels are drawn again at their new size at once, not at the next month.
+    Sediment::DrawSedimentProfile();
+    if (!Main::PhysicalOnly)
+        Production::DrawVegetationProfile();
 }
 
 void ProfShow::cbVeg_Click() {

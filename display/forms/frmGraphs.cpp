@@ -10,6 +10,8 @@
 #include "shell/Main.h"
 #include "shell/Util_forms.h"
 
+#include <algorithm>
+
 namespace {
 
 QRect tw(double left, double top, double width, double height) {
@@ -94,20 +96,29 @@ void frmTSGraphLeg::Form_Load() {
     const QRect first = lb[0]->geometry();
     const double height = kqt::toTwips(first.height());
     double top = kqt::toTwips(first.top());
-    for (int i = 1; i <= NSets(g) && i <= MaxSets; ++i) {
+    // The current run's series, then, when an earlier run is overlaid, its series in the
+    // same colours.
+    const int sets = std::min<int>(NSets(g), MaxSets);
+    const int shown = sets * (Graphs::LegendGraphKind == "time_series" ? RunSlot + 1 : 1);
+    for (int i = 1; i <= shown; ++i) {
+        const int s = (i - 1) % sets + 1;
         top += height + 100;
         auto* label = new kqt::Label(this);
         label->setGeometry(
             tw(kqt::toTwips(first.left()), top, kqt::toTwips(first.width()), height));
-        label->SetCaption(GraphNames(g, i));
+        label->SetCaption(i <= sets ? GraphNames(g, s) : GraphNames(g, s) + " (earlier run)");
         label->show();
         lb.push_back(label);
         auto* line = new kqt::LineControl(this);
         const double middle = top + height / 2;
         line->SetPoints(lin[0]->X1(), middle, lin[0]->X2(), middle);
         line->SetBorderWidth(3);
-        line->SetBorderColor(SetColors(i));
+        line->SetBorderColor(SetColors(s));
         line->show();
         lin.push_back(line);
     }
+    // Room for every line of the legend.
+    const double needed = top + height + 600;
+    if (needed > ScaleHeight())
+        resize(width(), this->height() + kqt::toPx(needed - ScaleHeight()));
 }

@@ -11,7 +11,11 @@
 #include "shell/forms/layout_qt.h"
 
 #include <QCursor>
+#include <QHeaderView>
 #include <QMenu>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 QRect tw(double left, double top, double width, double height) {
@@ -88,12 +92,12 @@ void frmMaps::ChangeMaps() {
     } catch (...) {
     }
     setUpdatesEnabled(true);
+    ui::RunGuarded([] { VectorMap::MapsChanged(); });
 }
 
 void frmMaps::Form_Resize() {
-    for (int i = 1; i <= 6; ++i)
-        VectorMap::MapRedraw(i) = basic::True;
     resizer_.Resize();
+    VectorMap::MapsChanged();
 }
 
 void frmMaps::Form_Unload(int&) {
@@ -119,12 +123,38 @@ frmDisResults::frmDisResults(QWidget* parent) : kqt::Form(parent) {
 
 void frmDisResults::Fill(const Legend::MapQueryTable& table) {
     lvResults->ClearColumns();
+    // Each column as wide as its heading or its widest entry, so reach names show whole.
+    std::vector<double> widths;
     for (const auto& h : table.Headers)
-        lvResults->AddColumn(h, Util::TextWidth(*this, h) + 200);
+        widths.push_back(Util::TextWidth(*this, h));
+    auto widen = [&](std::size_t column, const std::string& text) {
+        if (column < widths.size())
+            widths[column] = std::max(widths[column], double(Util::TextWidth(*this, text)));
+    };
+    for (const auto& row : table.Rows) {
+        widen(0, basic::Str(row.Reach));
+        widen(1, row.Name);
+        widen(2, row.Mile);
+        widen(3, row.Value);
+    }
+    double total = 0;
+    for (std::size_t c = 0; c < table.Headers.size(); ++c) {
+        lvResults->AddColumn(table.Headers[c], widths[c] + 300);
+        total += widths[c] + 300;
+    }
     for (const auto& row : table.Rows) {
         int item = lvResults->AddItem(basic::Str(row.Reach));
         lvResults->SetSubItem(item, 1, row.Name);
         lvResults->SetSubItem(item, 2, row.Mile);
         lvResults->SetSubItem(item, 3, row.Value);
     }
+    // The window fits the list: its columns side by side and its rows below the heading.
+    const double rowHeight = kqt::toTwips(std::max(lvResults->sizeHintForRow(0),
+                                                   lvResults->fontMetrics().height() + 4));
+    const double listW = std::max(total + 100, 3000.0);
+    const double listH =
+        kqt::toTwips(lvResults->header()->sizeHint().height()) +
+        rowHeight * double(std::max<std::size_t>(1, table.Rows.size())) + 120;
+    lvResults->setGeometry(tw(120, 120, listW, std::min(listH, 6000.0)));
+    setFixedSize(tw(0, 0, listW + 240, std::min(listH, 6000.0) + 240).size());
 }

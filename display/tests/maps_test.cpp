@@ -145,6 +145,29 @@ TEST_F(SmallRiver, MapDrawsReachInItsLegendColourOverLakeAndLabelDot) {
     EXPECT_FALSE(MapRedraw(1));
 }
 
+// A new legend for a map (a graphics setup loaded, a selection applied) draws the map again
+// at once, its title naming the new legend.
+TEST_F(SmallRiver, MapTitleFollowsANewLegendAtOnce) {
+    loadMaps();
+    Main::VisForms(2) = 1;
+    Main::MapSel(1) = 1;
+    Main::CumMonth = 1;
+    ui::Picture& pic = Maps(1);
+    pic.surface().resize(400, 200, ui::RGB(255, 255, 255));
+    MapsChanged();
+    auto titled = [&](const std::string& name) {
+        for (const auto& t : dynamic_cast<ui::RasterSurface&>(pic.surface()).texts())
+            if (t.text == name)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(titled("Flow min"));
+    Main::MapSel(1) = 2;
+    MapsChanged();
+    EXPECT_TRUE(titled("Flow max"));
+    EXPECT_FALSE(titled("Flow min"));
+}
+
 TEST_F(SmallRiver, MapInAPictureOfNoSizeIsNotDrawn) {
     loadMaps();
     Main::VisForms(2) = 1;

@@ -111,7 +111,7 @@ TEST_F(HydraulicTables, EnsureBuildsOnlyWhenAFileIsMissing) {
     std::filesystem::remove("Reaches.hab");
     EXPECT_EQ(Processor::EnsureHydraulicTables("Reaches.csv"), basic::False);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text, testing::StartsWith("Failed to make file \n"));
+    EXPECT_THAT(messages()[0].text, testing::StartsWith("Failed to make file Reaches.qsvw (and Reaches.hab) from the sheet StarsOut$ of physical.xls"));
     EXPECT_EQ(readBytes("Reaches.qsvw"), "kept");
     EXPECT_FALSE(basic::FileExists("Reaches.hab"));
 }

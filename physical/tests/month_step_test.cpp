@@ -1,9 +1,11 @@
 // The month's hydrology: the look-ups over the reference release volumes, the flow periods of
 // a spike month, and the hourly stages and extremes of the two day types.
+#include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_month.h"
 #include "physical/Physical_scenario.h"
 #include "physical/Sediment_parfile.h"
 #include "physical/morph_loaders.h"
+#include "shell/Main_messages.h"
 #include "sand_river_fixture.h"
 
 using basic::Bnd;
@@ -81,19 +83,25 @@ TEST_F(SpikeMonth, ASpikeAsLargeAsTheMonthIsEliminated) {
               "Spike volume > total release volume for this month. Spike flow eliminated.");
 }
 
-TEST_F(SpikeMonth, ASpikePastTheMonthsEndIsCutThereAndToldOnce) {
+TEST_F(SpikeMonth, ASpikePastTheMonthsEndIsCutThereAndToldOnceARun) {
     Physical::SpikeStDay = 29;
     Physical::SpikeDur = 5; // days 29..33 of a 31-day month
-    const auto p = Physical::MonthFlowPeriods(3);
-    ASSERT_EQ(p.n, 3);
-    EXPECT_FLOAT_EQ(p.f[1], 28.0f / 31);
-    EXPECT_FLOAT_EQ(p.f[2], 3.0f / 31);
-    EXPECT_EQ(p.f[3], 0); // never negative
-    EXPECT_FLOAT_EQ(p.spikeVolume, 200.0f * 3 / 5);
-    EXPECT_FLOAT_EQ(p.volume, 1000 - 120);
-    Physical::MonthFlowPeriods(3);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text, HasSubstr("cut at the month's end"));
+    {
+        const Main::RunMessageScope run;
+        const auto p = Physical::MonthFlowPeriods(3);
+        ASSERT_EQ(p.n, 3);
+        EXPECT_FLOAT_EQ(p.f[1], 28.0f / 31);
+        EXPECT_FLOAT_EQ(p.f[2], 3.0f / 31);
+        EXPECT_EQ(p.f[3], 0); // never negative
+        EXPECT_FLOAT_EQ(p.spikeVolume, 200.0f * 3 / 5);
+        EXPECT_FLOAT_EQ(p.volume, 1000 - 120);
+        Physical::MonthFlowPeriods(3);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_THAT(messages()[0].text, HasSubstr("cut at the month's end"));
+    }
+    // The repeat is told in the run's summary.
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_THAT(messages()[1].text, HasSubstr("1 more message"));
 }
 
 TEST_F(SpikeMonth, MonthStepWeightsThePeriodsAndLooksUpOutsideFlowsAtTheRest) {
@@ -177,4 +185,20 @@ TEST_F(MonthOfOneReach, DamOutflowSedimentFromTheRecordBeforeTheDamOnly) {
     Main::CurYear = 63;
     Physical::MonthlyStep(year, month);
     EXPECT_FLOAT_EQ(Sediment::SedConc(1, 1), 5 / morph::MgLPerGFt3);
+}
+
+// A damaged sequence row keeps the year's pattern as 0: the message names the pattern and the
+// sequence file, and looks for no ".sts" file of an empty name.
+TEST_F(SpikeMonth, AYearWithoutAPatternNamesThePatternNotAnEmptyFile) {
+    Physical::NDiurnalScenarios = 1;
+    Physical::DiurnalScenario(1) = "noaction";
+    Main::ExpFile = "default.exp";
+    Main::CurYear = 60;
+    Physical::DiurnalCode(60) = 0;
+    basic::Integer year = 1;
+    Physical::LoadYearScenario(year);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("default.exp gives the calendar year 60 the "
+                                              "diurnal pattern 0"));
+    EXPECT_EQ(messages()[0].text.find(".sts"), std::string::npos);
 }

@@ -75,7 +75,7 @@ TEST_F(SheetLoaders, AReachLackingADischargeClassBuildsNoTable) {
                                starsRows(-4.2, 0, {7, 12})}});
     EXPECT_EQ(Processor::EnsureHydraulicTables("Reaches.csv"), basic::False);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text, testing::StartsWith("Failed to make file \n"));
+    EXPECT_THAT(messages()[0].text, testing::StartsWith("Failed to make file Reaches.qsvw (and Reaches.hab) from the sheet StarsOut$ of physical.xls"));
     EXPECT_THAT(messages()[0].text, HasSubstr("reach 3 (Reach 3) has no rows at 25000, 60000 cfs"));
     EXPECT_FALSE(basic::FileExists("Reaches.qsvw"));
     EXPECT_FALSE(basic::FileExists("Reaches.hab"));

@@ -23,10 +23,9 @@ Qt::PenStyle lineStyle(int line) {
     }
 }
 
-void drawMarker(QPainter& p, int marker, QPointF at) {
-    const double r = 3;
+void drawMarker(QPainter& p, int marker, QPointF at, double r) {
     switch ((marker - 1) % 6 + 1) {
-    case ui::chMarkDot: p.drawEllipse(at, r - 1, r - 1); break;
+    case ui::chMarkDot: p.drawEllipse(at, r * 2 / 3, r * 2 / 3); break;
     case ui::chMarkSquare: p.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r)); break;
     case ui::chMarkDiamond:
         p.drawPolygon(QPolygonF({at + QPointF(0, -r), at + QPointF(r, 0), at + QPointF(0, r),
@@ -95,13 +94,68 @@ void ChartWidget::chartChanged() {
 
 void ChartWidget::chartGone() {}
 
+namespace {
+
+// The Y axis's five steps and which of them carry a label: every one when the labels fit the
+// plot's height, else only the bottom and the top, else only the bottom.
+int yLabelStep(int plotHeight, int textHeight) {
+    if (5 * (textHeight + 2) <= plotHeight)
+        return 1;
+    return textHeight + 2 <= plotHeight ? 5 : 6;
+}
+
+// Every k-th x label, k the first of 1, 2, 5, 10, 20, 50, ... that keeps neighbouring labels
+// apart (a gap of half a character between their boxes).
+int xLabelStep(const ui::Chart& c, const QFontMetrics& fm, double divisionPx) {
+    int widest = 0;
+    for (int j = 0; j <= c.XLabelCount(); ++j)
+        widest = std::max(widest, fm.horizontalAdvance(qs(c.XLabel(j))));
+    if (widest == 0 || divisionPx <= 0)
+        return 1;
+    const double need = widest + fm.averageCharWidth() / 2.0 + 1;
+    for (int k = 1;; k *= 10)
+        for (int m : {1, 2, 5})
+            if (double(k * m) * divisionPx >= need || k * m > c.XLabelCount())
+                return k * m;
+}
+
+} // namespace
+
 QRect ChartWidget::plotRect(const QRect& area) const {
     const QFontMetrics fm(font());
     const int top = fm.height() + 6;
-    const int left = fm.horizontalAdvance(QStringLiteral("-0.00000")) + 6;
+    // Room for the widest Y label the axis will carry.
+    int widest = fm.horizontalAdvance(QStringLiteral("0.0"));
+    if (chart_) {
+        const ui::Chart::Range range = chart_->yRange();
+        for (int k = 0; k <= 5; ++k)
+            widest = std::max(widest,
+                              fm.horizontalAdvance(yText(range.lo + k * (range.hi - range.lo) / 5)));
+    }
+    const int left = widest + 8;
     const int bottom = fm.height() + 6;
     return QRect(area.left() + left, area.top() + top, std::max(1, area.width() - left - 10),
                  std::max(1, area.height() - top - bottom));
+}
+
+std::vector<QRect> ChartWidget::xLabelBoxes(const QRect& area) const {
+    std::vector<QRect> boxes;
+    const ui::Chart& c = *chart_;
+    const QFontMetrics fm(font());
+    const QRect plot = plotRect(area);
+    const int divisions = c.XLabelCount();
+    if (divisions <= 0)
+        return boxes;
+    const int step = xLabelStep(c, fm, double(plot.width()) / divisions);
+    for (int j = 0; j <= divisions; j += step) {
+        const QString label = qs(c.XLabel(j));
+        if (label.isEmpty())
+            continue;
+        const int x = plot.left() + int(std::lround(double(j) * plot.width() / divisions));
+        const int w = fm.horizontalAdvance(label);
+        boxes.emplace_back(x - w / 2, plot.bottom() + 4, w, fm.height());
+    }
+    return boxes;
 }
 
 void ChartWidget::render(QPainter& p, const QRect& area) const {
@@ -111,9 +165,12 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
     p.fillRect(area, toQColor(c.BackColor()));
     const QFontMetrics fm(font());
     const QColor axis = toQColor(c.AxisColor());
-    p.setPen(axis);
-    p.drawText(QRect(area.left(), area.top() + 2, area.width(), fm.height()), Qt::AlignHCenter,
-               qs(c.Caption()));
+    p.setPen(QPen(axis, 0));
+    // A caption wider than the chart keeps its beginning and ends in an ellipsis.
+    const QRect titleBox(area.left() + 2, area.top() + 2, std::max(1, area.width() - 4),
+                         fm.height());
+    p.drawText(titleBox, Qt::AlignHCenter,
+               fm.elidedText(qs(c.Caption()), Qt::ElideRight, titleBox.width()));
 
     const QRect plot = plotRect(area);
     const ui::Chart::Range range = c.yRange();
@@ -125,62 +182,82 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
         return n > 1 ? plot.left() + double(i) * plot.width() / (n - 1) : plot.center().x();
     };
 
-    // Axes, with five steps up the Y axis and the x labels at their divisions.
+    // Axes, with five steps up the Y axis and the x labels at their divisions; labels that
+    // would overlap are thinned.
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
     p.drawLine(plot.bottomLeft(), plot.topLeft());
+    const int yStep = yLabelStep(plot.height(), fm.height());
     for (int k = 0; k <= 5; ++k) {
         const double v = range.lo + k * (range.hi - range.lo) / 5;
         const int y = int(std::lround(yPx(v)));
         p.drawLine(plot.left() - 3, y, plot.left(), y);
-        p.drawText(QRect(area.left(), y - fm.height() / 2, plot.left() - area.left() - 5,
-                         fm.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, yText(v));
+        if (k % yStep == 0)
+            p.drawText(QRect(area.left(), y - fm.height() / 2, plot.left() - area.left() - 5,
+                             fm.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, yText(v));
     }
     const int divisions = c.XLabelCount();
-    for (int j = 0; j <= divisions; ++j) {
+    for (int j = 0; j <= divisions && divisions > 0; ++j) {
         const int x = plot.left() + int(std::lround(double(j) * plot.width() / divisions));
         p.drawLine(x, plot.bottom(), x, plot.bottom() + 3);
-        const QString label = qs(c.XLabel(j));
-        const int w = fm.horizontalAdvance(label);
-        p.drawText(x - w / 2, plot.bottom() + 4 + fm.ascent(), label);
+    }
+    if (divisions > 0) {
+        const int step = xLabelStep(c, fm, double(plot.width()) / divisions);
+        for (int j = 0; j <= divisions; j += step) {
+            const QString label = qs(c.XLabel(j));
+            const int x = plot.left() + int(std::lround(double(j) * plot.width() / divisions));
+            const int w = fm.horizontalAdvance(label);
+            p.drawText(x - w / 2, plot.bottom() + 4 + fm.ascent(), label);
+        }
     }
 
-    // Series, clipped to the plot.
+    // Series, clipped to the plot, stroked with cosmetic pens. Markers closer together than
+    // their own size would cover the plot (and an overlaid run under them): they are drawn
+    // small, at every few points, along a thin line.
     p.setClipRect(plot.adjusted(0, -1, 1, 1));
+    const double spacing = n > 1 ? double(plot.width()) / (n - 1) : plot.width();
+    const bool dense = spacing < 9;
+    const int markEvery = dense ? std::max(1, int(std::ceil(8 / std::max(spacing, 0.01)))) : 1;
+    const double markSize = dense ? 1.5 : 3;
+    QPolygonF run;
+    std::vector<QPointF> points;
     for (int s = 0; s < c.SeriesCount(); ++s) {
         const ui::SeriesStyle st = c.seriesStyle(s);
         const std::vector<double>& v = c.values(s);
-        QPainterPath path;
-        std::vector<QPointF> points;
-        bool open = false;
-        for (size_t i = 0; i < v.size() && int(i) < n; ++i) {
+        const Qt::PenStyle ls = lineStyle(st.line);
+        // A series drawn without line and without marker still shows its points.
+        const int marker =
+            st.marker == ui::chMarkNone && ls == Qt::NoPen ? ui::chMarkDot : st.marker;
+        const bool markersOnly = ls == Qt::NoPen;
+        const bool line = !markersOnly || dense;
+        if (line)
+            p.setPen(QPen(toQColor(markersOnly ? st.markColor : st.lineColor), 0,
+                          markersOnly ? Qt::SolidLine : ls));
+        p.setBrush(Qt::NoBrush);
+        points.clear();
+        run.clear();
+        auto flush = [&] {
+            if (line && run.size() > 1)
+                p.drawPolyline(run);
+            run.clear();
+        };
+        const std::size_t count = std::min(v.size(), std::size_t(std::max(0, n)));
+        for (std::size_t i = 0; i < count; ++i) {
             if (!std::isfinite(v[i])) {
-                open = false;
+                flush();
                 continue;
             }
             const QPointF pt(xPx(int(i)), yPx(v[i]));
-            points.push_back(pt);
-            if (open)
-                path.lineTo(pt);
-            else
-                path.moveTo(pt);
-            open = true;
+            run.append(pt);
+            if (int(i) % markEvery == 0)
+                points.push_back(pt);
         }
-        const Qt::PenStyle ls = lineStyle(st.line);
-        if (ls != Qt::NoPen) {
-            QPen pen(toQColor(st.lineColor), 2, ls);
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(path);
-        }
-        // A series drawn without line and without marker still shows its points.
-        const int marker = st.marker == ui::chMarkNone && ls == Qt::NoPen ? ui::chMarkDot
-                                                                          : st.marker;
+        flush();
         if (marker != ui::chMarkNone) {
-            p.setPen(QPen(toQColor(st.markColor), 1));
+            p.setPen(QPen(toQColor(st.markColor), 0));
             p.setBrush(toQColor(st.markColor));
             for (const QPointF& pt : points)
-                drawMarker(p, marker, pt);
+                drawMarker(p, marker, pt, markSize);
         }
     }
     p.restore();

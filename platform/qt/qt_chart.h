@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
 class QPainter;
 
 namespace kqt {
@@ -27,6 +29,9 @@ public:
     QImage renderImage() const;
     // The plot area within a widget-sized rectangle (tests find where a value must stand).
     QRect plotRect(const QRect& area) const;
+    // The boxes of the x labels drawn in a rectangle of that size, after thinning (tests check
+    // that they do not overlap).
+    std::vector<QRect> xLabelBoxes(const QRect& area) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -101,8 +101,13 @@ void Frame::SetCaption(const std::string& t) { setTitle(qs(t)); }
 
 // --- check box and option button ------------------------------------------------------------
 
+// Click follows the box's state, however it changes (mouse, keyboard, assistive technology),
+// not only the mouse's click; a change from code raises it as the program's own.
 CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
-    connect(this, &QCheckBox::clicked, this, [this] { raiseEvent(Click, true); });
+    connect(this, &QCheckBox::stateChanged, this, [this] {
+        if (!fromCode_)
+            raiseEvent(Click, true);
+    });
 }
 
 int CheckBox::Value() const {
@@ -118,16 +123,24 @@ void CheckBox::SetValue(int v) {
         return;
     if (v == 2)
         setTristate(true);
+    fromCode_ = true;
     setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    fromCode_ = false;
     raiseEvent(Click, false);
 }
 
+// Click when the button becomes the chosen one, however it is chosen.
 OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent) {
-    connect(this, &QRadioButton::clicked, this, [this] { raiseEvent(Click, true); });
+    connect(this, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !fromCode_)
+            raiseEvent(Click, true);
+    });
 }
 
 void OptionButton::SetValue(bool on) {
+    fromCode_ = true;
     setChecked(on);
+    fromCode_ = false;
     if (on)
         raiseEvent(Click, false);
 }

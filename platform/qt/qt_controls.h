@@ -81,6 +81,9 @@ public:
     int Value() const; // 0 clear, 1 checked, 2 greyed
     void SetValue(int v); // runs Click when the value changes
     Handler Click;
+
+private:
+    bool fromCode_ = false;
 };
 
 class OptionButton : public QRadioButton {
@@ -90,6 +93,9 @@ public:
     bool Value() const { return isChecked(); }
     void SetValue(bool on); // True runs Click, as a click does
     Handler Click;
+
+private:
+    bool fromCode_ = false;
 };
 
 class Frame : public QGroupBox {

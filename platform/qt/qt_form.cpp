@@ -75,7 +75,9 @@ void Form::SetBounds(const ui::Rect& r) {
         f->setFixedSize(f->size());
 }
 
-bool Form::Visible() const { return frame()->isVisible(); }
+// The window's own Visible setting, as the program set it: a child shown inside a main
+// window that is not on screen yet (start-up) is visible all the same.
+bool Form::Visible() const { return !frame()->isHidden(); }
 
 void Form::SetVisible(bool on) {
     if (on)

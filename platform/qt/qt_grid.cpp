@@ -281,12 +281,14 @@ void Grid::paintEvent(QPaintEvent*) {
     const int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
     const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
     const bool range = r1 != r2 || c1 != c2;
-    // Scrolled cells first, then the fixed ones over them.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Scrolled cells first, then the fixed columns' cells over them, and the fixed (heading)
+    // rows last, so that rows scrolled up never cover the headings.
+    for (int pass = 0; pass < 3; ++pass) {
         for (int r = 0; r < rows_; ++r) {
             for (int c = 0; c < cols_; ++c) {
                 const bool fixed = r < fixedRows_ || c < fixedCols_;
-                if (fixed != (pass == 1))
+                const int cellPass = r < fixedRows_ ? 2 : fixed ? 1 : 0;
+                if (cellPass != pass)
                     continue;
                 const QRect cell = cellRect(r, c);
                 if (!cell.intersects(viewport()->rect()) || cell.isEmpty())
@@ -319,6 +321,13 @@ void Grid::paintEvent(QPaintEvent*) {
 void Grid::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
     const QPoint cell = cellAt(e->position().toPoint());
+    if (cell.x() >= 0 && cell.x() < fixedCols_ && cell.y() >= fixedRows_ && fixedCols_ < cols_) {
+        // A press on a row's heading cell selects that row: its first cell is the current one.
+        moveTo(cell.y(), fixedCols_, true);
+        select(cell.y(), cols_ - 1, true);
+        dragging_ = e->button() == Qt::LeftButton;
+        return;
+    }
     if (cell.x() < fixedCols_ || cell.y() < fixedRows_)
         return;
     if (e->modifiers() & Qt::ShiftModifier)

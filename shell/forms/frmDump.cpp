@@ -60,8 +60,6 @@ void frmDump::Form_Load() {
         grid.SetFixedCols(1);
         grid.SetTextMatrix(0, 0, first);
         grid.SetTextMatrix(0, 1, "X=Save");
-        grid.SetColWidth(0, 2750);
-        grid.SetColWidth(1, std::max(300.0, kqt::toTwips(grid.width()) - 2750 - 100));
     };
     heading(*g, legends + 1, "Variable");
     for (int j = 0; j < legends; ++j) {
@@ -75,7 +73,31 @@ void frmDump::Form_Load() {
         gR->SetTextMatrix(n, 0, " " + std::to_string(n) + " - " + Main::ReachName(r));
         gR->SetTextMatrix(n, 1, Main::DumpReachSel(r) ? Mark : "");
     }
+    fitColumns();
     loading_ = false;
+}
+
+// Each name column as wide as its longest name (at least as designed), the mark column as its
+// heading; the grids and the window grow to hold them beside each other.
+void frmDump::fitColumns() {
+    const double pad = 300, scrollBar = 400;
+    const double mark = Util::TextWidth(*this, "X=Save") + pad;
+    double left = 120;
+    for (kqt::Grid* grid : {g, gR}) {
+        double name = 2750;
+        for (int r = 0; r < grid->Rows(); ++r)
+            name = std::max(name, double(Util::TextWidth(*this, grid->TextMatrix(r, 0))) + pad);
+        grid->SetColWidth(0, name);
+        grid->SetColWidth(1, mark);
+        const ui::Rect at = kqt::toTwips(grid->geometry());
+        grid->setGeometry(tw(left, at.top, name + mark + scrollBar, at.height));
+        left += name + mark + scrollBar + 120;
+    }
+    const double width = std::max(left, 7668.0);
+    resize(tw(0, 0, width, kqt::toTwips(height())).size());
+    Label1->setGeometry(tw(120, 60, width - 240, 420));
+    cmdOK->move(tw(width / 2 - 1380, 5560, 0, 0).topLeft());
+    cmdCancel->move(tw(width / 2 + 180, 5560, 0, 0).topLeft());
 }
 
 void frmDump::rowColChange(kqt::Grid& grid) {

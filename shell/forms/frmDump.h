@@ -33,6 +33,7 @@ protected:
     void Form_Load() override;
 
 private:
+    void fitColumns();
     void rowColChange(kqt::Grid& grid);
     void toggleSelection(kqt::Grid& grid);
     bool loading_ = false;

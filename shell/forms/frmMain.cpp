@@ -29,6 +29,8 @@
 #include "shell/Util_forms.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -55,6 +57,7 @@ frmMain::frmMain(QWidget* parent) : kqt::Form(parent) {
     splash_ = std::make_unique<frmSplash>();
     status_ = std::make_unique<frmStatus>();
     status_->setMdiArea(mdi_);
+    status_->subWindow()->installEventFilter(this);
     // The panel has no control box: it stays docked until the program ends.
     status_->subWindow()->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint);
@@ -89,6 +92,8 @@ frmMain::frmMain(QWidget* parent) : kqt::Form(parent) {
 }
 
 frmMain::~frmMain() {
+    if (status_ && status_->subWindow())
+        status_->subWindow()->removeEventFilter(this);
     Graphs::BindSetupWindows({});
     Main::BindMenus(nullptr);
     Main::BindStartWindow(nullptr);
@@ -350,11 +355,27 @@ void frmMain::Form_Load() {
     }
     startupCompleted_ = true;
     IntitForm();
+    const ui::Rect opening = openingBounds(designed);
     ui::Rect back = Bounds();
-    back.top = designed.top;
+    back.width = opening.width;
+    back.height = opening.height;
+    back.top = opening.top;
     SetBounds(back);
-    back.left = designed.left;
+    back.left = opening.left;
     SetBounds(back);
+}
+
+// The designed size, unless the screen is more than twice as wide or as high as that: then
+// the screen's whole available area, so that the tiled display windows are legible on it.
+ui::Rect frmMain::openingBounds(const ui::Rect& designed) const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return designed;
+    const QRect avail = screen->availableGeometry();
+    const QRect px = kqt::toPx(designed);
+    if (avail.width() <= 2 * px.width() && avail.height() <= 2 * px.height())
+        return designed;
+    return kqt::toTwips(avail);
 }
 
 void frmMain::IntitForm() {
@@ -404,7 +425,11 @@ void frmMain::MDIForm_Resize() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == mdi_->viewport() && event->type() == QEvent::Resize && isLoaded())
+    const bool areaResized = watched == mdi_->viewport() && event->type() == QEvent::Resize;
+    // The panel shown or hidden: the display windows take or give back its place.
+    const bool panelShown = status_ && watched == status_->subWindow() &&
+                            (event->type() == QEvent::Show || event->type() == QEvent::Hide);
+    if ((areaResized || panelShown) && isLoaded())
         ui::RunGuarded([this] {
             placePanel();
             MDIForm_Resize();
@@ -414,7 +439,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::showEvent(QShowEvent* event) {
     kqt::Form::showEvent(event);
-    placePanel();
+    // The window area has its real size only now: the panel and the display windows are
+    // placed again in it.
+    if (isLoaded())
+        ui::RunGuarded([this] {
+            placePanel();
+            MDIForm_Resize();
+        });
 }
 
 void frmMain::Form_Unload(int&) {

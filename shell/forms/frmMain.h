@@ -82,6 +82,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    ui::Rect openingBounds(const ui::Rect& designed) const;
     void buildMenus();
     QAction* item(QMenu* menu, const char* name, const char* caption, bool enabled,
                   std::function<void()> handler = {});

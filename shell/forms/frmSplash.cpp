@@ -97,9 +97,8 @@ frmSplash::frmSplash(QWidget* parent) : kqt::Form(parent) {
 
 void frmSplash::Form_Load() {
     lblVersion->setText(QString("Version %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
-    // Read from the directory the program was started in, before start-up moves to the
-    // application directory.
-    txWarn->setPlainText(kqt::qs(Main::ReadStartMessage("start_message.txt")));
+    // Beside the program, wherever it was started from.
+    txWarn->setPlainText(kqt::qs(Main::StartMessage()));
     closedWithoutChoice_ = false;
 }
 

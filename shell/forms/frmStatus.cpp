@@ -106,8 +106,9 @@ frmStatus::frmStatus(QWidget* parent) : kqt::Form(parent) {
     connect(BtStart, &QPushButton::clicked, this, kqt::guarded([this] { btStart_Click(); }));
     connect(btPause, &QPushButton::clicked, this, kqt::guarded([this] { btPause_Click(); }));
     connect(cbSelReach, &QComboBox::activated, this, kqt::guarded([this] { cbSelReach_Click(); }));
-    connect(chkAnnPause, &QCheckBox::clicked, this, kqt::guarded([this] { chkAnnPause_Click(); }));
-    connect(chkOverlay, &QCheckBox::clicked, this, kqt::guarded([this] { chkOverlay_Click(); }));
+    // On every change of state, whether by the mouse, the keyboard or assistive technology.
+    connect(chkAnnPause, &QCheckBox::toggled, this, kqt::guarded([this] { chkAnnPause_Click(); }));
+    connect(chkOverlay, &QCheckBox::toggled, this, kqt::guarded([this] { chkOverlay_Click(); }));
     connect(txStartYr, &QLineEdit::textChanged, this, kqt::guarded([this] { txStartYr_Change(); }));
     Main::BindStatusPanel(this);
 }

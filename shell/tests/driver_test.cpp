@@ -219,4 +219,28 @@ TEST(RunYears, StartYearAndCountMustStayInTheRecord) {
             << c.start << " " << c.years << ": " << Main::CheckRunYears(c.start, c.years);
 }
 
+// What a refusal says is true of the input: a word is not a year, and the longest run offered
+// is the one the record allows from that year (none before 48).
+TEST(RunYears, RefusalsSayWhatIsWrong) {
+    struct Case {
+        const char* start;
+        const char* years;
+        const char* says;
+        const char* never;
+    } cases[] = {
+        {"abc", "5", "\"abc\" is not a number", "year 0"},
+        {"", "5", "\"\" is not a number", "year 0"},
+        {"40", "10", "cannot start in year 40", "at most"},
+        {"100", "49", "From year 100 the model can run 1 to 48 years.", "year 0"},
+        {"147", "2", "From year 147 the model can run 1 year.", "1 to"},
+        {"48", "many", "\"many\" is not a number. From year 48 the model can run 1 to 100", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string text = Main::CheckRunYears(c.start, c.years);
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        if (*c.never)
+            EXPECT_EQ(text.find(c.never), std::string::npos) << text;
+    }
+}
+
 } // namespace

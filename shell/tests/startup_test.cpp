@@ -204,6 +204,26 @@ TEST_F(StartUp, MissingInputOfALoaderEndsStartUp) {
     EXPECT_NE(messages_->lastText().find("physical.xls"), std::string::npos);
 }
 
+// The sand budget runs every month on the physical parameters: a damaged file ends start-up
+// with its name and fault instead of leaving them unset.
+TEST_F(StartUp, DamagedPhysicalParameterFileEndsStartUp) {
+    app_.write("default.phy", "\"HeatEx\",abc\r\n");
+    std::vector<std::string> steps;
+    Main::SetStepObserver([&](const std::string& name) {
+        steps.push_back(name);
+        return name != "Sediment.LoadPhysicalParameters" && !shelltest::runsAlways(name);
+    });
+    EXPECT_FALSE(Main::Initialize());
+    Main::SetStepObserver(nullptr);
+    ASSERT_EQ(messages_->messages().size(), 1u);
+    EXPECT_NE(messages_->lastText().find("The physical parameter file " +
+                                         app_.path("default.phy")),
+              std::string::npos)
+        << messages_->lastText();
+    EXPECT_NE(messages_->lastText().find("cannot start"), std::string::npos);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "Graphs.InitGraphs"), 0);
+}
+
 TEST_F(StartUp, MissingScenarioFileIsReportedAndStartUpGoesOn) {
     Main::SetStepObserver([](const std::string& name) {
         if (name == "Physical.ReadScenarioFile")

@@ -131,6 +131,33 @@ TEST(ChartQt, RenderShowsASeriesWhereItsValueStands) {
     EXPECT_EQ(got, 3);
 }
 
+// A chart at a graph slot's designed size (about 190 x 65 pixels) and larger: the year labels
+// drawn never overlap, however many divisions the axis has, and the first year always shows.
+TEST(ChartQt, YearLabelsAreThinnedUntilTheyDoNotOverlap) {
+    struct Case {
+        int width, height, divisions;
+    } cases[] = {{190, 65, 10}, {190, 65, 15}, {400, 120, 15}, {1400, 160, 15}, {120, 40, 12}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.width) + " px, " + std::to_string(k.divisions));
+        kqt::ChartWidget w;
+        w.resize(k.width, k.height);
+        ui::Chart& c = w.chart();
+        c.SetCaption("Margin storage fraction zone 1 of the index reach, a long caption");
+        c.SetXCount(12 * k.divisions);
+        c.SetXLabelCount(k.divisions);
+        for (int j = 0; j <= k.divisions; ++j)
+            c.SetXLabel(j, std::to_string((48 + j) % 100));
+        const auto boxes = w.xLabelBoxes(QRect(0, 0, k.width, k.height));
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(boxes.front().center().x(), w.plotRect(QRect(0, 0, k.width, k.height)).left());
+        for (std::size_t i = 1; i < boxes.size(); ++i)
+            EXPECT_LT(boxes[i - 1].right(), boxes[i].left()) << "labels " << i - 1 << ", " << i;
+        if (k.width >= 1400)
+            EXPECT_EQ(int(boxes.size()), k.divisions + 1); // room for every year: none left out
+        EXPECT_NO_THROW(w.renderImage());
+    }
+}
+
 namespace {
 struct CountingForm : kqt::Form {
     int loads = 0, unloads = 0;

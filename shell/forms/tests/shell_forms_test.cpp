@@ -281,7 +281,8 @@ TEST(MainWindow, ExperimentalSequenceMenuLoadsTheChosenFile) {
 TEST(StartWindow, ShowsTheStartMessageAndChoosesTheRunMode) {
     shelltest::TempAppDir app;
     app.write("start_message.txt", "Line A \r\nline B\r\n");
-    std::filesystem::current_path(app.path(""));
+    // Started from another folder: the message is still found beside the program.
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
     frmSplash s;
     s.Show(false);
     EXPECT_EQ(s.txWarn->toPlainText(), "Line A line B");
@@ -290,6 +291,18 @@ TEST(StartWindow, ShowsTheStartMessageAndChoosesTheRunMode) {
     s.cmdRunPhys->click();
     EXPECT_EQ(Main::PhysicalOnly, basic::True);
     EXPECT_EQ(Main::SplashChoiceMade, basic::True);
+}
+
+TEST(StartWindow, AMissingStartMessageIsTold) {
+    shelltest::TempAppDir app;
+    QtRecorder rec;
+    frmSplash s;
+    s.Show(false);
+    EXPECT_EQ(s.txWarn->toPlainText(), "");
+    ASSERT_EQ(rec->messages().size(), 1u);
+    EXPECT_NE(rec->lastText().find("start_message.txt, looked for in " + app.path("")),
+              std::string::npos)
+        << rec->lastText();
 }
 
 TEST(StartWindow, AKeyOrAClickOnTheFrameRunsTheEntireModel) {
@@ -312,6 +325,8 @@ TEST(StartWindow, AKeyOrAClickOnTheFrameRunsTheEntireModel) {
 }
 
 TEST(StartWindow, ClosingItWithoutAChoiceEndsStartUp) {
+    shelltest::TempAppDir app;
+    app.write("start_message.txt", "A river.");
     QtRecorder rec;
     frmSplash s;
     Main::BindStartWindow(&s);
@@ -354,6 +369,49 @@ TEST(MainWindow, StartsUpShowsThePanelAndRuns) {
     if (shots)
         w.grab().save(QString(shots) + "/main_window.png");
     EXPECT_TRUE(rec->messages().empty()) << rec->lastText();
+}
+
+// The panel lies inside the window area below the display windows from the first show on,
+// and again after the window is maximised or resized; no display window covers it.
+TEST(MainWindow, PanelIsPlacedOnFirstShowAndAfterEveryResize) {
+    shelltest::TempAppDir app;
+    app.write("Reaches.csv", shelltest::SmallReaches);
+    app.write("start_message.txt", "A river.");
+    app.write("diurnal_scenarios.txt", "noaction\n");
+    QtRecorder rec;
+    Main::SetStepObserver([](const std::string& name) { return !runsAlways(name); });
+    for (int slot = 1; slot <= 4; ++slot)
+        Main::VisForms(slot) = 1;
+    frmMain w;
+    QTimer::singleShot(50, [&] { w.splash().cmdRunPhys->click(); });
+    w.Show(false);
+    ASSERT_TRUE(w.startupCompleted());
+    Main::SetStepObserver(nullptr);
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        const QRect area = w.mdiArea()->viewport()->rect();
+        const QRect panel = w.status().subWindow()->geometry();
+        EXPECT_TRUE(w.status().subWindow()->isVisible());
+        EXPECT_TRUE(area.contains(panel)) << area.height() << " " << panel.bottom();
+        EXPECT_GE(panel.height(), area.height() / 5 - 2);
+        int displays = 0;
+        for (QMdiSubWindow* sub : w.mdiArea()->subWindowList()) {
+            if (sub == w.status().subWindow() || !sub->isVisible())
+                continue;
+            ++displays;
+            EXPECT_FALSE(sub->geometry().intersects(panel))
+                << sub->widget()->windowTitle().toStdString();
+            EXPECT_LE(sub->geometry().bottom(), panel.top());
+        }
+        EXPECT_EQ(displays, 4);
+    };
+    check("first show at the opening size");
+    w.showMaximized();
+    check("maximised");
+    w.showNormal();
+    w.resize(1700, 1000);
+    check("resized");
 }
 
 } // namespace

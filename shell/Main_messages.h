@@ -1,0 +1,33 @@
+// Messages a month step can raise, told once per run: the first message of each key is shown
+// at once; later ones of the same key are counted, and one summary at the end of the run (or
+// at Stop, or when the run fails) tells how many there were, what they concerned and the
+// largest. So a fault that repeats month by month never stacks a box per month.
+//
+// A step reports through RunMessage:
+//     Main::RunMessage("mass balance", "reach 3", "Lost 12674.5 tons in reach 3", 12674.5);
+// `kind` groups the messages in the summary; `item` says what one concerns (a reach, a file,
+// a setting): the first message of each (kind, item) is shown, the repeats are counted.
+// `size` orders them: the summary quotes the message of the largest size (the first one
+// when sizes are equal). Outside a run every message is shown.
+#pragma once
+#include <string>
+
+namespace Main {
+
+void RunMessage(const std::string& kind, const std::string& item, const std::string& text,
+                double size = 0);
+
+// The run's message record: opened when a run starts, closed (with its summary) when it ends
+// however it ends. The driver holds one for the length of RunSimulation.
+class RunMessageScope {
+public:
+    RunMessageScope();
+    ~RunMessageScope();
+    RunMessageScope(const RunMessageScope&) = delete;
+    RunMessageScope& operator=(const RunMessageScope&) = delete;
+};
+
+// The summary the current run would end with, "" when nothing was held back (for tests).
+std::string RunMessageSummary();
+
+} // namespace Main

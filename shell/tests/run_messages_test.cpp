@@ -1,0 +1,84 @@
+// Messages a month step raises during a run: once per run and item, then counted and told in
+// one summary when the run ends.
+#include "physical/Sediment.h"
+#include "physical/Sediment_budget.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+#include "shell/Main_messages.h"
+#include "shell/Main_windows.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+namespace {
+
+using testing::HasSubstr;
+
+TEST(RunMessages, FirstOfEachItemShownRepeatsCountedLargestQuoted) {
+    ui::ScopedRecorder messages;
+    {
+        const Main::RunMessageScope run;
+        Main::RunMessage("Mass balance", "reach 3", "Lost 1.0 tons in reach 3", -1);
+        Main::RunMessage("Mass balance", "reach 3", "Lost 7.5 tons in reach 3", -7.5);
+        Main::RunMessage("Mass balance", "reach 5", "Created 2.0 tons in reach 5", 2);
+        Main::RunMessage("Mass balance", "reach 5", "Created 3.0 tons in reach 5", 3);
+        Main::RunMessage("Mass balance", "reach 5", "Created 4.0 tons in reach 5", 4);
+        Main::RunMessage("Missing files", "a.sts", "a.sts is missing");
+        ASSERT_EQ(messages->messages().size(), 3u);
+        EXPECT_EQ(messages->messages()[1].text, "Created 2.0 tons in reach 5");
+    }
+    ASSERT_EQ(messages->messages().size(), 4u);
+    const std::string summary = messages->lastText();
+    EXPECT_THAT(summary, HasSubstr("Mass balance: 3 more messages (reach 3 1 time, "
+                                   "reach 5 2 times). The largest: Lost 7.5 tons in reach 3"));
+    EXPECT_EQ(summary.find("Missing files"), std::string::npos); // nothing of it held back
+
+    // A new run starts with a clean record; outside a run every message is shown.
+    messages->clear();
+    Main::RunMessage("Mass balance", "reach 3", "outside");
+    Main::RunMessage("Mass balance", "reach 3", "outside");
+    {
+        const Main::RunMessageScope run;
+        Main::RunMessage("Mass balance", "reach 3", "inside");
+    }
+    EXPECT_EQ(messages->messages().size(), 3u);
+}
+
+// The sample river with its sand shares broken on purpose (they sum to 0.3, so sand is lost
+// in every reach every month): each reach's imbalance is shown once, then one summary.
+TEST(RunMessages, BrokenSandBudgetShowsOneMessagePerReachThenASummary) {
+    basic::SetAppDir(KESTRAVA_APP_DIR);
+    ui::ScopedRecorder messages;
+    Main::SplashChoiceMade = basic::True;
+    Main::PhysicalOnly = basic::True;
+    ASSERT_TRUE(Main::Initialize()) << messages->lastText();
+    messages->clear();
+    Sediment::SandDest(1) = Sediment::SandDest(2) = Sediment::SandDest(3) = 0.1f;
+    Main::HeadlessPanel().startYear = "48";
+    Main::HeadlessPanel().nYears = "2";
+    Main::PrepareRun();
+    Main::RunSimulation();
+    EXPECT_EQ(Main::CumMonth, 24);
+
+    const auto& shown = messages->messages();
+    ASSERT_GE(shown.size(), 2u);
+    std::map<std::string, int> perReach;
+    const std::regex imbalance("(Lost|Created) +[0-9.]+ tons in reach ([0-9]+)");
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(shown[i].text, m, imbalance)) << shown[i].text;
+        ++perReach[m[2]];
+    }
+    for (const auto& [reach, count] : perReach)
+        EXPECT_EQ(count, 1) << "reach " << reach;
+    const std::string& summary = shown.back().text;
+    EXPECT_THAT(summary, HasSubstr("Mass balance: "));
+    EXPECT_THAT(summary, HasSubstr("The largest: Lost "));
+    for (const auto& [reach, count] : perReach)
+        EXPECT_THAT(summary, HasSubstr("reach " + reach + " "));
+}
+
+} // namespace
