@@ -45,19 +45,8 @@ struct PhysicalParameters {
     Array<float> beachCurve;
 };
 
-// The items of one line, split at the commas that stand outside quotes.
 std::vector<std::string> lineItems(const std::string& line) {
-    std::vector<std::string> items(1);
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
-            items.emplace_back();
-        else
-            items.back() += c;
-    }
-    return items;
+    return inputs::commaItems(line);
 }
 
 bool isNumber(const std::string& item) {

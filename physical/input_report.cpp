@@ -75,6 +75,20 @@ bool readSheetRows(const std::string& workbook, const std::string& sheet, RowPro
     return true;
 }
 
+std::vector<std::string> commaItems(const std::string& line) {
+    std::vector<std::string> items(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            items.emplace_back();
+        else
+            items.back() += c;
+    }
+    return items;
+}
+
 void writeFileReplacing(const std::string& path, const std::function<void(basic::TextOut&)>& body) {
     const std::string target = basic::ResolvePath(path);
     const std::string tmp = target + ".tmp";

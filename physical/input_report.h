@@ -61,6 +61,10 @@ private:
 bool readSheetRows(const std::string& workbook, const std::string& sheet, RowProblems& problems,
                    const std::function<bool(const wb::Recordset&, int row)>& onRow);
 
+// The items of one comma-form line, split at the commas that stand outside double quotes
+// (the quotes themselves are dropped, blanks kept).
+std::vector<std::string> commaItems(const std::string& line);
+
 // Writes a file through a temporary file beside it that is renamed into place at the end, so
 // a failed or interrupted write leaves the old file (or none) and never a partial one.
 void writeFileReplacing(const std::string& path, const std::function<void(basic::TextOut&)>& body);

@@ -5,12 +5,6 @@
 
 namespace Rec {
 
-void LoadRaftingParameters(const std::string&) {}
-void LoadAnglingParameters(const std::string&) {}
-void SaveParameters(const std::string&) {}
-void LoadEconomicValues(const std::string&, const std::string&) {}
-void InitRafting() {}
-void MonthStep(Integer) {}
 void StepAnglingYear(Integer&) {}
 
 } // namespace Rec

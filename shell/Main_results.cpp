@@ -109,6 +109,21 @@ void StoreMonthResults(Integer& /*year*/, Integer& month) {
             case 9:
                 put(1, Sediment::SedBudgetError(r));
                 break;
+            case 10:
+                // Usable campsites under the month's sand: all sizes, then large, medium, small.
+                if (Rec::ReachCampCap.InRange({3, r})) {
+                    put(1, Rec::ReachCampCap(1, r) + Rec::ReachCampCap(2, r) +
+                               Rec::ReachCampCap(3, r));
+                    for (int k = 1; k <= 3; ++k)
+                        put(k + 1, Rec::ReachCampCap(k, r));
+                }
+                break;
+            case 11:
+                if (Rec::ReachCampCap.InRange({3, r}) && Rec::ReachCampUse.InRange({3, r, m}))
+                    for (int k = 1; k <= 3; ++k)
+                        put(k, Rec::ReachCampUse(k, r, m) /
+                                   (Rec::ReachCampCap(k, r) * DaysInMonth(m) + 1e-6f));
+                break;
             case 12:
                 put(1, Physical::AnnLoss / 1e6f); // the year's power-value loss, every reach
                 break;
@@ -160,10 +175,13 @@ void StoreMonthResults(Integer& /*year*/, Integer& month) {
                 put(1, Rec::AngEffortByReach(r));
                 put(2, Popsubs::AnglerHours(r, yr));
                 break;
+            case 26:
+                if (r == FirstReach)
+                    put(1, static_cast<float>(Rec::AngEconValue) / 1e6f);
+                break;
             default:
-                // Graphs 10, 11, 22, 26 and the population graphs come from the campsites,
-                // vegetation cover, angling value and populations, whose arrays are not in the
-                // model yet: they stay 0.
+                // Graph 22 and the population graphs come from the vegetation cover and the
+                // populations, whose arrays are not in the model yet: they stay 0.
                 break;
             }
         }

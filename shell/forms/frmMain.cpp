@@ -157,9 +157,9 @@ void frmMain::buildMenus() {
     item(file, "mnuSaveTribHabData", "Save Tributary Habitat Data", later,
          [this] { mnuSaveTribHabData_Click(); });
     separator(file, "mnublank6");
-    item(file, "mnuLoadRec", "Load Recreation Submodel Parameters", later,
+    item(file, "mnuLoadRec", "Load Recreation Submodel Parameters", live,
          [this] { mnuLoadRec_Click(); });
-    item(file, "mnuSaveRec", "Save Recreation Submodel Parameters", later,
+    item(file, "mnuSaveRec", "Save Recreation Submodel Parameters", live,
          [this] { mnuSaveRec_Click(); });
     separator(file, "mnublank5");
     item(file, "mnuLoadMVDExp", "Load MVD Experimental Release Sequence", live,
@@ -292,11 +292,14 @@ void frmMain::mnuSaveTribHabData_Click() {
              morph::SaveTribHabitat);
 }
 void frmMain::mnuLoadRec_Click() {
-    loadFile("Load Recreation Submodel Parameter File", "rec", Main::RecParFile,
-             [](const std::string& name) {
-                 Rec::LoadAnglingParameters(name);
-                 Rec::LoadRaftingParameters(name);
-             });
+    bool loaded = false;
+    std::string chosen = Main::RecParFile;
+    loadFile("Load Recreation Submodel Parameter File", "rec", chosen,
+             [&loaded](const std::string& name) { loaded = Rec::LoadParameterFile(name); });
+    // A cancelled dialog or a refused file (reported by the loader) changes nothing.
+    if (!loaded)
+        return;
+    Main::RecParFile = chosen;
     // The rafting set-up and the campsites of the month last stepped follow the new file.
     Rec::InitRafting();
     Rec::MonthStep(Rec::RecMonth);

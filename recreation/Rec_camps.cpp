@@ -1,0 +1,343 @@
+// Rec: the camping beaches of the river, the candidate camps of every night of every trip, and
+// the assignment of the launch schedule to those camps month by month.
+#include "recreation/Rec.h"
+
+#include "physical/input_report.h"
+#include "physical/morph_loaders.h"
+#include "platform/workbook/workbook.h"
+#include "shell/Main.h"
+#include "shell/Util_excel.h"
+
+#include <cmath>
+#include <memory>
+
+namespace Rec {
+
+using basic::Bnd;
+
+namespace {
+
+// The database "Links", open only while the set-up runs.
+wb::Database* RecDB = nullptr;
+
+// What a set-up found wrong with the camps table, shown once per set-up in one message.
+struct CampProblems {
+    std::vector<std::string> lines;
+    std::string sizes; // camps with a bad size code
+    void add(const std::string& line) { lines.push_back(line); }
+};
+// Rows of the camps table read into the camp tables by the last set-up.
+int RowsRead = 0;
+CampProblems* Problems = nullptr;
+
+// The last message shown, so that start-up's two set-ups of the same table tell it once.
+std::string LastReport;
+
+void report(const std::string& text) {
+    if (text == LastReport)
+        return;
+    LastReport = text;
+    inputs::showInputMessage(text);
+}
+
+std::string campsWhere() {
+    return "The camps table \"Camps\" of the database " + basic::AppDir() +
+           "Links (the sheet \"CampingBeaches\" of " + basic::AppDir() + "physical.xls)";
+}
+
+// Camps the assignment and the counts may use: a size class 1..3 and a reach. The set-up
+// gives a camp that is not at its own place in mile order class 0, so it is left out too.
+bool usable(int c) {
+    return c >= 1 && c <= NCamps && CampSizeClass.InRange({c}) && CampSizeClass(c) >= 1 &&
+           CampSizeClass(c) <= 3 && CampReach(c) >= 1 && CampReach(c) <= Main::NReaches;
+}
+
+// A number of the current row, or false when the cell is empty or no number.
+bool numberField(const wb::Recordset& rs, const char* name, double& v) {
+    const wb::Value& f = rs.field(name);
+    if (f.isEmpty())
+        return false;
+    v = f.numOr(std::nan(""));
+    return std::isfinite(v);
+}
+
+void dimCampTables() {
+    RowsRead = 0;
+    CampMile.ReDim(Bnd(1, NCamps));
+    CampSizeCode.ReDim(Bnd(1, NCamps));
+    CampReach.ReDim(Bnd(1, NCamps));
+    CampSizeClass.ReDim(Bnd(1, NCamps));
+    const int nReaches = std::max<int>(1, Main::NReaches);
+    ReachCampCount.ReDim(Bnd(1, 3), Bnd(1, nReaches));
+    ReachCampCap.ReDim(Bnd(1, 3), Bnd(1, nReaches));
+    NCampCand.ReDim(Bnd(1, std::max<int>(1, NTripTypes)), Bnd(1, std::max<int>(1, MaxNights)));
+    CampCand.Erase();
+}
+
+} // namespace
+
+std::string CampQuery(float lo, float hi) {
+    return "SELECT *  FROM Camps WHERE MILE >= " + basic::CStr(lo) + " AND MILE < " +
+           basic::CStr(hi) + " ORDER BY PREF DESC";
+}
+
+void InitRafting() {
+    dimCampTables();
+    for (int i = 1; i <= NTripTypes; ++i)
+        MilesPerNight(i) = TripNights(i) >= 1 ? TripMiles / static_cast<float>(TripNights(i)) : 0;
+
+    CampProblems problems;
+    const std::string app = basic::AppDir();
+    const std::string links = app + "Links";
+    const std::string workbook = app + "physical.xls";
+    try {
+        if (!basic::FileExists(links))
+            wb::Database::create(links).Close(); // made on first use
+        wb::Database db = wb::Database::openPath(links);
+        if (!basic::FileExists(workbook)) {
+            report("The camps cannot be read: the physical workbook " + workbook +
+                   " is missing. The rafting trips have no camps.");
+        } else {
+            if (Util::CheckExcelLink(db, "Camps", workbook) == basic::False) {
+                std::string table = "Camps", sheet = "CampingBeaches";
+                if (Util::LinkExcelSheet(links, workbook, table, sheet) == basic::False)
+                    throw std::runtime_error("the sheet \"CampingBeaches\" of " + workbook +
+                                             " could not be linked as the table \"Camps\"");
+            }
+            RecDB = &db;
+            Problems = &problems;
+            SetPartySizeClasses();
+            LoadCampCandidates();
+            LoadCamps();
+        }
+        RecDB = nullptr;
+        Problems = nullptr;
+        db.Close();
+    } catch (const std::exception& e) {
+        RecDB = nullptr;
+        Problems = nullptr;
+        // Whatever was read stays out: the trips get no camps rather than half a table.
+        dimCampTables();
+        report("The camps could not be read from " + links + ":\n" + inputs::errorDescription(e) +
+               "\nThe rafting trips have no camps.");
+    }
+    if (!problems.sizes.empty() || !problems.lines.empty()) {
+        std::string text;
+        if (!problems.sizes.empty())
+            text = "Error in Camps / SIZE data\n" + campsWhere() + ": " + problems.sizes;
+        if (!problems.lines.empty()) {
+            text += (text.empty() ? "" : "\n") + campsWhere() + ":";
+            for (const auto& l : problems.lines)
+                text += "\n" + l;
+        }
+        report(text);
+    }
+
+    const int nReaches = std::max<int>(1, Main::NReaches);
+    CampUse.ReDim(Bnd(1, 3), Bnd(1, NCamps), Bnd(1, 12));
+    ReachCampUse.ReDim(Bnd(1, 3), Bnd(1, nReaches), Bnd(1, 12));
+    for (Integer m = 1; m <= 12; ++m) {
+        AssignCamps(m);
+        SumReachCampUse(m);
+    }
+}
+
+void LoadCampCandidates() {
+    CampCand.Erase();
+    NCampCand.ReDim(Bnd(1, std::max<int>(1, NTripTypes)), Bnd(1, std::max<int>(1, MaxNights)));
+    if (!RecDB)
+        return;
+    int largest = 0;
+    for (int i = 1; i <= NTripTypes; ++i) {
+        for (int j = 1; j <= TripNights(i) && j <= MaxNights; ++j) {
+            const float lo = static_cast<float>(j - 1) * MilesPerNight(i);
+            const float hi = static_cast<float>(j) * MilesPerNight(i);
+            auto rs = RecDB->openRecordset(CampQuery(lo, hi));
+            if (rs->RecordCount() == 0)
+                continue;
+            const int count = static_cast<int>(rs->RecordCount());
+            if (count > largest) {
+                largest = count;
+                if (!CampCand.IsDimensioned())
+                    CampCand.ReDim(Bnd(1, 2), Bnd(1, NCampCand.UBound(1)),
+                                   Bnd(1, NCampCand.UBound(2)), Bnd(1, largest));
+                else
+                    CampCand.ReDimPreserve(Bnd(1, 2), Bnd(1, NCampCand.UBound(1)),
+                                           Bnd(1, NCampCand.UBound(2)), Bnd(1, largest));
+            }
+            for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
+                double pref = 0, index = 0;
+                // A row without a number of either kind cannot be placed; LoadCamps tells it.
+                if (!numberField(*rs, "PREF", pref) || !numberField(*rs, "INDEX", index))
+                    continue;
+                const int k = ++NCampCand(i, j);
+                CampCand(1, i, j, k) = static_cast<float>(pref);
+                CampCand(2, i, j, k) = static_cast<float>(index);
+            }
+            rs->Close();
+        }
+    }
+}
+
+void LoadCamps() {
+    if (!RecDB)
+        return;
+    RowsRead = 0;
+    auto rs = RecDB->openRecordset("SELECT * FROM Camps ORDER BY MILE");
+    const long rows = rs->RecordCount();
+    auto problem = [](const std::string& line) {
+        if (Problems)
+            Problems->add(line);
+    };
+    if (rows != NCamps)
+        problem("it holds " + std::to_string(rows) + " camps, not " + std::to_string(NCamps) +
+                (rows > NCamps ? "; the camps past the " + std::to_string(NCamps) +
+                                     "th in mile order are left out."
+                               : "; the missing camps are left out."));
+    std::vector<char> misplaced(NCamps + 1, 0);
+    std::vector<int> claims(NCamps + 1, 0); // rows carrying each camp number
+    int i = 0;
+    for (rs->MoveFirst(); !rs->eof() && i < NCamps; rs->MoveNext()) {
+        ++i;
+        RowsRead = i;
+        double mile = 0, index = 0;
+        CampSizeCode(i) = basic::UCase(rs->field("SIZE").text()).substr(0, 1);
+        const bool numbered = numberField(*rs, "INDEX", index);
+        if (numbered && index >= 1 && index <= NCamps && index == std::floor(index))
+            ++claims[static_cast<std::size_t>(index)];
+        if (!numbered || index != i) {
+            problem("camp " + std::to_string(i) + " in mile order has \"INDEX\" " +
+                    rs->field("INDEX").text() + ", not its place " + std::to_string(i) +
+                    "; it is left out.");
+            misplaced[static_cast<std::size_t>(i)] = 1;
+        }
+        if (!numberField(*rs, "MILE", mile)) {
+            problem("camp " + std::to_string(i) +
+                    " in mile order has no number for \"MILE\"; "
+                    "it is left out.");
+            continue;
+        }
+        CampMile(i) = static_cast<float>(mile + 15.62);
+        CampReach(i) = morph::ReachOfMile(CampMile(i));
+        if (CampReach(i) == 0)
+            problem("camp " + std::to_string(i) + " at mile " + basic::CStr(mile) +
+                    " lies in no reach; it is left out.");
+    }
+    rs->Close();
+    // The candidates name their camps by number: a number that two rows carry could be
+    // either camp, so its camp is left out too.
+    for (int c = 1; c <= NCamps; ++c)
+        if (claims[static_cast<std::size_t>(c)] > 1 && !misplaced[static_cast<std::size_t>(c)]) {
+            problem("camp " + std::to_string(c) + "'s number is carried by " +
+                    std::to_string(claims[static_cast<std::size_t>(c)]) + " rows; it is left out.");
+            misplaced[static_cast<std::size_t>(c)] = 1;
+        }
+    SetCampSizeClasses();
+    for (int c = 1; c <= NCamps; ++c)
+        if (misplaced[static_cast<std::size_t>(c)])
+            CampSizeClass(c) = 0;
+
+    ReachCampCount.ReDim(Bnd(1, 3), Bnd(1, std::max<int>(1, Main::NReaches)));
+    ReachCampCap.ReDim(Bnd(1, 3), Bnd(1, std::max<int>(1, Main::NReaches)));
+    for (int r = Main::FirstReach + 1; r <= Main::LastReach; ++r)
+        for (int c = 1; c <= NCamps; ++c)
+            if (usable(c) && CampReach(c) == r)
+                ReachCampCount(CampSizeClass(c), r) += 1;
+}
+
+void SetCampSizeClasses() {
+    std::string bad;
+    int nBad = 0;
+    for (int i = 1; i <= NCamps; ++i) {
+        const std::string& code = CampSizeCode(i);
+        if (code == "L")
+            CampSizeClass(i) = 1;
+        else if (code == "M")
+            CampSizeClass(i) = 2;
+        else if (code == "S")
+            CampSizeClass(i) = 3;
+        else {
+            CampSizeClass(i) = 0;
+            if (i <= RowsRead) {
+                ++nBad;
+                if (nBad <= 10)
+                    bad += (bad.empty() ? "" : ", ") + std::to_string(i) + " (\"" + code + "\")";
+            }
+        }
+    }
+    if (nBad > 0 && Problems)
+        Problems->sizes = std::to_string(nBad) + (nBad == 1 ? " camp has" : " camps have") +
+                          " no size L, M or S and " + (nBad == 1 ? "is" : "are") +
+                          " left out of the assignment and counts: camp " + bad +
+                          (nBad > 10 ? ", ..." : "") + ".";
+}
+
+void AssignCamps(Integer m) {
+    if (!CampUse.IsDimensioned() || !NCampCand.IsDimensioned())
+        return;
+    const int nights = NCampCand.UBound(2);
+    std::vector<float> overflow(static_cast<std::size_t>((NTripTypes + 1) * (nights + 1)), 0.0f);
+    auto over = [&](int i, int j) -> float& {
+        return overflow[static_cast<std::size_t>(i * (nights + 1) + j)];
+    };
+    bool anyOverflow = false;
+    auto candidate = [](int i, int j, int k) {
+        const float v = CampCand(2, i, j, k);
+        return v >= 0.5f && v < NCamps + 0.5f ? static_cast<int>(std::nearbyint(v)) : 0;
+    };
+    for (int i = 1; i <= NTripTypes; ++i) {
+        for (int j = 1; j <= TripNights(i) && j <= nights; ++j) {
+            float l = LaunchSched(i, m);
+            for (int k = 1; k <= NCampCand(i, j) && l > 0; ++k) {
+                const int c = candidate(i, j, k);
+                if (!usable(c) || CampSizeClass(c) > PartySizeClass(i))
+                    continue;
+                float& use = CampUse(CampSizeClass(c), c, m);
+                use += l;
+                if (use > 1) {
+                    l = use - 1;
+                    use = 1;
+                } else {
+                    l = 0;
+                }
+            }
+            if (l > 0) {
+                over(i, j) += l;
+                anyOverflow = true;
+            }
+        }
+    }
+    if (!anyOverflow)
+        return;
+    // The parties that found no free camp are spread over all of the night's camps.
+    for (int i = 1; i <= NTripTypes; ++i)
+        for (int j = 1; j <= TripNights(i) && j <= nights; ++j) {
+            if (over(i, j) == 0)
+                continue;
+            int camps = 0;
+            for (int k = 1; k <= NCampCand(i, j); ++k)
+                camps += usable(candidate(i, j, k)) ? 1 : 0;
+            if (camps == 0)
+                continue;
+            const float share = over(i, j) / static_cast<float>(camps);
+            for (int k = 1; k <= NCampCand(i, j); ++k) {
+                const int c = candidate(i, j, k);
+                if (usable(c))
+                    CampUse(CampSizeClass(c), c, m) += share;
+            }
+        }
+}
+
+void SumReachCampUse(Integer m) {
+    if (!CampUse.IsDimensioned() || !ReachCampUse.IsDimensioned())
+        return;
+    for (int c = 1; c <= NCamps; ++c) {
+        if (!usable(c))
+            continue;
+        const int r = CampReach(c);
+        for (int s = 1; s <= 3; ++s)
+            ReachCampUse(s, r, m) += CampUse(s, c, m) * Main::DaysInMonth(m);
+    }
+}
+
+} // namespace Rec

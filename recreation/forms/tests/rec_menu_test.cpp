@@ -1,0 +1,47 @@
+// The File menu's recreation parameter items: a cancelled dialog or a refused file changes
+// nothing and runs no rafting set-up; a good file becomes the recreation file and is set up.
+#include "platform/ui/ui_host.h"
+#include "recreation/Rec.h"
+#include "shell/forms/frmMain.h"
+#include "shell/Main.h"
+#include "shell/tests/shell_fixture.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+
+TEST(MainWindow, RecreationParameterItemsLoadWholeFilesOnly) {
+    shelltest::TempAppDir app;
+    ui::ScopedRecorder rec;
+    Main::FirstReach = Main::LastReach = 2;
+    Main::NReaches = 2;
+    Rec::ReachEffort.ReDim(basic::Bnd(2, 2));
+    Main::RecParFile = app.path("default.rec");
+    frmMain w;
+    EXPECT_TRUE(w.menuItem("mnuLoadRec")->isEnabled());
+    EXPECT_TRUE(w.menuItem("mnuSaveRec")->isEnabled());
+
+    Rec::CampUse.Erase();
+    w.mnuLoadRec_Click(); // cancelled
+    EXPECT_FALSE(Rec::CampUse.IsDimensioned());
+    EXPECT_TRUE(rec->messages().empty());
+
+    app.write("bad.rec", "#FALSE#,1,1,1\r\n2,1\r\n\"TotalMaxEffort\",0\r\n");
+    rec->chooseFile(app.path("bad.rec"));
+    w.mnuLoadRec_Click();
+    ASSERT_EQ(rec->messages().size(), 1u);
+    EXPECT_NE(rec->messages()[0].text.find("bad.rec"), std::string::npos);
+    EXPECT_FALSE(Rec::CampUse.IsDimensioned());
+    EXPECT_EQ(Main::RecParFile, app.path("default.rec"));
+
+    Rec::NTripTypes = 1;
+    Rec::DimTripArrays();
+    Rec::TripNights(1) = 2;
+    rec->chooseFile(app.path("river.rec"));
+    w.mnuSaveRec_Click();
+    EXPECT_EQ(Main::RecParFile, app.path("river.rec"));
+    Main::RecParFile = app.path("default.rec");
+    rec->chooseFile(app.path("river.rec"));
+    w.mnuLoadRec_Click();
+    EXPECT_EQ(Main::RecParFile, app.path("river.rec"));
+    EXPECT_TRUE(Rec::CampUse.IsDimensioned()); // the set-up ran (without camps: no workbook)
+}

@@ -1,0 +1,195 @@
+// The recreation parameter file written and read back, the files it refuses, the economic
+// values of the physical workbook, and the sample data set's own file.
+#include "physical/tests/river_fixture.h"
+#include "recreation/Rec.h"
+
+#include <cmath>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+const char* const Angling = "#TRUE#,1,2,1.5\r\n"
+                            "2,.75\r\n"
+                            "3,.25\r\n"
+                            "\"TotalMaxEffort\",5000\r\n"
+                            "\"jan\",.5,1\r\n\"feb\",.5,1\r\n\"mar\",0,1\r\n\"apr\",0,1\r\n"
+                            "\"may\",0,1\r\n\"jun\",0,1\r\n\"jul\",0,1\r\n\"aug\",0,1\r\n"
+                            "\"sep\",0,1\r\n\"oct\",0,1\r\n\"nov\",0,1.25\r\n\"dec\",0,1\r\n"
+                            "1,#FALSE#\r\n"
+                            "2,#TRUE#\r\n"
+                            "\"qMax\",1E-05\r\n"
+                            "\"AgeVul\",.2,.6\r\n";
+
+// The angling section from its "TotalMaxEffort" line on.
+std::string anglingTail() {
+    const std::string a = Angling;
+    return a.substr(a.find("\"TotalMaxEffort\""));
+}
+
+std::string rafting(const std::string& raftingLine = "RAFTING", const std::string& nights = " 4 ",
+                    const std::string& nights2 = " 9 ") {
+    return raftingLine +
+           "\r\n 2 \r\nTrip Type\r\nMotor, 5 days\r\nPrivate\r\nLaunches\r\n 100 \r\n 7 \r\n"
+           "Days\r\n" +
+           nights + "\r\n" + nights2 +
+           "\r\nParty\r\n 30 \r\n 8 \r\n"
+           "Policy\r\n"
+           " 0             0             0             4             4             4             4 "
+           "            4             4             4             0             0 \r\n"
+           " 1             1             1             1             1             1             1 "
+           "            1             1             1             1             1 \r\n"
+           "Preference\r\n"
+           " 0             0             0             .3            .6            1             1 "
+           "            .9            .6            .3            0             0 \r\n"
+           " .1            .15           .3            .6            .8            1             1 "
+           "            .9            .8            .5            .2            .1 \r\n"
+           "Schedule\r\n"
+           " 0             0             0             .5            .5            .5            "
+           ".5            .5            .5            .5            0             0 \r\n"
+           " .25           .25           .25           .25           .25           .25           "
+           ".25           .25           .25           .25           .25           .25 \r\n"
+           "People Per Camp\r\n12,\"S\"\r\n24,\"M\"\r\n40,\"L\"\r\n";
+}
+
+} // namespace
+
+class RecFile : public RiverTest {
+protected:
+    void SetUp() override {
+        RiverTest::SetUp();
+        river({{0, 10}, {10, 20}, {20, 30}}, 2, 3);
+        Rec::MaxNights = 0;
+    }
+    void file(const std::string& name, const std::string& text) { writeBytes(name, text); }
+};
+
+TEST_F(RecFile, WrittenAndReadBackGivesTheSameParameters) {
+    file("a.rec", std::string(Angling) + rafting());
+    ASSERT_TRUE(Rec::LoadAnglingParameters("a.rec"));
+    ASSERT_TRUE(Rec::LoadRaftingParameters("a.rec"));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(Rec::DynamicEffort, basic::True);
+    EXPECT_FLOAT_EQ(Rec::DyEffortMax, 1.5f);
+    EXPECT_FLOAT_EQ(Rec::ReachEffort(3), 0.25f);
+    EXPECT_EQ(Rec::TotalMaxEffort, 5000);
+    EXPECT_FLOAT_EQ(Rec::MonthRelQ(11), 1.25f);
+    EXPECT_EQ(Rec::NTripTypes, 2);
+    EXPECT_EQ(Rec::TripName(1), "Motor, 5 days");
+    EXPECT_EQ(Rec::TripNights(2), 9);
+    EXPECT_EQ(Rec::MaxNights, 9);
+    EXPECT_EQ(Rec::PartySize(1), 30);
+    EXPECT_FLOAT_EQ(Rec::MonPref(2, 3), 0.3f);
+    EXPECT_FLOAT_EQ(Rec::LaunchSched(1, 4), 0.5f);
+    EXPECT_EQ(Rec::RecHeadings(4), "Policy");
+    EXPECT_EQ(Rec::PeoplePerCamp(3), 40);
+
+    // With no species loaded (a physical-only session) the species lines go back as read.
+    Rec::SaveParameters("b.rec");
+    EXPECT_EQ(readBytes("b.rec"), readBytes("a.rec"));
+    EXPECT_FALSE(basic::FileExists("b.rec.tmp"));
+}
+
+TEST_F(RecFile, RaftingLineInAnyCaseButAlone) {
+    for (const char* line : {"rafting", "Rafting"}) {
+        file("a.rec", std::string(Angling) + rafting(line));
+        EXPECT_TRUE(Rec::LoadRaftingParameters("a.rec")) << line;
+    }
+    file("a.rec", std::string(Angling) + rafting("RAFTING "));
+    EXPECT_FALSE(Rec::LoadRaftingParameters("a.rec"));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("a.rec has no line \"RAFTING\""));
+}
+
+TEST_F(RecFile, MaxNightsIsNeverLowered) {
+    file("long.rec", std::string(Angling) + rafting());
+    file("short.rec", std::string(Angling) + rafting("RAFTING", " 2 ", " 3 "));
+    ASSERT_TRUE(Rec::LoadRaftingParameters("long.rec"));
+    ASSERT_TRUE(Rec::LoadRaftingParameters("short.rec"));
+    EXPECT_EQ(Rec::TripNights(1), 2);
+    EXPECT_EQ(Rec::MaxNights, 9);
+}
+
+TEST_F(RecFile, RefusedFilesLeaveTheParametersAsTheyWere) {
+    file("good.rec", std::string(Angling) + rafting());
+    ASSERT_TRUE(Rec::LoadParameterFile("good.rec"));
+    const std::string full = std::string(Angling) + rafting();
+    struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"no trip type", std::string(Angling) + "RAFTING\r\n 0 \r\n", "0 trip types"},
+        {"a trip of no night", std::string(Angling) + rafting("RAFTING", " 0 "),
+         "a number of nights of 0 for trip type 1"},
+        {"ends early", full.substr(0, full.find("Schedule")), "ends before its rafting section"},
+        {"a word for a number", std::string(Angling) + rafting("RAFTING", " four "),
+         "Type mismatch"},
+        {"other reaches", std::string("#TRUE#,1,2,1.5\r\n3,.75\r\n") + anglingTail() + rafting(),
+         "reach 3 where reach 2 belongs"},
+        {"one reach more",
+         std::string("#TRUE#,1,2,1.5\r\n2,.5\r\n3,.25\r\n4,.25\r\n") + anglingTail() + rafting(),
+         "reach beyond 3"},
+    };
+    for (const auto& c : cases) {
+        file("bad.rec", c.text);
+        const auto before = messages().size();
+        EXPECT_FALSE(Rec::LoadParameterFile("bad.rec")) << c.name;
+        ASSERT_EQ(messages().size(), before + 1) << c.name;
+        EXPECT_THAT(messages().back().text, HasSubstr(c.says)) << c.name;
+        EXPECT_THAT(messages().back().text, HasSubstr("bad.rec")) << c.name;
+        EXPECT_EQ(Rec::NTripTypes, 2) << c.name;
+        EXPECT_EQ(Rec::TripNights(1), 4) << c.name;
+        EXPECT_FLOAT_EQ(Rec::ReachEffort(2), 0.75f) << c.name;
+    }
+    EXPECT_EQ(errorOf([] { Rec::LoadParameterFile("missing.rec"); }), basic::ErrFileNotFound);
+}
+
+TEST_F(RecFile, EconomicValuesWholeOrNotAtAll) {
+    std::string rows = "Month,Dol_Day_Ang,Dol_Com_Trp,Dol_Priv_Trp\n";
+    for (int m = 1; m <= 12; ++m)
+        rows += "m" + std::to_string(m) + "," + std::to_string(30 + m) + ".5,900,400\n";
+    workbook("good.xls", {{"Economic", rows + "x,1,1,1\n"}});
+    Rec::LoadEconomicValues("good.xls", "Economic$");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(Rec::DolDayAng(1), 32); // 31.5 to the even neighbour
+    EXPECT_EQ(Rec::DolDayAng(2), 32);
+    EXPECT_EQ(Rec::TripEconValue(1, 12), 900);
+    EXPECT_EQ(Rec::TripEconValue(2, 12), 400);
+
+    std::string holed = rows;
+    holed.replace(holed.find(",900,400\nm6"), 4, ",");
+    const std::pair<const char*, std::string> bad[] = {
+        {"11 months", rows.substr(0, rows.find("m12"))},
+        {"no value for \"Dol_Com_Trp\"", holed},
+    };
+    for (const auto& [says, text] : bad) {
+        workbook("bad.xls", {{"Economic", text}});
+        Rec::LoadEconomicValues("bad.xls", "Economic$");
+        EXPECT_THAT(messages().back().text, HasSubstr(says));
+        EXPECT_EQ(Rec::TripEconValue(1, 5), 900);
+        EXPECT_EQ(Rec::DolDayAng(12), 42);
+    }
+    Rec::LoadEconomicValues("good.xls", "Nothing$");
+    EXPECT_THAT(messages().back().text, HasSubstr("Nothing"));
+}
+
+TEST(SampleRecreationFile, LaunchScheduleIsTheOneTheProgramWorksOut) {
+    static const float days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int m = 1; m <= 12; ++m)
+        Main::DaysInMonth(m) = days[m - 1];
+    ASSERT_TRUE(
+        Rec::LoadRaftingParameters(std::string(KESTRAVA_SOURCE_DIR) + "/sample/default.rec"));
+    ASSERT_GE(Rec::NTripTypes, 3);
+    basic::Array<float> stored = Rec::LaunchSched;
+    for (basic::Integer i = 1; i <= Rec::NTripTypes; ++i) {
+        EXPECT_GE(Rec::TripNights(i), 1);
+        Rec::CreateLaunchSchedule(i);
+        EXPECT_EQ(Rec::RaftingWarning.Text(), "") << "trip type " << i;
+        for (int m = 1; m <= 12; ++m)
+            EXPECT_NEAR(Rec::LaunchSched(i, m), stored(i, m), 1e-6 * (1 + stored(i, m)))
+                << "trip type " << i << ", month " << m;
+    }
+    EXPECT_LT(Rec::PeoplePerCamp(1), Rec::PeoplePerCamp(2));
+    EXPECT_LT(Rec::PeoplePerCamp(2), Rec::PeoplePerCamp(3));
+}
