@@ -3,6 +3,7 @@
 #include "physical/Physical_scenario.h"
 #include "physical/Processor_scenariofile.h"
 #include "river_fixture.h"
+#include "scenario_fixture.h"
 
 using testing::HasSubstr;
 
@@ -40,14 +41,7 @@ void fillScenario() {
         }
 }
 
-void writeScenario(const std::string& path) {
-    basic::TextOut out;
-    Processor::WriteScenarioHeader(path, out);
-    for (int v = 1; v <= 6; ++v)
-        for (int m = 1; m <= 12; ++m)
-            Processor::WriteScenarioBlock(m, v, out);
-    out.close();
-}
+void writeScenario(const std::string& path) { writeScenarioFile(path); }
 
 } // namespace
 

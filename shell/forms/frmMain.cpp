@@ -8,6 +8,7 @@
 #include "display/forms/frmProfiles.h"
 #include "display/graphics_setup.h"
 #include "physical/Sediment_profile.h"
+#include "physical/forms/frmPolicy.h"
 #include "physical/forms/frmSed.h"
 #include "physical/forms/frmSedProfile.h"
 #include "physical/forms/frmXSections.h"
@@ -172,7 +173,8 @@ void frmMain::buildMenus() {
 
     QMenu* policy = bar_->addMenu("Policies");
     policy->setObjectName("mnuPolicy");
-    item(policy, "mnuMVDRelease", "Set MVD Release Hydrograph (Diurnal/Spike)", later);
+    item(policy, "mnuMVDRelease", "Set MVD Release Hydrograph (Diurnal/Spike)", live,
+         [this] { mnuMVDRelease_Click(); });
     item(policy, "mnuHydSedInput", "Set MVD Monthly Hydrograph/Tributary Flow", later);
     item(policy, "setexptemp", "Set MVD outflow temperature", later);
     item(policy, "MnuPopharv", "Animal harvest rates", later);
@@ -318,6 +320,10 @@ void frmMain::mnuSaveMVDExp_Click() {
 }
 void frmMain::mnuExit_Click() {
     endProgram();
+}
+void frmMain::mnuMVDRelease_Click() {
+    frmPolicy policy;
+    Util::ShowForm(policy, *this);
 }
 void frmMain::mnuDump_Click() {
     frmDump dump;

@@ -51,6 +51,7 @@ public:
     void mnuLoadMVDExp_Click();
     void mnuSaveMVDExp_Click();
     void mnuDump_Click();
+    void mnuMVDRelease_Click();
     void mnuExit_Click();
     // Parameters and View menus
     void mnuSed_Click();

@@ -3,6 +3,7 @@
 #include "platform/qt/qt_grid_edit.h"
 
 #include "platform/qt/qt_grid.h"
+#include "platform/qt/tests/grid_mouse.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,19 +39,10 @@ struct Window {
         };
     }
 
-    static void mouse(kqt::Grid& g, QEvent::Type type, QPoint at) {
-        QMouseEvent e(type, QPointF(at), QPointF(g.viewport()->mapToGlobal(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(g.viewport(), &e);
-    }
     static void drag(kqt::Grid& g, int r1, int c1, int r2, int c2) {
-        mouse(g, QEvent::MouseButtonPress, g.cellRect(r1, c1).center());
-        mouse(g, QEvent::MouseMove, g.cellRect(r2, c2).center());
-        mouse(g, QEvent::MouseButtonRelease, g.cellRect(r2, c2).center());
+        gridmouse::drag(g, r1, c1, r2, c2);
     }
-    static void click(kqt::Grid& g, int r, int c) { drag(g, r, c, r, c); }
+    static void click(kqt::Grid& g, int r, int c) { gridmouse::click(g, r, c); }
     // Types a sequence into the grid with focus: characters as typed, "<" Backspace, "!" Enter,
     // "v" Down arrow.
     static void type(kqt::Grid& g, const std::string& keys) {

@@ -1,0 +1,844 @@
+#include "physical/forms/frmPolicy.h"
+
+#include "physical/Physical.h"
+#include "physical/Physical_hydroinputs.h"
+#include "physical/Physical_month.h"
+#include "physical/Physical_scenario.h"
+#include "physical/Processor_process.h"
+#include "platform/basic/basic.h"
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+#include "shell/Main_windows.h"
+
+#include <QAbstractItemView>
+#include <QScreen>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Places in pixels of the designed window (15 twips each at the usual screen).
+QRect at(int x, int y, int w, int h) {
+    return kqt::toPx(ui::Rect{x * 15.0, y * 15.0, w * 15.0, h * 15.0});
+}
+
+// What the editor keeps while the program runs, from one opening of the window to the next.
+struct KeptState {
+    kqt::GridEditState keys;
+    kqt::GridBlock block;
+    int selectedPattern = 0; // 0 until a pattern is chosen in the list
+};
+KeptState& kept() {
+    static KeptState state;
+    return state;
+}
+
+const ui::Color Yellow = ui::RGB(255, 255, 0);
+
+kqt::Label* caption(QWidget* parent, const char* text, QRect where, ui::Color colour = -1) {
+    auto* l = new kqt::Label(parent);
+    l->SetCaption(text);
+    l->setGeometry(where);
+    l->setWordWrap(true);
+    if (colour >= 0)
+        l->setStyleSheet(QString("color: rgb(%1,%2,%3)")
+                             .arg(ui::RedOf(colour))
+                             .arg(ui::GreenOf(colour))
+                             .arg(ui::BlueOf(colour)));
+    return l;
+}
+
+kqt::Label* valueLabel(QWidget* parent, QRect where, bool yellow = false) {
+    auto* l = new kqt::Label(parent);
+    l->setGeometry(where);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    if (yellow) {
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, kqt::toQColor(Yellow));
+        l->setPalette(p);
+    }
+    return l;
+}
+
+kqt::TextBox* textBox(QWidget* parent, QRect where) {
+    auto* t = new kqt::TextBox(parent);
+    t->setGeometry(where);
+    return t;
+}
+
+kqt::CommandButton* button(QWidget* parent, const char* text, QRect where) {
+    auto* b = new kqt::CommandButton(parent);
+    b->setText(text);
+    b->setGeometry(where);
+    return b;
+}
+
+// Up and Down in a spin button's text box step it as its arrows do.
+class SpinKeys : public QObject {
+public:
+    SpinKeys(QObject* parent, std::function<void()> up, std::function<void()> down)
+        : QObject(parent), up_(std::move(up)), down_(std::move(down)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Up || k == Qt::Key_Down) {
+                ui::RunGuarded(k == Qt::Key_Up ? up_ : down_);
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> up_, down_;
+};
+
+// A click on the caption beside an option button clicks the button (its caption wraps over
+// several lines, which an option button's own caption cannot).
+class ClickForward : public QObject {
+public:
+    ClickForward(QObject* parent, QAbstractButton* target) : QObject(parent), target_(target) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease && target_->isEnabled()) {
+            target_->click();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QAbstractButton* target_;
+};
+
+// A whole number typed into a box: its leading number rounded, or nothing when it does not fit
+// a 16-bit integer.
+bool wholeOf(const std::string& text, int& out) {
+    const double v = std::nearbyint(basic::Val(text));
+    if (v < -32768 || v > 32767)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+// The reach list of the plot as Main fills it.
+class frmPolicy::ReachCombo : public Main::ReachListView {
+public:
+    explicit ReachCombo(kqt::ComboBox* c) : c_(c) {}
+    void Clear() override { c_->Clear(); }
+    void AddItem(const std::string& line) override { c_->AddItem(line); }
+    void SetListIndex(int index) override { c_->SetListIndex(index); }
+
+private:
+    kqt::ComboBox* c_;
+};
+
+frmPolicy::frmPolicy(QWidget* parent) : kqt::Form(parent), edit_(kept().keys) {
+    SetCaption("Set MVD Release Hydrograph");
+    resize(at(0, 0, 1010, 716).size());
+    setStyle({false, true, false, false, false}); // fixed at the size just set
+    SSTab1 = new kqt::TabControl(this);
+    SSTab1->setGeometry(at(5, 5, 1000, 666));
+    auto* page1 = new QWidget;
+    auto* page2 = new QWidget;
+    auto* page3 = new QWidget;
+    SSTab1->addTab(page1, "Diurnal Pattern");
+    SSTab1->addTab(page2, "Set Annual Sequence of Diurnal Patterns");
+    SSTab1->addTab(page3, "Spike Flows");
+    buildFirstTab(page1);
+    buildSecondTab(page2);
+    buildThirdTab(page3);
+    btOk = button(this, "Exit", at(455, 679, 100, 30));
+    btOk->Click = [this] { btOk_Click(); };
+}
+
+frmPolicy::~frmPolicy() {
+    Processor::lbMonRelVol.bind(nullptr);
+    Processor::lbMon.bind(nullptr);
+}
+
+void frmPolicy::buildFirstTab(QWidget* p) {
+    caption(p, "Release Scenarios", at(10, 8, 170, 18));
+    fileScenarios = new kqt::FileListBox(p);
+    fileScenarios->setGeometry(at(10, 26, 170, 170));
+    fileScenarios->Click = [this] { fileScenarios_Click(); };
+    txScenDesc = textBox(p, at(195, 26, 420, 24));
+
+    caption(p, "Monthly Release Volume (ac-ft)", at(195, 58, 200, 18));
+    cbMonRelVol = new kqt::ComboBox(p);
+    cbMonRelVol->setGeometry(at(195, 76, 120, 24));
+    cbMonRelVol->Click = [this] { cbMonRelVol_Click(); };
+    cbMon = new kqt::ComboBox(p);
+    cbMon->setGeometry(at(325, 76, 70, 24));
+    cbMon->Click = [this] { cbMon_Click(); };
+    cbReach = new kqt::ComboBox(p);
+    cbReach->setGeometry(at(405, 76, 210, 24));
+    cbReach->Click = [this] { cbReach_Click(); };
+    reachList_ = std::make_unique<ReachCombo>(cbReach);
+
+    caption(p, "Power Value", at(195, 114, 100, 20));
+    lbPowerValue = valueLabel(p, at(300, 112, 130, 22));
+    caption(p, "Monthly Loss", at(195, 140, 100, 20));
+    lbLoss = valueLabel(p, at(300, 138, 130, 22));
+    caption(p, "Annual Loss", at(195, 166, 100, 20));
+    lbAnnLoss = valueLabel(p, at(300, 164, 130, 22));
+
+    caption(p, "Q (cfs)", at(630, 95, 50, 18));
+    lbYMax = caption(p, "YMax", at(625, 8, 55, 18));
+    lbYMax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbYMin = caption(p, "YMin", at(625, 170, 55, 18));
+    lbYMin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    picDiurnal = new kqt::PictureBox(p);
+    picDiurnal->setGeometry(at(685, 8, 300, 180));
+    pcXAxis = new kqt::PictureBox(p);
+    pcXAxis->setGeometry(at(685, 188, 300, 30));
+    caption(p, "On-peak (mon.-sat.)", at(685, 218, 140, 18), ui::RGB(255, 0, 0));
+    caption(p, "Off-peak (sun.)", at(845, 218, 140, 18), ui::RGB(0, 0, 255));
+
+    caption(p, "Maximum daily flow (cfs)", at(10, 236, 170, 20));
+    txMaxDailyFlow = textBox(p, at(185, 234, 80, 24));
+    caption(p, "Downramp rate (cfs/hr)", at(10, 264, 170, 20));
+    txDownRamp = textBox(p, at(185, 262, 80, 24));
+    caption(p, "Upramp rate (cfs/hr)", at(10, 292, 170, 20));
+    txUpRamp = textBox(p, at(185, 290, 80, 24));
+    chkFlexiFlowFlag = new kqt::CheckBox(p);
+    chkFlexiFlowFlag->setText("Release-Vol. driven max. daily flow change");
+    chkFlexiFlowFlag->setGeometry(at(10, 322, 295, 22));
+    chkFlexiFlowFlag->Click = [this] { chkFlexiFlowFlag_Click(); };
+    caption(p, "Release Vol", at(10, 352, 90, 20));
+    caption(p, "Max. daily. Q change", at(10, 378, 90, 32));
+    for (int r = 1; r <= 3; ++r) {
+        txFlexiFlow1[r] = textBox(p, at(100 + (r - 1) * 68, 350, 64, 24));
+        txFlexiFlow2[r] = textBox(p, at(100 + (r - 1) * 68, 380, 64, 24));
+    }
+
+    frGenerate = new kqt::Frame(p);
+    frGenerate->SetCaption("Generate Flow File");
+    frGenerate->setGeometry(at(10, 420, 295, 140));
+    cmdProcessHydro = button(frGenerate, "Process", at(10, 24, 80, 28));
+    cmdProcessHydro->Click = [this] { cmdProcessHydro_Click(); };
+    cmdAll = button(frGenerate, "All", at(98, 24, 50, 28));
+    cmdAll->Click = [this] { cmdAll_Click(); };
+    txFileName = textBox(frGenerate, at(156, 26, 128, 24));
+    txFileName->SetText("filename.sts");
+    caption(frGenerate, "Monthly Release", at(10, 66, 110, 20));
+    lbMonRelVol = valueLabel(frGenerate, at(125, 64, 110, 22), true);
+    caption(frGenerate, "Month", at(10, 98, 110, 20));
+    lbMon = valueLabel(frGenerate, at(125, 96, 110, 22), true);
+
+    cmdCopy = button(p, "Copy", at(10, 574, 88, 28));
+    cmdCopy->Click = [this] { cmdCopy_Click(); };
+    cmdPast = button(p, "Paste", at(108, 574, 88, 28));
+    cmdPast->Click = [this] { cmdPast_Click(); };
+    cmdDelete = button(p, "Delete", at(206, 574, 88, 28));
+    cmdDelete->Click = [this] { cmdDelete_Click(); };
+    Command1 = button(p, "", at(0, 0, 1, 1));
+    Command1->setVisible(false);
+    Command1->Click = [this] { Command1_Click(); };
+
+    caption(p, "Minimum daily flow (cfs)", at(320, 236, 300, 20));
+    gdMinDailyFlow = new kqt::Grid(p);
+    gdMinDailyFlow->setGeometry(at(320, 256, 665, 300));
+    gdMinDailyFlow->SetRows(25);
+    gdMinDailyFlow->SetCols(13);
+    lbDayChange = caption(p, "Maximum daily flow change (cfs)", at(320, 562, 300, 20));
+    gdMaxDailyFlowChange = new kqt::Grid(p);
+    gdMaxDailyFlowChange->setGeometry(at(320, 582, 665, 46));
+    gdMaxDailyFlowChange->SetRows(2);
+    gdMaxDailyFlowChange->SetCols(13);
+    for (kqt::Grid* g : {gdMinDailyFlow, gdMaxDailyFlowChange}) {
+        g->SetColWidth(0, 40 * 15);
+        for (int c = 1; c <= 12; ++c)
+            g->SetColWidth(c, 49 * 15);
+    }
+    gdMaxDailyFlowChange->SetColWidth(0, 40 * 15);
+    edit_.attach(*gdMinDailyFlow, 0);
+    edit_.attach(*gdMaxDailyFlowChange, 1);
+    gdMinDailyFlow->Click = [this] { gdMinDailyFlow_Click(); };
+    gdMaxDailyFlowChange->Click = [this] { gdMaxDailyFlowChange_Click(); };
+    gdMinDailyFlow->KeyPress = [this](int& k) { gdMinDailyFlow_KeyPress(k); };
+    gdMaxDailyFlowChange->KeyPress = [this](int& k) { gdMaxDailyFlowChange_KeyPress(k); };
+}
+
+void frmPolicy::buildSecondTab(QWidget* p) {
+    Label2 = caption(p,
+                     "Click on diurnal pattern in list box. Then drag mouse along cells in grid "
+                     "(years) to apply diurnal pattern to the selected years.",
+                     at(10, 10, 900, 36));
+    lstDiurnalPattern = new kqt::ListBox(p);
+    lstDiurnalPattern->setGeometry(at(10, 56, 220, 220));
+    lstDiurnalPattern->Click = [this] { lstDiurnalPattern_Click(); };
+    gdYear = new kqt::Grid(p);
+    gdYear->setGeometry(at(250, 56, 260, 570));
+    gdYear->Click = [this] { gdYear_Click(); };
+    gdYear->RowColChange = [this] { gdYear_RowColChange(); };
+    gdYear->SelChange = [this] { gdYear_SelChange(); };
+    gdYear->KeyPress = [this](int& k) { gdYear_KeyPress(k); };
+}
+
+void frmPolicy::buildThirdTab(QWidget* p) {
+    auto* frType = new kqt::Frame(p);
+    frType->SetCaption("Spike Flow Implementation");
+    frType->setGeometry(at(10, 10, 480, 150));
+    opSpikeType[2] = new kqt::OptionButton(frType);
+    opSpikeType[2]->setText(
+        "Riverware-defined spike implementation for currently loaded Riverware hydrologic "
+        "trace (set spike magnitude and duration in adjacent frame to conserve required "
+        "volume)");
+    opSpikeType[1] = new kqt::OptionButton(frType);
+    opSpikeType[1]->setText(
+        "User-defined spike implementation (set parameters in adjacent frame)");
+    for (int i = 1; i <= 2; ++i) {
+        opSpikeType[i]->Click = [this, i] { opSpikeType_Click(i); };
+        // The long captions wrap in a label beside the button.
+        auto* l = caption(frType, opSpikeType[i]->text().toStdString().c_str(),
+                          i == 2 ? at(32, 24, 440, 62) : at(32, 96, 440, 40));
+        l->installEventFilter(new ClickForward(l, opSpikeType[i]));
+        opSpikeType[i]->setToolTip(opSpikeType[i]->text());
+        opSpikeType[i]->setAccessibleName(opSpikeType[i]->text());
+        opSpikeType[i]->setText("");
+        opSpikeType[i]->setGeometry(i == 2 ? at(10, 44, 20, 20) : at(10, 106, 20, 20));
+    }
+
+    caption(p, "Spike Year", at(10, 180, 110, 22));
+    txSpikeYr = textBox(p, at(125, 178, 60, 24));
+    spSpikeYr = new kqt::SpinButton(p);
+    spSpikeYr->setGeometry(at(186, 176, 20, 28));
+    caption(p, "Spike Month", at(10, 214, 110, 22));
+    txSpikeMon = textBox(p, at(125, 212, 60, 24));
+    spSpikeMon = new kqt::SpinButton(p);
+    spSpikeMon->setGeometry(at(186, 210, 20, 28));
+    caption(p, "Monthly Volume (ac-ft)", at(10, 248, 150, 22));
+    lbMonVol = valueLabel(p, at(165, 246, 110, 22));
+    txSpikeYr->Change = [this] { txSpikeYr_Change(); };
+    txSpikeMon->Change = [this] { txSpikeMon_Change(); };
+    spSpikeYr->SpinUp = [this] { spSpikeYr_SpinUP(); };
+    spSpikeYr->SpinDown = [this] { spSpikeYr_SpinDOWN(); };
+    spSpikeMon->SpinUp = [this] { spSpikeMon_SpinUP(); };
+    spSpikeMon->SpinDown = [this] { spSpikeMon_SpinDOWN(); };
+    txSpikeYr->installEventFilter(new SpinKeys(
+        txSpikeYr, [this] { spSpikeYr_SpinUP(); }, [this] { spSpikeYr_SpinDOWN(); }));
+    txSpikeMon->installEventFilter(new SpinKeys(
+        txSpikeMon, [this] { spSpikeMon_SpinUP(); }, [this] { spSpikeMon_SpinDOWN(); }));
+
+    btAddSpike = button(p, "Add to list of Spikes", at(10, 284, 180, 28));
+    btAddSpike->Click = [this] { btAddSpike_Click(); };
+    lsSpikes = new kqt::ListBox(p);
+    lsSpikes->setGeometry(at(10, 320, 260, 260));
+    lsSpikes->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    btClearSpike = button(p, "Clear Selected Spike(s)", at(10, 588, 180, 28));
+    btClearSpike->Click = [this] { btClearSpike_Click(); };
+
+    auto* frPar = new kqt::Frame(p);
+    frPar->SetCaption("Spike Flow Parameters");
+    frPar->setGeometry(at(510, 10, 475, 240));
+    caption(frPar, "Spike Magnitude (cfs)", at(10, 28, 330, 22));
+    txSpikeMag = textBox(frPar, at(350, 26, 110, 24));
+    caption(frPar, "Spike Duration (days)", at(10, 60, 330, 22));
+    txSpikeDur = textBox(frPar, at(350, 58, 110, 24));
+    caption(frPar, "First Spike Day in Month", at(10, 92, 330, 22));
+    txSpikeStDay = textBox(frPar, at(350, 90, 110, 24));
+    caption(frPar, "Required Total Volume for Spike (ac-ft)", at(10, 128, 330, 22));
+    lbSpikeVol = valueLabel(frPar, at(350, 126, 110, 22));
+    caption(frPar, "Spike Volume in Excess of 31,500 cfs Powerplant Capacity (ac-ft)",
+            at(10, 160, 330, 40));
+    lbExcess = valueLabel(frPar, at(350, 164, 110, 22));
+    txSpikeMag->Change = [this] { txSpikeMag_Change(); };
+    txSpikeDur->Change = [this] { txSpikeDur_Change(); };
+}
+
+// Centred over a main window smaller than itself, the window would start off the screen.
+void frmPolicy::showEvent(QShowEvent* e) {
+    kqt::Form::showEvent(e);
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        QPoint p = pos();
+        p.setX(std::clamp(p.x(), room.left(), std::max(room.left(), room.right() - width())));
+        p.setY(std::clamp(p.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+        if (p != pos())
+            move(p);
+    }
+}
+
+// ---- opening ------------------------------------------------------------------------------
+
+void frmPolicy::Form_Load() {
+    ui::SetHourglass(true);
+    loading_ = true;
+    struct Done {
+        frmPolicy* w;
+        ~Done() {
+            w->loading_ = false;
+            ui::SetHourglass(false);
+        }
+    } done{this};
+    Processor::lbMonRelVol.bind([this](const std::string& t) { lbMonRelVol->SetCaption(t); });
+    Processor::lbMon.bind([this](const std::string& t) { lbMon->SetCaption(t); });
+
+    fileScenarios->SetPattern("*.sts");
+    selectScenario(Main::ScenFile);
+
+    for (kqt::Grid* g : {gdMinDailyFlow, gdMaxDailyFlowChange})
+        for (int m = 1; m <= 12; ++m)
+            g->SetTextMatrix(0, m, Main::MonthName(m));
+    gdMinDailyFlow->SetTextMatrix(0, 0, "HR");
+    for (int h = 1; h <= 24; ++h)
+        gdMinDailyFlow->SetTextMatrix(h, 0, std::to_string(h));
+
+    txSpikeYr->SetText(basic::Str(48));
+    txSpikeMon->SetText("1");
+    txSpikeMag->SetText(basic::CStr(Physical::SpikeMag));
+    txSpikeDur->SetText(basic::CStr(Physical::SpikeDur));
+    txSpikeStDay->SetText(basic::CStr(Physical::SpikeStDay));
+    listSpikes();
+
+    cbMonRelVol->Clear();
+    for (int v = 1; v <= 6; ++v)
+        cbMonRelVol->AddItem(basic::Format(Physical::MonRelVol(v), "###,###,###"));
+    cbMonRelVol->SetListIndex(1);
+    cbMon->Clear();
+    for (int m = 1; m <= 12; ++m)
+        cbMon->AddItem(Main::MonthName(m));
+    cbMon->SetListIndex(7);
+    Main::FillReachCombo(*reachList_);
+
+    lstDiurnalPattern->Clear();
+    for (int n = 1; n <= Physical::NDiurnalScenarios; ++n)
+        lstDiurnalPattern->AddItem(Physical::DiurnalScenario(n) + " - " + std::to_string(n));
+    yearRow_ = yearCol_ = 0;
+    LoadGrid();
+
+    opSpikeType[Physical::RWSpikeFlag ? 2 : 1]->SetValue(true);
+}
+
+bool frmPolicy::selectScenario(const std::string& name) {
+    for (int i = 0; i < fileScenarios->ListCount(); ++i)
+        if (fileScenarios->List(i) == name) {
+            if (fileScenarios->ListIndex() == i)
+                fileScenarios_Click();
+            else
+                fileScenarios->SetListIndex(i);
+            return lastRead_;
+        }
+    return false;
+}
+
+// ---- first tab ----------------------------------------------------------------------------
+
+int frmPolicy::shownMonth() const { return std::max(cbMon->ListIndex(), 0) + 1; }
+int frmPolicy::shownVolume() const { return std::max(cbMonRelVol->ListIndex(), 0) + 1; }
+int frmPolicy::shownReach() const {
+    return std::max(cbReach->ListIndex(), 0) + Main::FirstReach;
+}
+
+void frmPolicy::fileScenarios_Click() {
+    if (relisting_ || processing_)
+        return;
+    const std::string name = fileScenarios->FileName();
+    if (name.empty())
+        return;
+    ui::SetHourglass(true);
+    bool read = false;
+    lastRead_ = false;
+    try {
+        read = Physical::ReadScenarioFile(name);
+    } catch (const std::exception& e) {
+        ui::SetHourglass(false);
+        ui::MsgBox("The release-scenario file " + name + " could not be read: " +
+                   ui::errorMessage(e));
+    }
+    if (!read) {
+        // The scenario loaded before stays, and so does its entry's selection.
+        ui::SetHourglass(false);
+        relisting_ = true;
+        int keep = -1;
+        for (int i = 0; i < fileScenarios->ListCount(); ++i)
+            if (fileScenarios->List(i) == Main::ScenFile)
+                keep = i;
+        fileScenarios->SetListIndex(keep);
+        relisting_ = false;
+        return;
+    }
+    Main::ScenFile = name;
+    lastRead_ = true;
+    LoadFlowParameters();
+    GetYMax(shownMonth(), shownVolume());
+    DrawDiurnal(shownMonth(), shownVolume(), shownReach());
+    GetAnnLoss();
+    ui::SetHourglass(false);
+}
+
+void frmPolicy::LoadFlowParameters() {
+    using namespace Physical;
+    txScenDesc->SetText(ScenDesc);
+    txScenDesc->setCursorPosition(0); // the description is read from its start
+    txMaxDailyFlow->SetText(basic::CStr(MaxDailyFlow));
+    txDownRamp->SetText(basic::CStr(DownRamp));
+    txUpRamp->SetText(basic::CStr(UpRamp));
+    chkFlexiFlowFlag->SetValue(FlexiFlowFlag ? 1 : 0);
+    chkFlexiFlowFlag_Click();
+    for (int r = 1; r <= 3; ++r) {
+        txFlexiFlow1[r]->SetText(basic::CStr(FlexiFlow(1, r)));
+        txFlexiFlow2[r]->SetText(basic::CStr(FlexiFlow(2, r)));
+    }
+    for (int m = 1; m <= 12; ++m)
+        gdMaxDailyFlowChange->SetTextMatrix(1, m, basic::CStr(MaxDailyFlowChange(m)));
+    for (int h = 1; h <= 24; ++h)
+        for (int m = 1; m <= 12; ++m)
+            gdMinDailyFlow->SetTextMatrix(h, m, basic::CStr(MinDailyFlow(m, h)));
+}
+
+void frmPolicy::ReadFlowParameters() {
+    using namespace Physical;
+    auto single = [](const std::string& t) { return static_cast<float>(basic::Val(t)); };
+    ScenDesc = txScenDesc->Text();
+    MaxDailyFlow = single(txMaxDailyFlow->Text());
+    DownRamp = single(txDownRamp->Text());
+    UpRamp = single(txUpRamp->Text());
+    FlexiFlowFlag = chkFlexiFlowFlag->Value() == 1 ? basic::True : basic::False;
+    for (int r = 1; r <= 3; ++r) {
+        FlexiFlow(1, r) = basic::CLng(basic::Val(txFlexiFlow1[r]->Text()));
+        FlexiFlow(2, r) = basic::CLng(basic::Val(txFlexiFlow2[r]->Text()));
+    }
+    for (int m = 1; m <= 12; ++m)
+        MaxDailyFlowChange(m) = single(gdMaxDailyFlowChange->TextMatrix(1, m));
+    for (int h = 1; h <= 24; ++h)
+        for (int m = 1; m <= 12; ++m)
+            MinDailyFlow(m, h) = single(gdMinDailyFlow->TextMatrix(h, m));
+}
+
+void frmPolicy::chkFlexiFlowFlag_Click() {
+    const bool shown = chkFlexiFlowFlag->Value() == 0;
+    gdMaxDailyFlowChange->setVisible(shown);
+    lbDayChange->setVisible(shown);
+}
+
+void frmPolicy::GetAnnLoss() {
+    lbAnnLoss->SetCaption(basic::Format(Physical::AnnualPowerLoss(), "$###,###,##0"));
+}
+
+void frmPolicy::GetYMax(int month, int volume) {
+    range_ = Physical::DiurnalYRange(month, volume);
+    lbYMax->SetCaption(basic::Format(range_.top, "###,###,##0"));
+    lbYMin->SetCaption(basic::Format(range_.bottom, "###,###,##0"));
+}
+
+void frmPolicy::DrawDiurnal(int month, int volume, int reach) {
+    Physical::DrawDiurnalPattern(picDiurnal->picture(), range_, month, volume, reach);
+    Physical::DrawHourAxis(pcXAxis->picture());
+    lbPowerValue->SetCaption(
+        basic::Format(Physical::MonthPowerValue(month, volume), "$###,###,##0"));
+    lbLoss->SetCaption(basic::Format(Physical::MonthPowerLoss(month, volume), "$###,###,##0"));
+}
+
+void frmPolicy::cbMon_Click() {
+    GetYMax(shownMonth(), shownVolume());
+    DrawDiurnal(shownMonth(), shownVolume(), shownReach());
+}
+void frmPolicy::cbMonRelVol_Click() { cbMon_Click(); }
+void frmPolicy::cbReach_Click() { DrawDiurnal(shownMonth(), shownVolume(), shownReach()); }
+
+void frmPolicy::gdMinDailyFlow_Click() {
+    edit_.setActive(*gdMinDailyFlow);
+    ResetGridEdit();
+}
+void frmPolicy::gdMaxDailyFlowChange_Click() {
+    edit_.setActive(*gdMaxDailyFlowChange);
+    ResetGridEdit();
+}
+void frmPolicy::gdMinDailyFlow_KeyPress(int& key) {
+    edit_.setActive(*gdMinDailyFlow);
+    EditGridKey(key);
+}
+void frmPolicy::gdMaxDailyFlowChange_KeyPress(int& key) {
+    edit_.setActive(*gdMaxDailyFlowChange);
+    EditGridKey(key);
+}
+void frmPolicy::EditGridKey(int key) { edit_.EditGridKey(key); }
+void frmPolicy::ResetGridEdit() { edit_.ResetGridEdit(); }
+
+// Before a grid of this opening is clicked or typed into there is no block to act on.
+void frmPolicy::cmdCopy_Click() {
+    if (kqt::Grid* g = edit_.activeGrid())
+        kqt::CopyBlock(*g, kept().block, 12, 24);
+}
+void frmPolicy::cmdPast_Click() {
+    if (kqt::Grid* g = edit_.activeGrid())
+        kqt::PasteBlock(*g, kept().block);
+}
+void frmPolicy::cmdDelete_Click() {
+    if (kqt::Grid* g = edit_.activeGrid())
+        kqt::DeleteBlock(*g);
+}
+
+// ---- processing ---------------------------------------------------------------------------
+
+void frmPolicy::setProcessing(bool on) {
+    processing_ = on;
+    if (on) {
+        // Everything the analyst could press at the processor's yields, except the progress
+        // labels, which show the volume and month being processed.
+        disabledWhileProcessing_.clear();
+        const QList<QWidget*> all = findChildren<QWidget*>();
+        for (QWidget* w : all) {
+            const bool control = qobject_cast<QAbstractButton*>(w) ||
+                                 qobject_cast<QLineEdit*>(w) ||
+                                 qobject_cast<QAbstractItemView*>(w) ||
+                                 qobject_cast<QComboBox*>(w) || qobject_cast<kqt::Grid*>(w) ||
+                                 qobject_cast<QTabBar*>(w);
+            if (control && w->isEnabled()) {
+                w->setEnabled(false);
+                disabledWhileProcessing_.push_back(w);
+            }
+        }
+    } else {
+        for (QWidget* w : disabledWhileProcessing_)
+            w->setEnabled(true);
+        disabledWhileProcessing_.clear();
+    }
+}
+
+bool frmPolicy::processInto(const std::string& name) {
+    ReadFlowParameters();
+    setProcessing(true);
+    bool made = false;
+    try {
+        made = Processor::ProcessHydro(name);
+    } catch (...) {
+        setProcessing(false);
+        throw;
+    }
+    setProcessing(false);
+    if (!made)
+        return false; // the reason was shown; the scenario file and the list are as they were
+    relisting_ = true;
+    fileScenarios->Refresh();
+    relisting_ = false;
+    return selectScenario(name);
+}
+
+void frmPolicy::cmdProcessHydro_Click() {
+    if (processing_)
+        return;
+    processInto(txFileName->Text());
+}
+
+void frmPolicy::cmdAll_Click() {
+    if (processing_)
+        return;
+    std::vector<std::string> names;
+    for (int i = 0; i < fileScenarios->ListCount(); ++i)
+        names.push_back(fileScenarios->List(i));
+    for (const std::string& name : names) {
+        // Each file is rebuilt from its own stored flow limits, under its own name; the first
+        // that cannot be loaded or processed ends the round.
+        if (!selectScenario(name))
+            return;
+        txFileName->SetText(name);
+        if (!processInto(name))
+            return;
+    }
+}
+
+// ---- second tab: the year sequence ---------------------------------------------------------
+
+void frmPolicy::LoadGrid() {
+    gdYear->SetRows(101);
+    gdYear->SetCols(2);
+    gdYear->SetFixedRows(1);
+    gdYear->SetFixedCols(1);
+    gdYear->SetTextMatrix(0, 0, "Year");
+    gdYear->SetTextMatrix(0, 1, "Diurnal Code");
+    gdYear->SetColWidth(0, 700);
+    // The rest of the grid's width, less its scroll bar.
+    gdYear->SetColWidth(1, std::max(300.0, kqt::toTwips(gdYear->width()) - 700 - 340));
+    for (int r = 1; r <= 100; ++r) {
+        gdYear->SetTextMatrix(r, 0, basic::Str(1947 + r));
+        gdYear->SetTextMatrix(r, 1, basic::Str(Physical::DiurnalCode(47 + r)));
+    }
+}
+
+void frmPolicy::lstDiurnalPattern_Click() {
+    if (loading_ || lstDiurnalPattern->ListIndex() < 0)
+        return;
+    kept().selectedPattern = lstDiurnalPattern->ListIndex() + 1;
+}
+
+void frmPolicy::gdYear_RowColChange() {
+    if (loading_ || painting_)
+        return;
+    yearRow_ = gdYear->Row();
+    yearCol_ = gdYear->Col();
+}
+
+// The pattern goes into column 1 of every year row the click or drag spanned, once, when the
+// button is released, and never before a pattern has been chosen.
+void frmPolicy::paintYears() {
+    const int pattern = kept().selectedPattern;
+    if (loading_ || pattern <= 0)
+        return;
+    painting_ = true;
+    const int first = std::max(1, std::min(gdYear->Row(), gdYear->RowSel()));
+    const int last = std::min(100, std::max(gdYear->Row(), gdYear->RowSel()));
+    for (int r = first; r <= last; ++r)
+        gdYear->SetTextMatrix(r, 1, std::to_string(pattern));
+    painting_ = false;
+}
+
+void frmPolicy::gdYear_Click() { paintYears(); }
+void frmPolicy::gdYear_SelChange() {}
+void frmPolicy::gdYear_KeyPress(int& key) {
+    if (key == ' ')
+        paintYears();
+}
+
+// ---- third tab: spikes ----------------------------------------------------------------------
+
+void frmPolicy::listSpikes() {
+    lsSpikes->Clear();
+    for (int m : Physical::SpikeRecordMonths()) {
+        int year = 0, month = 0;
+        Get_iYr_iMon(m, year, month);
+        lsSpikes->AddItem("Year: " + std::to_string(year) + " Month: " + std::to_string(month));
+    }
+}
+
+void frmPolicy::Get_iYr_iMon(int recordMonth, int& year, int& month) {
+    Physical::YearMonthOfRecordMonth(recordMonth, year, month);
+}
+
+void frmPolicy::opSpikeType_Click(int index) {
+    if (loading_)
+        return;
+    if (index == 1) {
+        Physical::UseUserSpikes();
+        lsSpikes->Clear();
+        return;
+    }
+    if (!Physical::UseRiverwareSpikes()) {
+        opSpikeType[1]->SetValue(true);
+        return;
+    }
+    listSpikes();
+    lbSpikeVol->SetCaption(basic::CStr(Physical::SpikeVol));
+    txSpikeMag->SetText(basic::Format(Physical::SpikeMag, "0"));
+}
+
+void frmPolicy::AddSpike(int year, int month) {
+    const int m = Physical::SpikeRecordMonth(year, month);
+    if (m == 0) {
+        ui::MsgBox("A spike must fall in a month of the record: a year from 48 to 97 and a month "
+                   "from 1 to 12. Year " +
+                   std::to_string(year) + ", month " + std::to_string(month) +
+                   " is not added.");
+        return;
+    }
+    Physical::SpikeMonth(m) = basic::True;
+    lsSpikes->AddItem(Physical::SpikeListEntry(m));
+}
+
+void frmPolicy::btAddSpike_Click() {
+    int year = 0, month = 0;
+    if (!wholeOf(txSpikeYr->Text(), year) || !wholeOf(txSpikeMon->Text(), month)) {
+        year = 0;
+        month = 0;
+    }
+    AddSpike(year, month);
+}
+
+void frmPolicy::btClearSpike_Click() {
+    for (int i = 0; i < lsSpikes->ListCount(); ++i) {
+        if (!lsSpikes->Selected(i))
+            continue;
+        int year = 0, month = 0;
+        Physical::SpikeOfListEntry(lsSpikes->List(i), year, month);
+        if (const int m = Physical::SpikeRecordMonth(year, month); m > 0)
+            Physical::SpikeMonth(m) = basic::False;
+    }
+    listSpikes();
+}
+
+void frmPolicy::spSpikeYr_SpinUP() {
+    const double v = std::min(basic::Val(txSpikeYr->Text()) + 1, Main::StartYear + 50.0);
+    txSpikeYr->SetText(basic::Str(v));
+}
+void frmPolicy::spSpikeYr_SpinDOWN() {
+    const double v = std::max(basic::Val(txSpikeYr->Text()) - 1, double(Main::StartYear));
+    txSpikeYr->SetText(basic::Str(v));
+}
+void frmPolicy::spSpikeMon_SpinUP() {
+    txSpikeMon->SetText(basic::Str(std::min(basic::Val(txSpikeMon->Text()) + 1, 12.0)));
+}
+void frmPolicy::spSpikeMon_SpinDOWN() {
+    txSpikeMon->SetText(basic::Str(std::max(basic::Val(txSpikeMon->Text()) - 1, 1.0)));
+}
+
+void frmPolicy::txSpikeYr_Change() {
+    const double h =
+        std::nearbyint((basic::Val(txSpikeYr->Text()) - 48) * 12 + basic::Val(txSpikeMon->Text()));
+    if (h < -32768 || h > 32767)
+        return;
+    Main::HydMonth = static_cast<basic::Integer>(h);
+    if (h >= 0 && h <= 600)
+        lbMonVol->SetCaption(basic::Format(Physical::RelVol(static_cast<int>(h)), "###,###,##0"));
+}
+void frmPolicy::txSpikeMon_Change() { txSpikeYr_Change(); }
+
+void frmPolicy::SpikeVolume() {
+    const Physical::SpikeVolumes s =
+        Physical::SpikeVolumeOf(static_cast<float>(basic::Val(txSpikeMag->Text())),
+                                static_cast<float>(basic::Val(txSpikeDur->Text())));
+    lbSpikeVol->SetCaption(basic::Format(s.required, "0"));
+    lbExcess->SetCaption(basic::Format(s.excess, "0"));
+}
+void frmPolicy::txSpikeMag_Change() { SpikeVolume(); }
+void frmPolicy::txSpikeDur_Change() { SpikeVolume(); }
+
+// ---- Exit -----------------------------------------------------------------------------------
+
+void frmPolicy::commitOnExit() {
+    using namespace Physical;
+    const float mag = static_cast<float>(basic::Val(txSpikeMag->Text()));
+    const basic::Integer stDay = basic::CInt(basic::Val(txSpikeStDay->Text()));
+    const basic::Integer dur = basic::CInt(basic::Val(txSpikeDur->Text()));
+    const float vol = static_cast<float>(basic::Val(lbSpikeVol->Caption()));
+    basic::Array<basic::Integer> codes = DiurnalCode;
+    for (int r = 1; r <= 100; ++r)
+        codes(47 + r) = basic::CInt(basic::Val(gdYear->TextMatrix(r, 1)));
+    SpikeMag = mag;
+    SpikeStDay = stDay;
+    SpikeDur = dur;
+    SpikeVol = vol;
+    DiurnalCode = std::move(codes);
+}
+
+void frmPolicy::btOk_Click() { Unload(); }
+
+// "Exit" and a close by the window manager store the spike and the year codes; while a
+// processing runs the window stays.
+void frmPolicy::Form_Unload(int& cancel) {
+    if (processing_) {
+        cancel = 1;
+        return;
+    }
+    try {
+        commitOnExit();
+    } catch (const std::exception& e) {
+        cancel = 1;
+        ui::MsgBox(ui::errorMessage(e));
+    }
+}
