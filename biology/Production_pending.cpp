@@ -9,9 +9,6 @@ void ResetVegetation() {}
 void StepVegetationYear(Integer&) {}
 void DrawVegetationProfile() {}
 void StepIndicatorPopsYear(Integer&) {}
-void StepAlgaeDetritus(Integer&) {}
-void DrawAlgaeProfile(Integer&) {}
-void StepBenthosDrift() {}
 void FloodVegetation(Integer&, Integer&, float&, float&) {}
 float VegTolerance(Integer, float) { return 1; }
 void UpdateIndicatorPop(Integer, Integer, float) {}

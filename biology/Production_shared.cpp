@@ -1,5 +1,6 @@
 #include "biology/Production_shared.h"
 
+#include "biology/Popsubs.h"
 #include "physical/Sediment_parfile.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
@@ -27,6 +28,14 @@ void ResetRunNotices() {
 
 bool NaturalSystemYear() {
     return Sediment::HistMVDSSConc != basic::False && Main::CurYear < 63;
+}
+
+float ConsumptionFactor(int reach, int type) {
+    const float base = Popsubs::BaseFoodConsRatio(reach, type);
+    if (!(base > 0))
+        return 1;
+    const float other = Popsubs::OtherMortProp(type);
+    return other + (1 - other) * Popsubs::FoodConsRatio(reach, type) / base;
 }
 
 } // namespace Production

@@ -1,6 +1,7 @@
 // The reach-by-depth panels' pictures and choices, kept model-side so the drawers run headless.
 #include "display/reach_depth.h"
 
+#include "display/Legend.h"
 #include "platform/basic/basic.h"
 
 #include <array>
@@ -11,6 +12,13 @@ namespace ReachDepth {
 
 int MorphTypeIndex = 0;
 int VegTypeIndex = -1;
+
+ui::Color RampColor(int c) {
+    const auto& p = Legend::RampPalette;
+    if (p.IsDimensioned() && c >= p.LBound() && c <= p.UBound())
+        return ui::Color(p(c));
+    return ui::RGB(0, 0, 0);
+}
 
 ui::Picture& DR(int i) {
     static std::array<std::unique_ptr<ui::Picture>, 3> panels;

@@ -14,4 +14,8 @@ extern int MorphTypeIndex;
 // Selected entry of the vegetation-type list (type - 1), -1 when the list is empty.
 extern int VegTypeIndex;
 
+// Colour class c of the panels: the legends' ramp (0 black, 1..25 the ramp); black when the
+// ramp has not been built or c lies outside it.
+ui::Color RampColor(int c);
+
 } // namespace ReachDepth

@@ -3,7 +3,6 @@
 // highest and lowest stage drawn across each reach.
 #include "physical/Sediment_profile.h"
 
-#include "display/Legend.h"
 #include "display/reach_depth.h"
 #include "physical/Physical.h"
 #include "physical/Sediment_capacity.h"
@@ -30,13 +29,6 @@ namespace {
 float capacity(int t, int r, int s) {
     return SandStoreCap.IsDimensioned() ? SandStoreCap(t, r, s) : 0.0f;
 }
-
-ui::Color rampColor(int c) {
-    const auto& p = Legend::RampPalette;
-    if (p.IsDimensioned() && c >= p.LBound() && c <= p.UBound())
-        return ui::Color(p(c));
-    return ui::RGB(0, 0, 0);
-}
 } // namespace
 
 void DrawSedimentProfile() {
@@ -59,7 +51,7 @@ void DrawSedimentProfile() {
         for (int s = 1; s <= nSlices && s <= SandStore.UBound(3); ++s) {
             float store = SandStore(t, r, s);
             if (store > 0)
-                pic.BoxFilled(x0, s, x1, s + 1, rampColor(FullnessColorIndex(store, capacity(t, r, s))));
+                pic.BoxFilled(x0, s, x1, s + 1, ReachDepth::RampColor(FullnessColorIndex(store, capacity(t, r, s))));
         }
     }
     if (Physical::SliceThick > 0) {

@@ -631,12 +631,17 @@ def hydro_files(out, rng):
 
 def lower_production(out):
     """Samples of the production submodel's variables at the stations, from 1975 on in
-    spring, summer and autumn; some months carry two replicate samples."""
+    spring, summer and autumn; some months carry two replicate samples. The water clears
+    below the dam and turns turbid below each tributary, so Secchi depth, algae and benthos
+    fall downstream."""
     rng = random.Random(SEED + 17)
+    # By station: Secchi depth ft, algae g per sq ft, benthos, labile detritus, drifting
+    # insects.
+    levels = [(7.0, 4.0, 3.5, 1.2, 0.6), (2.0, 0.6, 1.2, 1.3, 0.8), (0.45, 0.25, 0.8, 1.1, 0.8),
+              (0.4, 0.12, 0.6, 0.9, 0.7)]
     benthos, drift = [], []
-    for mile, _ in STATIONS:
+    for (mile, _), (secchi0, algae0, benthos0, detritus0, inverts0) in zip(STATIONS, levels):
         ext = fmt(ext_mile(mile), 2)
-        below_trib = sum(1 for _, tmile, *_ in TRIBUTARIES if tmile < mile)
         for yr in range(75, 98):
             if yr % 3 == 1:
                 continue  # no survey that year
@@ -646,15 +651,14 @@ def lower_production(out):
                 temp = MVD_OUT[mn - 1] + (eq - MVD_OUT[mn - 1]) * warming
                 saturation = 437.0 / (temp + 33.5)
                 for _ in range(2 if mn == 7 else 1):
-                    do = saturation - (2.0 - 1.8 * warming) + rng.gauss(0.0, 0.3)
-                    secchi = (7.5 - 2.2 * below_trib - (1.5 if mn == 10 else 0.0)) \
-                        * rng.lognormvariate(0.0, 0.2)
-                    algae = (2.2 - 0.5 * below_trib) * rng.lognormvariate(0.0, 0.3)
-                    totmasm = (1.6 - 0.25 * below_trib) * rng.lognormvariate(0.0, 0.3)
-                    benthos.append([ext, yr, mn, fmt(do, 2), fmt(max(0.3, secchi), 2),
+                    do = saturation - (1.2 - 1.0 * warming) + rng.gauss(0.0, 0.3)
+                    secchi = secchi0 * (0.7 if mn == 10 else 1.0) * rng.lognormvariate(0.0, 0.2)
+                    algae = algae0 * rng.lognormvariate(0.0, 0.3)
+                    totmasm = benthos0 * rng.lognormvariate(0.0, 0.3)
+                    benthos.append([ext, yr, mn, fmt(do, 2), fmt(secchi, 2),
                                     fmt(algae, 2), fmt(totmasm, 2)])
-                    detritus = (0.9 + 0.4 * below_trib) * rng.lognormvariate(0.0, 0.25)
-                    inverts = (1.2 + 0.3 * below_trib) * rng.lognormvariate(0.0, 0.3)
+                    detritus = detritus0 * rng.lognormvariate(0.0, 0.25)
+                    inverts = inverts0 * rng.lognormvariate(0.0, 0.3)
                     drifting = 0.15 * algae * rng.lognormvariate(0.0, 0.2)
                     drift.append([ext, yr, mn, fmt(detritus, 2), fmt(inverts, 2),
                                   fmt(drifting, 2)])

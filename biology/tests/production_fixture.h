@@ -4,6 +4,8 @@
 #include "biology/Production.h"
 #include "physical/tests/river_fixture.h"
 #include "physical/morph.h"
+#include "physical/morph_loaders.h"
+#include "physical/Sediment_parfile.h"
 
 #include <gmock/gmock.h>
 
@@ -17,6 +19,8 @@ protected:
         Production::NIndPops = 2;
         // Reach 1 is the dam boundary; reaches 2 (10 mi) and 3 (20 mi) are simulated.
         river({{0, 15.62f}, {15.62f, 25.62f}, {25.62f, 45.62f}}, 2, 3);
+        Production::MileDayToFtSec = 5280.0f / 86400.0f;
+        morph::FanBasinArea.ReDim(basic::Bnd(2, 3));
         Main::CurYear = 70;
         Main::HydMonth = (70 - 48) * 12 + 7;
     }
