@@ -3,6 +3,7 @@
 #include "display/Legend.h"
 
 #include "display/Graphs.h"
+#include "physical/input_report.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
@@ -120,12 +121,13 @@ void WriteLegendRecord(basic::TextOut& out, Integer k) {
 }
 
 void SaveLegendFile(const std::string& path) {
-    basic::TextOut out(path);
-    const Integer n = LegendCount();
-    out.print({n});
-    for (int k = 1; k <= n; ++k)
-        WriteLegendRecord(out, k);
-    out.close();
+    // A failed write leaves the old file rather than half a legend file.
+    inputs::writeFileReplacing(path, [](basic::TextOut& out) {
+        const Integer n = LegendCount();
+        out.print({n});
+        for (int k = 1; k <= n; ++k)
+            WriteLegendRecord(out, k);
+    });
 }
 
 void RewriteLegendFile() {

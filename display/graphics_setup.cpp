@@ -35,8 +35,16 @@ void call(const std::function<void()>& f) {
         f();
 }
 
-// Rebuilds every display window for the settings just read.
-void refreshDisplay(bool withSandBox) {
+std::function<void()>& selectionRefill() {
+    static std::function<void()> f;
+    return f;
+}
+
+std::string key(const char* name, int i) { return name + std::to_string(i); }
+
+} // namespace
+
+void RefreshDisplay(bool withSandBox, bool withReachDepth) {
     auto& w = windows();
     call(w.changeGraphs);
     ReplayGraphs();
@@ -44,6 +52,8 @@ void refreshDisplay(bool withSandBox) {
     Profiles::FormatProfiles();
     call(w.changeProfiles);
     Profiles::RedrawProfiles();
+    if (withReachDepth)
+        call(w.initReachDepth);
     call(w.changeLayout);
     VectorMap::RedrawMaps();
     if (!withSandBox)
@@ -56,11 +66,9 @@ void refreshDisplay(bool withSandBox) {
     }
 }
 
-std::string key(const char* name, int i) { return name + std::to_string(i); }
-
-} // namespace
-
 void BindSetupWindows(SetupWindows w) { windows() = std::move(w); }
+
+void BindSelectionWindow(std::function<void()> refill) { selectionRefill() = std::move(refill); }
 
 void ApplySetupDefaults() {
     Main::TimeWindow = 10;
@@ -162,14 +170,16 @@ void LoadGraphicsSetup(const std::string& path) {
         ApplySetupDefaults();
         CheckGraphicsSlots(path);
         if (SetupLoadedOnce)
-            refreshDisplay(false);
+            RefreshDisplay(false);
         SetupLoadedOnce = basic::True;
+        call(selectionRefill());
         return;
     }
     CheckGraphicsSlots(path);
     if (SetupLoadedOnce)
-        refreshDisplay(true);
+        RefreshDisplay(true);
     SetupLoadedOnce = basic::True;
+    call(selectionRefill());
 }
 
 void SaveGraphicsSetup(const std::string& path) {

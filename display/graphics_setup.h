@@ -18,8 +18,18 @@ extern Boolean SetupLoadedOnce;
 struct SetupWindows {
     std::function<void()> changeGraphs, changeMaps, changeProfiles, changeLayout;
     std::function<void()> showSandBox, unloadSandBox;
+    std::function<void()> initReachDepth; // the reach-by-depth window lays out its panels
 };
 void BindSetupWindows(SetupWindows windows);
+
+// Rebuilds the display windows for the current settings, as a later load does; the
+// sand-storage window follows ShowSandBox when asked, and the reach-by-depth window lays out
+// its panels again when asked (the Select Graphics window's Apply).
+void RefreshDisplay(bool withSandBox, bool withReachDepth = false);
+
+// The Select Graphics window, while it is open, refills the pages it has shown after every
+// load, so that its Apply does not write the old rows over the file just read.
+void BindSelectionWindow(std::function<void()> refill);
 
 // The defaults of a setup that cannot be read (slots, windows, time window, discharges).
 void ApplySetupDefaults();

@@ -4,12 +4,14 @@
 #include "platform/basic/basic_files.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/qt_picture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -36,6 +38,11 @@ void TextBox::SetText(const std::string& t) {
     setText(next);
     fromCode_ = false;
     raiseEvent(Change, false);
+}
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    raiseEvent(GotFocus, true);
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
@@ -91,6 +98,27 @@ void Label::bindText(ui::TextTarget& target) {
         if (self)
             self->setText(qs(t));
     });
+}
+
+void Label::SetBackColor(ui::Color c) {
+    back_ = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(c));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void Label::mousePressEvent(QMouseEvent* e) {
+    QLabel::mousePressEvent(e);
+    pressed_ = e->button() == Qt::LeftButton;
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->pos());
+    pressed_ = false;
+    if (click)
+        raiseEvent(Click, true);
 }
 
 CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {

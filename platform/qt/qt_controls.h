@@ -32,10 +32,11 @@ public:
     explicit TextBox(QWidget* parent = nullptr);
     std::string Text() const;
     void SetText(const std::string& text);
-    Handler Change, LostFocus;
+    Handler Change, GotFocus, LostFocus;
     std::function<void(int& keyAscii)> KeyPress;
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -65,6 +66,19 @@ public:
     void SetCaption(const std::string& text);
     // Shows what model code writes to the target from now on.
     void bindText(ui::TextTarget& target);
+    // A label filled with one colour (a colour swatch); BackColor() is the colour shown.
+    void SetBackColor(ui::Color c);
+    ui::Color BackColor() const { return back_; }
+    // A press and release of the left button over the label.
+    Handler Click;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    ui::Color back_ = 0;
+    bool pressed_ = false;
 };
 
 class CommandButton : public QPushButton {

@@ -155,6 +155,7 @@ void Form::Show(bool modal) {
     if (loop_) // already held modal further up
         return;
     setWindowModality(Qt::ApplicationModal);
+    keepAboveOnTopWindows(this);
     show();
     raise();
     activateWindow();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWidget>
 #include <chrono>
 #include <thread>
 
@@ -16,6 +17,16 @@ QtHost::~QtHost() {
     // The host outlives the application object at exit; a widget can only go while it lives.
     if (QCoreApplication::instance())
         delete dialog_;
+}
+
+void keepAboveOnTopWindows(QWidget* dialog) {
+    if (!dialog || (dialog->windowFlags() & Qt::WindowStaysOnTopHint))
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != dialog && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
+            dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
 }
 
 int QtHost::msgBox(const std::string& text, int buttons, const std::string& title) {
@@ -52,6 +63,7 @@ int QtHost::msgBox(const std::string& text, int buttons, const std::string& titl
         if (entry.second == ui::vbCancel)
             escape = entry;
     box.setEscapeButton(escape.first);
+    keepAboveOnTopWindows(&box);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
     QApplication::restoreOverrideCursor();
@@ -87,9 +99,11 @@ std::string QtHost::fileDialog(const ui::FileDialogRequest& req) {
     d.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!req.keepName)
         d.selectFile(qs(req.initial));
+    keepAboveOnTopWindows(&d);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int result = d.exec();
     QApplication::restoreOverrideCursor();
+    d.setWindowFlag(Qt::WindowStaysOnTopHint, false);
     if (result != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {};
     const QString chosen = d.selectedFiles().front();

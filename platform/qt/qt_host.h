@@ -8,6 +8,7 @@
 #include <functional>
 
 class QFileDialog;
+class QWidget;
 
 namespace kqt {
 
@@ -30,6 +31,10 @@ private:
 
 // Installs the Qt host for model code (once; later calls return the same host).
 QtHost& installQtHost();
+
+// A dialog or modal window about to show stays above a window that is shown on top of all
+// (a tool window left open beside the displays), so that it is not hidden behind it.
+void keepAboveOnTopWindows(QWidget* dialog);
 
 // The two choices of a file dialog for an extension: "*.ext" and "All Files".
 QStringList fileDialogFilters(const std::string& ext);

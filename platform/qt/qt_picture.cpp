@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace kqt {
 
@@ -100,8 +101,12 @@ void ImageSurface::fillRect(ui::PointPx a, ui::PointPx b, ui::Color c) {
     const Repaint repaint(owner_);
     if (img_.isNull())
         return;
+    // Both corners belong to the box whichever way round they come (a scale whose y runs
+    // upwards gives the lower corner first); QRect::normalized would drop an edge row.
     QPainter p(&img_);
-    p.fillRect(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized(), toQColor(c));
+    p.fillRect(QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                     QPoint(std::max(a.x, b.x), std::max(a.y, b.y))),
+               toQColor(c));
 }
 
 void ImageSurface::polyline(const std::vector<ui::PointPx>& pts, const ui::Pen& pen) {

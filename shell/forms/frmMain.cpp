@@ -4,8 +4,10 @@
 #include "biology/Production.h"
 #include "display/forms/ProfShow.h"
 #include "display/forms/frmGraphs.h"
+#include "display/forms/frmLegEd.h"
 #include "display/forms/frmMaps.h"
 #include "display/forms/frmProfiles.h"
+#include "display/forms/frmSetGraphics.h"
 #include "display/graphics_setup.h"
 #include "physical/Sediment_profile.h"
 #include "physical/forms/frmPolicy.h"
@@ -18,6 +20,7 @@
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
@@ -38,6 +41,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 frmMain::frmMain(QWidget* parent) : kqt::Form(parent) {
     SetCaption("Kestrava Ecosystem Model - Nov.17/98");
@@ -87,7 +92,8 @@ frmMain::frmMain(QWidget* parent) : kqt::Form(parent) {
         [this] {
             if (sedProfile_)
                 sedProfile_->Unload();
-        }});
+        },
+        [this] { profShow_->InitForm(); }});
     Main::BindMenus(this);
     ui::SetMainWindow(this);
 }
@@ -199,8 +205,8 @@ void frmMain::buildMenus() {
 
     QMenu* view = bar_->addMenu("View");
     view->setObjectName("mnuGraphic");
-    item(view, "mnuSelGraphics", "Select Graphics", later);
-    item(view, "mnuLegEd", "Legend Editor", later);
+    item(view, "mnuSelGraphics", "Select Graphics", live, [this] { mnuSelGraphics_Click(); });
+    item(view, "mnuLegEd", "Legend Editor", live, [this] { mnuLegEd_Click(); });
     separator(view, "mnublank3");
     item(view, "mnuCross", "View Cross Sections and Substrate", live,
          [this] { mnuCross_Click(); });
@@ -209,7 +215,8 @@ void frmMain::buildMenus() {
     mnuMapOptions = new QMenu("Options", this);
     mnuMapOptions->setObjectName("mnuMapOptions");
     item(mnuMapOptions, "mnuMapsRedraw", "RedrawMaps", live, [this] { mnuMapsRedraw_Click(); });
-    item(mnuMapOptions, "mnuMapsLegEd", "Show Legend Editor", later);
+    item(mnuMapOptions, "mnuMapsLegEd", "Show Legend Editor", live,
+         [this] { mnuMapsLegEd_Click(); });
 }
 
 QAction* frmMain::menuItem(const std::string& name) const {
@@ -341,6 +348,27 @@ void frmMain::mnuCross_Click() {
 }
 void frmMain::mnuMapsRedraw_Click() {
     VectorMap::RedrawMaps();
+}
+// One "Set Graphics" window, left open beside the displays above every window.
+void frmMain::mnuSelGraphics_Click() {
+    if (!setGraphics_) {
+        setGraphics_ = std::make_unique<frmSetGraphics>();
+        setGraphics_->changeLayout = [this] { ChangeLayout(); };
+    }
+    Util::ShowFormOnTop(*setGraphics_);
+}
+void frmMain::mnuLegEd_Click() {
+    frmLegEd editor;
+    Util::ShowForm(editor, *this);
+}
+// The editor opens on the legend of the map last pressed (legend 1 before any).
+void frmMain::mnuMapsLegEd_Click() {
+    frmLegEd editor;
+    editor.Load();
+    const int entries = editor.MapList->ListCount();
+    if (entries > 0)
+        editor.MapList->SetListIndex(std::min(std::max(VectorMap::Selmap - 1, 0), entries - 1));
+    Util::ShowForm(editor, *this);
 }
 
 void frmMain::SetDisplayWindow(int slot, kqt::Form* window) {

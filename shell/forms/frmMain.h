@@ -22,6 +22,7 @@ class frmProfiles;
 class ProfShow;
 class frmSed;
 class frmSedProfile;
+class frmSetGraphics;
 class frmSplash;
 class frmStatus;
 
@@ -56,8 +57,11 @@ public:
     // Parameters and View menus
     void mnuSed_Click();
     void mnuCross_Click();
+    void mnuSelGraphics_Click();
+    void mnuLegEd_Click();
     // Options menu (popped up over a map)
     void mnuMapsRedraw_Click();
+    void mnuMapsLegEd_Click();
 
     // Main::MenuView
     void SetMenuVisible(const std::string& name, bool visible) override;
@@ -66,6 +70,8 @@ public:
     QAction* menuItem(const std::string& name) const;
     QMenu* mnuMapOptions = nullptr;
     QMdiArea* mdiArea() const { return mdi_; }
+    // The "Set Graphics" window once the View menu has opened it.
+    frmSetGraphics* setGraphicsWindow() const { return setGraphics_.get(); }
     frmStatus& status() { return *status_; }
     frmSplash& splash() { return *splash_; }
     // The display windows 1 graphs, 2 maps, 3 downstream profiles, 4 reach-by-depth
@@ -109,6 +115,7 @@ private:
     std::unique_ptr<ProfShow> profShow_;
     std::unique_ptr<frmSedProfile> sedProfile_;
     std::unique_ptr<frmSed> sed_;
+    std::unique_ptr<frmSetGraphics> setGraphics_;
     std::array<kqt::Form*, 5> displays_{};
     std::unique_ptr<WidgetArea> area_;
     std::unique_ptr<cFormLayout> layout_;

@@ -7,6 +7,7 @@
 #include "display/map_query.h"
 #include "display/forms/frmMaps.h"
 #include "display/reach_depth.h"
+#include "display/forms/tests/sample_start.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
@@ -27,13 +28,9 @@
 namespace {
 
 TEST(DisplayWindows, SampleRunColoursTheMapsDrawsProfilesAndFillsTheSedimentPanel) {
-    basic::SetAppDir(KESTRAVA_APP_DIR);
-    ui::MessageRecorder rec(&kqt::installQtHost());
-    ui::Host* previous = ui::installHost(&rec);
+    displaytest::SampleStart sample;
     frmMain w;
-    QTimer::singleShot(50, [&] { w.splash().cmdRunPhys->click(); });
-    w.Show(false);
-    ASSERT_TRUE(w.startupCompleted()) << rec.lastText();
+    ASSERT_TRUE(sample.start(w)) << sample.rec.lastText();
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(Main::VisForms(i), 1) << i; // the sample setup shows all four windows
     w.resize(1400, 1000);
@@ -78,7 +75,6 @@ TEST(DisplayWindows, SampleRunColoursTheMapsDrawsProfilesAndFillsTheSedimentPane
         w.grab().save(QString(shots) + "/main_window_run.png");
         list.grab().save(QString(shots) + "/map_query.png");
     }
-    ui::installHost(previous);
 }
 
 } // namespace

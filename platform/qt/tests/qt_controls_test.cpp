@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -143,4 +144,42 @@ TEST(ControlsQt, MultiLineTextKeepsCrLfLines) {
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(notes.Text(), "first line\r\nsecond");
     EXPECT_EQ(notes.document()->blockCount(), 2);
+}
+
+TEST(ControlsQt, ColourSwatchClicksAndTextBoxGetsFocus) {
+    kqt::Label swatch;
+    swatch.resize(30, 20);
+    swatch.SetBackColor(ui::RGB(255, 0, 0));
+    EXPECT_EQ(swatch.BackColor(), ui::RGB(255, 0, 0));
+    int clicks = 0;
+    swatch.Click = [&] { ++clicks; };
+    auto mouse = [&](QEvent::Type t, QPointF p, Qt::MouseButton b) {
+        QMouseEvent e(t, p, p, b, t == QEvent::MouseButtonPress ? b : Qt::NoButton, {});
+        QApplication::sendEvent(&swatch, &e);
+    };
+    mouse(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {50, 5}, Qt::LeftButton); // let go outside: no click
+    mouse(QEvent::MouseButtonPress, {5, 5}, Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, {5, 5}, Qt::RightButton);
+    EXPECT_EQ(clicks, 1);
+
+    kqt::TextBox tx;
+    int got = 0;
+    tx.GotFocus = [&] { ++got; };
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(&tx, &in);
+    EXPECT_EQ(got, 1);
+}
+
+TEST(ControlsQt, DialogsStayAboveAWindowShownOnTop) {
+    QWidget tool;
+    QWidget dialog;
+    kqt::keepAboveOnTopWindows(&dialog);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    tool.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    tool.show();
+    kqt::keepAboveOnTopWindows(&dialog);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
 }

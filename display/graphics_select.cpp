@@ -1,0 +1,70 @@
+// What the Select Graphics window reads from its boxes and lists, and its Apply.
+#include "display/graphics_select.h"
+
+#include "display/graphics_setup.h"
+#include "platform/basic/basic_files.h"
+#include "shell/Main.h"
+
+#include <cctype>
+
+namespace Graphs {
+
+Integer SlotFromRow(bool visible, int listIndex, int entries) {
+    if (!visible || listIndex < 0 || listIndex >= entries)
+        return 0;
+    return Integer(listIndex + 1);
+}
+
+bool HoldsNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    if (i < text.size() && text[i] == '.')
+        ++i;
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+}
+
+bool CheckMinMax(const std::string& minText, std::string& maxText) {
+    if (!HoldsNumber(minText) || !HoldsNumber(maxText))
+        return false;
+    const float lo = float(basic::Val(minText)), hi = float(basic::Val(maxText));
+    if (!(hi - lo < 0.0001f))
+        return false;
+    maxText = basic::CStr(lo + 0.0001f);
+    return true;
+}
+
+namespace {
+// The box's number as a 16-bit whole number, false when it does not fit.
+bool integerOf(const std::string& text, Integer& out) {
+    const double v = basic::Val(text);
+    if (!(v >= -32768.5 && v < 32767.5))
+        return false;
+    out = basic::CInt(v);
+    return true;
+}
+} // namespace
+
+bool TimeWindowFromText(const std::string& text, Integer& years) {
+    Integer n = 0;
+    if (!integerOf(text, n) || n < 1)
+        return false;
+    years = n;
+    return true;
+}
+
+bool ProfileMonthFromText(const std::string& text, Integer& month) {
+    return integerOf(text, month);
+}
+
+bool LabelsAreReachBreaks(const std::string& labelFile) {
+    return basic::FileNameOf(labelFile).find("Reach") != std::string::npos;
+}
+
+void ApplyGraphicsSelection() {
+    RefreshDisplay(true, true);
+}
+
+} // namespace Graphs

@@ -1,0 +1,81 @@
+// Categories and limits of a legend as the legend editor sets them.
+#include "display/legend_edit.h"
+
+#include "display/VectorMap.h"
+#include "platform/basic/basic_error.h"
+#include "platform/ui/ui_color.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Legend {
+
+Integer CurLegend = 0;
+
+Integer CategoryCount(double typed) {
+    if (!(typed < 9.5))
+        return MaxEditCategories;
+    if (!(typed >= 1.5))
+        return 2;
+    return basic::CInt(typed);
+}
+
+void SetCategoryCount(LegendRec& L, Integer n) {
+    L.NCat = n;
+    L.Colors.ReDimPreserve(basic::Bnd(1, n));
+    L.Breaks.ReDimPreserve(basic::Bnd(1, n));
+    const float step = (L.Upper - L.Lower) / float(n - 1);
+    for (int i = 1; i <= n; ++i) {
+        L.Colors(i) = ui::QBColor(std::max(0, 16 - i));
+        if (L.ScaleType == 1)
+            L.Breaks(i) = L.Lower + float(i - 1) * step;
+    }
+}
+
+bool GetMinMax(Integer g, Integer s, float& lower, float& upper) {
+    using Main::Results;
+    if (g < 1 || g > Main::NGraphs || !Results.IsDimensioned() || Results.Rank() != 5)
+        return false;
+    if (s < 1 || s > Results.UBound(3) || g > Results.UBound(2))
+        return false;
+    const Integer type = Main::GraphStep(g);
+    if (type != 2 && type != 3)
+        return false;
+    const int first = type == 2 ? 1 : 13, step = type == 2 ? 1 : 12;
+    int last = Main::SlotMonths.IsDimensioned() ? Main::SlotMonths(0) : 0;
+    last = std::min(last, int(Results.UBound(5)));
+    const int r0 = std::max(int(Main::FirstReach), int(Results.LBound(4)));
+    const int r1 = std::min(int(Main::LastReach), int(Results.UBound(4)));
+    float lo = 3.402823E+38f, hi = -3.402823E+38f;
+    bool any = false;
+    for (int t = first; t <= last; t += step)
+        for (int r = r0; r <= r1; ++r) {
+            const float v = Results(0, g, s, r, t);
+            if (!std::isfinite(v))
+                continue;
+            lo = VectorMap::MinSingle(lo, v);
+            hi = VectorMap::MaxSingle(hi, v);
+            any = true;
+        }
+    if (!any)
+        return false;
+    lower = lo;
+    upper = hi;
+    return true;
+}
+
+bool SaveEditedLegends() {
+    try {
+        SaveLegendFile(Main::LegendFile);
+        return true;
+    } catch (const basic::Error& e) {
+        ui::MsgBox("The Legend File " + Main::LegendFile + " could not be written: " +
+                       basic::errorText(e.number()) + "\r\nThe file is left as it was.",
+                   ui::vbOKOnly);
+        return false;
+    }
+}
+
+} // namespace Legend
