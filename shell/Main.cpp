@@ -20,6 +20,7 @@ Integer NPhysGraphs = 0;
 basic::Array<Integer> StepFlags{Bnd(1, 3)};
 Boolean StopRun = basic::False;
 Boolean Paused = basic::False;
+Boolean RunInProgress = basic::False;
 Boolean PauseAtYearEnd = basic::False;
 
 Integer StartYear = 0;

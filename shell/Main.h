@@ -21,6 +21,9 @@ extern basic::Array<Integer> StepFlags;
 extern Boolean StopRun;
 extern Boolean Paused;
 extern Boolean PauseAtYearEnd;
+// A run is in progress: from Start until the panel is back to Idle, paused or stopping
+// included. Editors opened during a run read it to keep their previews off the run's state.
+extern Boolean RunInProgress;
 
 // ---- model clock (two-digit calendar years; 98 and later reuse the record from 48) -------
 extern Integer StartYear;

@@ -131,11 +131,11 @@ void frmStatus::btStart_Click() {
         Main::Paused = basic::False;
         btPause->setText("Pause");
         btPause->setEnabled(false);
-        if (runActive_)
+        if (runActive())
             BtStart->setEnabled(false);
         return;
     }
-    if (runActive_)
+    if (runActive())
         return;
     const std::string refused = Main::CheckRunYears(StartYearText(), NYearsText());
     if (!refused.empty()) {
@@ -150,7 +150,7 @@ void frmStatus::btStart_Click() {
     // "OverLay Results" cleared during the last run writes the first slot from this run on.
     if (Main::OverlayOn == basic::False)
         Main::RunSlot = 0;
-    runActive_ = true;
+    Main::RunInProgress = basic::True;
     ui::RunGuarded([] {
         Main::PrepareRun();
         if (Main::OverlayOn != basic::False) {
@@ -160,7 +160,7 @@ void frmStatus::btStart_Click() {
         Main::Step("Profiles.FormatProfiles", [] { Profiles::FormatProfiles(); });
         Main::RunSimulation();
     });
-    runActive_ = false;
+    Main::RunInProgress = basic::False;
     returnToIdle();
 }
 
@@ -197,13 +197,13 @@ void frmStatus::chkAnnPause_Click() { Main::PauseAtYearEnd = basic::CBool(chkAnn
 void frmStatus::chkOverlay_Click() {
     Main::OverlayOn = basic::CBool(chkOverlay->isChecked());
     // A run keeps the slot it began with; a clear during a run takes effect at the next Start.
-    if (Main::OverlayOn == basic::False && !runActive_)
+    if (Main::OverlayOn == basic::False && !runActive())
         Main::RunSlot = 0;
 }
 
 void frmStatus::txStartYr_Change() {
     // A run keeps the start year it began with; the box is read again at the next Start.
-    if (runActive_)
+    if (runActive())
         return;
     const double v = std::nearbyint(basic::Val(txStartYr->text().toStdString()));
     // A year that does not fit is left for Start to refuse.

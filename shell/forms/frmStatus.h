@@ -2,6 +2,7 @@
 // index reach of the time-series graphs and edits the four index discharges.
 #pragma once
 #include "platform/qt/qt_form.h"
+#include "shell/Main.h"
 #include "shell/Main_windows.h"
 
 #include <array>
@@ -28,7 +29,7 @@ public:
     void txtIndSlice_Change(int index);
 
     // True from Start until the run's driver has returned, also while a stopped run unwinds.
-    bool runActive() const { return runActive_; }
+    bool runActive() const { return Main::RunInProgress != basic::False; }
 
     // Main::StatusPanelView
     void SetCurYearText(const std::string& text) override;
@@ -59,5 +60,4 @@ protected:
 
 private:
     void returnToIdle();
-    bool runActive_ = false;
 };

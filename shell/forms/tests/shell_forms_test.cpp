@@ -92,6 +92,7 @@ protected:
         EXPECT_EQ(Main::StopRun, basic::True);
         EXPECT_EQ(Main::Paused, basic::False);
         EXPECT_FALSE(panel.runActive());
+        EXPECT_EQ(Main::RunInProgress, basic::False);
     }
     QtRecorder messages;
     std::vector<std::string> steps;
@@ -178,6 +179,7 @@ TEST_F(Panel, PauseAtYearEndWaitsBeforeTheYearAdvancesAndContinues) {
         QTimer::singleShot(30, [&] {
             EXPECT_EQ(Main::Paused, basic::True);
             EXPECT_EQ(panel.btPause->text(), "Continue");
+            EXPECT_EQ(Main::RunInProgress, basic::True); // what an editor opened now sees
             yearsAtPause.push_back(Main::CurYear);
             panel.btPause->click(); // Continue
         });
