@@ -6,6 +6,7 @@
 #include "physical/Sediment_budget.h"
 #include "physical/Sediment_capacity.h"
 #include "physical/morph.h"
+#include "recreation/Rec.h"
 #include "shell/Main.h"
 
 #include <algorithm>
@@ -188,6 +189,14 @@ void PlotBedThickCurve(ui::Picture& pic, double slope, double halfSat, double ma
         pts.push_back({1000.0 * q, remaining(1000.0 * q, slope, halfSat) * maxThick});
     polyline(pic, pts, Red);
     pic.Refresh();
+}
+
+float CampCount(int size, int reach) {
+    const basic::Array<float>& count = Rec::ReachCampCount;
+    if (!count.IsDimensioned() || size < count.LBound(1) || size > count.UBound(1) ||
+        reach < count.LBound(2) || reach > count.UBound(2))
+        return 0;
+    return count(size, reach);
 }
 
 bool IsBeachCell(int reach, int size) {

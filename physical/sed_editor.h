@@ -39,6 +39,9 @@ void DrawRelStore(ui::Picture& pic, int xMaxKcfs, double slope, double halfSat);
 void PlotBedThickCurve(ui::Picture& pic, double slope, double halfSat, double maxThick);
 
 // ---- camping-beach curves ----------------------------------------------------------------
+// The camps of a size class (1 large, 2 medium, 3 small) in a reach, 0 before the camps are
+// read.
+float CampCount(int size, int reach);
 // A reach row and a size column of the campsite table that the curves have.
 bool IsBeachCell(int reach, int size);
 // The curve top typed for a cell: stored (rounded) when it lies in 1..32767, else refused.

@@ -3,11 +3,15 @@
 #include "physical/Sediment.h"
 #include "physical/Sediment_budget.h"
 #include "physical/Sediment_capacity.h"
+#include "platform/ui/ui_host.h"
+#include "recreation/Rec.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_picture.h"
 #include "shell/Main.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -42,21 +46,24 @@ constexpr int GridRowPx = 18;
 
 frmSed::frmSed(QWidget* parent) : kqt::Form(parent) {
     SetCaption("Sediment Budget Parameters");
-    resize(tw(0, 0, 12000, 9000).size());
+    resize(tw(0, 0, 12000, 9660).size());
     setStyle(Style{false, false, true, false, false});
 
     tabPages = new kqt::TabControl(this);
-    tabPages->setGeometry(tw(60, 60, 11880, 8280));
+    tabPages->setGeometry(tw(60, 60, 11880, 8940));
     auto* parameters = new QWidget;
     auto* storage = new QWidget;
+    auto* beaches = new QWidget;
     tabPages->addTab(parameters, "Parameters");
     tabPages->addTab(storage, "Storage Potential");
+    tabPages->addTab(beaches, "Camping Beaches");
     buildParameters(parameters);
     buildStorage(storage);
+    buildBeaches(beaches);
 
     cmdOK = new kqt::CommandButton(this);
     cmdOK->setText("Close");
-    cmdOK->setGeometry(tw(10560, 8460, 1260, 420));
+    cmdOK->setGeometry(tw(10560, 9120, 1260, 420));
     cmdOK->Click = [this] { cmdOK_Click(); };
 }
 
@@ -79,8 +86,9 @@ void frmSed::buildParameters(QWidget* page) {
     y += 480;
     const char* columns[] = {"Sand Bar/Eddy", "Channel Margin", "Main Channel Pool"};
     for (int i = 1; i <= 3; ++i)
-        label(page, columns[i - 1], tw(2640 + 1140 * (i - 1), y, 1080, 450), Qt::AlignCenter);
-    y += 510;
+        label(page, columns[i - 1], tw(2640 + 1140 * (i - 1), y - 120, 1080, 630),
+              Qt::AlignHCenter | Qt::AlignBottom);
+    y += 570;
     label(page, "Initial sand storage condition (0-1)", tw(120, y, 2460, 450));
     for (int i = 1; i <= 3; ++i)
         txIniPropSliceFull[i] = box(page, tw(2640 + 1140 * (i - 1), y + 60, 1080, 330));
@@ -92,37 +100,43 @@ void frmSed::buildParameters(QWidget* page) {
     auto* bed = new kqt::Frame(page);
     bed->SetCaption("Bed Storage");
     bed->setGeometry(tw(120, 4200, 5880, 3600));
-    label(bed, "Bed Thickness (ft)", tw(120, 300, 2760, 330));
-    txBedThickMax = box(bed, tw(2940, 300, 1080, 330));
-    label(bed, "Q at which thickness reduced by 50%", tw(120, 690, 2760, 330));
-    txBedThickHalfSat = box(bed, tw(2940, 690, 1080, 330));
-    label(bed, "Slope", tw(120, 1080, 2760, 330));
-    txBedThickSlope = box(bed, tw(2940, 1080, 1080, 330));
+    label(bed, "Bed Thickness (ft)", tw(120, 300, 3600, 330));
+    txBedThickMax = box(bed, tw(3780, 300, 1080, 330));
+    label(bed, "Q at which thickness reduced by 50%", tw(120, 690, 3600, 330));
+    txBedThickHalfSat = box(bed, tw(3780, 690, 1080, 330));
+    label(bed, "Slope", tw(120, 1080, 3600, 330));
+    txBedThickSlope = box(bed, tw(3780, 1080, 1080, 330));
     pcBedThick = new kqt::PictureBox(bed);
     pcBedThick->setGeometry(tw(480, 1560, 5220, 1620));
     label(bed, "0-", tw(120, 3060, 360, 255), Qt::AlignRight | Qt::AlignVCenter, false);
     label(bed, "1                Discharge (KCFS)             100", tw(480, 3210, 5220, 255),
           Qt::AlignLeft | Qt::AlignVCenter, false);
 
+    // The frame's caption is longer than a frame title can show: it stands over two lines
+    // at the top of the frame instead.
     auto* rel = new kqt::Frame(page);
-    rel->SetCaption("Eddy/Channel Margin Storage Potential Change with Increasing Discharge");
     rel->setGeometry(tw(6180, 120, 5520, 7680));
+    label(rel, "Eddy/Channel Margin Storage Potential Change with Increasing Discharge",
+          tw(120, 0, 5280, 450));
     label(rel, "KCFS difference when storage potential is reduced by 50%",
-          tw(120, 360, 3900, 450));
-    txRelStoreHalfSat = box(rel, tw(4140, 420, 1200, 330));
-    label(rel, "Slope", tw(120, 900, 3900, 330));
-    txRelStoreSlope = box(rel, tw(4140, 900, 1200, 330));
-    label(rel, "Relative change in storage potential", tw(1320, 1500, 4020, 255),
+          tw(120, 480, 3900, 450));
+    txRelStoreHalfSat = box(rel, tw(4140, 540, 1200, 330));
+    label(rel, "Slope", tw(120, 990, 3900, 330));
+    txRelStoreSlope = box(rel, tw(4140, 990, 1200, 330));
+    label(rel, "Relative change in storage potential", tw(1560, 1500, 3780, 255),
           Qt::AlignCenter);
-    label(rel, "Max. potential-", tw(60, 1800, 1200, 255), Qt::AlignRight | Qt::AlignVCenter,
+    label(rel, "Max. potential-", tw(0, 1800, 1560, 255), Qt::AlignRight | Qt::AlignVCenter,
           false);
     pcRelStore = new kqt::PictureBox(rel);
-    pcRelStore->setGeometry(tw(1320, 1800, 4020, 5100));
-    label(rel, "No potential-", tw(60, 6780, 1200, 255), Qt::AlignRight | Qt::AlignVCenter,
+    pcRelStore->setGeometry(tw(1560, 1800, 3780, 5100));
+    label(rel, "No potential-", tw(0, 6780, 1560, 255), Qt::AlignRight | Qt::AlignVCenter,
           false);
-    label(rel, "0        KCFS difference (surface-bed)        ", tw(1320, 7020, 4020, 285),
-          Qt::AlignLeft | Qt::AlignVCenter, false);
-    txXMax = box(rel, tw(4740, 6990, 600, 330));
+    auto* axis = label(rel, "0        KCFS difference (surface-bed)        ",
+                       tw(1560, 7020, 3360, 285), Qt::AlignLeft | Qt::AlignVCenter, false);
+    QFont small = axis->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    axis->setFont(small);
+    txXMax = box(rel, tw(4860, 6990, 540, 330));
     txXMax->SetText("100");
 
     txRelStoreHalfSat->Change = [this] { txRelStoreHalfSat_Change(); };
@@ -141,13 +155,13 @@ void frmSed::buildStorage(QWidget* page) {
         label(page, titles[i - 1], tw(x, 360, 3480, 255), Qt::AlignCenter);
         lbMax[i] = label(page, "", tw(x, 630, 3480, 255), Qt::AlignLeft | Qt::AlignVCenter, false);
         pcStore[i] = new kqt::PictureBox(page);
-        pcStore[i]->setGeometry(tw(x, 900, 3480, 1920));
-        lbX[2 * i - 1] = label(page, "", tw(x, 2850, 720, 255), Qt::AlignLeft | Qt::AlignVCenter);
-        label(page, "KCFS", tw(x + 1080, 2850, 1320, 255), Qt::AlignCenter);
-        lbX[2 * i] = label(page, "", tw(x + 2760, 2850, 720, 255), Qt::AlignRight | Qt::AlignVCenter);
+        pcStore[i]->setGeometry(tw(x, 900, 3480, 1800));
+        lbX[2 * i - 1] = label(page, "", tw(x, 2730, 720, 255), Qt::AlignLeft | Qt::AlignVCenter);
+        label(page, "KCFS", tw(x + 1080, 2730, 1320, 255), Qt::AlignCenter);
+        lbX[2 * i] = label(page, "", tw(x + 2760, 2730, 720, 255), Qt::AlignRight | Qt::AlignVCenter);
     }
     gdM = new kqt::Grid(page);
-    gdM->setGeometry(tw(360, 3240, 7800, 4560));
+    gdM->setGeometry(tw(360, 3120, 11040, 3960));
     for (int r = 2; r <= 13; ++r) {
         lnR[r] = new kqt::LineControl(page);
         lnR[r]->SetBorderWidth(3);
@@ -155,25 +169,69 @@ void frmSed::buildStorage(QWidget* page) {
     }
     optTableType[1] = new kqt::OptionButton(page);
     optTableType[1]->setText("Table shows morphology");
-    optTableType[1]->setGeometry(tw(8400, 3240, 3300, 330));
+    optTableType[1]->setGeometry(tw(360, 7200, 3000, 330));
     optTableType[2] = new kqt::OptionButton(page);
     optTableType[2]->setText("Table shows storage (metric tons)");
-    optTableType[2]->setGeometry(tw(8400, 3600, 3300, 330));
+    optTableType[2]->setGeometry(tw(3480, 7200, 3600, 330));
     chkStd = new kqt::CheckBox(page);
     chkStd->setText("Standardize table results by reach length");
-    chkStd->setGeometry(tw(8400, 4080, 3300, 330));
-    label(page, "at 'x' cfs:", tw(8400, 4560, 1200, 330));
-    txCFS = box(page, tw(9660, 4560, 1200, 330));
+    chkStd->setGeometry(tw(7200, 7200, 4200, 330));
+    label(page, "at 'x' cfs:", tw(360, 7680, 1080, 330));
+    txCFS = box(page, tw(1500, 7680, 1200, 330));
     txCFS->SetText("10000");
     cmdStore = new kqt::CommandButton(page);
     cmdStore->setText("Recompute Storage");
-    cmdStore->setGeometry(tw(8400, 5160, 2460, 420));
+    cmdStore->setGeometry(tw(3480, 7635, 2460, 420));
 
     optTableType[1]->Click = [this] { optTableType_Click(1); };
     optTableType[2]->Click = [this] { optTableType_Click(2); };
     chkStd->Click = [this] { chkStd_Click(); };
     txCFS->Change = [this] { txCFS_Change(); };
     cmdStore->Click = [this] { cmdStore_Click(); };
+}
+
+void frmSed::buildBeaches(QWidget* page) {
+    gdC = new kqt::Grid(page);
+    gdC->setGeometry(tw(240, 240, 5400, 4080));
+    label(page,
+          "Number of campsites by reach based on inventory in physical.xls. Click on cell to "
+          "select a reach-beach size class combination in adjacent graphic.",
+          tw(240, 4380, 5400, 660));
+    label(page, "Stage (cfs) range for beaches", tw(240, 5160, 5400, 285));
+    label(page, "Minimum", tw(240, 5520, 900, 330));
+    txCFSLowBeachLimit = box(page, tw(1200, 5520, 1200, 330));
+    label(page, "Maximum", tw(2640, 5520, 900, 330));
+    txCFSHighBeachLimit = box(page, tw(3600, 5520, 1200, 330));
+    label(page,
+          "Base relative eddy fullness (0-1) within beach stage range for 1991 campsite "
+          "inventory shown in table",
+          tw(240, 6060, 4200, 660));
+    txBaseBeachRelFull = box(page, tw(4560, 6210, 1080, 330));
+
+    label(page, "# Beaches", tw(5880, 240, 1200, 285));
+    txBeachMax = box(page, tw(5880, 540, 900, 330));
+    pcB = new kqt::PictureBox(page);
+    pcB->setGeometry(tw(6960, 540, 4560, 4080));
+    label(page, "0", tw(6960, 4650, 600, 255), Qt::AlignLeft | Qt::AlignVCenter, false);
+    lbMaxEddyRatio = label(page, "5", tw(10920, 4650, 600, 255),
+                           Qt::AlignRight | Qt::AlignVCenter, false);
+    label(page, "Ratio of relative eddy fullness (in beach stage range) to base value specified above",
+          tw(6960, 4920, 4560, 480), Qt::AlignCenter);
+    auto* note = label(page,
+                       "# of beaches at a ratio (x-axis)  of 1 should equal the # of beaches in "
+                       "the campsite inventory (make sure curve goes through intersection of x- "
+                       "and y-axis tick).",
+                       tw(5880, 5640, 5640, 900));
+    note->setStyleSheet("color: rgb(255, 0, 0);");
+
+    gdC->Click = [this] { gdC_Click(); };
+    gdC->RowColChange = [this] { gdC_Click(); };
+    txBaseBeachRelFull->Change = [this] { txBaseBeachRelFull_Change(); };
+    txBeachMax->Change = [this] { txBeachMax_Change(); };
+    ui::Picture& beach = pcB->picture();
+    beach.MouseDown = [this](int b, int s, double x, double y) { pcB_MouseDown(b, s, x, y); };
+    beach.MouseMove = [this](int b, int s, double x, double y) { pcB_MouseMove(b, s, x, y); };
+    beach.MouseUp = [this](int b, int s, double x, double y) { pcB_MouseUp(b, s, x, y); };
 }
 
 void frmSed::Form_Load() {
@@ -188,6 +246,9 @@ void frmSed::Form_Load() {
     }
     txRelStoreHalfSat->SetText(CStr(Sediment::RelStoreHalfSat));
     txRelStoreSlope->SetText(CStr(Sediment::RelStoreSlope));
+    txBaseBeachRelFull->SetText(basic::Format(Sediment::BaseBeachRelFull, "0.0"));
+    txCFSLowBeachLimit->SetText(CStr(Sediment::CFSLowBeachLimit));
+    txCFSHighBeachLimit->SetText(CStr(Sediment::CFSHighBeachLimit));
     optTableType[1]->SetValue(true);
     DrawStorage();
     DrawRelStore();
@@ -195,6 +256,40 @@ void frmSed::Form_Load() {
     txBedThickHalfSat->SetText(CStr(Sediment::BedThickHalfSat));
     txBedThickSlope->SetText(CStr(Sediment::BedThickSlope));
     PlotBedThickCurve();
+    fillCampGrid();
+    // The beach picture opens on the third reach's large beaches.
+    gdC->SetRow(std::min(3, gdC->Rows() - 1));
+    gdC->SetCol(1);
+    gdC_Click();
+}
+
+void frmSed::fillCampGrid() {
+    const int rows = Main::LastReach - Main::FirstReach + 3;
+    gdC->SetRows(rows);
+    gdC->SetCols(4);
+    const double width = kqt::toTwips(gdC->width() - 2 * gdC->frameWidth() - 2);
+    gdC->SetColWidth(0, width / 3);
+    for (int c = 1; c <= 3; ++c)
+        gdC->SetColWidth(c, (width - width / 3) / 3);
+    const char* head[] = {"Reach", "Large", "Medium", "Small"};
+    for (int c = 0; c < 4; ++c)
+        gdC->SetTextMatrix(0, c, head[c]);
+    std::array<basic::Integer, 4> sum{0, 0, 0, 0};
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+        const int row = r - Main::FirstReach + 1;
+        gdC->SetRowHeight(row, kqt::toTwips(GridRowPx));
+        gdC->SetTextMatrix(row, 0, Main::ReachName(r));
+        for (int size = 1; size <= 3; ++size) {
+            const float n = SedEditor::CampCount(size, r);
+            gdC->SetTextMatrix(row, size, CStr(n));
+            sum[size] = basic::I16(sum[size] + basic::CInt(n));
+        }
+    }
+    gdC->SetRowHeight(0, kqt::toTwips(GridRowPx));
+    gdC->SetRowHeight(rows - 1, kqt::toTwips(GridRowPx));
+    gdC->SetTextMatrix(rows - 1, 0, "Sum");
+    for (int size = 1; size <= 3; ++size)
+        gdC->SetTextMatrix(rows - 1, size, basic::Format(sum[size], "0"));
 }
 
 void frmSed::SetPars() {
@@ -209,6 +304,17 @@ void frmSed::SetPars() {
     }
     Sediment::RelStoreHalfSat = single(txRelStoreHalfSat);
     Sediment::RelStoreSlope = single(txRelStoreSlope);
+    // The box shows one decimal, so a fullness below 0.05 reads 0 there, and the campsite
+    // ratio of the month step would divide by it: such a value is refused and the old kept.
+    const float baseFull = single(txBaseBeachRelFull);
+    if (baseFull > 0)
+        Sediment::BaseBeachRelFull = baseFull;
+    else
+        ui::MsgBox("The base relative eddy fullness must be above 0; \"" +
+                   txBaseBeachRelFull->Text() + "\" is not taken and it stays " +
+                   CStr(Sediment::BaseBeachRelFull) + ".");
+    Sediment::CFSLowBeachLimit = basic::CLng(Val(txCFSLowBeachLimit->Text()));
+    Sediment::CFSHighBeachLimit = basic::CLng(Val(txCFSHighBeachLimit->Text()));
     Sediment::BedThickMax = single(txBedThickMax);
     Sediment::BedThickHalfSat = single(txBedThickHalfSat);
     Sediment::BedThickSlope = single(txBedThickSlope);
@@ -223,7 +329,8 @@ void frmSed::SetGrid(int standardise, const std::string& mode) {
     const int rows = static_cast<int>(t.size()), cols = static_cast<int>(t[0].size());
     gdM->SetRows(rows);
     gdM->SetCols(cols);
-    const double width = kqt::toTwips(gdM->viewport()->width());
+    // The grid may not have been laid out yet: its inner width is its frame less the border.
+    const double width = kqt::toTwips(gdM->width() - 2 * gdM->frameWidth() - 2);
     gdM->SetColWidth(0, width / 5);
     for (int c = 1; c < cols; ++c)
         gdM->SetColWidth(c, (width - width / 5) / (cols - 1));
@@ -233,7 +340,7 @@ void frmSed::SetGrid(int standardise, const std::string& mode) {
             gdM->SetTextMatrix(r, c, t[r][c]);
     }
     // Each reach's colour key stands at the middle of its row, left of the grid.
-    const QPoint origin = gdM->viewport()->mapTo(gdM->parentWidget(), QPoint(0, 0));
+    const QPoint origin = gdM->geometry().topLeft() + QPoint(gdM->frameWidth(), gdM->frameWidth());
     for (int reach = 2; reach <= 13; ++reach) {
         const int row = reach - Main::FirstReach + 1;
         if (reach < Main::FirstReach || reach > Main::LastReach) {
@@ -322,3 +429,56 @@ void frmSed::txBedThickSlope_Change() {
     if (Val(txBedThickSlope->Text()) > 0)
         PlotBedThickCurve();
 }
+
+float frmSed::campCount() const { return SedEditor::CampCount(SelSize, SelReach); }
+
+void frmSed::ShowBeachData() {
+    if (!SedEditor::IsBeachCell(SelReach, SelSize))
+        return;
+    txBeachMax->SetText(CStr(Sediment::BeachMax(SelReach, SelSize)));
+    SedEditor::ShowBeachData(pcB->picture(), SelReach, SelSize, Val(txBaseBeachRelFull->Text()),
+                             campCount());
+}
+
+void frmSed::DrawTicks() {
+    SedEditor::DrawTicks(pcB->picture(), SelReach, SelSize, Val(txBaseBeachRelFull->Text()),
+                         campCount());
+}
+
+void frmSed::gdC_Click() {
+    const int reach = gdC->Row() + Main::FirstReach - 1, size = gdC->Col();
+    gdC->SetRowSel(gdC->Row());
+    gdC->SetColSel(gdC->Col());
+    // The heading, the reach names and the "Sum" row have no beach curve: the picture stays
+    // on the cell chosen before.
+    if (!SedEditor::IsBeachCell(reach, size))
+        return;
+    SelReach = static_cast<basic::Integer>(reach);
+    SelSize = static_cast<basic::Integer>(size);
+    ShowBeachData();
+}
+
+void frmSed::txBaseBeachRelFull_Change() {
+    const double x = Val(txBaseBeachRelFull->Text());
+    if (x > 0) {
+        lbMaxEddyRatio->SetCaption(basic::Format(1 / x, "0.0"));
+        ShowBeachData();
+    }
+}
+
+void frmSed::txBeachMax_Change() {
+    if (SedEditor::SetBeachMax(SelReach, SelSize, Val(txBeachMax->Text())))
+        ShowBeachData();
+}
+
+void frmSed::pcB_MouseDown(int button, int, double x, double) {
+    if (button == ui::vbLeftButton && SedEditor::IsBeachCell(SelReach, SelSize))
+        Sketch.down(x);
+}
+
+void frmSed::pcB_MouseMove(int, int, double x, double y) {
+    Sketch.move(pcB->picture(), SelReach, SelSize, x, y, Val(txBaseBeachRelFull->Text()),
+                campCount());
+}
+
+void frmSed::pcB_MouseUp(int, int, double, double) { Sketch.up(); }

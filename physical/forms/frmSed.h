@@ -31,6 +31,8 @@ public:
     void DrawStorage();
     void DrawRelStore();
     void PlotBedThickCurve();
+    void ShowBeachData();
+    void DrawTicks();
 
     void cmdOK_Click();
     void cmdStore_Click();
@@ -43,6 +45,12 @@ public:
     void txBedThickMax_Change();
     void txBedThickHalfSat_Change();
     void txBedThickSlope_Change();
+    void txBaseBeachRelFull_Change();
+    void txBeachMax_Change();
+    void gdC_Click();
+    void pcB_MouseDown(int button, int shift, double x, double y);
+    void pcB_MouseMove(int button, int shift, double x, double y);
+    void pcB_MouseUp(int button, int shift, double x, double y);
 
     kqt::TabControl* tabPages = nullptr;
     kqt::CommandButton* cmdOK = nullptr;
@@ -75,11 +83,27 @@ public:
     kqt::CommandButton* cmdStore = nullptr;
     std::array<kqt::LineControl*, 14> lnR{}; // 2..13
 
+    // "Camping Beaches"
+    kqt::Grid* gdC = nullptr;
+    kqt::TextBox* txCFSLowBeachLimit = nullptr;
+    kqt::TextBox* txCFSHighBeachLimit = nullptr;
+    kqt::TextBox* txBaseBeachRelFull = nullptr;
+    kqt::PictureBox* pcB = nullptr;
+    kqt::Label* lbMaxEddyRatio = nullptr;
+    kqt::TextBox* txBeachMax = nullptr;
+
+    // The campsite cell whose beach curve the picture shows, and the sketch on it.
+    basic::Integer SelReach = 0, SelSize = 0;
+    SedEditor::BeachSketch Sketch;
+
 protected:
     void Form_Load() override;
 
 private:
     void buildParameters(QWidget* page);
     void buildStorage(QWidget* page);
+    void buildBeaches(QWidget* page);
+    void fillCampGrid();
+    float campCount() const;
     std::string currentMode() const;
 };

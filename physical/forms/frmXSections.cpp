@@ -126,7 +126,8 @@ void frmXSections::LoadSubstrateGrid(int reach) {
     const auto table = CrossSections::SubstrateTable(reach);
     gd->SetRows(static_cast<int>(table.size()));
     gd->SetCols(6);
-    const double w = kqt::toTwips(gd->viewport()->width());
+    // The grid may not have been laid out yet: its inner width is its frame less the border.
+    const double w = kqt::toTwips(gd->width() - 2 * gd->frameWidth() - 2);
     for (int c = 0; c < 6; ++c)
         gd->SetColWidth(c, w / 6);
     for (int r = 0; r < static_cast<int>(table.size()); ++r)

@@ -9,6 +9,10 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_picture.h"
+#include "recreation/Rec.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +176,173 @@ TEST_F(SedimentEditor, RecomputeRaisesBedCapacityAndLeavesStorage) {
     EXPECT_GT(tons(w.gdM->TextMatrix(1, 4)), tons(before) * 2.9);
     EXPECT_FLOAT_EQ(Sediment::SandStore(1, 2, 4), 12345);
     EXPECT_FLOAT_EQ(Sediment::SandStore(3, 2, 0), 67890);
+}
+
+} // namespace
+
+namespace {
+
+constexpr ui::Color Black = ui::RGB(0, 0, 0);
+
+// Reaches 2..5 with camps in reach 4 (5 large, 2 small) and reach 5 (1 medium); reach 4's
+// large-beach curve rises to 10 beaches, its medium curve is flat at 0.
+class BeachCurves : public SandRiverTest {
+protected:
+    void SetUp() override {
+        SandRiverTest::SetUp();
+        sandRiver(5, 2, 5);
+        using basic::Bnd;
+        Rec::ReachCampCount.ReDim(Bnd(1, 3), Bnd(1, 5));
+        Rec::ReachCampCount(1, 4) = 5;
+        Rec::ReachCampCount(3, 4) = 2;
+        Rec::ReachCampCount(2, 5) = 1;
+        for (int r = 2; r <= 5; ++r)
+            for (int size = 1; size <= 3; ++size)
+                Sediment::BeachMax(r, size) = 10;
+        for (int i = 1; i <= 50; ++i)
+            Sediment::BeachCurve(4, 1, i) = i / 5.0f;
+        Sediment::BaseBeachRelFull = 0.5f;
+        eddySheet("Discharge,Vol_S,Vol_M,Vol_L\n2000,10,20,30\n60000,20,40,60\n");
+    }
+    static bool anyColour(const ui::Picture& pic, ui::Color c) {
+        for (int x = 0; x < pic.widthPx(); ++x)
+            for (int y = 0; y < pic.heightPx(); ++y)
+                if (pic.surface().pixel(x, y) == c)
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(BeachCurves, OpensOnTheThirdReachsLargeBeachesWithTheCampTotals) {
+    frmSed w;
+    w.show();
+    w.Load();
+    const kqt::Grid& g = *w.gdC;
+    ASSERT_EQ(g.Rows(), 6);
+    EXPECT_EQ(g.TextMatrix(0, 3), "Small");
+    EXPECT_EQ(g.TextMatrix(3, 1), "5");
+    EXPECT_EQ(g.TextMatrix(5, 0), "Sum");
+    EXPECT_EQ(g.TextMatrix(5, 1), "5");
+    EXPECT_EQ(g.TextMatrix(5, 2), "1");
+    EXPECT_EQ(g.TextMatrix(5, 3), "2");
+    EXPECT_EQ(w.SelReach, 4);
+    EXPECT_EQ(w.SelSize, 1);
+    EXPECT_EQ(w.txBeachMax->Text(), "10");
+    EXPECT_EQ(w.lbMaxEddyRatio->Caption(), "2.0");
+    // Ratio 1 stands at point 25: its tick reaches the 5 camps and a line runs across to it.
+    const ui::Picture& pic = w.pcB->picture();
+    EXPECT_TRUE(nearColour(pic, 25, 4.6, Black));
+    EXPECT_TRUE(nearColour(pic, 12, 5, Black));
+    EXPECT_TRUE(nearColour(pic, 40.5, 4, Red)); // the bar of point 41
+}
+
+TEST_F(BeachCurves, TickAtRatioOneWithoutCampsIsAsHighAsTheOthers) {
+    frmSed w;
+    w.show();
+    w.Load();
+    w.gdC->SetCol(2); // reach 4's medium beaches: no camps, a flat curve
+    ASSERT_EQ(w.SelSize, 2);
+    const ui::Picture& pic = w.pcB->picture();
+    EXPECT_TRUE(nearColour(pic, 25, 0.6, Black));
+    EXPECT_FALSE(nearColour(pic, 25, 3, Black));
+    EXPECT_FALSE(nearColour(pic, 12, 5, Black));
+    // A base fullness of 0.01 puts ratio 1 at point 0.5, which rounds to 0: no ticks at all.
+    w.txBaseBeachRelFull->SetText("0.01");
+    EXPECT_EQ(w.lbMaxEddyRatio->Caption(), "100.0");
+    EXPECT_FALSE(anyColour(pic, Black));
+}
+
+TEST_F(BeachCurves, CellsWithoutACurveAndTopsOutOfRangeChangeNothing) {
+    frmSed w;
+    w.show();
+    w.Load();
+    w.gdC->SetCol(2);
+    ASSERT_EQ(w.SelSize, 2);
+    w.gdC->SetRow(5); // the "Sum" row
+    w.gdC->SetCol(0); // its name column
+    w.gdC->SetRow(0); // the heading
+    EXPECT_EQ(w.SelReach, 4);
+    EXPECT_EQ(w.SelSize, 2);
+    for (const char* top : {"0", "0.4", "40000", "-3", "x"}) {
+        w.txBeachMax->SetText(top);
+        EXPECT_EQ(Sediment::BeachMax(4, 2), 10) << top;
+    }
+    w.txBeachMax->SetText("12.5");
+    EXPECT_EQ(Sediment::BeachMax(4, 2), 12);
+}
+
+TEST_F(BeachCurves, SketchStoresDraggedPointsEitherWayAndNothingPastTheLast) {
+    frmSed w;
+    w.show();
+    w.Load();
+    // Right to left from point 10 to point 5: curve points 6..11 take the mouse's height.
+    w.pcB_MouseDown(ui::vbLeftButton, 0, 10.2, 3);
+    w.pcB_MouseMove(ui::vbLeftButton, 0, 5.7, 4);
+    for (int i = 1; i <= 50; ++i)
+        EXPECT_FLOAT_EQ(Sediment::BeachCurve(4, 1, i), i >= 6 && i <= 11 ? 4 : i / 5.0f) << i;
+    // Below the picture the height is 0.
+    w.pcB_MouseMove(ui::vbLeftButton, 0, 3.2, -2);
+    EXPECT_FLOAT_EQ(Sediment::BeachCurve(4, 1, 4), 0);
+    w.pcB_MouseUp(ui::vbLeftButton, 0, 3.2, -2);
+    // Past the right edge only points 49 and 50 exist.
+    w.pcB_MouseDown(ui::vbLeftButton, 0, 48.4, 1);
+    w.pcB_MouseMove(ui::vbLeftButton, 0, 75, 7);
+    EXPECT_FLOAT_EQ(Sediment::BeachCurve(4, 1, 49), 7);
+    EXPECT_FLOAT_EQ(Sediment::BeachCurve(4, 1, 50), 7);
+    EXPECT_FLOAT_EQ(Sediment::BeachCurve(4, 1, 48), 48 / 5.0f);
+    w.pcB_MouseUp(ui::vbLeftButton, 0, 75, 7);
+    // Without the button held the mouse stores nothing.
+    w.pcB_MouseMove(0, 0, 20, 9);
+    EXPECT_FLOAT_EQ(Sediment::BeachCurve(4, 1, 20), 4);
+}
+
+TEST_F(BeachCurves, DragOnThePictureSketchesTheCurve) {
+    frmSed w;
+    w.show();
+    w.Load();
+    w.tabPages->SetTab(2);
+    kqt::PictureBox* box = w.pcB;
+    const ui::Picture& pic = box->picture();
+    auto at = [&](double x, double y) {
+        return QPointF(pic.toPxX(x), pic.toPxY(y));
+    };
+    auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButtons held) {
+        QMouseEvent e(type, p, box->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(box, &e);
+    };
+    send(QEvent::MouseButtonPress, at(30.5, 2), Qt::LeftButton);
+    send(QEvent::MouseMove, at(35.5, 8), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(35.5, 8), Qt::NoButton);
+    for (int i = 31; i <= 36; ++i)
+        EXPECT_NEAR(Sediment::BeachCurve(4, 1, i), 8, 0.1) << i;
+    EXPECT_FLOAT_EQ(Sediment::BeachCurve(4, 1, 30), 6);
+}
+
+TEST_F(BeachCurves, ClosingRoundsTheBaseFullnessAndKeepsStorage) {
+    Sediment::BaseBeachRelFull = 0.46f;
+    Sediment::ComputeStorageCapacities(basic::True);
+    Sediment::SandStore(1, 3, 5) = 4321;
+    frmSed w;
+    w.show();
+    w.Load();
+    EXPECT_EQ(w.txBaseBeachRelFull->Text(), "0.5");
+    w.cmdOK->click();
+    EXPECT_FLOAT_EQ(Sediment::BaseBeachRelFull, 0.5f);
+    EXPECT_FLOAT_EQ(Sediment::SandStore(1, 3, 5), 4321);
+    EXPECT_FALSE(w.isLoaded());
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(BeachCurves, BaseFullnessThatReadsZeroIsRefusedAndKept) {
+    Sediment::BaseBeachRelFull = 0.04f;
+    frmSed w;
+    w.show();
+    w.Load();
+    EXPECT_EQ(w.txBaseBeachRelFull->Text(), "0.0");
+    w.cmdOK->click();
+    EXPECT_FLOAT_EQ(Sediment::BaseBeachRelFull, 0.04f);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].text.find("above 0"), std::string::npos);
 }
 
 } // namespace
