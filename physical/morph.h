@@ -29,7 +29,8 @@ void LoadSpateEvents(const std::string& workbook, const std::string& sheet);
 void LoadTribInflows(const std::string& workbook, const std::string& sheet);
 void LoadReachCharacteristics(const std::string& workbook, const std::string& sheet);
 void LoadSubstrate(const std::string& workbook, const std::string& sheet);
-void LoadTribHabitat(const std::string& path);
+// False when the file was refused (a message has told why; the tables are unchanged).
+bool LoadTribHabitat(const std::string& path);
 void SaveTribHabitat(const std::string& path);
 void LoadTribAttributes(const std::string& workbook, const std::string& sheet);
 void LoadFanBasinAreas(const std::string& workbook, const std::string& sheet);

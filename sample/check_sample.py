@@ -781,9 +781,56 @@ def check_dispatch(report, src, scenarios):
 # The application directory
 # ---------------------------------------------------------------------------
 
+# Main-stem flow classes (about 1500 cfs each) of the dam's monthly mean releases.
+MAINSTEM_CLASSES = range(4, 17)
+
+
+def check_trib_habitat(report, src, river):
+    """default.trb: the simulated reaches, 67 lines each; warm tributary habitat where a
+    tributary enters, ponds and warm backwaters where RC90 has backwaters, curves in
+    0..1 and a backwater area above 0 at every main-stem flow of the sample."""
+    path = os.path.join(src, "default.trb")
+    if not os.path.isfile(path):
+        report.fault(path, 0, "file is missing")
+        return
+    lines = read_lines(path)
+    head = lines[0].split() if lines else []
+    if [number(x) for x in head] != [river.first, river.last]:
+        report.fault(path, 1, f"reach range {head} is not the simulated {river.first} to {river.last}")
+        return
+    if len(lines) != 1 + 67 * (river.last - river.first + 1):
+        report.fault(path, 0, f"{len(lines)} lines, not 67 per simulated reach")
+        return
+    phys = os.path.join(src, "physical")
+    bw = {}
+    for _, row in Table(report, os.path.join(phys, "RC90.csv"), ["MVD_Mile", "RCCHAR"]).rows:
+        if row["RCCHAR"] == "BW" and number(row["MVD_Mile"]) is not None:
+            r = river.reach_of(number(row["MVD_Mile"]))
+            bw[r] = bw.get(r, 0) + 1
+    tribs = {river.reach_of(number(row["MVD_Mile"]))
+             for _, row in Table(report, os.path.join(phys, "TribAttributes.csv"),
+                                 ["MVD_Mile"]).rows if number(row["MVD_Mile"]) is not None}
+    for i, r in enumerate(range(river.first, river.last + 1)):
+        at = 2 + 67 * i
+        values = [number(x) for x in lines[at - 1:at + 66]]
+        if None in values:
+            report.fault(path, at + values.index(None), "not a number")
+            continue
+        access, sizes = values[0], [values[1 + 22 * k] for k in range(3)]
+        curves = [values[2 + 22 * k:23 + 22 * k] for k in range(3)]
+        for k in range(3):
+            if any(not 0 <= v <= 1 for v in curves[k]):
+                report.fault(path, at + 2 + 22 * k, f"reach {r}: a curve value outside 0..1")
+        if (access > 0 and sizes[0] > 0) != (r in tribs):
+            report.fault(path, at, f"reach {r}: tributary habitat does not match TribAttributes.csv")
+        if bw.get(r, 0) > 0 and (sizes[2] <= 0 or
+                                 min(curves[2][j] for j in MAINSTEM_CLASSES) <= 0):
+            report.fault(path, at + 45, f"reach {r} has backwaters but no warm backwater area")
+
+
 def copied_files(src):
     names = ["Reaches.csv", "start_message.txt", "diurnal_scenarios.txt", "default.exp",
-             "default.bhp"]
+             "default.bhp", "default.trb"]
     names += [os.path.basename(p) for p in sorted(glob.glob(os.path.join(src, "*.sts")))]
     names += [os.path.join("hydro", f"cy{m}96.prn") for m in MONTHS]
     names += [os.path.join("hydro", f"{m}96.hpr") for m in MONTHS]
@@ -1044,6 +1091,7 @@ def check(src, app=None, workbooks=False, database=False):
     if river.reaches:
         check_physical(report, src, river)
         check_production(report, src, river)
+        check_trib_habitat(report, src, river)
     check_riverware(report, src)
     check_dispatch(report, src, read_scenarios(report, src))
     if app:

@@ -281,6 +281,57 @@ def morphology(out, rng):
               [[fmt(m, 2), fmt(a, 2)] for m, a in fans])
     substrate(out, rng)
     pools_and_eddies(out)
+    return {r: sum(1 for m, _, _, rc in deposits if rc == "BW" and reach_of(m) == r)
+            for r in range(FIRST_REACH, LAST_REACH + 1)}
+
+
+# ---------------------------------------------------------------------------
+# Tributary and backwater habitat (default.trb)
+# ---------------------------------------------------------------------------
+
+# The warm tributary mouths: accessible length (ft) and usable width (ft).
+TRIB_HABITAT = {3: (5280, 25), 8: (3600, 40)}
+# Pond area of a reach with backwaters (ft2) and the mean area of one warm backwater
+# (ft2), by reach character: the flats hold the widest backwaters.
+POND_AREA = {"flats": 60000, "canyon": 25000, "gorge": 15000, "riffle": 20000,
+             "backwater": 90000}
+BACKWATER_AREA = {"flats": 40000, "canyon": 18000, "gorge": 12000, "riffle": 15000,
+                  "backwater": 50000}
+
+
+def basic_number(x):
+    """A number as the program's zoned lines print it: general form, a leading blank
+    when not negative, no zero before the point, and a trailing blank."""
+    text = f"{x:.7g}"
+    if text.startswith("0."):
+        text = text[1:]
+    elif text.startswith("-0."):
+        text = "-" + text[2:]
+    return (text if text.startswith("-") else " " + text) + " "
+
+
+def tributary_habitat(out, backwaters):
+    # Flow classes: tributary class j ~ 15 j cfs, main-stem class j ~ 1500 j cfs. The
+    # tributary's usable extent grows with its flow; ponds and warm backwaters are
+    # largest at moderate main-stem flows (about 9,000 and 7,500 cfs) and shrink as the
+    # river floods them or drains them, but never vanish within the sample's flows.
+    trib_curve = [min(1.0, round(0.15 + 0.85 * j / 12, 3)) for j in range(21)]
+    pond_curve = [round(math.exp(-((j - 6) / 5) ** 2), 3) for j in range(21)]
+    bw_curve = [round(math.exp(-((j - 5) / 5) ** 2), 3) for j in range(21)]
+    first = basic_number(FIRST_REACH)
+    lines = [first + " " * (14 - len(first)) + basic_number(LAST_REACH)]
+    for r in range(FIRST_REACH, LAST_REACH + 1):
+        kind = REACHES[r - 1][3]
+        length, width = TRIB_HABITAT.get(r, (0, 0))
+        has_bw = backwaters[r] > 0
+        lines.append(basic_number(length))
+        for size, curve in ((width, trib_curve if width else [0] * 21),
+                            (POND_AREA[kind] if has_bw else 0, pond_curve),
+                            (BACKWATER_AREA[kind] if has_bw else 0, bw_curve)):
+            lines.append(basic_number(size))
+            lines.extend(basic_number(v) for v in curve)
+    with open(os.path.join(out, "default.trb"), "w", newline="") as f:
+        f.write("".join(line + "\r\n" for line in lines))
 
 
 # Bed make-up by discharge level (fines, sand, gravel/cobble, talus, bedrock):
@@ -677,7 +728,7 @@ def main(argv):
     exp_file(out)
     scenario_file(out)
     stars_out(out, cross_sections(rng))
-    morphology(out, rng)
+    backwaters = morphology(out, rng)
     flows = tributary_flows(rng)
     tributaries(out, flows)
     spates(out, rng)
@@ -689,6 +740,7 @@ def main(argv):
     camps(out, rng)
     hydro_files(out, rng)
     lower_production(out)
+    tributary_habitat(out, backwaters)
     return 0
 
 

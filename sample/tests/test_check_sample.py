@@ -77,6 +77,8 @@ CASES = [
      set_cell(13)("1950000"), "scenario_parameters.csv, row 3"),
     ("a pattern code with no pattern", "default.exp", 40, lambda t: t.replace(",1,", ",4,"),
      "default.exp, row 40"),
+    ("a reach with backwaters but no warm backwater", "default.trb", 47, lambda t: " 0 \r",
+     "default.trb, row 47"),
 ]
 
 

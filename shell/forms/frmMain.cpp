@@ -1,6 +1,7 @@
 #include "shell/forms/frmMain.h"
 
 #include "biology/Popsubs.h"
+#include "biology/forms/TribHab.h"
 #include "biology/Production.h"
 #include "display/forms/ProfShow.h"
 #include "display/forms/frmGraphs.h"
@@ -159,9 +160,9 @@ void frmMain::buildMenus() {
     item(file, "MnuSavePopPars", "Save Population Parameters", later,
          [this] { MnuSavePopPars_Click(); });
     separator(file, "mnublank4");
-    item(file, "mnuLoadTribHabData", "Load Tributary Habitat Data", later,
+    item(file, "mnuLoadTribHabData", "Load Tributary Habitat Data", live,
          [this] { mnuLoadTribHabData_Click(); });
-    item(file, "mnuSaveTribHabData", "Save Tributary Habitat Data", later,
+    item(file, "mnuSaveTribHabData", "Save Tributary Habitat Data", live,
          [this] { mnuSaveTribHabData_Click(); });
     separator(file, "mnublank6");
     item(file, "mnuLoadRec", "Load Recreation Submodel Parameters", live,
@@ -195,7 +196,7 @@ void frmMain::buildMenus() {
     QMenu* animal = submenu(par, "mnuAnimal", "Animal Populations");
     item(animal, "mnupopdyn", "Population dynamics parameters", later);
     item(animal, "mnupophab", "Habitat linkage relationships", later);
-    item(animal, "mnuTribHab", "Tributary/Backwater Habitat", later);
+    item(animal, "mnuTribHab", "Tributary/Backwater Habitat", live, [this] { mnuTribHab_Click(); });
     item(animal, "trophlink", "Trophic linkages", later);
     QMenu* rec = submenu(par, "mnuRecreation", "Recreation");
     item(rec, "mnuTrout", "Trout Angling", later);
@@ -232,15 +233,13 @@ void frmMain::SetMenuVisible(const std::string& name, bool visible) {
 // A File menu item: the hourglass, the dialog, and the loader or saver with the chosen name,
 // which then becomes the file's name; a cancelled dialog loads or saves nothing.
 void frmMain::fileItem(bool save, const char* title, const char* ext, std::string& current,
-                       const std::function<void(const std::string&)>& call) {
+                       const std::function<bool(const std::string&)>& call) {
     ui::SetHourglass(true);
     try {
         const std::string name = save ? Util::SaveFileDialog(title, ext, current)
                                       : Util::OpenFileDialog(title, ext, current);
-        if (!name.empty()) {
-            call(name);
+        if (!name.empty() && call(name))
             current = name;
-        }
     } catch (...) {
         ui::SetHourglass(false);
         throw;
@@ -250,12 +249,23 @@ void frmMain::fileItem(bool save, const char* title, const char* ext, std::strin
 
 void frmMain::loadFile(const char* title, const char* ext, std::string& current,
                        const std::function<void(const std::string&)>& loader) {
+    fileItem(false, title, ext, current, [&](const std::string& name) {
+        loader(name);
+        return true;
+    });
+}
+
+void frmMain::loadCheckedFile(const char* title, const char* ext, std::string& current,
+                              const std::function<bool(const std::string&)>& loader) {
     fileItem(false, title, ext, current, loader);
 }
 
 void frmMain::saveFile(const char* title, const char* ext, std::string& current,
                        const std::function<void(const std::string&)>& saver) {
-    fileItem(true, title, ext, current, saver);
+    fileItem(true, title, ext, current, [&](const std::string& name) {
+        saver(name);
+        return true;
+    });
 }
 
 void frmMain::mnuGraphSet_Click() {
@@ -294,11 +304,16 @@ void frmMain::MnuSavePopPars_Click() {
              Popsubs::SaveParameters);
 }
 void frmMain::mnuLoadTribHabData_Click() {
-    loadFile("Load Tributary Habitat Data", "trb", Main::TribHabFile, morph::LoadTribHabitat);
+    loadCheckedFile("Load Tributary Habitat Data", "trb", Main::TribHabFile,
+                    morph::LoadTribHabitat);
 }
 void frmMain::mnuSaveTribHabData_Click() {
     saveFile("Save Tributary Habitat Information", "trb", Main::TribHabFile,
              morph::SaveTribHabitat);
+}
+void frmMain::mnuTribHab_Click() {
+    TribHab form;
+    Util::ShowForm(form, *this);
 }
 void frmMain::mnuLoadRec_Click() {
     bool loaded = false;

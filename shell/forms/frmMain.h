@@ -47,6 +47,7 @@ public:
     void MnuSavePopPars_Click();
     void mnuLoadTribHabData_Click();
     void mnuSaveTribHabData_Click();
+    void mnuTribHab_Click();
     void mnuLoadRec_Click();
     void mnuSaveRec_Click();
     void mnuLoadMVDExp_Click();
@@ -96,9 +97,12 @@ private:
     QMenu* submenu(QMenu* menu, const char* name, const char* caption);
     void separator(QMenu* menu, const char* name);
     void fileItem(bool save, const char* title, const char* ext, std::string& current,
-                  const std::function<void(const std::string&)>& call);
+                  const std::function<bool(const std::string&)>& call);
     void loadFile(const char* title, const char* ext, std::string& current,
                   const std::function<void(const std::string&)>& loader);
+    // For a loader that says whether it took the file: a refused file leaves the name as it was.
+    void loadCheckedFile(const char* title, const char* ext, std::string& current,
+                         const std::function<bool(const std::string&)>& loader);
     void saveFile(const char* title, const char* ext, std::string& current,
                   const std::function<void(const std::string&)>& saver);
     void endProgram();

@@ -1,4 +1,5 @@
 #include "physical/Physical.h"
+#include "physical/morph.h"
 #include "physical/Sediment.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main_windows.h"
@@ -291,6 +292,7 @@ TEST(SampleStartUp, BothModesStartAndRunAYear) {
         EXPECT_EQ(Main::NReaches, 13);
         EXPECT_EQ(Main::FirstReach, 2);
         EXPECT_GE(Physical::NDiurnalScenarios, 1);
+        EXPECT_EQ(morph::TribAccessLength(3), 5280); // the sample's tributary habitat
         Main::HeadlessPanel().startYear = "48";
         Main::HeadlessPanel().nYears = "1";
         Main::PrepareRun();

@@ -1,0 +1,117 @@
+// The tributary habitat file: written and read back to the seven digits it is written with,
+// a file of other reaches filling its own reaches, and damaged or misfitting files refused
+// with a message while the tables keep what they held.
+#include "physical/morph.h"
+#include "river_fixture.h"
+
+#include <sstream>
+
+using testing::HasSubstr;
+
+namespace {
+
+// Five reaches, 2..4 simulated.
+class TribHabitatFile : public RiverTest {
+protected:
+    void SetUp() override {
+        RiverTest::SetUp();
+        river({{0, 10}, {10, 20}, {20, 30}, {30, 40}, {40, 50}}, 2, 4);
+        for (int r = 1; r <= 5; ++r) {
+            morph::TribAccessLength(r) = 1000.25f * r;
+            for (int k = 1; k <= 3; ++k) {
+                morph::TribHabMax(k, r) = 12345.67f * k + r;
+                for (int j = 0; j <= 20; ++j)
+                    morph::TribHabCurve(k, r, j) = (j + k + r) / 64.0f;
+            }
+        }
+    }
+    // A file of the given reaches whose every value is v.
+    static std::string fileOf(int first, int last, float v) {
+        std::ostringstream s;
+        s << first << " " << last << "\r\n";
+        for (int r = first; r <= last; ++r)
+            for (int i = 0; i < 67; ++i)
+                s << v << "\r\n";
+        return s.str();
+    }
+};
+
+TEST_F(TribHabitatFile, WrittenAndReadBackGivesEveryValueOfTheSimulatedReaches) {
+    morph::TribHabCurve(2, 3, 20) = 0.1234567f;
+    morph::SaveTribHabitat("river.trb");
+    const std::string text = readBytes("river.trb");
+    EXPECT_THAT(text, testing::StartsWith(" 2             4 \r\n 2000.5 \r\n 12347.67 \r\n"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 3 * 67);
+
+    const auto access = morph::TribAccessLength;
+    const auto sizes = morph::TribHabMax;
+    const auto curves = morph::TribHabCurve;
+    morph::TribAccessLength.Fill(0);
+    morph::TribHabMax.Fill(0);
+    morph::TribHabCurve.Fill(0);
+    EXPECT_TRUE(morph::LoadTribHabitat("river.trb"));
+    EXPECT_TRUE(messages().empty());
+    for (int r = 2; r <= 4; ++r) {
+        EXPECT_EQ(morph::TribAccessLength(r), access(r));
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(basic::GenS(morph::TribHabMax(k, r)), basic::GenS(sizes(k, r)));
+            for (int j = 0; j <= 20; ++j)
+                EXPECT_EQ(basic::GenS(morph::TribHabCurve(k, r, j)),
+                          basic::GenS(curves(k, r, j)));
+        }
+    }
+    EXPECT_EQ(morph::TribHabCurve(2, 3, 20), 0.1234567f);
+    // Reaches outside the file are not touched.
+    EXPECT_EQ(morph::TribAccessLength(1), 0);
+    EXPECT_EQ(morph::TribHabMax(3, 5), 0);
+}
+
+TEST_F(TribHabitatFile, FileOfOtherReachesInsideTheTableFillsItsOwnReaches) {
+    writeBytes("other.trb", fileOf(1, 2, 0.5f));
+    const float reach3 = morph::TribHabCurve(1, 3, 7);
+    EXPECT_TRUE(morph::LoadTribHabitat("other.trb"));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(morph::TribAccessLength(1), 0.5f);
+    EXPECT_EQ(morph::TribHabCurve(3, 2, 20), 0.5f);
+    EXPECT_EQ(morph::TribHabCurve(1, 3, 7), reach3);
+}
+
+TEST_F(TribHabitatFile, DamagedOrMisfittingFilesAreRefusedAndTheTablesKept) {
+    std::string shortFile = fileOf(2, 4, 0.25f);
+    shortFile.resize(shortFile.size() - 6 * 6); // six lines of "0.25\r\n" short
+    std::string word = fileOf(2, 4, 0.25f);
+    word.replace(word.find("0.25", 200), 4, "wide");
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"short.trb", shortFile, {"short.trb", "line 197", "unchanged"}},
+        {"word.trb", word, {"word.trb", "line ", "wide"}},
+        {"zero.trb", fileOf(0, 3, 0.25f), {"zero.trb", "reaches 0 to 3", "1 to 5"}},
+        {"beyond.trb", fileOf(4, 6, 0.25f), {"reaches 4 to 6", "1 to 5", "2 to 4 simulated"}},
+        {"falling.trb", fileOf(4, 2, 0.25f), {"reaches 4 to 2"}},
+    };
+    const auto access = morph::TribAccessLength;
+    const auto sizes = morph::TribHabMax;
+    const auto curves = morph::TribHabCurve;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(c.name, c.text);
+        msgs_->clear();
+        EXPECT_FALSE(morph::LoadTribHabitat(c.name));
+        ASSERT_EQ(messages().size(), 1u);
+        for (const auto& s : c.said)
+            EXPECT_THAT(messages()[0].text, HasSubstr(s));
+        for (int r = 1; r <= 5; ++r) {
+            EXPECT_EQ(morph::TribAccessLength(r), access(r));
+            for (int k = 1; k <= 3; ++k) {
+                EXPECT_EQ(morph::TribHabMax(k, r), sizes(k, r));
+                for (int j = 0; j <= 20; ++j)
+                    EXPECT_EQ(morph::TribHabCurve(k, r, j), curves(k, r, j));
+            }
+        }
+    }
+}
+
+} // namespace
