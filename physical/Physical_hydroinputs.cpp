@@ -87,6 +87,10 @@ void WriteExpSequence(const std::string& path) {
 }
 
 void ReadReleaseVolumes(const std::string& workbook, const std::string& sheet, Integer column) {
+    ReadReleaseRecord(workbook, sheet, column);
+}
+
+bool ReadReleaseRecord(const std::string& workbook, const std::string& sheet, Integer column) {
     Array<float> annual(Bnd(48, 148));
     Array<float> volume = RelVol;
     Array<float> warmUp = WarmUpRelVol;
@@ -121,11 +125,12 @@ void ReadReleaseVolumes(const std::string& workbook, const std::string& sheet, I
             return j < 600;
         });
     if (!read)
-        return;
+        return false;
     RelVol = std::move(volume);
     AnnRelVol = std::move(annual);
     WarmUpRelVol = std::move(warmUp);
     problems.report();
+    return true;
 }
 
 void ReadSpikeFlags(const std::string& workbook, const std::string& sheet) {

@@ -19,6 +19,11 @@ extern basic::Array<basic::Integer> DiurnalCode;
 // By year (48 To 148): the sum of the year's monthly release volumes, acre-feet.
 extern basic::Array<float> AnnRelVol;
 
+// ReadReleaseVolumes, telling whether the sheet was read: false when it could not be (the
+// reason has been shown and RelVol, AnnRelVol and the warm-up volumes are as they were).
+bool ReadReleaseRecord(const std::string& workbook, const std::string& sheet,
+                       basic::Integer column = 0);
+
 // Spike months of the trace in use (column TraceNo of a spike sheet).
 void ReadSpikeFlags(const std::string& workbook, const std::string& sheet);
 

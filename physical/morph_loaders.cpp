@@ -100,8 +100,19 @@ void LoadSpateEvents(const std::string& workbook, const std::string& sheet) {
 }
 
 void LoadTribInflows(const std::string& workbook, const std::string& sheet) {
+    ReadTribInflows(workbook, sheet);
+}
+
+void SumTribInflows(int lastMonth) {
+    // Inflow accumulated down the simulated reaches.
+    for (int m = 1; m <= std::min(lastMonth, 600); ++m)
+        for (int r = FirstReach; r <= LastReach; ++r)
+            CumTribFlow(r, m) = (r > FirstReach ? CumTribFlow(r - 1, m) : 0.0f) + TribFlow(r, m);
+}
+
+bool ReadTribInflows(const std::string& workbook, const std::string& sheet) {
     MgLPerGFt3 = static_cast<float>(1000.0 / 28.317);
-    Array<float> flow = TribFlow, flowOrig = TribFlowOrig, cum = CumTribFlow;
+    Array<float> flow = TribFlow, flowOrig = TribFlowOrig;
     Array<float> conc = TribSedConc, concOrig = TribSedConcOrig;
     inputs::RowProblems problems(where(workbook, sheet));
     SiteReach site;
@@ -129,17 +140,14 @@ void LoadTribInflows(const std::string& workbook, const std::string& sheet) {
             return true;
         });
     if (!read)
-        return;
-    // Inflow accumulated down the simulated reaches, to the last month of the sheet.
-    for (int m = 1; m <= std::min(lastMonth, 600); ++m)
-        for (int r = FirstReach; r <= LastReach; ++r)
-            cum(r, m) = (r > FirstReach ? cum(r - 1, m) : 0.0f) + flow(r, m);
+        return false;
     TribFlow = std::move(flow);
     TribFlowOrig = std::move(flowOrig);
-    CumTribFlow = std::move(cum);
     TribSedConc = std::move(conc);
     TribSedConcOrig = std::move(concOrig);
+    SumTribInflows(lastMonth); // to the last month of the sheet
     problems.report();
+    return true;
 }
 
 void LoadReachCharacteristics(const std::string& workbook, const std::string& sheet) {

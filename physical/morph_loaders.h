@@ -31,6 +31,13 @@ extern basic::Array<std::string> SubstrateName;
 // boundary of two reaches belongs to the upstream one; 0 when no reach holds it.
 basic::Integer ReachOfMile(float mile);
 
+// LoadTribInflows, telling whether the sheet was read: false when it could not be (the reason
+// has been shown and the tributary tables are as they were).
+bool ReadTribInflows(const std::string& workbook, const std::string& sheet);
+// CumTribFlow of record months 1..lastMonth: each simulated reach's tributary inflow summed
+// with the reaches above it.
+void SumTribInflows(int lastMonth);
+
 // Substrate fractions of each stage slice: those of the discharge level its mid-height reaches.
 void ComputeSliceSubstrate();
 

@@ -5,6 +5,7 @@
 #include "physical/Physical_month.h"
 #include "physical/Physical_scenario.h"
 #include "physical/Processor_process.h"
+#include "physical/forms/editor_layout.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
@@ -24,10 +25,7 @@
 
 namespace {
 
-// Places in pixels of the designed window (15 twips each at the usual screen).
-QRect at(int x, int y, int w, int h) {
-    return kqt::toPx(ui::Rect{x * 15.0, y * 15.0, w * 15.0, h * 15.0});
-}
+using editors::at;
 
 // What the editor keeps while the program runs, from one opening of the window to the next.
 struct KeptState {
@@ -102,25 +100,6 @@ protected:
 
 private:
     std::function<void()> up_, down_;
-};
-
-// A click on the caption beside an option button clicks the button (its caption wraps over
-// several lines, which an option button's own caption cannot).
-class ClickForward : public QObject {
-public:
-    ClickForward(QObject* parent, QAbstractButton* target) : QObject(parent), target_(target) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease && target_->isEnabled()) {
-            target_->click();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    QAbstractButton* target_;
 };
 
 // A whole number typed into a box: its leading number rounded, or nothing when it does not fit
@@ -307,7 +286,7 @@ void frmPolicy::buildThirdTab(QWidget* p) {
         // The long captions wrap in a label beside the button.
         auto* l = caption(frType, opSpikeType[i]->text().toStdString().c_str(),
                           i == 2 ? at(32, 24, 440, 62) : at(32, 96, 440, 40));
-        l->installEventFilter(new ClickForward(l, opSpikeType[i]));
+        editors::forwardClicks(l, opSpikeType[i]);
         opSpikeType[i]->setToolTip(opSpikeType[i]->text());
         opSpikeType[i]->setAccessibleName(opSpikeType[i]->text());
         opSpikeType[i]->setText("");
@@ -364,14 +343,7 @@ void frmPolicy::buildThirdTab(QWidget* p) {
 // Centred over a main window smaller than itself, the window would start off the screen.
 void frmPolicy::showEvent(QShowEvent* e) {
     kqt::Form::showEvent(e);
-    if (const QScreen* screen = this->screen()) {
-        const QRect room = screen->availableGeometry();
-        QPoint p = pos();
-        p.setX(std::clamp(p.x(), room.left(), std::max(room.left(), room.right() - width())));
-        p.setY(std::clamp(p.y(), room.top(), std::max(room.top(), room.bottom() - height())));
-        if (p != pos())
-            move(p);
-    }
+    editors::keepOnScreen(*this);
 }
 
 // ---- opening ------------------------------------------------------------------------------

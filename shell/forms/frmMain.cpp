@@ -11,9 +11,11 @@
 #include "display/forms/frmSetGraphics.h"
 #include "display/graphics_setup.h"
 #include "physical/Sediment_profile.h"
+#include "physical/forms/DisSedIn.h"
 #include "physical/forms/frmPolicy.h"
 #include "physical/forms/frmSed.h"
 #include "physical/forms/frmSedProfile.h"
+#include "physical/forms/frmTemp.h"
 #include "physical/forms/frmXSections.h"
 #include "display/Graphs.h"
 #include "display/VectorMap.h"
@@ -182,8 +184,10 @@ void frmMain::buildMenus() {
     policy->setObjectName("mnuPolicy");
     item(policy, "mnuMVDRelease", "Set MVD Release Hydrograph (Diurnal/Spike)", live,
          [this] { mnuMVDRelease_Click(); });
-    item(policy, "mnuHydSedInput", "Set MVD Monthly Hydrograph/Tributary Flow", later);
-    item(policy, "setexptemp", "Set MVD outflow temperature", later);
+    item(policy, "mnuHydSedInput", "Set MVD Monthly Hydrograph/Tributary Flow", live,
+         [this] { mnuHydSedInput_Click(); });
+    item(policy, "setexptemp", "Set MVD outflow temperature", live,
+         [this] { setexptemp_Click(); });
     item(policy, "MnuPopharv", "Animal harvest rates", later);
     item(policy, "mnupophatch", "Hatchery production", later);
 
@@ -342,6 +346,14 @@ void frmMain::mnuSaveMVDExp_Click() {
 }
 void frmMain::mnuExit_Click() {
     endProgram();
+}
+void frmMain::mnuHydSedInput_Click() {
+    DisSedIn editor;
+    Util::ShowForm(editor, *this);
+}
+void frmMain::setexptemp_Click() {
+    frmTemp editor;
+    Util::ShowForm(editor, *this);
 }
 void frmMain::mnuMVDRelease_Click() {
     frmPolicy policy;

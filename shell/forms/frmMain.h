@@ -54,6 +54,8 @@ public:
     void mnuSaveMVDExp_Click();
     void mnuDump_Click();
     void mnuMVDRelease_Click();
+    void mnuHydSedInput_Click();
+    void setexptemp_Click();
     void mnuExit_Click();
     // Parameters and View menus
     void mnuSed_Click();

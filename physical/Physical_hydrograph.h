@@ -1,0 +1,65 @@
+// Physical: the monthly hydrograph and tributary input editor's model side — the editor's
+// series kept from one opening to the next, the tributaries' sediment rating curves, drawing a
+// one-year pattern with the mouse, and the commit of the series into the month tables of the
+// dam's release and the tributaries' inflow and sediment.
+#pragma once
+#include "platform/basic/basic.h"
+#include "platform/ui/ui_picture.h"
+
+#include <string>
+
+namespace Physical {
+
+// The editor's series: 1 the dam's monthly release volume (acre-feet), 2 and 3 the inflow of
+// the first and second tributary (cfs). Kept while the program runs.
+struct HydrographSeries {
+    basic::Array<float> values{basic::Bnd(0, 3), basic::Bnd(0, 600)};
+    basic::Long yMax[4] = {0, 2000000, 100, 3000};
+    basic::Integer seqType[4] = {0, 1, 1, 1}; // 1 record, 2 user one-year, 3 one year repeated
+    basic::Integer repYear[4] = {0, 70, 70, 70};
+    int current = 1;
+    bool drawing = false;
+    int lastX = 0;
+};
+HydrographSeries& HydrographEditor();
+
+// Sediment rating curves of the two tributaries (mg/L for a flow in cfs); kind "sand", any
+// other text the fines; the second's fines depend on the month (July to October apart).
+float Vetrased(float flow, const std::string& kind);
+float KSRsed(float flow, int month, const std::string& kind);
+
+// The months a series shows: 600 for the record type, else 12.
+int SeriesMonths(const HydrographSeries& h, int s);
+// Sum of months 1..12 of a series.
+float SeriesYearVolume(const HydrographSeries& h, int s);
+// Draws series s as red bars under its Y maximum, with month ticks for a one-year pattern.
+void PlotSeries(ui::Picture& plot, const HydrographSeries& h, int s);
+
+// Mouse drawing on the plot of a one-year series, in the plot's scale (x months 0..12).
+void DrawPress(HydrographSeries& h, double x);
+// While drawing: months from the last drawn position to Int(x) take y (below 0 taken as 0),
+// for type 2 also into UserMonSeq; the bar is painted. True when months changed.
+bool DrawMove(HydrographSeries& h, ui::Picture& plot, double x, double y);
+void DrawRelease(HydrographSeries& h);
+
+// The record month of January of a two-digit repeat year.
+int RepeatYearJanuary(int year);
+// Fills a one-year series from its repeat year: the dam's from the release record in use, a
+// tributary's from the tributary sheet. False (series kept) when a sheet could not be read.
+bool LoadRepeatYear(HydrographSeries& h, int s);
+// The reach of series 2 or 3 (0 when that tributary does not exist).
+int SeriesReach(int s);
+
+// What "Exit" stores besides the series.
+struct HydrographSettings {
+    float maxRelSeasonAdjust = 0;
+    bool relative = false;
+    bool histMVDSSConc = false;
+    float mvdSSConc = 0, preMVDPropSand = 0, postMVDPropSand = 0;
+};
+// The commit: the dam's release volumes, each existing tributary's inflow and sediment, the
+// inflow accumulated down the reaches and the dam's sediment settings. False, with a message
+// and nothing stored, when a relative pattern has months that sum to 0.
+bool CommitHydrograph(const HydrographSeries& h, const HydrographSettings& s);
+
+} // namespace Physical

@@ -1,0 +1,417 @@
+#include "physical/forms/DisSedIn.h"
+
+#include "physical/Physical.h"
+#include "physical/Physical_hydrograph.h"
+#include "physical/Physical_hydroinputs.h"
+#include "physical/Sediment_parfile.h"
+#include "physical/morph.h"
+#include "physical/morph_loaders.h"
+#include "physical/forms/editor_layout.h"
+#include "platform/basic/basic.h"
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/ui/ui_host.h"
+#include "platform/workbook/workbook.h"
+#include "shell/Main.h"
+
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using editors::at;
+
+kqt::Label* caption(QWidget* parent, const char* text, QRect where) {
+    auto* l = new kqt::Label(parent);
+    l->SetCaption(text);
+    l->setGeometry(where);
+    l->setWordWrap(true);
+    return l;
+}
+
+kqt::TextBox* textBox(QWidget* parent, QRect where) {
+    auto* t = new kqt::TextBox(parent);
+    t->setGeometry(where);
+    return t;
+}
+
+Physical::HydrographSeries& H() { return Physical::HydrographEditor(); }
+
+} // namespace
+
+DisSedIn::DisSedIn(QWidget* parent) : kqt::Form(parent) {
+    SetCaption("Define Water and Sediment Discharge Monthly Patterns");
+    resize(at(0, 0, 905, 580).size());
+    setStyle({false, true, false, false, false});
+
+    cbTribList = new kqt::ComboBox(this);
+    cbTribList->setGeometry(at(10, 10, 220, 24));
+    frDrawFrame = new kqt::Frame(this);
+    frDrawFrame->SetCaption("Monthly Sequence of Discharge (AC-FT for MVD, CFS for tributaries)");
+    frDrawFrame->setGeometry(at(10, 42, 600, 360));
+    lbYAxis = caption(frDrawFrame, "Total Monthly Release (ac-ft)", at(10, 24, 580, 18));
+    txYMax = textBox(frDrawFrame, at(10, 46, 95, 24));
+    SetFlow = new kqt::PictureBox(frDrawFrame);
+    SetFlow->setGeometry(at(110, 46, 480, 240));
+    SetFlow->setMouseTracking(true);
+    const char* months[4] = {"", "Jan.", "June", "Dec."};
+    const int monthX[4] = {0, 110, 330, 560};
+    for (int i = 1; i <= 3; ++i)
+        lbMonth[i] = caption(frDrawFrame, months[i], at(monthX[i], 288, 40, 18));
+    caption(frDrawFrame, "Current Value:", at(10, 310, 95, 18));
+    lbCurVal = caption(frDrawFrame, "", at(110, 310, 140, 18));
+    lbAnnVolCap = caption(frDrawFrame, "Annual volume (ac-ft)", at(300, 310, 150, 18));
+    lbAnnVol = caption(frDrawFrame, "", at(455, 310, 135, 18));
+    caption(frDrawFrame, "Apply constant volume/discharge across all months:",
+            at(10, 334, 330, 18));
+    txConstFlow = textBox(frDrawFrame, at(345, 331, 110, 24));
+
+    const char* types[4] = {"", "Historical or Riverware (RW)  Monthly Pattern (48-97)",
+                            "User-defined monthly sequence for one year (repeated across years)",
+                            "Repeat monthly sequence from year:"};
+    for (int i = 1; i <= 3; ++i) {
+        opSeqType[i] = new kqt::OptionButton(this);
+        opSeqType[i]->setText(types[i]);
+        opSeqType[i]->setGeometry(at(10, 410 + 26 * (i - 1), i == 3 ? 250 : 450, 24));
+        opSeqType[i]->Click = [this, i] { opSeqType_Click(i); };
+    }
+    txRepYr = textBox(this, at(265, 462, 60, 24));
+
+    caption(this, "Monthly release sequence from MVD", at(620, 42, 275, 18));
+    cbMonRel = new kqt::ComboBox(this);
+    cbMonRel->setGeometry(at(620, 60, 275, 24));
+    caption(this, "Riverware hydrologic trace #", at(620, 92, 275, 18));
+    cbRun = new kqt::ComboBox(this);
+    cbRun->setGeometry(at(620, 110, 120, 24));
+
+    frMVD = new kqt::Frame(this);
+    frMVD->SetCaption("MVD Seasonal Monthly Release");
+    frMVD->setGeometry(at(620, 144, 275, 128));
+    chkRelative = new kqt::CheckBox(frMVD);
+    chkRelative->setGeometry(at(10, 24, 20, 22));
+    auto* relative =
+        caption(frMVD, "Relative pattern in monthly release volumes", at(32, 22, 238, 26));
+    editors::forwardClicks(relative, chkRelative);
+    caption(frMVD, "Max. annual release (million ac-ft) when relative pattern can be applied",
+            at(10, 52, 185, 66));
+    txMaxRelSeasonAdjust = textBox(frMVD, at(200, 66, 65, 24));
+
+    caption(this, "MVD ouflow suspended sediment concentration (mg/l)", at(620, 284, 200, 36));
+    txMVDSSConc = textBox(this, at(825, 290, 70, 24));
+    caption(this, "Proportion of sand in MVD suspended sediment outflow", at(620, 322, 275, 34));
+    caption(this, "Pre-Dam", at(620, 362, 58, 18));
+    txPreMVDPropSand = textBox(this, at(680, 359, 60, 24));
+    caption(this, "Post-Dam", at(750, 362, 65, 18));
+    txPostMVDPropSand = textBox(this, at(820, 359, 60, 24));
+    chkHistMVDSSConc = new kqt::CheckBox(this);
+    chkHistMVDSSConc->setGeometry(at(620, 394, 20, 22));
+    auto* hist = caption(this,
+                         "Use historical Ruvo Ferry suspended sediment data for pre-dam years "
+                         "(48-63, or first 16 yrs of RW run)",
+                         at(642, 392, 253, 52));
+    editors::forwardClicks(hist, chkHistMVDSSConc);
+
+    Label1 = caption(this, "Press return key to enter changes in text boxes", at(470, 500, 330, 18));
+    cmdExit = new kqt::CommandButton(this);
+    cmdExit->setText("Exit");
+    cmdExit->setGeometry(at(400, 536, 105, 30));
+
+    cbTribList->Click = [this] { cbTribList_Click(); };
+    cbMonRel->Click = [this] { cbMonRel_Click(); };
+    cbRun->Click = [this] { cbRun_Click(); };
+    chkRelative->Click = [this] { chkRelative_Click(); };
+    txConstFlow->KeyPress = [this](int& k) { txConstFlow_KeyPress(k); };
+    txRepYr->KeyPress = [this](int& k) { txRepYr_KeyPress(k); };
+    txYMax->KeyPress = [this](int& k) { txYMax_KeyPress(k); };
+    cmdExit->Click = [this] { cmdExit_Click(); };
+    ui::Picture& pic = SetFlow->picture();
+    pic.MouseDown = [this](int b, int s, double x, double y) { SetFlow_MouseDown(b, s, x, y); };
+    pic.MouseMove = [this](int b, int s, double x, double y) { SetFlow_MouseMove(b, s, x, y); };
+    pic.MouseUp = [this](int b, int s, double x, double y) { SetFlow_MouseUp(b, s, x, y); };
+}
+
+void DisSedIn::showEvent(QShowEvent* e) {
+    kqt::Form::showEvent(e);
+    editors::keepOnScreen(*this);
+}
+
+void DisSedIn::Form_Load() {
+    ui::SetHourglass(true);
+    loading_ = true;
+    struct Done {
+        DisSedIn* w;
+        ~Done() {
+            w->loading_ = false;
+            ui::SetHourglass(false);
+        }
+    } done{this};
+    PopulateListBoxes();
+    txMaxRelSeasonAdjust->SetText(basic::CStr(Sediment::MaxRelSeasonAdjust));
+    chkRelative->SetValue(Sediment::RelativeSeasonal ? 1 : 0);
+    chkHistMVDSSConc->SetValue(Sediment::HistMVDSSConc ? 1 : 0);
+    txMVDSSConc->SetText(basic::Format(Sediment::MVDSSConc, "0.0"));
+    txPreMVDPropSand->SetText(basic::Format(Sediment::PreMVDPropSand, "0.000"));
+    txPostMVDPropSand->SetText(basic::Format(Sediment::PostMVDPropSand, "0.000"));
+    H().current = 1;
+    if (cbTribList->ListIndex() == 0)
+        cbTribList_Click();
+    else
+        cbTribList->SetListIndex(0);
+    if (opSeqType[1]->Value())
+        for (int j = 1; j <= 600; ++j)
+            H().values(1, j) = Physical::RelVol(j);
+    PlotFlow();
+}
+
+void DisSedIn::PopulateListBoxes() {
+    cbMonRel->Clear();
+    cbRun->Clear();
+    cbTribList->Clear();
+    int traces = 0;
+    try {
+        wb::Workbook book = wb::Workbook::open("riverware.xls");
+        auto rs = book.openSheet("RunList$");
+        for (int row = 1; !rs->eof(); rs->MoveNext(), ++row) {
+            const std::string type = rs->field("RunType").text();
+            if (row == 3)
+                traces = static_cast<int>(rs->field("Nruns").numOr(0));
+            std::string entry = type;
+            if (row >= 4)
+                entry += " (" +
+                         std::to_string(basic::CInt(basic::Val(type.substr(0, 3)) * 43560 / 172800)) +
+                         " kcfs)";
+            cbMonRel->AddItem(entry);
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox("The list of release records and traces cannot be read from riverware.xls, "
+                   "sheet RunList$: " +
+                   ui::errorMessage(e));
+    }
+    for (int j = 0; j < cbMonRel->ListCount(); ++j) {
+        const std::string t = cbMonRel->List(j);
+        const std::string names = j <= 2 ? t + "$" : "out" + t.substr(0, 3) + "$";
+        if (names == Main::HydSheet) {
+            cbMonRel->SetListIndex(j);
+            break;
+        }
+    }
+    traces = std::clamp(traces, 0, 200);
+    for (int k = 0; k < traces; ++k)
+        cbRun->AddItem(std::to_string(1906 + 5 * k));
+    if (Physical::TraceNo == 0)
+        Physical::TraceNo = 1;
+    if (Physical::TraceNo >= 1 && Physical::TraceNo <= traces)
+        cbRun->SetListIndex(Physical::TraceNo - 1);
+    cbTribList->AddItem("MV Dam");
+    for (int k = 1; k <= morph::NTribs; ++k)
+        cbTribList->AddItem(morph::TribName(morph::TribReach(k)));
+}
+
+void DisSedIn::cbMonRel_Click() {
+    if (loading_)
+        return;
+    cbRun_Click();
+}
+
+// A record or trace chosen is read at once; one that cannot be read leaves the record, the
+// trace and the lists as they were.
+void DisSedIn::cbRun_Click() {
+    if (loading_ || cbMonRel->ListIndex() < 0)
+        return;
+    const int j = cbMonRel->ListIndex();
+    const std::string entry = basic::Trim(cbMonRel->List(j));
+    const std::string sheet = j >= 3 ? "out" + entry.substr(0, 3) + "$" : entry + "$";
+    const basic::Integer trace = static_cast<basic::Integer>(std::max(cbRun->ListIndex(), 0) + 1);
+    ui::SetHourglass(true);
+    bool read = false;
+    try {
+        read = Physical::ReadReleaseRecord("riverware.xls", sheet, trace);
+    } catch (const std::exception& e) {
+        ui::MsgBox("The release record cannot be read from riverware.xls, sheet " + sheet + ": " +
+                   ui::errorMessage(e));
+    }
+    ui::SetHourglass(false);
+    if (!read) {
+        loading_ = true;
+        for (int k = 0; k < cbMonRel->ListCount(); ++k) {
+            const std::string t = cbMonRel->List(k);
+            if ((k <= 2 ? t + "$" : "out" + t.substr(0, 3) + "$") == Main::HydSheet)
+                cbMonRel->SetListIndex(k);
+        }
+        if (Physical::TraceNo >= 1 && Physical::TraceNo <= cbRun->ListCount())
+            cbRun->SetListIndex(Physical::TraceNo - 1);
+        loading_ = false;
+        return;
+    }
+    Main::HydSheet = sheet;
+    Physical::TraceNo = trace;
+    chkHistMVDSSConc->SetValue(j == 0 ? 1 : 0);
+    // Release volumes belong to the dam's series, whichever series is shown.
+    for (int m = 1; m <= 600; ++m)
+        H().values(1, m) = Physical::RelVol(m);
+    PlotFlow();
+}
+
+void DisSedIn::cbTribList_Click() {
+    const int s = std::max(cbTribList->ListIndex(), 0) + 1;
+    H().current = s;
+    const bool dam = s == 1;
+    lbYAxis->SetCaption(dam ? "Total Monthly Release (ac-ft)" : "Average Monthly Discharge (cfs)");
+    frMVD->setVisible(dam);
+    lbAnnVol->setVisible(dam);
+    lbAnnVolCap->setVisible(dam);
+    cbMonRel->setEnabled(dam);
+    txYMax->SetText(basic::CStr(H().yMax[s]));
+    txRepYr->SetText(basic::CStr(H().repYear[s]));
+    opSeqType[H().seqType[s]]->SetValue(true);
+}
+
+void DisSedIn::chkRelative_Click() {
+    if (chkRelative->Value() == 1)
+        lbYAxis->SetCaption("Relative Monthly Release Pattern which scales to annual volume");
+    else
+        lbYAxis->SetCaption(H().current == 1 ? "Total Monthly Release (ac-ft)"
+                                             : "Average Monthly Discharge (cfs)");
+}
+
+void DisSedIn::opSeqType_Click(int index) {
+    const int s = H().current;
+    H().seqType[s] = static_cast<basic::Integer>(index);
+    txRepYr->setEnabled(index == 3);
+    SetFlow->setEnabled(index != 1);
+    txConstFlow->setEnabled(index != 1);
+    if (index == 1) {
+        if (s == 1) {
+            chkRelative_Click();
+        } else if (const int r = Physical::SeriesReach(s);
+                   r > 0 && morph::ReadTribInflows("physical.xls", "TribFlow$")) {
+            for (int j = 1; j <= 600; ++j)
+                H().values(s, j) = morph::TribFlow(r, j);
+        }
+    } else if (index == 2) {
+        for (int m = 1; m <= 12; ++m)
+            H().values(s, m) = Sediment::UserMonSeq(s, m);
+    } else {
+        chkRelative->SetValue(0);
+        GetRepYrData();
+    }
+    PlotFlow();
+}
+
+void DisSedIn::GetRepYrData() { Physical::LoadRepeatYear(H(), H().current); }
+
+void DisSedIn::showAnnualVolume() {
+    lbAnnVol->SetCaption(basic::Format(Physical::SeriesYearVolume(H(), 1), "###,###,###,##0"));
+}
+
+void DisSedIn::PlotFlow() {
+    const int s = H().current;
+    Physical::PlotSeries(SetFlow->picture(), H(), s);
+    const bool year = Physical::SeriesMonths(H(), s) == 12;
+    for (int i = 1; i <= 3; ++i)
+        lbMonth[i]->setVisible(year);
+    if (year && s == 1)
+        showAnnualVolume();
+}
+
+void DisSedIn::SetFlow_MouseDown(int, int, double x, double) {
+    if (H().seqType[H().current] != 1)
+        Physical::DrawPress(H(), x);
+}
+
+void DisSedIn::SetFlow_MouseMove(int, int, double x, double y) {
+    lbCurVal->SetCaption(basic::Format(y, "###,###,##0"));
+    if (Physical::DrawMove(H(), SetFlow->picture(), x, y) && H().current == 1)
+        showAnnualVolume();
+}
+
+void DisSedIn::SetFlow_MouseUp(int, int, double, double) { Physical::DrawRelease(H()); }
+
+void DisSedIn::txConstFlow_KeyPress(int& key) {
+    if (key != 13)
+        return;
+    key = 0;
+    const int s = H().current;
+    float v = static_cast<float>(basic::Val(txConstFlow->Text()));
+    // A tributary's rating curves hold for flows of 0 and more.
+    if (s != 1 && v < 0)
+        v = 0;
+    for (int m = 1; m <= 12; ++m) {
+        H().values(s, m) = v;
+        Sediment::UserMonSeq(s, m) = v;
+    }
+    PlotFlow();
+}
+
+void DisSedIn::txRepYr_KeyPress(int& key) {
+    if (key != 13)
+        return;
+    key = 0;
+    const int s = H().current;
+    const double v = basic::Val(txRepYr->Text());
+    if (v >= 48 && v <= 97) {
+        H().repYear[s] = basic::CInt(v);
+        GetRepYrData();
+        PlotFlow();
+    } else {
+        ui::MsgBox("Enter a year between " + basic::Str(48) + " and " + basic::Str(97));
+    }
+    txRepYr->SetText(basic::CStr(H().repYear[s]));
+}
+
+void DisSedIn::txYMax_KeyPress(int& key) {
+    if (key != 13)
+        return;
+    key = 0;
+    const int s = H().current;
+    const double v = std::nearbyint(basic::Val(txYMax->Text()));
+    if (v <= 0 || v > 2147483647.0) {
+        ui::MsgBox("The top of the plot must be a number above 0; it stays " +
+                   basic::CStr(H().yMax[s]) + ".");
+        txYMax->SetText(basic::CStr(H().yMax[s]));
+        return;
+    }
+    H().yMax[s] = static_cast<basic::Long>(v);
+    PlotFlow();
+}
+
+bool DisSedIn::commit() {
+    ui::SetHourglass(true);
+    Physical::HydrographSettings set;
+    set.maxRelSeasonAdjust = static_cast<float>(basic::Val(txMaxRelSeasonAdjust->Text()));
+    set.relative = chkRelative->Value() == 1;
+    set.histMVDSSConc = chkHistMVDSSConc->Value() == 1;
+    set.mvdSSConc = static_cast<float>(basic::Val(txMVDSSConc->Text()));
+    set.preMVDPropSand = static_cast<float>(basic::Val(txPreMVDPropSand->Text()));
+    set.postMVDPropSand = static_cast<float>(basic::Val(txPostMVDPropSand->Text()));
+    bool ok = false;
+    try {
+        ok = Physical::CommitHydrograph(H(), set);
+    } catch (...) {
+        ui::SetHourglass(false);
+        throw;
+    }
+    ui::SetHourglass(false);
+    committed_ = ok;
+    return ok;
+}
+
+void DisSedIn::cmdExit_Click() {
+    if (commit())
+        Unload();
+}
+
+// "Exit" is the only way out; a close by the window manager acts as "Exit".
+void DisSedIn::Form_Unload(int& cancel) {
+    if (committed_)
+        return;
+    try {
+        if (!commit())
+            cancel = 1;
+    } catch (const std::exception& e) {
+        cancel = 1;
+        ui::MsgBox(ui::errorMessage(e));
+    }
+}

@@ -1,0 +1,253 @@
+// The monthly hydrograph and tributary input editor on a small river: the rating curves, the
+// record and trace lists, drawing a one-year pattern, the commit over the dam's and the
+// tributaries' sequence types, and the faults mended (a trace never lands in a tributary's
+// series, a relative pattern of 0, a plot top of 0, negative constant flows, unreadable sheets).
+#include "physical/Physical_hydrograph.h"
+#include "physical/Physical_hydroinputs.h"
+#include "physical/Sediment_parfile.h"
+#include "physical/forms/DisSedIn.h"
+#include "physical/morph.h"
+#include "physical/morph_loaders.h"
+#include "physical/tests/river_fixture.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_picture.h"
+
+#include <cmath>
+
+using testing::HasSubstr;
+
+namespace {
+
+// Record sheets: the historical record (YR, MNTH, ACFT) and a trace sheet of two traces.
+std::string historical() {
+    std::string csv = "YR,MNTH,ACFT\n";
+    for (int j = 1; j <= 600; ++j) {
+        const int y = 48 + (j - 1) / 12, m = (j - 1) % 12 + 1;
+        // Dry years (even) release 6 x 100,000, wet years 12 x 250,000.
+        csv += std::to_string(y) + "," + std::to_string(m) + "," +
+               std::to_string(y % 2 == 0 ? 100000 : 250000) + "\n";
+    }
+    return csv;
+}
+std::string trace() {
+    std::string csv = "CMONTH,Trace1,Trace2\n";
+    for (int j = 1; j <= 600; ++j)
+        csv += std::to_string(j) + ",500000," + std::to_string(700000 + j) + "\n";
+    return csv;
+}
+// Two tributaries at miles 7 (reach 2) and 12 (reach 3).
+std::string tribFlow() {
+    std::string csv = "MVD_Mile,YR,MNTH,CMONTH,AVGQW,SandMGL,FineMGL\n";
+    for (float mile : {7.0f, 12.0f})
+        for (int j = 1; j <= 600; ++j)
+            csv += std::to_string(mile) + ",0,0," + std::to_string(j) + "," +
+                   std::to_string(mile + (j % 12)) + ",1000," + std::to_string(2000 + j) + "\n";
+    return csv;
+}
+
+} // namespace
+
+class HydrographWindow : public RiverTest {
+protected:
+    void SetUp() override {
+        RiverTest::SetUp();
+        river({{0, 5}, {5, 10}, {10, 15}}, 2, 3);
+        workbook("riverware.xls", {{"RunList", "RunType,Nruns\nHistorical,2\nDry,2\nWet,2\n"
+                                                "180 kaf spike traces,2\n"},
+                                   {"Historical", historical()},
+                                   {"out180", trace()}});
+        workbook("physical.xls", {{"TribFlow", tribFlow()}});
+        morph::NTribs = 2;
+        morph::TribReach.ReDim(basic::Bnd(1, 2));
+        morph::TribReach(1) = 2;
+        morph::TribReach(2) = 3;
+        morph::TribName(2) = "Vetra";
+        morph::TribName(3) = "Kessa";
+        morph::LoadTribInflows("physical.xls", "TribFlow$");
+        Main::HydSheet = "Historical$";
+        Physical::TraceNo = 1;
+        Physical::ReadReleaseVolumes("riverware.xls", "Historical$");
+        Sediment::MaxRelSeasonAdjust = 2;
+        ASSERT_TRUE(messages().empty());
+    }
+    std::unique_ptr<DisSedIn> open() {
+        auto w = std::make_unique<DisSedIn>();
+        w->Load();
+        w->show();
+        return w;
+    }
+    static void enter(kqt::TextBox& box, const std::string& text) {
+        box.SetText(text);
+        int key = 13;
+        box.KeyPress(key);
+        EXPECT_EQ(key, 0); // Enter is swallowed
+    }
+    Physical::HydrographSeries& H() { return Physical::HydrographEditor(); }
+};
+
+TEST(RatingCurves, TheTributariesCurvesAt100Cfs) {
+    EXPECT_NEAR(Physical::Vetrased(100, "sand"), 81773.15f, 0.05f);
+    EXPECT_NEAR(Physical::Vetrased(100, "fines"), 70899.46f, 0.05f);
+    EXPECT_NEAR(Physical::KSRsed(100, 1, "sand"), 3927.28f, 0.01f);
+    EXPECT_NEAR(Physical::KSRsed(100, 8, "fines"), 58005.55f, 0.05f);
+    EXPECT_NEAR(Physical::KSRsed(100, 11, "fines"), 21828.21f, 0.05f);
+}
+
+TEST_F(HydrographWindow, OpensOnTheDamsRecordAndATraceGoesIntoTheDamsSeriesOnly) {
+    auto w = open();
+    ASSERT_EQ(w->cbTribList->ListCount(), 3);
+    EXPECT_EQ(w->cbTribList->List(1), "Vetra");
+    EXPECT_EQ(w->cbMonRel->Text(), "Historical");
+    EXPECT_EQ(w->cbMonRel->List(3), "180 kaf spike traces (45 kcfs)");
+    EXPECT_EQ(w->cbRun->List(1), "1911");
+    EXPECT_TRUE(w->opSeqType[1]->Value());
+    EXPECT_EQ(H().values(1, 2), 100000);
+    EXPECT_EQ(H().values(1, 13), 250000);
+    EXPECT_FALSE(w->SetFlow->isEnabled());
+    EXPECT_FALSE(w->lbMonth[1]->isVisible());
+
+    // The trace chosen while a tributary is shown: its volumes go to the dam's series.
+    w->cbTribList->SetListIndex(1);
+    const float tribBefore = H().values(2, 5);
+    w->cbMonRel->SetListIndex(3);
+    w->cbRun->SetListIndex(1);
+    EXPECT_EQ(Main::HydSheet, "out180$");
+    EXPECT_EQ(Physical::TraceNo, 2);
+    EXPECT_EQ(H().values(2, 5), tribBefore);
+    EXPECT_EQ(H().values(1, 5), 700005);
+    EXPECT_EQ(Physical::RelVol(5), 700005);
+    EXPECT_FALSE(w->chkHistMVDSSConc->Value());
+
+    // A sheet that cannot be read: told, and the record in use stays.
+    workbook("riverware.xls", {{"RunList", "RunType,Nruns\nHistorical,2\nDry,2\nWet,2\n"}});
+    w->cbTribList->SetListIndex(0);
+    w->cbMonRel->SetListIndex(1);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_THAT(messages().back().text, HasSubstr("riverware.xls"));
+    EXPECT_THAT(messages().back().text, HasSubstr("Dry"));
+    EXPECT_EQ(Main::HydSheet, "out180$");
+    EXPECT_EQ(Physical::RelVol(5), 700005);
+    EXPECT_EQ(H().values(1, 5), 700005);
+}
+
+TEST_F(HydrographWindow, DrawingAOneYearPatternSetsTheMonthsSweptAndTheAnnualVolume) {
+    auto w = open();
+    w->opSeqType[2]->SetValue(true);
+    EXPECT_TRUE(w->SetFlow->isEnabled());
+    EXPECT_TRUE(w->lbMonth[2]->isVisible());
+    enter(*w->txConstFlow, "100000");
+    EXPECT_EQ(w->lbAnnVol->Caption(), "1,200,000");
+    // Months 3 to 6 (x 2.5 .. 5.5), then back from 6 to 3 lower.
+    w->SetFlow_MouseDown(1, 0, 2.4, 500000);
+    w->SetFlow_MouseMove(1, 0, 5.5, 500000);
+    for (int m = 3; m <= 6; ++m)
+        EXPECT_EQ(H().values(1, m), 500000) << m;
+    EXPECT_EQ(H().values(1, 2), 100000);
+    EXPECT_EQ(H().values(1, 7), 100000);
+    EXPECT_EQ(Sediment::UserMonSeq(1, 4), 500000);
+    w->SetFlow_MouseMove(1, 0, 2.5, -3000); // below the axis: 0, leftward
+    for (int m = 3; m <= 6; ++m)
+        EXPECT_EQ(H().values(1, m), 0) << m;
+    w->SetFlow_MouseUp(1, 0, 2.5, 0);
+    EXPECT_EQ(w->lbAnnVol->Caption(), "800,000");
+    // Outside the months nothing changes; without a press nothing is drawn.
+    w->SetFlow_MouseDown(1, 0, 13, 900000);
+    w->SetFlow_MouseMove(1, 0, 14.5, 900000);
+    w->SetFlow_MouseUp(1, 0, 14.5, 900000);
+    w->SetFlow_MouseMove(0, 0, 8.5, 900000);
+    EXPECT_EQ(H().values(1, 9), 100000);
+    EXPECT_EQ(w->lbCurVal->Caption(), "900,000");
+    EXPECT_EQ(w->lbAnnVol->Caption(), "800,000");
+    // A plot top of 0 or less is refused.
+    enter(*w->txYMax, "0");
+    EXPECT_EQ(H().yMax[1], 2000000);
+    EXPECT_EQ(w->txYMax->Text(), "2000000");
+    EXPECT_THAT(messages().back().text, HasSubstr("above 0"));
+}
+
+TEST_F(HydrographWindow, ExitCommitsEachTypeOfTheDamAndTheTributaries) {
+    using Physical::RelVol;
+    struct Case {
+        const char* what;
+        int type;
+        bool relative;
+        float jan, feb;   // record months 1 and 2 (year 48, annual 1,200,000 x 1)
+        float jan49;      // record month 13 (year 49: 3,000,000 > 2 million, record kept)
+    } cases[] = {
+        {"record", 1, false, 100000, 100000, 250000},
+        {"one year repeated", 2, false, 300000, 0, 300000},
+        {"relative", 2, true, 1200000 * 0.5f, 0, 250000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = open();
+        w->opSeqType[c.type]->SetValue(true);
+        if (c.type == 2) {
+            enter(*w->txConstFlow, "0");
+            H().values(1, 1) = 300000;
+            H().values(1, 3) = 300000;
+        }
+        w->chkRelative->SetValue(c.relative ? 1 : 0);
+        w->cmdExit_Click();
+        EXPECT_FALSE(w->isLoaded());
+        EXPECT_EQ(RelVol(1), c.jan);
+        EXPECT_EQ(RelVol(2), c.feb);
+        EXPECT_EQ(RelVol(13), c.jan49);
+        EXPECT_EQ(Sediment::RelativeSeasonal, c.relative ? basic::True : basic::False);
+    }
+    // Tributaries: Vetra drawn as a constant 50 cfs (curves), Kessa repeating 1950 (originals).
+    auto w = open();
+    w->cbTribList->SetListIndex(1);
+    w->opSeqType[2]->SetValue(true);
+    enter(*w->txConstFlow, "50");
+    w->cbTribList->SetListIndex(2);
+    w->opSeqType[3]->SetValue(true);
+    enter(*w->txRepYr, "50");
+    w->cmdExit_Click();
+    const float mgl = morph::MgLPerGFt3;
+    EXPECT_EQ(morph::TribFlow(2, 100), 50);
+    EXPECT_FLOAT_EQ(morph::TribSedConc(1, 2, 100), Physical::Vetrased(50, "sand") / mgl);
+    EXPECT_FLOAT_EQ(morph::TribSedConc(2, 2, 100), Physical::Vetrased(50, "fines") / mgl);
+    // Kessa: month m of every year takes 1950's month m (record months 25..36).
+    EXPECT_EQ(morph::TribFlow(3, 2), morph::TribFlowOrig(3, 26));
+    EXPECT_EQ(morph::TribSedConc(2, 3, 2), morph::TribSedConcOrig(2, 3, 26));
+    EXPECT_EQ(morph::CumTribFlow(3, 2), 50 + morph::TribFlowOrig(3, 26));
+    // Back to the record: the sheet's flows, undone at once.
+    auto again = open();
+    again->cbTribList->SetListIndex(1);
+    again->opSeqType[1]->SetValue(true);
+    again->cmdExit_Click();
+    EXPECT_EQ(morph::TribFlow(2, 100), morph::TribFlowOrig(2, 100));
+}
+
+TEST_F(HydrographWindow, FaultsMendedAtExit) {
+    auto w = open();
+    // A relative pattern summing to 0 is refused and the window stays.
+    w->opSeqType[2]->SetValue(true);
+    enter(*w->txConstFlow, "0");
+    w->chkRelative->SetValue(1);
+    const float before = Physical::RelVol(1);
+    w->cmdExit_Click();
+    EXPECT_TRUE(w->isLoaded());
+    EXPECT_THAT(messages().back().text, HasSubstr("sums to 0"));
+    EXPECT_EQ(Physical::RelVol(1), before);
+    w->chkRelative->SetValue(0);
+    // A negative constant flow for a tributary is taken as 0: no NaN concentrations.
+    w->cbTribList->SetListIndex(1);
+    w->opSeqType[2]->SetValue(true);
+    enter(*w->txConstFlow, "-20");
+    EXPECT_EQ(H().values(2, 1), 0);
+    w->cmdExit_Click();
+    EXPECT_FALSE(w->isLoaded());
+    EXPECT_TRUE(std::isfinite(morph::TribSedConc(1, 2, 7)));
+    EXPECT_EQ(morph::TribSedConc(1, 2, 7), 0);
+}
+
+TEST_F(HydrographWindow, OnlyTheTributariesThatExistAreListedAndCommitted) {
+    morph::NTribs = 1;
+    auto w = open();
+    EXPECT_EQ(w->cbTribList->ListCount(), 2);
+    w->cmdExit_Click();
+    EXPECT_FALSE(w->isLoaded());
+    EXPECT_EQ(morph::TribFlow(3, 4), morph::TribFlowOrig(3, 4));
+}

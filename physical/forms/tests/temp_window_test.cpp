@@ -1,0 +1,178 @@
+// The dam outflow temperature editor: what it shows, typing into the temperature grid,
+// toggling experimental years by click and drag, OK with and without the write-back to the
+// physical workbook, the close box discarding the edits, and workbooks that cannot take them.
+#include "biology/Production.h"
+#include "physical/Physical_hydroinputs.h"
+#include "physical/forms/frmTemp.h"
+#include "physical/tests/river_fixture.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/tests/grid_mouse.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <filesystem>
+
+using testing::HasSubstr;
+
+namespace {
+
+std::string tempSheet(int rows = 12, const char* heads = "Month,MVDOut,EQUILIB,Note") {
+    std::string csv = std::string(heads) + "\n";
+    for (int m = 1; m <= rows; ++m)
+        csv += std::to_string(m) + "," + std::to_string(7 + m % 5) + "," +
+               std::to_string(3 + 2 * (m % 6)) + ",kept " + std::to_string(m) + "\n";
+    return csv;
+}
+
+} // namespace
+
+class TempWindow : public RiverTest {
+protected:
+    void SetUp() override {
+        RiverTest::SetUp();
+        river({{0, 5}, {5, 9}}, 2, 2);
+        for (int m = 1; m <= 12; ++m) {
+            Production::BaseTemp(m) = 7.5f + 0.25f * float(m);
+            Physical::ExpTemp(m) = 10 + float(m);
+            Production::EquilTemp(m) = 3.5f + float(m);
+        }
+        for (int y = 48; y <= 147; ++y)
+            Physical::ExpTempYear(y) = y >= 105 && y <= 109 ? basic::True : basic::False;
+        Production::HeatEx = 0.05f;
+        workbook("physical.xls", {{"TribFlow", "A,B\n1,2\n"}, {"MVDEQTemp", tempSheet()}});
+    }
+    std::unique_ptr<frmTemp> open() {
+        auto w = std::make_unique<frmTemp>();
+        w->Load();
+        w->show();
+        return w;
+    }
+    static void type(QWidget& w, const QString& text) {
+        for (QChar ch : text) {
+            QKeyEvent e(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(&w, &e);
+        }
+    }
+    static std::vector<wb::Sheet> sheets() { return wb::readXls("physical.xls"); }
+};
+
+TEST_F(TempWindow, ShowsTheTemperaturesYearsAndRateAndOkStoresTypedCellsLeavingTheWorkbook) {
+    const std::string before = readBytes("physical.xls");
+    auto w = open();
+    EXPECT_EQ(w->gdT->TextMatrix(0, 2), "Experimental");
+    EXPECT_EQ(w->gdT->TextMatrix(1, 0), "jan");
+    EXPECT_EQ(w->gdT->TextMatrix(1, 1), "7.75");
+    EXPECT_EQ(w->gdT->TextMatrix(12, 3), "15.5");
+    EXPECT_EQ(w->gdYear->TextMatrix(0, 1), "Exp. Yr.");
+    EXPECT_EQ(w->gdYear->TextMatrix(58, 0), " 2005");
+    EXPECT_EQ(w->gdYear->TextMatrix(58, 1), "X");
+    EXPECT_EQ(w->gdYear->TextMatrix(57, 1), "");
+    EXPECT_EQ(w->txHeatEx->Text(), "0.05");
+    gridmouse::click(*w->gdT, 1, 1);
+    type(*w->gdT, "12.5");
+    EXPECT_EQ(w->gdT->TextMatrix(1, 1), "12.5");
+    w->txHeatEx->SetText("0.07");
+    w->cmdOK_Click();
+    EXPECT_EQ(Production::BaseTemp(1), 12.5f);
+    EXPECT_EQ(Production::EquilTemp(12), 15.5f);
+    EXPECT_EQ(Physical::ExpTemp(3), 13);
+    EXPECT_EQ(Production::HeatEx, 0.07f);
+    EXPECT_TRUE(Physical::ExpTempYear(105));
+    EXPECT_EQ(readBytes("physical.xls"), before);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(TempWindow, YearsToggleOnceByClickAndDragAndTheSameDragTogglesBack) {
+    auto w = open();
+    kqt::Grid& g = *w->gdYear;
+    gridmouse::click(g, 2, 1); // 1949 on
+    EXPECT_EQ(g.TextMatrix(2, 1), "X");
+    gridmouse::drag(g, 3, 1, 5, 1); // 1950..1952
+    for (int r = 3; r <= 5; ++r)
+        EXPECT_EQ(g.TextMatrix(r, 1), "X") << r;
+    EXPECT_EQ(g.TextMatrix(6, 1), "");
+    gridmouse::drag(g, 3, 1, 5, 1);
+    for (int r = 3; r <= 5; ++r)
+        EXPECT_EQ(g.TextMatrix(r, 1), "") << r;
+    gridmouse::drag(g, 6, 1, 2, 1); // upward over 1953..1949: each once
+    EXPECT_EQ(g.TextMatrix(2, 1), "");
+    EXPECT_EQ(g.TextMatrix(4, 1), "X");
+    EXPECT_EQ(g.TextMatrix(6, 1), "X");
+    // The close box discards the edits.
+    w->close();
+    EXPECT_FALSE(Physical::ExpTempYear(50));
+    EXPECT_FALSE(Physical::ExpTempYear(49));
+    auto again = open();
+    EXPECT_EQ(again->gdYear->TextMatrix(4, 1), "");
+    gridmouse::click(*again->gdYear, 4, 1); // 1951
+    again->cmdOK_Click();
+    EXPECT_TRUE(Physical::ExpTempYear(51));
+    EXPECT_FALSE(Physical::ExpTempYear(50));
+}
+
+TEST_F(TempWindow, SavingWritesExactlyTheTwoColumnsOfTheTwelveMonths) {
+    const std::vector<wb::Sheet> before = sheets();
+    auto w = open();
+    gridmouse::click(*w->gdT, 1, 1);
+    type(*w->gdT, "8.5");
+    w->chkSave->SetValue(1);
+    w->cmdOK_Click();
+    EXPECT_TRUE(messages().empty());
+    const std::vector<wb::Sheet> after = sheets();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0].cells, before[0].cells);
+    const wb::Sheet &b = before[1], &a = after[1];
+    ASSERT_EQ(a.rowCount(), b.rowCount());
+    int changed = 0;
+    for (std::size_t r = 0; r < b.rowCount(); ++r)
+        for (std::size_t c = 0; c < 4; ++c) {
+            if (a.at(r, c) == b.at(r, c))
+                continue;
+            ++changed;
+            EXPECT_TRUE(r >= 1 && (c == 1 || c == 2)) << r << "," << c;
+        }
+    EXPECT_GT(changed, 12);
+    EXPECT_EQ(a.at(1, 1).num(), 8.5);
+    EXPECT_EQ(a.at(12, 2).num(), 15.5);
+    EXPECT_EQ(a.at(12, 1).num(), double(7.5f + 0.25f * 12));
+    // The start-up reader gives back what was saved.
+    Production::BaseTemp(1) = 0;
+    Production::LoadTemperatures("physical.xls", "MVDEQTemp$");
+    EXPECT_EQ(Production::BaseTemp(1), 8.5f);
+}
+
+TEST_F(TempWindow, AWorkbookThatCannotTakeTheTemperaturesIsLeftAsItWasAndTheVariablesStored) {
+    struct Case {
+        const char* what;
+        std::string sheet;
+        bool readOnly;
+        const char* says;
+    } cases[] = {
+        {"no such column", tempSheet(12, "Month,MVDOut,EQ,Note"), false, "EQUILIB"},
+        {"thirteen rows", tempSheet(13), false, "13 data rows"},
+        {"read-only", tempSheet(), true, "read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        msgs_->clear();
+        std::filesystem::remove("physical.xls");
+        workbook("physical.xls", {{"MVDEQTemp", c.sheet}});
+        if (c.readOnly)
+            std::filesystem::permissions("physical.xls", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read);
+        const std::string before = readBytes("physical.xls");
+        auto w = open();
+        w->gdT->SetTextMatrix(2, 1, "9.25");
+        w->chkSave->SetValue(1);
+        w->cmdOK_Click();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_THAT(messages()[0].text, HasSubstr("physical.xls"));
+        EXPECT_THAT(messages()[0].text, HasSubstr("MVDEqTemp$"));
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.says));
+        EXPECT_EQ(readBytes("physical.xls"), before);
+        EXPECT_EQ(Production::BaseTemp(2), 9.25f);
+        EXPECT_FALSE(w->isLoaded());
+        std::filesystem::permissions("physical.xls", std::filesystem::perms::owner_all);
+    }
+}
