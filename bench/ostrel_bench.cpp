@@ -3,6 +3,7 @@
 // the year count, a whole-model run), with the start-up time, the run time and the peak
 // memory printed, and after a whole-model run the range of every stored production series by
 // reach. Run from anywhere: it finds the data beside itself.
+#include "biology/Production.h"
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "physical/Sediment_capacity.h"
@@ -80,6 +81,16 @@ int productionRanges() {
                 bad += nonFinite;
             }
         }
+    // The indicator populations are not stored: their sizes at the end of the run.
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+        std::printf("indicator populations, reach %2d:", r);
+        for (int j = 1; j <= Production::NIndPops; ++j) {
+            const float v = Production::IndPop(r, j);
+            std::printf(" %s %.4g", Production::IndPopName(j).c_str(), v);
+            bad += std::isfinite(v) && v > 0 ? 0 : 1;
+        }
+        std::printf("\n");
+    }
     return bad;
 }
 

@@ -108,7 +108,7 @@ void StepAlgaeDetritus(Integer& month) {
     for (int i = first; i <= last; ++i) {
         float ext = extinction(i);
         if (!(ext > 0)) {
-            RunNotice("light extinction", "BaseLightExt",
+            RunNotice("Light extinction", "BaseLightExt",
                       "The light extinction of reach " + std::to_string(i) +
                           " is 0 or below (BaseLightExt " + basic::GenS(BaseLightExt) +
                           ", TurbLightExt " + basic::GenS(TurbLightExt) +
@@ -130,7 +130,7 @@ void StepAlgaeDetritus(Integer& month) {
     const float V = Main::DaysInMonth(m) * 86400 / 35.315f;
     const int hm = Main::HydMonth;
     if (!(RefractDecay > 0))
-        RunNotice("detritus divisor", "RefractDecay",
+        RunNotice("Detritus divisors", "RefractDecay",
                   "RefractDecay is " + basic::GenS(RefractDecay) +
                       ": the refractory detritus divides by it. Revise it in the production "
                       "parameters; until then refractory detritus passes the reaches "
@@ -163,7 +163,7 @@ void StepAlgaeDetritus(Integer& month) {
         };
         const float labileLoss = B1 * DetritusEaten + DetritusSink;
         if (!(labileLoss > 0))
-            RunNotice("detritus divisor", "DetritusSink",
+            RunNotice("Detritus divisors", "DetritusSink",
                       "The labile detritus of reach " + std::to_string(i) +
                           " divides by detritus feeders x DetritusEaten + DetritusSink, which "
                           "is " + basic::GenS(labileLoss) +

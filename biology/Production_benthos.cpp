@@ -64,7 +64,7 @@ void StepBenthosDrift() {
     BenthosFeedCoef = coef;
     if (!feeding) {
         // Those months keep benthos and drift as they were.
-        RunNotice("benthos parameters", "",
+        RunNotice("Benthos parameters", "",
                   "benthos parameters would imply negative feeding rate; revise them");
         return;
     }
@@ -92,7 +92,7 @@ void StepBenthosDrift() {
 
     Drift(1) = NaturalSystemYear() ? NatDrift : LakeDrift;
     if (!(DriftSink > 0))
-        RunNotice("drift divisor", "DriftSink",
+        RunNotice("Drift divisor", "DriftSink",
                   "DriftSink is " + basic::GenS(DriftSink) +
                       ": the drift divides by it. Revise it in the production parameters; until "
                       "then the drift passes the reaches unchanged.");

@@ -2,28 +2,14 @@
 
 #include "biology/Popsubs.h"
 #include "physical/Sediment_parfile.h"
-#include "platform/ui/ui_host.h"
+#include "shell/Main_messages.h"
 #include "shell/Main.h"
 
-#include <set>
-#include <utility>
 
 namespace Production {
 
-namespace {
-std::set<std::pair<std::string, std::string>>& shown() {
-    static std::set<std::pair<std::string, std::string>> s;
-    return s;
-}
-} // namespace
-
 void RunNotice(const std::string& kind, const std::string& item, const std::string& text) {
-    if (shown().insert({kind, item}).second)
-        ui::MsgBox(text, ui::vbOKOnly);
-}
-
-void ResetRunNotices() {
-    shown().clear();
+    Main::RunMessage(kind, item, text);
 }
 
 bool NaturalSystemYear() {

@@ -5,11 +5,9 @@
 
 namespace Production {
 
-// Shows `text` the first time (kind, item) comes up in a run; later ones of the same run are
-// not shown again, so a fault that repeats month by month never stacks a box per month.
+// Shows `text` the first time (kind, item) comes up in a run; later ones are counted and told
+// in the run's summary (the run messages of the driver).
 void RunNotice(const std::string& kind, const std::string& item, const std::string& text);
-// A new run starts: every notice may be shown again.
-void ResetRunNotices();
 
 // The years before the dam closed (before 63) when the natural-system switch is on: the dam's
 // outflow then carries the free river's temperature, detritus and drift.

@@ -87,7 +87,7 @@ void StepOxygen(Integer& /*month*/) {
     for (int i = Main::FirstReach; i <= Main::LastReach; ++i) {
         const float t = WaterTemp(i) + GRc;
         if (t == 0) {
-            RunNotice("oxygen saturation", "GRc",
+            RunNotice("Oxygen saturation", "GRc",
                       "The oxygen saturation (GRa - GRb) / (water temperature + GRc) divides by "
                       "0 in reach " + std::to_string(i) +
                       ": revise GRc in the production parameters. Such reaches keep the "
@@ -102,7 +102,6 @@ void StepOxygen(Integer& /*month*/) {
 }
 
 void ResetState() {
-    ResetRunNotices();
     for (int i = Main::FirstReach; i <= Main::LastReach; ++i) {
         PrevWettedMin(i) = 1000000;
         Benthos(i) = static_cast<float>(1.34 * std::exp(2.0 * Main::FirstReach - 2.0 * i));

@@ -164,6 +164,12 @@ void StoreMonthResults(Integer& /*year*/, Integer& month) {
             case 21:
                 put(1, Production::TerrInsects(r));
                 break;
+            case 22:
+                // Before the first vegetation year of a run there is no cover to store.
+                if (Production::VegCoverReach.IsDimensioned())
+                    for (int k = 1; k <= 3; ++k)
+                        put(k, Production::VegCoverReach(r, k));
+                break;
             case 23:
                 put(1, Rec::AngCatchByReach(r) * 1000);
                 put(2, Popsubs::TroutCatch(r, yr));
@@ -180,8 +186,8 @@ void StoreMonthResults(Integer& /*year*/, Integer& month) {
                     put(1, static_cast<float>(Rec::AngEconValue) / 1e6f);
                 break;
             default:
-                // Graph 22 and the population graphs come from the vegetation cover and the
-                // populations, whose arrays are not in the model yet: they stay 0.
+                // The population graphs come from the populations, whose arrays are not in
+                // the model yet: they stay 0.
                 break;
             }
         }

@@ -7,6 +7,7 @@
 #include "physical/morph_loaders.h"
 #include "platform/ui/ui_color.h"
 #include "production_fixture.h"
+#include "shell/Main_messages.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST_F(DetritusRouting, ParametersThatMakeADivisorZeroAreToldOncePerRun) {
     BenthosGroup(2, 1) = BenthosGroup(3, 1) = 0;
     RefractDecay = 0;
     BaseLightExt = 0;
-    ResetRunNotices();
+    Main::RunMessageScope run;
     for (int k = 0; k < 3; ++k)
         step();
     const std::string all = allMessages();

@@ -3,6 +3,7 @@
 #include "biology/Popsubs.h"
 #include "biology/Production_shared.h"
 #include "production_fixture.h"
+#include "shell/Main_messages.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ TEST_F(BenthosDrift, FailingParametersLeaveBenthosAndDriftWithOneMessagePerRun) 
         msgs_->clear();
         const float kept = *c.parameter;
         *c.parameter = c.value;
+        Main::RunMessageScope run;
         ResetState();
         groups(1, 2);
         Drift(2) = 0.25f;
@@ -178,7 +180,7 @@ TEST_F(BenthosDrift, FailingParametersLeaveBenthosAndDriftWithOneMessagePerRun) 
     }
     // Without a drift sink the drift passes unchanged, told once.
     msgs_->clear();
-    ResetRunNotices();
+    Main::RunMessageScope run;
     DriftSink = 0;
     StepBenthosDrift();
     StepBenthosDrift();

@@ -3,6 +3,7 @@
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Sediment_parfile.h"
 #include "production_fixture.h"
+#include "shell/Main_messages.h"
 
 namespace {
 
@@ -114,15 +115,20 @@ TEST_F(TemperatureOxygen, AMonthWithoutFlowTakesTheEquilibriumAndTheSaturation) 
 TEST_F(TemperatureOxygen, ASaturationDividingByZeroIsToldOncePerRun) {
     Production::GRc = -20; // water at 20 deg C
     Production::HeatEx = 1e6f;
-    Production::ResetState();
+    {
+        Main::RunMessageScope run;
+        step();
+        step();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_THAT(messages()[0].text, HasSubstr("GRc"));
+        EXPECT_FLOAT_EQ(Production::Oxygen(3), 7); // the oxygen flowing in, never inf
+    }
+    // The run's summary counts the repeats; the next run tells it again.
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_THAT(messages()[1].text, HasSubstr("Oxygen saturation"));
+    Main::RunMessageScope next;
     step();
-    step();
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text, HasSubstr("GRc"));
-    EXPECT_FLOAT_EQ(Production::Oxygen(3), 7); // the oxygen flowing in, never inf
-    Production::ResetState();
-    step();
-    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages().size(), 3u);
 }
 
 TEST_F(TemperatureOxygen, ResetStartsBenthosAndIndicatorPopulations) {

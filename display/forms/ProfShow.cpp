@@ -60,8 +60,16 @@ ProfShow::~ProfShow() {
 }
 
 void ProfShow::Form_Load() {
-    if (!Main::PhysicalOnly)
+    cbVeg->Clear();
+    if (!Main::PhysicalOnly) {
         Production::ResetVegetation();
+        for (int t = 1; t <= Production::NVegTypes; ++t)
+            cbVeg->AddItem(Production::VegTypeName(t));
+        // The first type is chosen from the start; choosing it draws the panel.
+        if (Production::NVegTypes > 0)
+            cbVeg->SetListIndex(0);
+    }
+    ReachDepth::VegTypeIndex = cbVeg->ListIndex();
     cbMorphType->Clear();
     cbMorphType->AddItem("Eddies");
     cbMorphType->AddItem("Channel Margins");
