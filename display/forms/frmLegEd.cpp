@@ -59,9 +59,11 @@ frmLegEd::frmLegEd(QWidget* parent) : kqt::Form(parent) {
         optScale[i] = new kqt::OptionButton(this);
         optScale[i]->setText(scales[i]);
         optScale[i]->setGeometry(tw(5160, Bar + 60 + 330 * i, 2500, 330));
-        optScale[i]->Click = [this, i] { optScale_Click(i); };
     }
+    // Chosen at design, before any handler is there to act on it.
     optScale[0]->setChecked(true);
+    for (int i = 0; i < 2; ++i)
+        optScale[i]->Click = [this, i] { optScale_Click(i); };
 
     frCat = new kqt::Frame(this);
     frCat->SetCaption("Categorical Map Scale");
