@@ -30,6 +30,9 @@ ProfShow::ProfShow(QWidget* parent) : kqt::Form(parent) {
         DR[i]->setGeometry(tw(700, 300, 3000, 1000));
         DR[i]->bindPicture(&ReachDepth::DR(i));
         ReachDepth::DR(i).BackColor = ui::RGB(240, 240, 240);
+        // The vegetation panel's bare slices are black: its index-stage lines are white.
+        if (i == 2)
+            ReachDepth::DR(i).ForeColor = ui::RGB(255, 255, 255);
         auto label = [f](const char* text) {
             auto* l = new kqt::Label(f);
             l->SetCaption(text);
