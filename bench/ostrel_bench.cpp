@@ -55,13 +55,16 @@ int implausibleReaches() {
     return bad;
 }
 
-// The lowest and highest value of every stored series of the production graphs (13 to 22) by
-// reach over the run's months, and how many are not finite.
+// The lowest and highest value of every stored series of the production graphs (13 to 22) and
+// the population graphs (24, 27 to 30) by reach over the run's months, and how many are not
+// finite.
 int productionRanges() {
     int bad = 0;
     const int months = Main::SlotMonths(Main::RunSlot);
-    for (int g = 13; g <= 22 && g <= Main::NGraphs; ++g)
+    for (int g = 13; g <= 30 && g <= Main::NGraphs; ++g)
         for (int s = 1; s <= Main::NSets(g); ++s) {
+            if (g == 23 || g == 25 || g == 26)
+                continue;
             std::printf("graph %d%s:\n", g, Main::GraphNames(g, s).c_str());
             for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
                 double lo = INFINITY, hi = -INFINITY, sum = 0;

@@ -830,7 +830,7 @@ def check_trib_habitat(report, src, river):
 
 def copied_files(src):
     names = ["Reaches.csv", "start_message.txt", "diurnal_scenarios.txt", "default.exp",
-             "default.bhp", "default.trb"]
+             "default.bhp", "default.trb", "default.fis"]
     names += [os.path.basename(p) for p in sorted(glob.glob(os.path.join(src, "*.sts")))]
     names += [os.path.join("hydro", f"cy{m}96.prn") for m in MONTHS]
     names += [os.path.join("hydro", f"{m}96.hpr") for m in MONTHS]
@@ -847,7 +847,8 @@ def check_app(report, src, app, workbooks, database):
             report.fault(built, 0, f"differs from its source sample/{name}")
     if workbooks:
         for book, folder in (("physical.xls", "physical"), ("riverware.xls", "riverware"),
-                             ("lower_production.xls", "lower_production")):
+                             ("lower_production.xls", "lower_production"),
+                             ("population.xls", "population")):
             path = os.path.join(app, book)
             if not os.path.isfile(path) or os.path.getsize(path) == 0:
                 report.fault(path, 0, "the workbook was not built")

@@ -720,6 +720,119 @@ def lower_production(out):
 
 
 # ---------------------------------------------------------------------------
+# Animal populations (default.fis, population.xls)
+# ---------------------------------------------------------------------------
+
+HAB_FACTORS = ["Stage range", "Wetted area", "Riparian cover", "Water temperature",
+               "Suspended sediment", "Warm Trib/backwater Area"]
+LIFE_STAGES = ["Eggs and fry", "Juveniles", "Adults"]
+
+# (name, lookup code, Alpha, AlphaMax, Rho, AgeMat, Sbase, SbaseJuv, CompK, Fec, Sfry,
+#  SeJuv, Ppred, RchFry, Pwk1, Pwk2, Htype, Wpo, BreedMonth, harvest rate, catch index
+#  of the reaches (a scale of the survey's standardised catch)). The native sucker spawns
+#  in spring on the gravel of reach 4, where the chub and the trout eat its eggs and fry;
+#  the trout are the anglers' fish.
+SPECIES = [
+    ("Native sucker", "NSU", 0.6, 0.8, 0.6, 3, 0.55, 0.6, 5.0, 6000, 0.12, 0.05, 0.3, 4,
+     4, 6, 0.5, 0.95, 5, 0.0, 6.0),
+    ("Canyon chub", "CCH", 0.3, 0.45, 0.55, 2, 0.5, 0.55, 4.0, 4000, 0.15, 0.06, 0.1, 6,
+     5, 7, 0.5, 0.95, 6, 0.02, 3.0),
+    ("Rainbow trout", "RBT", 0.5, 0.7, 0.65, 2, 0.45, 0.5, 4.0, 2500, 0.2, 0.08, 0.1, 2,
+     2, 4, 0.5, 0.97, 3, 0.05, 4000.0),
+]
+# Young fish are most exposed in their first months.
+VUL_MONTH = [1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.45, 0.4, 0.35, 0.3, 0.25, 0.2]
+# (species, factor, stage, HabScale, curve kind): rising curves favour more of the factor,
+# falling ones less of it; both stay within 0.4..1 so that no year's habitat empties a reach.
+# Stage 2's suitability weighs the juveniles' exposure to predators, so the sample's
+# responses act on the fry (stage 1) and the adults (stage 3).
+HAB_RESPONSES = [
+    (1, 1, 1, 10, "falling"),   # sucker eggs stranded by a wide daily stage range
+    (1, 6, 1, 10, "rising"),    # sucker fry in warm backwaters
+    (2, 6, 1, 10, "rising"),
+    (2, 4, 3, 10, "rising"),    # chub adults like warmer water
+    (3, 4, 1, 10, "falling"),   # trout fry like it cold
+    (3, 2, 3, 10, "rising"),    # trout adults use the wetted area
+]
+# (predator, prey, share of the predator's diet, share of the prey's mortality); types 4, 5
+# and 6 are the food types: aquatic insects, terrestrial insects, Cladophora.
+TROPHIC_LINKS = [(2, 1, 0.15, 0.2), (3, 1, 0.1, 0.1), (1, 4, 0.5, 0.15), (1, 6, 0.2, 0.1),
+                 (2, 4, 0.5, 0.2), (3, 4, 0.5, 0.25), (3, 5, 0.3, 0.3)]
+
+
+def hab_curve(kind):
+    if kind == "rising":
+        return [round(0.4 + 0.6 * (j - 1) / 19, 3) for j in range(1, 21)]
+    return [round(1.0 - 0.6 * (j - 1) / 19, 3) for j in range(1, 21)]
+
+
+def zoned(*items):
+    """A print line of numbers and words in 14-character zones."""
+    line = ""
+    for i, item in enumerate(items):
+        text = item if isinstance(item, str) else basic_number(item)
+        if i:
+            line += " " * (14 - len(line) % 14 if len(line) % 14 else 14)
+        line += text
+    return line
+
+
+def population_parameters(out):
+    lines = [zoned(len(SPECIES), 20, 6, 3)] + HAB_FACTORS + LIFE_STAGES
+    for s, sp in enumerate(SPECIES, start=1):
+        (name, _, alpha, alpha_max, rho, age_mat, sbase, sjuv, comp_k, fec, sfry, sejuv,
+         ppred, rch, pwk1, pwk2, htype, wpo, breed, harvest, level) = sp
+        base = level * (LAST_REACH - FIRST_REACH + 1)
+        lines.append(name)
+        lines.append(zoned(base, alpha, alpha_max, rho, age_mat, sbase, sjuv, comp_k, "False"))
+        lines.append(zoned(fec, sfry, sejuv, 0, 0))
+        lines.append(zoned(ppred, rch, pwk1, pwk2, htype))
+        lines.append(zoned(0, 0, 0))
+        lines.append(zoned(wpo, breed))
+        lines.extend(basic_number(v) for v in VUL_MONTH)
+        for f in range(1, 7):
+            for k in range(1, 4):
+                resp = [r for r in HAB_RESPONSES if r[:3] == (s, f, k)]
+                if not resp:
+                    lines.append(basic_number(0))
+                    continue
+                lines.append(basic_number(-1))
+                lines.append(zoned(0, 0, 0, resp[0][3]))
+                lines.extend(basic_number(v) for v in hab_curve(resp[0][4]))
+        lines.append(zoned(2, 100))
+        lines.extend(basic_number(harvest) for _ in range(100))
+    for pred, prey, food, mort in TROPHIC_LINKS:
+        lines.append(zoned(pred, prey, food, mort))
+    with open(os.path.join(out, "default.fis"), "w", newline="") as f:
+        f.write("".join(line + "\r\n" for line in lines))
+
+
+def observed_populations(out, rng):
+    folder = os.path.join(out, "population")
+    write_csv(os.path.join(folder, "Lookup.csv"), ["SPCODE", "ModelIndex"],
+              [[sp[1], i] for i, sp in enumerate(SPECIES, start=1)])
+    rows = []
+    for sp in SPECIES:
+        level = sp[-1]
+        for r in range(FIRST_REACH, LAST_REACH + 1):
+            # Some reaches hold more of a species than others; years vary around that.
+            reach_level = level * rng.uniform(0.5, 1.5)
+            for year in range(48, 98):
+                value = reach_level * rng.lognormvariate(0, 0.3)
+                rows.append([sp[1], r, year, fmt(value, 3 if level < 100 else 1)])
+    write_csv(os.path.join(folder, "Pop_Halvek_Zandor.csv"),
+              ["SPECIES", "REACH", "YR", "STDCATCH"], rows)
+    # The trout angling survey of the first reach, 1975 on: catch per 10,000 angler hours,
+    # angler hours in thousands and the catch.
+    survey = []
+    for year in range(75, 98):
+        hours = rng.uniform(60, 140)
+        cpue = SPECIES[2][-1] * rng.lognormvariate(0, 0.25)
+        survey.append([year, fmt(cpue, 1), fmt(hours, 1), round(cpue * hours * 1000 / 6 / 10000)])
+    write_csv(os.path.join(folder, "RBT_LF.csv"), ["YR", "CPUE", "ANGHR_1000", "Catch"], survey)
+
+
+# ---------------------------------------------------------------------------
 
 def main(argv):
     out = argv[1] if len(argv) > 1 else HERE
@@ -741,6 +854,8 @@ def main(argv):
     hydro_files(out, rng)
     lower_production(out)
     tributary_habitat(out, backwaters)
+    population_parameters(out)
+    observed_populations(out, random.Random(SEED + 21))
     return 0
 
 

@@ -41,6 +41,18 @@ Integer StoredSeriesCount(Integer g) {
     return 2; // one graph per population type: model and observed
 }
 
+namespace {
+// The observed catch index of a type, reach and year; 0 where the observed tables have none
+// (a food type, a year outside the record).
+float observedCatch(int type, int r, int year) {
+    const basic::Array<float>& c = Popsubs::StdCatch;
+    if (!c.IsDimensioned() || type < c.LBound(1) || type > c.UBound(1) || r < c.LBound(2) ||
+        r > c.UBound(2) || year < c.LBound(3) || year > c.UBound(3))
+        return 0;
+    return c(type, r, year);
+}
+} // namespace
+
 void NextResultSet() {
     RunSlot = OverlayOn ? Integer(RunSlot + 1) : Integer(0);
     if (RunSlot > 1)
@@ -176,6 +188,7 @@ void StoreMonthResults(Integer& /*year*/, Integer& month) {
                 break;
             case 24:
                 put(1, Rec::AngCPUEByReach(r) * 50);
+                put(2, observedCatch(3, r, yr) / 10000);
                 break;
             case 25:
                 put(1, Rec::AngEffortByReach(r));
@@ -186,8 +199,16 @@ void StoreMonthResults(Integer& /*year*/, Integer& month) {
                     put(1, static_cast<float>(Rec::AngEconValue) / 1e6f);
                 break;
             default:
-                // The population graphs come from the populations, whose arrays are not in
-                // the model yet: they stay 0.
+                // Graph 26 + n: each species, then the first food type, beside its observed
+                // catch index (the long-term mean where the sheet gives one).
+                if (const int n = g - 26; n >= 1 && n <= Popsubs::NSpecies + 1 &&
+                                          n <= Popsubs::MaxType) {
+                    put(1, Popsubs::ReachShare(n, r) * Popsubs::TotalAbundance(n));
+                    const bool mean = PlotObsAvg != basic::False ||
+                                      (n <= Popsubs::HasYear47Row.UBound(1) &&
+                                       Popsubs::HasYear47Row(n) != basic::False);
+                    put(2, observedCatch(n, r, mean ? Integer(47) : HydYear));
+                }
                 break;
             }
         }

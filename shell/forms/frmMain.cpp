@@ -157,9 +157,9 @@ void frmMain::buildMenus() {
     item(file, "mnuSaveProdPar", "Save Chemistry/Production Submodel Parameters", live,
          [this] { mnuSaveProdPar_Click(); });
     separator(file, "mnublank99");
-    item(file, "MnuPopParLoad", "Load Population Submodel Parameters", later,
+    item(file, "MnuPopParLoad", "Load Population Submodel Parameters", live,
          [this] { MnuPopParLoad_Click(); });
-    item(file, "MnuSavePopPars", "Save Population Parameters", later,
+    item(file, "MnuSavePopPars", "Save Population Parameters", live,
          [this] { MnuSavePopPars_Click(); });
     separator(file, "mnublank4");
     item(file, "mnuLoadTribHabData", "Load Tributary Habitat Data", live,
@@ -300,8 +300,8 @@ void frmMain::mnuSaveProdPar_Click() {
              Production::SaveParameters);
 }
 void frmMain::MnuPopParLoad_Click() {
-    loadFile("Load Population Submodel Parameter File", "fis", Main::PopParFile,
-             Popsubs::LoadParameters);
+    loadCheckedFile("Load Population Submodel Parameter File", "fis", Main::PopParFile,
+                    Popsubs::LoadParameters);
 }
 void frmMain::MnuSavePopPars_Click() {
     saveFile("Save Population Submodel Parameters", "fis", Main::PopParFile,

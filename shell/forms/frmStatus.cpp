@@ -1,5 +1,6 @@
 #include "shell/forms/frmStatus.h"
 
+#include "biology/Popsubs.h"
 #include "display/Graphs.h"
 #include "display/Profiles.h"
 #include "physical/Physical.h"
@@ -137,7 +138,9 @@ void frmStatus::btStart_Click() {
     }
     if (runActive())
         return;
-    const std::string refused = Main::CheckRunYears(StartYearText(), NYearsText());
+    std::string refused = Main::CheckRunYears(StartYearText(), NYearsText());
+    if (refused.empty() && Main::PhysicalOnly == basic::False)
+        refused = Popsubs::CheckRunParameters();
     if (!refused.empty()) {
         ui::MsgBox(refused, ui::vbExclamation);
         return;

@@ -1,0 +1,188 @@
+// The observed animal data of population.xls: the standardised catch per species, reach and
+// year, whose long-term mean is the base density the populations start from, and the trout
+// angling survey that replaces the trout's series.
+#include "biology/Popsubs.h"
+#include "physical/input_report.h"
+#include "platform/workbook/workbook.h"
+#include "shell/Main.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+namespace Popsubs {
+
+using basic::Array;
+using basic::Bnd;
+
+namespace {
+
+constexpr int FirstYearSlot = 47, LastYearSlot = 98; // slot 47: the long-term mean
+constexpr int MaxModelIndex = 20;
+
+std::string where(const std::string& workbook, const std::string& sheet) {
+    return workbook + ", sheet " + sheet;
+}
+
+// A whole number cell, or nothing when it holds a fraction.
+bool wholeNumber(const wb::Value& v, int& out) {
+    const double d = v.num(); // empty or text: the row is skipped by the sheet reader
+    if (d != std::floor(d) || d < -32768 || d > 32767)
+        return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+} // namespace
+
+void LoadObservedCatch(const std::string& workbook, const std::string& sheet, Integer firstYear,
+                       Integer lastYear) {
+    // Dimensioned first, so that the results store and the set-up find the tables even when
+    // the workbook cannot be read.
+    StdCatch.ReDim(Bnd(1, MaxModelIndex), Bnd(1, Main::NReaches), Bnd(FirstYearSlot, LastYearSlot));
+    HasYear47Row.ReDim(Bnd(1, MaxModelIndex));
+    Array<Integer> count{Bnd(1, MaxModelIndex), Bnd(Main::FirstReach, Main::LastReach)};
+
+    std::vector<std::pair<std::string, int>> lookup; // code, model index
+    inputs::RowProblems lookupProblems(where(workbook, "Lookup$"));
+    if (!inputs::readSheetRows(workbook, "Lookup$", lookupProblems,
+                               [&](const wb::Recordset& rs, int) {
+                                   const std::string code = rs.field("SPCODE").text();
+                                   lookup.emplace_back(code,
+                                                       static_cast<int>(rs.field("ModelIndex").num()));
+                                   return true;
+                               }))
+        return;
+    lookupProblems.report();
+
+    inputs::RowProblems problems(where(workbook, sheet));
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            const std::string code = rs.field("SPECIES").text();
+            const auto it = std::find_if(lookup.begin(), lookup.end(),
+                                         [&](const auto& e) { return e.first == code; });
+            if (it == lookup.end())
+                return true; // a species the model does not follow
+            const int m = it->second;
+            int r = 0, y = 0;
+            const bool whole = wholeNumber(rs.field("REACH"), r) && wholeNumber(rs.field("YR"), y);
+            const float v = static_cast<float>(rs.field("STDCATCH").num());
+            if (m < 1 || m > MaxModelIndex) {
+                problems.add("whose species has a model index outside 1 to 20 in Lookup$", row);
+            } else if (!whole || r < Main::FirstReach || r > Main::LastReach) {
+                problems.add("of a reach outside the simulated reaches " +
+                                 std::to_string(Main::FirstReach) + " to " +
+                                 std::to_string(Main::LastReach),
+                             row);
+            } else if (y < FirstYearSlot || y > LastYearSlot) {
+                problems.add("of a year outside 47 to 98", row);
+            } else {
+                StdCatch(m, r, y) = v;
+                if (y >= firstYear && y <= lastYear) {
+                    StdCatch(m, r, FirstYearSlot) += v;
+                    count(m, r) = basic::I16(count(m, r) + 1);
+                }
+                if (y == FirstYearSlot)
+                    HasYear47Row(m) = basic::True;
+            }
+            return true;
+        });
+    if (!read)
+        return;
+    // Every species with in-range rows gets its mean, whatever row of the lookup named it.
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
+        for (int k = 1; k <= MaxModelIndex; ++k)
+            if (count(k, r) > 0)
+                StdCatch(k, r, FirstYearSlot) /= count(k, r);
+    problems.report();
+}
+
+void LoadTroutAngling(const std::string& workbook, const std::string& sheet, Integer firstYear,
+                      Integer lastYear) {
+    struct Survey {
+        int year;
+        float cpue, hours, catchCount;
+    };
+    std::vector<Survey> rows;
+    inputs::RowProblems problems(where(workbook, sheet));
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            int y = 0;
+            const bool whole = wholeNumber(rs.field("YR"), y);
+            const Survey s{y, static_cast<float>(rs.field("CPUE").num()),
+                           static_cast<float>(rs.field("ANGHR_1000").num() * 1000 / 6),
+                           static_cast<float>(rs.field("Catch").num())};
+            if (!whole || y < FirstYearSlot || y > LastYearSlot)
+                problems.add("of a year outside 47 to 98", row);
+            else
+                rows.push_back(s);
+            return true;
+        });
+    if (!read)
+        return;
+    problems.report();
+
+    const int r1 = Main::FirstReach;
+    int troutIndex = 0;
+    const auto inRange = [&](int y) { return y >= firstYear && y <= lastYear; };
+    const long n = std::count_if(rows.begin(), rows.end(), [&](const Survey& s) { return inRange(s.year); });
+    if (n == 0) {
+        inputs::showInputMessage(where(workbook, sheet) + " has no survey row in the years " +
+                                 std::to_string(firstYear) + " to " + std::to_string(lastYear) +
+                                 ": the angler hours, the trout catch and the trout's catch "
+                                 "index are left as they were.");
+        return;
+    }
+    // Each series takes its yearly values in the first simulated reach, and slot 47 the mean
+    // of the rows in the year range (a year-47 row stands for the mean when it is met).
+    const auto fill = [&](Array<float>& table, int reachDim, float Survey::*value) {
+        const auto at = [&](int y) -> float& {
+            return reachDim == 1 ? table(r1, y) : table(troutIndex, r1, y);
+        };
+        at(FirstYearSlot) = 0;
+        for (const Survey& s : rows) {
+            at(s.year) = s.*value;
+            if (inRange(s.year))
+                at(FirstYearSlot) += s.*value;
+        }
+        at(FirstYearSlot) /= static_cast<float>(n);
+    };
+    fill(AnglerHours, 1, &Survey::hours);
+    fill(TroutCatch, 1, &Survey::catchCount);
+
+    int trout = 0;
+    for (int s = 1; s <= NSpecies && trout == 0; ++s) {
+        std::string head = SpeciesName(s).substr(0, 7);
+        std::transform(head.begin(), head.end(), head.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (head == "rainbow")
+            trout = s;
+    }
+    if (trout == 0 || !StdCatch.IsDimensioned() || StdCatch.UBound(1) < trout) {
+        inputs::showInputMessage(where(workbook, sheet) +
+                                 ": no species of the population parameters is named "
+                                 "\"Rainbow...\", so the survey's catch per effort replaces no "
+                                 "species' catch index.");
+        return;
+    }
+    const float old = StdCatch(trout, r1, FirstYearSlot);
+    if (old == 0) {
+        inputs::showInputMessage(where(workbook, sheet) + ": " + SpeciesName(trout) +
+                                 " has no observed catch in reach " + std::to_string(r1) +
+                                 " to scale the other reaches by, so its catch index is left "
+                                 "as it was.");
+        return;
+    }
+    for (int y = FirstYearSlot; y <= LastYearSlot; ++y)
+        StdCatch(trout, r1, y) = 0;
+    troutIndex = trout;
+    fill(StdCatch, 3, &Survey::cpue);
+    // The other reaches' index follows the survey's level in the first reach.
+    const float scale = StdCatch(trout, r1, FirstYearSlot) / old;
+    for (int r = r1 + 1; r <= Main::LastReach; ++r)
+        for (int y = FirstYearSlot; y <= LastYearSlot; ++y)
+            StdCatch(trout, r, y) *= scale;
+}
+
+} // namespace Popsubs

@@ -1,0 +1,119 @@
+// The observed population workbook: means of the catch over the year range, year-47 rows, the
+// first of duplicate lookup codes, rows outside the tables skipped with one message per sheet,
+// and the trout survey rescaling the trout's index (or leaving it, with a message).
+#include "population_fixture.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+class ObservedPopulations : public PopulationTest {
+protected:
+    void SetUp() override {
+        PopulationTest::SetUp();
+        speciesSet(3);
+        Popsubs::SpeciesName(3) = "RAINBOW trout";
+    }
+    void book(const std::string& lookup, const std::string& catches,
+              const std::string& survey = "YR,CPUE,ANGHR_1000,Catch\n") {
+        workbook("pop.xls", {{"Lookup", lookup}, {"Catch", catches}, {"RBT_LF", survey}});
+    }
+};
+
+TEST_F(ObservedPopulations, CatchMeansYear47RowsAndTheFirstOfDuplicateCodes) {
+    book("SPCODE,ModelIndex\nSUC,1\nCHB,2\nSUC,3\nRBT,3\n",
+         "SPECIES,REACH,YR,STDCATCH\n"
+         "SUC,2,48,2\nSUC,2,49,4\nSUC,2,98,9\nSUC,3,47,5\n"
+         "CHB,4,47,8\nCHB,4,60,2\nCHB,4,61,4\n" // a year-47 row met before the in-range rows
+         "RBT,2,50,1\nXXX,2,50,1\n");
+    Popsubs::LoadObservedCatch("pop.xls", "Catch$", 48, 97);
+    EXPECT_TRUE(messages().empty());
+    using Popsubs::StdCatch;
+    EXPECT_EQ(StdCatch(1, 2, 47), 3.0f); // 98 is outside the range
+    EXPECT_EQ(StdCatch(1, 2, 98), 9.0f);
+    EXPECT_EQ(StdCatch(1, 3, 47), 5.0f); // only a year-47 row: no division
+    EXPECT_EQ(StdCatch(1, 3, 48), 0.0f);
+    EXPECT_EQ(StdCatch(2, 4, 47), 7.0f); // (8 + 2 + 4) / 2
+    EXPECT_EQ(StdCatch(3, 2, 47), 1.0f);
+    EXPECT_EQ(Popsubs::HasYear47Row(1), basic::True);
+    EXPECT_EQ(Popsubs::HasYear47Row(2), basic::True);
+    EXPECT_EQ(Popsubs::HasYear47Row(3), basic::False);
+    EXPECT_EQ(StdCatch.UBound(2), Main::NReaches);
+}
+
+TEST_F(ObservedPopulations, RowsOutsideTheTablesAreSkippedWithOneMessagePerSheet) {
+    std::string lookup = "SPCODE,ModelIndex\nSUC,1\nBIG,25\n";
+    for (int i = 0; i < 22; ++i)
+        lookup += "X" + std::to_string(i) + ",1\n";
+    book(lookup, "SPECIES,REACH,YR,STDCATCH\n"
+                 "SUC,2,48,2\nSUC,1,48,3\nSUC,9,48,3\nSUC,2,99,3\nSUC,2,46,3\nBIG,2,48,3\n"
+                 "SUC,3,48,\nSUC,3,49,6\n");
+    Popsubs::LoadObservedCatch("pop.xls", "Catch$", 48, 97);
+    ASSERT_EQ(messages().size(), 1u);
+    const std::string& m = messages()[0].text;
+    EXPECT_THAT(m, HasSubstr("pop.xls, sheet Catch$"));
+    EXPECT_THAT(m, HasSubstr("2 rows of a reach outside the simulated reaches 2 to 4 (first at row 3)"));
+    EXPECT_THAT(m, HasSubstr("2 rows of a year outside 47 to 98 (first at row 5)"));
+    EXPECT_THAT(m, HasSubstr("model index outside 1 to 20"));
+    EXPECT_THAT(m, HasSubstr("empty or non-numeric cell"));
+    EXPECT_EQ(Popsubs::StdCatch(1, 2, 47), 2.0f);
+    EXPECT_EQ(Popsubs::StdCatch(1, 3, 47), 6.0f);
+}
+
+TEST_F(ObservedPopulations, AMissingSheetLeavesTheTablesDimensioned) {
+    workbook("pop.xls", {{"Other", "A\n1\n"}});
+    Popsubs::LoadObservedCatch("pop.xls", "Catch$", 48, 97);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("Lookup$"));
+    EXPECT_EQ(Popsubs::StdCatch.UBound(1), 20);
+    EXPECT_EQ(Popsubs::StdCatch(2, 4, 98), 0.0f);
+}
+
+TEST_F(ObservedPopulations, SurveyReplacesTheTroutSeriesAndRescalesTheOtherReaches) {
+    book("SPCODE,ModelIndex\nRBT,3\n",
+         "SPECIES,REACH,YR,STDCATCH\nRBT,2,48,10\nRBT,2,49,30\nRBT,3,48,4\nRBT,4,47,6\n",
+         "YR,CPUE,ANGHR_1000,Catch\n48,50,60,100\n49,30,120,300\n98,1000,6,5\n");
+    Popsubs::LoadObservedCatch("pop.xls", "Catch$", 48, 97);
+    Popsubs::LoadTroutAngling("pop.xls", "RBT_LF$", 48, 97);
+    EXPECT_TRUE(messages().empty());
+    using Popsubs::StdCatch;
+    EXPECT_EQ(StdCatch(3, 2, 47), 40.0f); // mean CPUE of 48 and 49
+    EXPECT_EQ(StdCatch(3, 2, 98), 1000.0f);
+    EXPECT_EQ(Popsubs::AnglerHours(2, 48), 10000.0f);
+    EXPECT_EQ(Popsubs::AnglerHours(2, 47), 15000.0f);
+    EXPECT_EQ(Popsubs::TroutCatch(2, 47), 200.0f);
+    // Old mean 20, new 40: the other reaches double.
+    EXPECT_EQ(StdCatch(3, 3, 48), 8.0f);
+    EXPECT_EQ(StdCatch(3, 4, 47), 12.0f);
+}
+
+TEST_F(ObservedPopulations, SurveyThatCannotRescaleLeavesTheTroutSeriesWithAMessage) {
+    const struct {
+        const char* what;
+        std::string trout, catches, survey, said;
+    } cases[] = {
+        {"no rainbow species", "Brown trout, rainbow", "RBT,2,48,10\n", "48,50,60,100\n",
+         "\"Rainbow...\""},
+        {"no survey row in the range", "Rainbow", "RBT,2,48,10\n", "98,50,60,100\n",
+         "no survey row in the years 48 to 97"},
+        {"an old mean of 0", "rainbow", "RBT,3,48,10\n", "48,50,60,100\n",
+         "no observed catch in reach 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Popsubs::SpeciesName(3) = c.trout;
+        book("SPCODE,ModelIndex\nRBT,3\n", "SPECIES,REACH,YR,STDCATCH\n" + c.catches,
+             "YR,CPUE,ANGHR_1000,Catch\n" + c.survey);
+        Popsubs::LoadObservedCatch("pop.xls", "Catch$", 48, 97);
+        const auto before = Popsubs::StdCatch;
+        msgs_->clear();
+        Popsubs::LoadTroutAngling("pop.xls", "RBT_LF$", 48, 97);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.said));
+        for (int r = 2; r <= 4; ++r)
+            for (int y = 47; y <= 98; ++y)
+                EXPECT_EQ(Popsubs::StdCatch(3, r, y), before(3, r, y));
+    }
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+// The population parameter file: written and read back whole, a file of fewer habitat factors,
+// names with commas kept by quoting, and damaged or out-of-bounds files refused with a message
+// naming the file, the line, the species and the parameter while the parameters keep what
+// they held.
+#include "population_fixture.h"
+
+#include <sstream>
+
+using testing::HasSubstr;
+
+namespace {
+
+class PopParFile : public PopulationTest {
+protected:
+    void SetUp() override {
+        PopulationTest::SetUp();
+        speciesSet(2);
+        using namespace Popsubs;
+        for (int f = 1; f <= 6; ++f)
+            HabFactorName(f) = "Factor " + std::to_string(f);
+        for (int k = 1; k <= 3; ++k)
+            StageName(k) = "Stage " + std::to_string(k);
+        SpeciesName(1) = "Chub, canyon";
+        BaseAbundance(1) = 1234.5f;
+        HabOnlyFlag(1) = basic::True;
+        SpareInts(1, 1) = 7;
+        SpareInts(2, 2) = -3;
+        HatchAdd(2) = 250;
+        HatchYr1(2) = 5;
+        HatchYr2(2) = 10.5f;
+        HabFlag(1, 2, 3) = -1;
+        HabWhen(1, 2, 3) = 4;
+        HabDur(1, 2, 3) = 2;
+        HabWhere(1, 2, 3) = 3;
+        HabScale(1, 2, 3) = 7.5f;
+        for (int j = 1; j <= 20; ++j)
+            HabCurve(1, 2, 3, j) = j / 20.0f;
+        HabFlag(1, 6, 1) = -1;
+        HabScale(1, 6, 1) = 10;
+        HabCurve(1, 6, 1, 20) = 0.125f;
+        for (int y = 1; y <= 100; ++y)
+            HarvestRate(2, y) = y / 1000.0f;
+        MinAgeTaken(2) = 3;
+    }
+    static void clearAll() {
+        using namespace Popsubs;
+        for (auto* a : {&Alpha, &Sbase, &HatchYr2, &HatchAdd, &BaseAbundance})
+            a->Fill(0);
+        HabCurve.Fill(0);
+        HabFlag.Fill(0);
+        HabScale.Fill(0);
+        HarvestRate.Fill(0);
+        SpeciesName.Fill("");
+        HabOnlyFlag.Fill(0);
+        SpareInts.Fill(0);
+        HatchYr1.Fill(0);
+        NSpecies = 0;
+    }
+};
+
+TEST_F(PopParFile, WrittenAndReadBackGivesEveryParameter) {
+    using namespace Popsubs;
+    SaveParameters("fish.fis");
+    const std::string text = readBytes("fish.fis");
+    EXPECT_THAT(text, testing::StartsWith(" 2             20            6             3 \r\n"
+                                          "Factor 1\r\n"));
+    EXPECT_THAT(text, HasSubstr("\r\n\"Chub, canyon\"\r\n"));
+    EXPECT_THAT(text, HasSubstr(" 1234.5        .5            .8"));
+    EXPECT_THAT(text, HasSubstr("True\r\n"));
+    // Species 2 has no flagged response: 18 flag lines, then the harvest line; no links follow.
+    EXPECT_THAT(text, testing::EndsWith(" .1 \r\n"));
+    const auto before = text;
+
+    clearAll();
+    ASSERT_TRUE(LoadParameters("fish.fis"));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(NSpecies, 2);
+    EXPECT_EQ(NLinks, 0);
+    EXPECT_EQ(SpeciesName(1), "Chub, canyon");
+    EXPECT_EQ(BaseAbundance(1), 1234.5f);
+    EXPECT_EQ(HabOnlyFlag(1), basic::True);
+    EXPECT_EQ(HabOnlyFlag(2), basic::False);
+    EXPECT_EQ(SpareInts(1, 1), 7);
+    EXPECT_EQ(SpareInts(2, 2), -3);
+    EXPECT_EQ(HatchYr1(2), 5);
+    EXPECT_EQ(HatchYr2(2), 10.5f);
+    EXPECT_EQ(HabFlag(1, 2, 3), -1);
+    EXPECT_EQ(HabWhere(1, 2, 3), 3);
+    EXPECT_EQ(HabScale(1, 2, 3), 7.5f);
+    EXPECT_EQ(HabCurve(1, 2, 3, 13), 0.65f);
+    EXPECT_EQ(HabCurve(1, 6, 1, 20), 0.125f);
+    EXPECT_EQ(HabFlag(2, 2, 3), 0);
+    EXPECT_EQ(HarvestRate(2, 100), 0.1f);
+    EXPECT_EQ(MinAgeTaken(2), 3);
+    EXPECT_EQ(HabCurve.UBound(1), 2);
+    SaveParameters("again.fis");
+    EXPECT_EQ(readBytes("again.fis"), before);
+}
+
+TEST_F(PopParFile, FourFactorsReadFourBlocksAndSaveSix) {
+    using namespace Popsubs;
+    std::ostringstream f;
+    f << "1, 20, 4, 3\r\nRange\r\nArea\r\nCover\r\nHeat\r\nEggs\r\nYoung\r\nAdults\r\nSucker\r\n"
+      << "100, .5, .8, .6, 3, .5, .6, 5, False\r\n5000, .1, .05, 0, 0\r\n.2, 3, 4, 6, .5\r\n"
+      << "0, 0, 0\r\n.8, 5\r\n";
+    for (int m = 1; m <= 12; ++m)
+        f << ".5\r\n";
+    for (int b = 1; b <= 12; ++b) {
+        f << (b == 12 ? "-1\r\n1, 2, 3, 10\r\n" : "0\r\n");
+        if (b == 12)
+            for (int j = 1; j <= 20; ++j)
+                f << ".75\r\n";
+    }
+    f << "2, 3\r\n.1\r\n.2\r\n.3\r\n"
+      << "1, 4, .5, .25\r\n\r\n\r\n";
+    writeBytes("four.fis", f.str());
+    HabFactorName(5) = "Silt";
+    ASSERT_TRUE(LoadParameters("four.fis"));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(HabFactorName(4), "Heat");
+    EXPECT_EQ(HabFactorName(5), "Silt");
+    EXPECT_EQ(HabFactorName(6), "Warm Trib/backwater Area");
+    EXPECT_EQ(HabFlag(1, 4, 3), -1);
+    EXPECT_EQ(HabCurve(1, 4, 3, 20), 0.75f);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(HabFlag(1, 5, k) + HabFlag(1, 6, k), 0);
+    EXPECT_EQ(HarvestRate(1, 3), 0.3f);
+    EXPECT_EQ(HarvestRate(1, 4), 0);
+    // The blank lines at the end make no second link.
+    EXPECT_EQ(NLinks, 1);
+    EXPECT_EQ(LinkPrey(1), 4);
+    EXPECT_EQ(LinkPredProp(1), 0.25f);
+
+    SaveParameters("six.fis");
+    basic::TextIn in("six.fis");
+    std::vector<std::string> lines;
+    while (!in.eof())
+        lines.push_back(in.lineInput());
+    EXPECT_EQ(lines[5], "Silt");
+    EXPECT_EQ(lines[6], "Warm Trib/backwater Area");
+    // 1 + 6 + 3 + species (1 + 5 + 12 + 18 flags + 21 + 1 + 100) + 1 link.
+    EXPECT_EQ(lines.size(), 1u + 6 + 3 + 1 + 5 + 12 + 18 + 21 + 1 + 100 + 1);
+}
+
+TEST_F(PopParFile, DamagedOrOutOfBoundsFilesAreRefusedAndTheParametersKept) {
+    using namespace Popsubs;
+    SaveParameters("good.fis");
+    const std::string good = readBytes("good.fis");
+    const auto edit = [&](const std::string& from, const std::string& to, std::size_t after = 0) {
+        std::string t = good;
+        const std::size_t at = t.find(from, after);
+        EXPECT_NE(at, std::string::npos) << from;
+        return t.replace(at, from.size(), to);
+    };
+    const std::size_t species2 = good.find("Fish 2");
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"short.fis", good.substr(0, good.size() - 40), {"line 321", "species 2 (Fish 2), HarvestRate of year 96", "Input past end of file"}},
+        {"word.fis", edit(" 5000 ", " many "), {"line 13", "species 1 (Chub, canyon), Fec",
+                                                 "many"}},
+        {"many.fis", edit(" 2 ", " 18 "), {"line 1", "18 species", "1 to 17"}},
+        {"factors.fis", edit(" 6 ", " 7 "), {"line 1", "7 habitat factors"}},
+        {"stages.fis", edit(" 3 \r\n", " 4 \r\n"), {"line 1", "4 life stages"}},
+        {"years.fis", edit(" 100 ", " 101 ", species2), {"species 2 (Fish 2), the harvest year count is 101", "0 to 100"}},
+        {"reach.fis", edit(" 3             4             6 ", " 31            4             6 "),
+         {"species 1 (Chub, canyon), RchFry is 31", "0 to 30"}},
+        {"week.fis", edit(" 4             6 ", " 13            6 ", species2), {"species 2 (Fish 2), Pwk1 is 13"}},
+        {"breed.fis", edit(" .8            5 ", " .8            0 "), {"BreedMonth is 0", "1 to 12"}},
+        {"age.fis", edit(" .6            3 ", " .6            21 "), {"AgeMat is 21", "1 to 20"}},
+        {"link.fis", good + " 1             7             .1            .1 \r\n",
+         {"trophic link 1, its prey type is 7", "1 to 5"}},
+    };
+    const auto alpha = Alpha;
+    const auto curves = HabCurve;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(c.name, c.text);
+        msgs_->clear();
+        EXPECT_FALSE(LoadParameters(c.name));
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.name));
+        EXPECT_THAT(messages()[0].text, HasSubstr("unchanged"));
+        for (const auto& s : c.said)
+            EXPECT_THAT(messages()[0].text, HasSubstr(s));
+        EXPECT_EQ(NSpecies, 2);
+        EXPECT_EQ(SpeciesName(1), "Chub, canyon");
+        EXPECT_EQ(Alpha(1), alpha(1));
+        EXPECT_EQ(HabCurve.UBound(1), 2);
+        EXPECT_EQ(HabCurve(1, 2, 3, 7), curves(1, 2, 3, 7));
+    }
+}
+
+TEST_F(PopParFile, DuringARunAFileOfAnotherSpeciesCountIsRefused) {
+    using namespace Popsubs;
+    SaveParameters("two.fis");
+    NSpecies = 3;
+    Main::RunInProgress = basic::True;
+    EXPECT_FALSE(LoadParameters("two.fis"));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("holds 2 species, but the run under way follows 3"));
+    EXPECT_EQ(NSpecies, 3);
+    NSpecies = 2;
+    EXPECT_TRUE(LoadParameters("two.fis"));
+}
+
+} // namespace
