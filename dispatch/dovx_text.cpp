@@ -121,9 +121,16 @@ bool isSeparator(char c) {
 }
 } // namespace
 
+namespace {
+// CR LF, LF and a lone CR each end a line.
+bool endsLine(const std::string& t, size_t i) {
+    return t[i] == '\n' || (t[i] == '\r' && (i + 1 >= t.size() || t[i + 1] != '\n'));
+}
+} // namespace
+
 std::string InputText::token(bool& found) {
     while (pos_ < text_.size() && isSeparator(text_[pos_])) {
-        if (text_[pos_] == '\n')
+        if (endsLine(text_, pos_))
             ++line_;
         ++pos_;
     }
@@ -179,13 +186,12 @@ bool InputText::readInteger(long long& value) {
 }
 
 std::string InputText::readLine() {
-    size_t nl = text_.find('\n', pos_);
-    size_t end = nl == std::string::npos ? text_.size() : nl;
+    size_t end = text_.find_first_of("\r\n", pos_);
+    if (end == std::string::npos)
+        end = text_.size();
     std::string s = text_.substr(pos_, end - pos_);
-    if (!s.empty() && s.back() == '\r')
-        s.pop_back();
-    if (nl != std::string::npos) {
-        pos_ = nl + 1;
+    if (end < text_.size()) {
+        pos_ = end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
         ++line_;
     } else {
         pos_ = text_.size();
@@ -199,10 +205,10 @@ void InputText::skipLine() {
 
 int InputText::lineCount() const {
     int n = 0;
-    for (char c : text_)
-        if (c == '\n')
+    for (size_t i = 0; i < text_.size(); ++i)
+        if (endsLine(text_, i))
             ++n;
-    if (!text_.empty() && text_.back() != '\n')
+    if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r')
         ++n;
     return n;
 }

@@ -2,7 +2,11 @@
 
 #include "dispatch/dovx_text.h"
 #include "dispatch/dovxbat_files.h"
+#include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
+
+#include <cmath>
+#include <optional>
 
 #include <cstdio>
 #include <ctime>
@@ -26,6 +30,46 @@ RunResult stopped(RunHost& host, const std::string& text) {
     host.beep();
     host.message(MessageKind::Error, text);
     return RunResult{RunEnd::Stopped, false, {}, {}};
+}
+
+// Parameters no dispatch can meet: a negative limit, a maximum flow of 0 (or below an hour's
+// minimum flow), or a volume so large that the month's mean flow is no number. Each would run
+// to "program complete" with flows that break the limits or are infinite.
+std::optional<std::string> unmeetable(const Parameters& p, int H, const std::string& file) {
+    auto say = [&](const std::string& what) {
+        return "ERROR in parameter file " + file + ": " + what;
+    };
+    const std::pair<double, const char*> limits[] = {{p.volume, "the monthly volume"},
+                                                     {p.upRamp, "the up-ramp rate"},
+                                                     {p.downRamp, "the down-ramp rate"},
+                                                     {p.maxFlow, "the maximum flow"},
+                                                     {p.maxDailyChange, "the maximum daily change"}};
+    for (const auto& [v, what] : limits)
+        if (v < 0)
+            return say(std::string(what) + " " + FormatReal(v, 0, 2) + " is negative");
+    double largestMin = 0;
+    for (double m : p.minFlow) {
+        if (m < 0)
+            return say("an hourly minimum flow of " + FormatReal(m, 0, 0) + " cfs is negative");
+        largestMin = m > largestMin ? m : largestMin;
+    }
+    if (!(p.maxFlow > 0) || p.maxFlow < largestMin)
+        return say("the maximum flow of " + FormatReal(p.maxFlow, 0, 0) +
+                   " cfs leaves no release between it and the hourly minimum flows (up to " +
+                   FormatReal(largestMin, 0, 0) + " cfs)");
+    if (!std::isfinite(AFToCfs(p.volume, (H / 24) * 24)))
+        return say("the monthly volume " + FormatReal(p.volume, 0, 0) +
+                   " af gives no finite mean flow");
+    return std::nullopt;
+}
+
+// True when every flow, generation and value of the dispatch is a number.
+bool finite(int H, const Dispatch& x) {
+    for (const Hourly* a : {&x.release, &x.generation, &x.dump, &x.value})
+        for (int i = 1; i <= H && i < static_cast<int>(a->size()); ++i)
+            if (!std::isfinite((*a)[static_cast<size_t>(i)]))
+                return false;
+    return true;
 }
 } // namespace
 
@@ -79,6 +123,8 @@ RunResult Run(const std::string& controlFile, RunHost& host, std::string runDate
         if (missing(ctl.parameterFile, MsgParameterNotFound))
             return RunResult{RunEnd::Waiting, false, {}, {}};
         Parameters p = ReadParameterFile(basic::ResolvePath(ctl.parameterFile), ctl.parameterFile);
+        if (auto err = unmeetable(p, H, ctl.parameterFile))
+            return stopped(host, *err);
         host.status("parameter file read...");
         if (missing(ctl.loadFile, MsgLoadNotFound))
             return RunResult{RunEnd::Waiting, false, {}, {}};
@@ -145,6 +191,9 @@ RunResult Run(const std::string& controlFile, RunHost& host, std::string runDate
             host.status("ps algorithm complete...");
         }
 
+        if (!finite(H, x))
+            return stopped(host, "ERROR: the dispatch of " + ctl.parameterFile +
+                                     " gives flows that are no numbers; nothing is written");
         OutputData out;
         out.parameterFile = ctl.parameterFile;
         out.priceFile = ctl.priceFile;
@@ -168,7 +217,7 @@ RunResult Run(const std::string& controlFile, RunHost& host, std::string runDate
         host.message(MessageKind::Error, e.what());
         return RunResult{RunEnd::Waiting, false, {}, {}};
     } catch (const std::exception& e) {
-        host.message(MessageKind::Error, e.what());
+        host.message(MessageKind::Error, basic::messageOf(e));
         return RunResult{RunEnd::Waiting, false, {}, {}};
     }
 }

@@ -38,7 +38,11 @@ struct Refused : basic::Error {
     throw Refused(text);
 }
 
-std::string num(int v) {
+// The series the results store can keep: two run slots of every reach (at most 30) and
+// every month of the longest run (100 years) in one array of at most 2 GiB of singles.
+constexpr long long MaxStoredSeries = (1LL << 31) / (2LL * 30 * 1200 * sizeof(float));
+
+std::string num(long long v) {
     return std::to_string(v);
 }
 
@@ -52,12 +56,20 @@ void LoadGraphFile(const std::string& path) {
         in.open(path);
         for (int i = 0; i < 4; ++i)
             in.lineInput();
+        const int countsLine = in.lineNumber();
         NGraphs = in.inputInteger();
         MaxSets = in.inputInteger();
         if (NGraphs < 1 || MaxSets < 1)
             refuse("The Graph File " + path + " declares " + num(NGraphs) +
-                   " graphs with at most " + num(MaxSets) +
-                   " series: it needs at least one of each");
+                   " graphs with at most " + num(MaxSets) + " series (line " + num(countsLine) +
+                   "): it needs at least one of each");
+        // The store keeps every series of every graph for each reach and month of the longest
+        // run; counts beyond that would ask for more memory than the store can have.
+        if (static_cast<long long>(NGraphs) * MaxSets > MaxStoredSeries)
+            refuse("The Graph File " + path + " declares " + num(NGraphs) +
+                   " graphs with at most " + num(MaxSets) + " series (line " + num(countsLine) +
+                   "): the results store holds at most " + num(MaxStoredSeries) +
+                   " series in all");
         AllocGraphTables();
         for (int g = 1; g <= NGraphs; ++g) {
             recordLine = in.lineNumber();
@@ -95,13 +107,16 @@ void LoadGraphFile(const std::string& path) {
                        " for it");
             largest = std::max(largest, NSets(g));
         }
-    } catch (const basic::Error& e) {
-        if (dynamic_cast<const Refused*>(&e))
-            throw;
+    } catch (const Refused&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Whatever failed, no half-set catalogue is left behind for the store and the legends.
         const std::string text =
             "The Graph File " + path + " cannot be read" +
             (in.isOpen() ? " at line " + std::to_string(in.lineNumber()) : std::string()) + ": " +
-            basic::errorText(e.number());
+            (dynamic_cast<const basic::Error*>(&e)
+                 ? std::string(basic::errorText(static_cast<const basic::Error&>(e).number()))
+                 : basic::messageOf(e));
         refuse(text);
     }
     in.close();

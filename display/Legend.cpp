@@ -285,8 +285,9 @@ bool ValueColor(Integer k, double v, Long& color) {
         const float range = L.Upper - L.Lower;
         const float f = float(24.0 / double(range));
         const double step = std::floor(double(f) * (v - double(L.Lower)));
-        // Below the range: the ramp's first colour, never one outside the ramp.
-        index = step >= 24 ? 25 : (step < 0 ? 1 : int(step) + 1);
+        // Below the range: the ramp's first colour, never one outside the ramp. A range so
+        // narrow that f is infinite gives infinity times 0 at the lower bound: first colour.
+        index = step >= 24 ? 25 : (step >= 0 ? int(step) + 1 : 1);
     }
     color = RampPalette(index);
     return true;

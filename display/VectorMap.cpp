@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace VectorMap {
 
@@ -227,6 +229,20 @@ void LoadRiverLine(const std::string& mifPath) {
     }
 }
 
+namespace {
+
+// A count of a map file's line ("Columns n", "Pline n", a region's point count): a whole number
+// of 0 to 32767, the most a map object holds; anything else is refused naming the line.
+Integer countOf(const basic::TextIn& in, const std::string& text, const char* what) {
+    const double v = basic::Val(text);
+    if (!(v >= 0 && v <= 32767) || v != std::floor(v))
+        throw std::runtime_error("line " + std::to_string(in.lineNumber() - 1) + ": " + what +
+                                 " " + basic::Trim(text) + " is not a count of 0 to 32767");
+    return Integer(v);
+}
+
+} // namespace
+
 void LoadMifObjects(const std::string& path, basic::Array<MapObject>& objs) {
     objs.Erase();
     if (!Util::FileExists(path, std::string("Failed to find file Loading Map Data ")))
@@ -236,7 +252,7 @@ void LoadMifObjects(const std::string& path, basic::Array<MapObject>& objs) {
         in.lineInput();
     if (in.eof())
         return;
-    int c = int(basic::Val(after(in.lineInput(), 7)));
+    const int c = countOf(in, after(in.lineInput(), 7), "the Columns value");
     for (int i = 0; i < c + 2 && !in.eof(); ++i)
         in.lineInput();
     std::vector<MapObject> found;
@@ -246,13 +262,20 @@ void LoadMifObjects(const std::string& path, basic::Array<MapObject>& objs) {
         MapObject o;
         if (key == "Pline " || key == "Region") {
             bool region = key == "Region";
-            int k = region ? int(basic::Val(in.lineInput())) : int(basic::Val(after(line, 6)));
+            const Integer k = region ? countOf(in, in.lineInput(), "the region's point count")
+                                     : countOf(in, after(line, 6), "the line's point count");
             o.Kind = region ? 2 : 1;
-            o.NPts = basic::I16(std::max(k, 0));
+            o.NPts = k;
             if (o.NPts > 0)
                 o.Pts.ReDim(Bnd(1, o.NPts));
-            for (int j = 1; j <= o.NPts; ++j)
-                o.Pts(j) = readPoint(in);
+            for (int j = 1; j <= o.NPts; ++j) {
+                try {
+                    o.Pts(j) = readPoint(in);
+                } catch (const basic::Error& e) {
+                    throw std::runtime_error("line " + std::to_string(in.lineNumber() - 1) +
+                                             ": " + e.what());
+                }
+            }
             for (int j = 0; j < (region ? 3 : 1) && !in.eof(); ++j)
                 in.lineInput();
         }
@@ -274,11 +297,17 @@ void LoadMapLabels(const std::string& path) {
     Integer n = in.inputInteger();
     if (n <= 0)
         return;
-    MapLabels.ReDim(Bnd(1, n));
+    // Read whole before the list is made: a short file would leave unnamed labels at mile 0.
+    std::vector<MapLabel> read;
     for (int i = 1; i <= n; ++i) {
-        MapLabels(i).RiverMile = in.inputSingle();
-        MapLabels(i).Label = in.inputString();
+        MapLabel l;
+        l.RiverMile = in.inputSingle();
+        l.Label = in.inputString();
+        read.push_back(std::move(l));
     }
+    MapLabels.ReDim(Bnd(1, n));
+    for (int i = 1; i <= n; ++i)
+        MapLabels(i) = std::move(read[i - 1]);
 }
 
 Long PointAtRiverMile(float mile) {
@@ -335,8 +364,8 @@ void InitMaps() {
     auto layer = [](const std::string& path, auto&& read) {
         try {
             read();
-        } catch (const basic::Error& e) {
-            ui::MsgBox("ERROR reading map file " + path + ": " + e.what());
+        } catch (const std::exception& e) {
+            ui::MsgBox("ERROR reading map file " + path + ": " + basic::messageOf(e));
         }
     };
     layer(Main::RiverMapFile, [] { LoadRiverLine(Main::RiverMapFile); });

@@ -6,9 +6,12 @@
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
 #include "physical/Physical.h"
+#include "physical/input_report.h"
 #include "physical/Sediment_profile.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
+
+#include <stdexcept>
 
 namespace Graphs {
 
@@ -118,54 +121,110 @@ bool CheckGraphicsSlots(const std::string& path) {
     return ok;
 }
 
+namespace {
+
+// Everything a setup file holds, read whole before any of it replaces the settings.
+struct Setup {
+    Integer visForms[5] = {};
+    Integer timeWindow = 0;
+    float indSliceKCFS[5] = {};
+    Integer profileMonth = 0;
+    Boolean showSandBox = 0, plotObsAvg = 0;
+    Integer tsGraph[7] = {}, mapSel[7] = {}, profileSel[7] = {}, cxProfile[4] = {};
+    float yMin[3][7] = {}, yMax[3][7] = {};
+};
+
+// A value the displays cannot use: the file is refused naming the line and the value.
+[[noreturn]] void badSlot(const basic::TextIn& in, const std::string& what, double v) {
+    throw std::runtime_error("line " + std::to_string(in.lastItemLine()) + ": " + what + " " +
+                             basic::GenD(v));
+}
+
+Setup readSetup(const std::string& path) {
+    Setup s;
+    basic::TextIn in(path);
+    // A check-box value is 0 or 1.
+    auto checkBox = [&](Integer& v, const char* what) {
+        in.inputString();
+        v = in.inputInteger();
+        if (v != 0 && v != 1)
+            badSlot(in, std::string(what) + " is not 0 or 1:", v);
+    };
+    for (int i = 1; i <= 4; ++i)
+        checkBox(s.visForms[i], "a shown-window flag");
+    in.inputString();
+    s.timeWindow = in.inputInteger();
+    for (int i = 1; i <= 4; ++i) {
+        in.inputString();
+        s.indSliceKCFS[i] = in.inputSingle();
+        if (s.indSliceKCFS[i] < 0)
+            badSlot(in, "an index discharge is negative:", s.indSliceKCFS[i]);
+    }
+    in.inputString();
+    s.profileMonth = in.inputInteger();
+    if (s.profileMonth < 0 || s.profileMonth > 12)
+        badSlot(in, "the profile month is not 0 (every month) or a month 1 to 12:",
+                s.profileMonth);
+    in.inputString();
+    s.showSandBox = in.inputBool();
+    in.inputString();
+    s.plotObsAvg = in.inputBool();
+    for (int i = 1; i <= 6; ++i) {
+        in.inputString();
+        s.tsGraph[i] = in.inputInteger();
+        s.yMin[1][i] = in.inputSingle();
+        s.yMax[1][i] = in.inputSingle();
+    }
+    for (int i = 1; i <= 6; ++i) {
+        in.inputString();
+        s.mapSel[i] = in.inputInteger();
+    }
+    for (int i = 1; i <= 6; ++i) {
+        in.inputString();
+        s.profileSel[i] = in.inputInteger();
+        s.yMin[2][i] = in.inputSingle();
+        s.yMax[2][i] = in.inputSingle();
+    }
+    for (int i = 1; i <= 3; ++i)
+        checkBox(s.cxProfile[i], "a profile panel flag");
+    return s;
+}
+
+void applySetup(const Setup& s) {
+    for (int i = 1; i <= 4; ++i) {
+        VisForms(i) = s.visForms[i];
+        Physical::IndSliceKCFS(i) = s.indSliceKCFS[i];
+    }
+    Main::TimeWindow = s.timeWindow;
+    Main::ProfileMonth = s.profileMonth;
+    Sediment::ShowSandBox = s.showSandBox;
+    Main::PlotObsAvg = s.plotObsAvg;
+    for (int i = 1; i <= 6; ++i) {
+        TSGraph(i) = s.tsGraph[i];
+        MapSel(i) = s.mapSel[i];
+        ProfileSel(i) = s.profileSel[i];
+        for (int k = 1; k <= 2; ++k) {
+            YMin(k, i) = s.yMin[k][i];
+            YMax(k, i) = s.yMax[k][i];
+        }
+    }
+    for (int i = 1; i <= 3; ++i)
+        CXProfile(i) = s.cxProfile[i];
+}
+
+} // namespace
+
 void LoadGraphicsSetup(const std::string& path) {
+    Setup s;
     try {
-        basic::TextIn in(path);
-        for (int i = 1; i <= 4; ++i) {
-            in.inputString();
-            VisForms(i) = in.inputInteger();
-        }
-        in.inputString();
-        Main::TimeWindow = in.inputInteger();
-        for (int i = 1; i <= 4; ++i) {
-            in.inputString();
-            Physical::IndSliceKCFS(i) = in.inputSingle();
-        }
-        in.inputString();
-        Main::ProfileMonth = in.inputInteger();
-        in.inputString();
-        Sediment::ShowSandBox = in.inputBool();
-        in.inputString();
-        Main::PlotObsAvg = in.inputBool();
-        for (int i = 1; i <= 6; ++i) {
-            in.inputString();
-            TSGraph(i) = in.inputInteger();
-            YMin(1, i) = in.inputSingle();
-            YMax(1, i) = in.inputSingle();
-        }
-        for (int i = 1; i <= 6; ++i) {
-            in.inputString();
-            MapSel(i) = in.inputInteger();
-        }
-        for (int i = 1; i <= 6; ++i) {
-            in.inputString();
-            ProfileSel(i) = in.inputInteger();
-            YMin(2, i) = in.inputSingle();
-            YMax(2, i) = in.inputSingle();
-        }
-        for (int i = 1; i <= 3; ++i) {
-            in.inputString();
-            CXProfile(i) = in.inputInteger();
-        }
-        in.close();
-        // The graphs' time axis divides by the window: a window of no years is refused here.
-        if (Main::TimeWindow < 1) {
-            ui::MsgBox("Graphics SetUp File " + path + "\r\n gives a time window of " +
-                       basic::CStr(Main::TimeWindow) + " years\r\n Will Use 10 years");
-            Main::TimeWindow = 10;
-        }
-    } catch (const basic::Error&) {
-        ui::MsgBox("Failed to load Graphics SetUp File \r\n" + path + "\r\n Will Use Defaults",
+        s = readSetup(path);
+    } catch (const std::exception& e) {
+        // Nothing of a file that fails part-way is kept: the defaults apply to what they name,
+        // everything else keeps what it held before the load.
+        const std::string cause =
+            inputs::isMissingFile(e) ? std::string() : "\r\n" + inputs::errorDescription(e);
+        ui::MsgBox("Failed to load Graphics SetUp File \r\n" + path + "\r\n Will Use Defaults" +
+                       cause,
                    ui::vbOKOnly);
         ApplySetupDefaults();
         CheckGraphicsSlots(path);
@@ -174,6 +233,13 @@ void LoadGraphicsSetup(const std::string& path) {
         SetupLoadedOnce = basic::True;
         call(selectionRefill());
         return;
+    }
+    applySetup(s);
+    // The graphs' time axis divides by the window: a window of no years is refused here.
+    if (Main::TimeWindow < 1) {
+        ui::MsgBox("Graphics SetUp File " + path + "\r\n gives a time window of " +
+                   basic::CStr(Main::TimeWindow) + " years\r\n Will Use 10 years");
+        Main::TimeWindow = 10;
     }
     CheckGraphicsSlots(path);
     if (SetupLoadedOnce)

@@ -63,18 +63,43 @@ struct StageTables {
     Array<float> q, stage, width;
 };
 
+[[noreturn]] void badRow(int line, const std::string& what) {
+    throw std::runtime_error("line " + std::to_string(line) + ": " + what);
+}
+
 void readQsvw(const std::string& path, StageTables& t) {
     basic::TextIn in(path);
+    in.setOneNumberPerItem(); // a table the program writes: every item is one number
     for (int i = 0; i < 5; ++i)
         in.inputString();
     Array<Integer> seen(Bnd(1, Main::NReaches));
     while (!in.eof()) {
+        Integer tableReach = 0;
+        float lastQ = 0;
         for (int k = 1; k <= 13; ++k) {
             const float q = in.inputSingle();
+            const int line = in.lastItemLine();
             const float stage = in.inputSingle();
             in.inputSingle(); // the velocity is not kept
             const float width = in.inputSingle();
             const Integer r = readReach(in);
+            // The stages are interpolated between rows by discharge: the 13 rows of a table
+            // belong to one reach and their discharges rise.
+            if (k == 1)
+                tableReach = r;
+            else if (r != tableReach)
+                badRow(line, "a row of reach " + std::to_string(r) +
+                                 " stands in the 13 rows of the table of reach " +
+                                 std::to_string(tableReach));
+            if (q < 0 || (k > 1 && !(q > lastQ)))
+                badRow(line, "the discharge " + basic::GenS(q) + " of reach " +
+                                 std::to_string(r) +
+                                 (q < 0 ? " is negative"
+                                        : " does not rise above the row before (" +
+                                              basic::GenS(lastQ) + ")"));
+            if (stage < 0 || width < 0)
+                badRow(line, "reach " + std::to_string(r) + " has a negative stage or width");
+            lastQ = q;
             t.q(r, k) = q;
             t.stage(r, k) = stage;
             t.width(r, k) = width;
@@ -121,6 +146,7 @@ void ReadHabFile(const std::string& reachBreaksFile) {
     Array<float> area = SliceArea, sliceQ = SliceQ, width = SliceWidth;
     try {
         basic::TextIn in(path);
+        in.setOneNumberPerItem();
         in.inputString();
         const Integer n = in.inputInteger();
         in.inputString(); // the thickness written there is not used: slices keep SliceThick
@@ -133,6 +159,10 @@ void ReadHabFile(const std::string& reachBreaksFile) {
             const Integer r = readReach(in);
             for (int s = 1; s <= n; ++s) {
                 area(r, s) = in.inputSingle();
+                if (area(r, s) < 0)
+                    badRow(in.lastItemLine(), "reach " + std::to_string(r) + " has the negative "
+                                              "area " + basic::GenS(area(r, s)) + " in slice " +
+                                              std::to_string(s));
                 // The discharge whose stage is the middle of the slice.
                 sliceQ(r, s) = Interpolate(StageTab, QTab, r,
                                            static_cast<float>(s) * SliceThick - SliceThick / 2);

@@ -3,6 +3,7 @@
 #include "physical/input_report.h"
 #include "shell/Main.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace Physical {
@@ -51,13 +52,24 @@ std::string unquoted(std::string s) {
     return s;
 }
 
+// A flow, ramp or volume of the file: the month step cannot run on a negative one. (A
+// number beyond single precision has already been refused by the reader.)
+float amount(basic::TextIn& in, const char* what) {
+    const float v = in.inputSingle();
+    if (v < 0)
+        throw std::runtime_error("line " + std::to_string(in.lastItemLine()) + ": " + what +
+                                 " " + basic::GenS(v) + " is negative");
+    return v;
+}
+
 // Reads the header (lines 1 to 12).
 void readHeader(basic::TextIn& in, Scenario& sc) {
+    in.setOneNumberPerItem(); // the scenario processor writes every number as an item of its own
     sc.desc = unquoted(in.lineInput());
     in.inputString();
-    sc.maxDailyFlow = in.inputSingle();
-    sc.downRamp = in.inputSingle();
-    sc.upRamp = in.inputSingle();
+    sc.maxDailyFlow = amount(in, "the maximum daily flow");
+    sc.downRamp = amount(in, "the down ramp");
+    sc.upRamp = amount(in, "the up ramp");
     in.inputString();
     sc.flexiFlowFlag = in.inputBool();
     for (int f = 1; f <= 2; ++f)
@@ -66,18 +78,18 @@ void readHeader(basic::TextIn& in, Scenario& sc) {
     in.lineInput(); // month names
     in.inputString();
     for (int m = 1; m <= 12; ++m)
-        sc.maxDailyFlowChange(m) = in.inputSingle();
+        sc.maxDailyFlowChange(m) = amount(in, "a maximum daily flow change");
     in.lineInput();
     in.lineInput();
     for (int h = 1; h <= 24; ++h) {
         in.inputNumber();
         for (int m = 1; m <= 12; ++m)
-            sc.minDailyFlow(m, h) = in.inputSingle();
+            sc.minDailyFlow(m, h) = amount(in, "a minimum flow");
     }
     in.lineInput();
     in.inputString();
     for (int v = 1; v <= 6; ++v)
-        sc.monRelVol(v) = in.inputSingle();
+        sc.monRelVol(v) = amount(in, "a monthly release volume");
     in.lineInput();
     in.lineInput();
 }
@@ -95,7 +107,11 @@ std::string reachRangeOfFile(const std::string& path) {
             const std::string line = in.lineInput();
             if (basic::Trim(line).empty())
                 break;
-            last = static_cast<long>(basic::Val(line));
+            // A reach number that is no whole number of a reach table says nothing useful.
+            const double r = basic::Val(line);
+            if (!(r >= 0 && r <= 32767) || r != std::floor(r))
+                return "other reaches";
+            last = static_cast<long>(r);
             if (first < 0)
                 first = last;
         }
@@ -125,10 +141,10 @@ void readScenario(const std::string& path, Scenario& sc) {
                 // the simulated ones in order.
                 if (in.inputNumber() != r)
                     throw ReachMismatch("");
-                sc.dailyFlow(m, v, r) = in.inputSingle();
+                sc.dailyFlow(m, v, r) = amount(in, "a daily flow");
                 for (int d = 1; d <= 2; ++d)
                     for (int h = 1; h <= 24; ++h)
-                        sc.hourlyFlow(d, m, v, r, h) = in.inputSingle();
+                        sc.hourlyFlow(d, m, v, r, h) = amount(in, "an hourly flow");
             }
             // A file of more reaches has further reach lines here.
             if (!basic::Trim(in.lineInput()).empty())

@@ -7,7 +7,8 @@
 #include "physical/morph_loaders.h"
 #include "shell/Main.h"
 
-#include <regex>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace Sediment {
@@ -49,9 +50,25 @@ std::vector<std::string> lineItems(const std::string& line) {
     return inputs::commaItems(line);
 }
 
-bool isNumber(const std::string& item) {
-    static const std::regex number(R"(\s*[-+]?(\d+\.?\d*|\.\d+)([eEdD][-+]?\d+)?\s*)");
-    return std::regex_match(item, number);
+// The reach number of a beach key "BeachMax-<reach>-<storage type>", or 0 when the item is no
+// such key. A plain scan, so that an item of any length is checked in time proportional to it.
+int beachKeyReach(const std::string& item) {
+    const std::string k = basic::Trim(item);
+    const std::string prefix = "BeachMax-";
+    if (k.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    std::size_t i = prefix.size();
+    auto digits = [&](int& v) {
+        const std::size_t start = i;
+        v = 0;
+        while (i < k.size() && k[i] >= '0' && k[i] <= '9' && i - start < 6)
+            v = v * 10 + (k[i++] - '0');
+        return i > start && (i >= k.size() || k[i] < '0' || k[i] > '9');
+    };
+    int reach = 0, type = 0;
+    if (!digits(reach) || i >= k.size() || k[i++] != '-' || !digits(type) || i != k.size())
+        return 0;
+    return reach;
 }
 
 // Why the file does not fit the river as it stands (its tributaries and reaches), or "" when
@@ -69,7 +86,7 @@ std::string shapeMismatch(const std::string& path) {
     int rows = 0; // pattern rows: a row number and twelve values
     while (1 + rows < static_cast<int>(lines.size())) {
         const auto items = lineItems(lines[1 + rows]);
-        if (items.size() != 13 || !isNumber(items[0]))
+        if (items.size() != 13 || !basic::IsNumberText(items[0]))
             break;
         ++rows;
     }
@@ -79,13 +96,9 @@ std::string shapeMismatch(const std::string& path) {
                std::to_string(nTribs);
     const int nReaches = Main::LastReach - Main::FirstReach + 1;
     const int beachLines = static_cast<int>(lines.size()) - (1 + rows + ScalarLines);
-    const std::regex key(R"(\s*BeachMax-(\d+)-(\d+)\s*)");
     int firstKeyReach = 0, lastKeyReach = 0;
     for (int i = 1 + rows + ScalarLines; i < static_cast<int>(lines.size()); i += 2) {
-        std::smatch mk;
-        const std::string k = lineItems(lines[i])[0];
-        if (std::regex_match(k, mk, key)) {
-            const int r = std::stoi(mk[1]);
+        if (const int r = beachKeyReach(lineItems(lines[i])[0])) {
             if (firstKeyReach == 0)
                 firstKeyReach = r;
             lastKeyReach = r;
@@ -110,27 +123,46 @@ std::string shapeMismatch(const std::string& path) {
     return {};
 }
 
+constexpr float Unbounded = std::numeric_limits<float>::infinity();
+
 void readParameters(const std::string& path, PhysicalParameters& p) {
     basic::TextIn in(path);
+    // A value the sand budget cannot run on: a share outside 0..1, a negative volume, flow or
+    // rate. The file is refused naming the line and the value.
+    auto inRange = [&](float v, float lo, float hi, const char* what) {
+        if (!(v >= lo && v <= hi))
+            throw std::runtime_error(
+                "line " + std::to_string(in.lastItemLine()) + ": " + what +
+                " " + basic::GenS(v) +
+                (hi == 1 ? " is not a share from 0 to 1" : " must not be negative"));
+    };
     in.inputString();
     p.heatEx = in.inputSingle();
     for (int i = 0; i <= morph::NTribs; ++i) {
         in.inputInteger(); // the row number
-        for (int m = 1; m <= 12; ++m)
+        for (int m = 1; m <= 12; ++m) {
             p.userMonSeq(i + 1, m) = in.inputSingle();
+            inRange(p.userMonSeq(i + 1, m), 0, Unbounded,
+                    i == 0 ? "the dam's monthly release volume" : "a tributary's monthly flow");
+        }
     }
-    auto single = [&](float& v) {
+    auto single = [&](float& v, float lo = -Unbounded, float hi = Unbounded,
+                      const char* what = "") {
         in.inputString();
         v = in.inputSingle();
+        if (*what)
+            inRange(v, lo, hi, what);
     };
     auto boolean = [&](basic::Boolean& v) {
         in.inputString();
         v = in.inputBool();
     };
-    auto triple = [&](Array<float>& v) {
+    auto shares = [&](Array<float>& v, const char* what) {
         in.inputString();
         for (int i = 1; i <= 3; ++i)
             v(i) = in.inputSingle();
+        for (int i = 1; i <= 3; ++i)
+            inRange(v(i), 0, 1, what);
     };
     auto whole = [&](basic::Long& v) {
         in.inputString();
@@ -139,16 +171,20 @@ void readParameters(const std::string& path, PhysicalParameters& p) {
     single(p.maxRelSeasonAdjust);
     boolean(p.relativeSeasonal);
     boolean(p.fullAdjustErode);
-    single(p.mvdSSConc);
-    single(p.preMVDPropSand);
-    single(p.postMVDPropSand);
+    single(p.mvdSSConc, 0, Unbounded, "MVDSSConc");
+    single(p.preMVDPropSand, 0, 1, "PreMVDPropSand");
+    single(p.postMVDPropSand, 0, 1, "PostMVDPropSand");
     boolean(p.histMVDSSConc);
     single(p.angleOfRepose);
     single(p.avgCMLengthInMiles);
-    single(p.erodeRate);
-    single(p.windErodeRate);
-    triple(p.sandDest);
-    triple(p.iniPropSliceFull);
+    single(p.erodeRate, 0, Unbounded, "ErodeRate");
+    single(p.windErodeRate, 0, Unbounded, "WindErodeRate");
+    shares(p.sandDest, "a share of SandDest()");
+    // The sand that reaches the highest stage is split by the eddy and margin shares' sum.
+    if (!(p.sandDest(1) + p.sandDest(2) > 0))
+        throw std::runtime_error("line " + std::to_string(in.lastItemLine()) +
+                                 ": the eddy and channel-margin shares of SandDest() are both 0");
+    shares(p.iniPropSliceFull, "a share of IniPropSliceFull()");
     single(p.relStoreHalfSat);
     single(p.relStoreSlope);
     single(p.bedThickMax);

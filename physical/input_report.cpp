@@ -16,9 +16,7 @@ bool isMissingFile(const std::exception& e) {
 }
 
 std::string errorDescription(const std::exception& e) {
-    if (auto* be = dynamic_cast<const basic::Error*>(&e))
-        return be->what();
-    return e.what();
+    return basic::messageOf(e);
 }
 
 void RowProblems::add(const std::string& kind, int row) {

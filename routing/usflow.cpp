@@ -1,5 +1,6 @@
 #include "usflow.h"
 
+#include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
 
 #include <algorithm>
@@ -284,8 +285,13 @@ Inflow readInflow(const std::string& path) {
     for (std::size_t i = 1; i < n; ++i)
         if (std::fabs(in.time[i] - in.time[i - 1] - first) > kStepTolerance)
             fail(path, lines[i].number, "the points are not equally spaced in time");
+    // The routing averages the first day's release: a step longer than a day leaves no day
+    // to average over.
+    if (in.step > 24.0 + kStepTolerance)
+        fail(path, lines[1].number,
+             "its time step of " + general(in.step) + " hours is longer than a day");
     double perDay = 24.0 / in.step;
-    if (std::fabs(perDay - std::round(perDay)) > 1e-3)
+    if (std::round(perDay) < 1 || std::fabs(perDay - std::round(perDay)) > 1e-3)
         fail(path, 0, "its time step does not divide the day into whole steps");
     if (static_cast<double>(n) < std::round(perDay))
         fail(path, 0, "holds less than one day");
@@ -442,6 +448,15 @@ Routed route(const Command& cmd, const Inflow& inflow, const std::vector<Segment
 }
 
 void writeRouted(const std::string& path, const Routed& routed) {
+    // A file of no records or of flows that are no numbers would be read as a good routing.
+    if (routed.time.empty())
+        throw InputError(path + ": the run gives no record to write (the inflow is shorter "
+                                "than one record interval)");
+    for (const auto& record : routed.flow)
+        for (double q : record)
+            if (!std::isfinite(q))
+                throw InputError(path + ": the routing gives a flow that is not a number; "
+                                        "nothing is written");
     std::string text;
     for (std::size_t i = 0; i < routed.time.size(); ++i) {
         text += fixed(routed.time[i], 6);
@@ -461,7 +476,7 @@ int run(const std::string& commandFile, std::ostream& err) {
         writeRouted(cmd.runName + ".dat", routed);
         return 0;
     } catch (const std::exception& e) {
-        err << "USFlow: " << e.what() << std::endl;
+        err << "USFlow: " << basic::messageOf(e) << std::endl;
         return 1;
     }
 }

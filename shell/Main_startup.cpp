@@ -18,6 +18,9 @@
 #include "shell/Main_trace.h"
 #include "shell/Main_windows.h"
 
+#include <cmath>
+#include <vector>
+
 namespace Main {
 
 using basic::Bnd;
@@ -297,6 +300,7 @@ void LoadReaches(const std::string& path) {
     AllocReachArrays();
 
     int rows = 0;
+    std::vector<int> rowLines{0};
     try {
         for (int h = 0; h < 4; ++h)
             in.inputString();
@@ -306,6 +310,7 @@ void LoadReaches(const std::string& path) {
                                        std::to_string(nReaches) + " its first line gives");
             const int i = ++rows;
             in.inputInteger(); // the row's place, not its id, numbers the reach
+            rowLines.push_back(in.lastItemLine());
             ReachName(i) = in.inputString();
             ReachMiles(i).StartRM = in.inputSingle();
             ReachMiles(i).EndRM = in.inputSingle();
@@ -321,13 +326,17 @@ void LoadReaches(const std::string& path) {
         badReachFile(path, "holds " + std::to_string(rows) + " reach rows; its first line gives " +
                                std::to_string(nReaches));
     for (int i = 1; i <= nReaches; ++i) {
-        const bool within = ReachMiles(i).EndRM >= ReachMiles(i).StartRM;
+        // Every reach has a length: the slice widths and the sand budget divide by it.
+        const bool within = ReachMiles(i).EndRM > ReachMiles(i).StartRM &&
+                            std::isfinite(ReachLength(i)) && ReachLength(i) > 0;
         const bool follows = i == 1 || ReachMiles(i).StartRM >= ReachMiles(i - 1).EndRM;
         if (!within || !follows)
             badReachFile(path, "gives reach " + std::to_string(i) + " (" + ReachName(i) +
-                                   ") the miles " + basic::CStr(ReachMiles(i).StartRM) +
-                                   " to " + basic::CStr(ReachMiles(i).EndRM) +
-                                   "; the miles must ascend down the river, reach by reach");
+                                   ", line " + std::to_string(rowLines[i]) + ") the miles " +
+                                   basic::CStr(ReachMiles(i).StartRM) + " to " +
+                                   basic::CStr(ReachMiles(i).EndRM) +
+                                   "; the miles must ascend down the river, reach by reach, "
+                                   "and every reach must have a length");
     }
 
     load("Processor.EnsureHydraulicTables", [&] { Processor::EnsureHydraulicTables(path); });

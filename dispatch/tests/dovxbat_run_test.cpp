@@ -144,6 +144,16 @@ TEST_F(RunInFolder, FailedChecksStopWithTheirMessage) {
         // So far outside the rating that the tailwater never settles: stopped, no hang.
         {[](MonthFixture& m) { m.elevation = 1e6; }, MsgElevationTooHigh},
         {[](MonthFixture& m) { m.elevation = -1e6; }, MsgElevationTooLow},
+        // Limits no dispatch can meet once ran to "program complete" with infinite or
+        // limit-breaking flows.
+        {[](MonthFixture& m) { m.volume = 1e308; },
+         "ERROR in parameter file peakshav.par: the monthly volume"},
+        {[](MonthFixture& m) { m.maxFlow = 0; },
+         "ERROR in parameter file peakshav.par: the maximum flow of 0 cfs"},
+        {[](MonthFixture& m) { m.maxFlow = 6000; },
+         "ERROR in parameter file peakshav.par: the maximum flow of 6000 cfs"},
+        {[](MonthFixture& m) { m.downRamp = -5; },
+         "ERROR in parameter file peakshav.par: the down-ramp rate -5.00 is negative"},
     };
     for (const Case& c : cases) {
         MonthFixture m;
@@ -191,6 +201,17 @@ TEST_F(RunInFolder, BadValuesAndShortFiles) {
     EXPECT_EQ(r.end, RunEnd::Stopped);
     EXPECT_EQ(host.onlyMessage().rfind("Load file cyjan96.prn has 71 lines", 0), 0u);
     EXPECT_FALSE(outputExists());
+
+    // Lines that end in a lone CR are counted as lines too.
+    std::string crOnly = m.hourly(false, 30);
+    for (std::size_t at; (at = crOnly.find("\r\n")) != std::string::npos;)
+        crOnly.erase(at + 1, 1);
+    dovxtest::writeFile(dir.file("cyjan96.prn"), crOnly);
+    host = RecordingHost{};
+    r = run();
+    EXPECT_EQ(r.end, RunEnd::Stopped);
+    EXPECT_EQ(host.onlyMessage().rfind("Load file cyjan96.prn has 71 lines", 0), 0u)
+        << host.onlyMessage();
 }
 
 TEST_F(RunInFolder, ExistingOutputFile) {

@@ -103,6 +103,9 @@ TEST_F(Catalogue, UnusableFilesAreRefusedWithTheFileAndLineAndLeaveNoCatalogue) 
          "cannot be read at line 7"},
         {"2, 2\r\n1, M, 2, A, a, b, 0, 1, 1\r\n", "cannot be read"},
         {"0, 2\r\n", "declares 0 graphs"},
+        // Counts that would ask the store for tens of gigabytes are refused before any
+        // storage is asked for.
+        {"5, 32767\r\n", "(line 5): the results store holds at most 7456 series"},
     };
     for (const auto& c : cases) {
         rec->clear();
@@ -305,6 +308,24 @@ TEST(ColorRule, ContinuousAndCategoricalValues) {
     EXPECT_FALSE(Legend::ValueColor(3, 0, color));
     EXPECT_FALSE(Legend::ValueColor(9, 0, color));
     EXPECT_EQ(color, 7);
+
+    // A range so narrow that its scale factor is infinite in single precision: the value at
+    // the lower bound takes the first colour instead of a NaN index.
+    continuous(0, 0, 1e-45f);
+    const std::pair<double, int> narrow[] = {{0, 1}, {1e-46, 25}, {-1, 1}, {1, 25}};
+    for (const auto& [v, ramp] : narrow) {
+        ASSERT_TRUE(Legend::ValueColor(1, v, color)) << v;
+        EXPECT_EQ(color, Legend::RampPalette(ramp)) << v;
+    }
+}
+
+TEST_F(Legends, ABoundBeyondSinglePrecisionIsRefusedWithItsLine) {
+    app.write("model.mde", " 2 \r\n" + record("Flow min", 11, 1, " 0 0 0 30 \r\n") +
+                               record("Flow max", 11, 2, " 0 0 -1E+39 30 \r\n"));
+    Legend::LoadLegendFile(Main::LegendFile);
+    EXPECT_NE(rec->lastText().find("cannot be read at line 7: Overflow"), std::string::npos)
+        << rec->lastText();
+    EXPECT_EQ(Legend::LegendCount(), 1);
 }
 
 } // namespace

@@ -29,6 +29,44 @@ TEST_F(SmallRiver, ReadersTakeTheLayersAndReportAMissingFileByName) {
     EXPECT_FLOAT_EQ(MapMaxY, 40000);
 }
 
+TEST_F(SmallRiver, DamagedLayersAreReportedByFileAndLineAndLeftOut) {
+    const std::string lakes = LakesMif;
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string t = lakes;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {with("Columns 1", "Columns 1e300"), "line 5: the Columns value 1e300"},
+        {with("Columns 1", "Columns 2147483647"), "line 5: the Columns value 2147483647"},
+        {with("Region  1\r\n  4", "Region  1\r\n  40000"), "line 10: the region's point count"},
+        {with("Pline 3", "Pline -3"), "line 19: the line's point count -3"},
+        {with("70 30", "1E+30 30"), "line 11: Overflow"},
+    };
+    loadMaps();
+    for (const auto& [text, says] : cases) {
+        SCOPED_TRACE(says);
+        rec->clear();
+        app.write("lakes.mif", text);
+        InitMaps();
+        std::string lakeMessage;
+        for (const auto& m : rec->messages())
+            if (m.text.find("ERROR reading map file " + app.path("lakes.mif")) == 0)
+                lakeMessage = m.text;
+        EXPECT_NE(lakeMessage.find(says), std::string::npos) << lakeMessage;
+        EXPECT_FALSE(LakesWorld.IsDimensioned());
+        EXPECT_EQ(RiverPointCount(), 41); // the other layers are read as before
+    }
+    // A label file shorter than its count leaves no unnamed labels at mile 0.
+    app.write("labels.csv", "\"River mile\",\"Label\"\r\n3\r\n12,\"Upper camp\"\r\n");
+    rec->clear();
+    Main::ReachLabelFile = app.path("labels.csv");
+    InitMaps();
+    EXPECT_NE(rec->lastText().find("labels.csv: Input past end of file"), std::string::npos)
+        << rec->lastText();
+    EXPECT_FALSE(MapLabels.IsDimensioned());
+}
+
 TEST_F(SmallRiver, MissingRiverLineLeavesAMapWithoutRiverThatStillDraws) {
     Main::RiverMapFile = app.path("absent.mif");
     Main::LakesMapFile = app.path("absent_lakes.mif");

@@ -7,6 +7,7 @@
 #include "physical/Sediment_profile.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -101,7 +102,10 @@ TEST_F(SmallRiver, GraphicsSetupWrittenAndReadBack) {
 
 TEST_F(SmallRiver, UnreadableSetupGetsTheMessageAndTheDefaults) {
     Main::MapSel(1) = 2;
-    // Cut short after the map lines: the maps stay as read.
+    Main::MapSel(6) = 0;
+    Main::ProfileMonth = 7;
+    // Cut short after the map lines: nothing of the file is kept, the maps keep what they
+    // showed before.
     app.write("cut.grs", "\"VisForms-1\",0\r\n\"VisForms-2\",1\r\n\"VisForms-3\",0\r\n\"VisForms-4\",1\r\n"
                          "\"TimeWindow\",4\r\n\"a\",1\r\n\"b\",2\r\n\"c\",3\r\n\"d\",4\r\n"
                          "\"Profile Month\",0\r\n\"ShowSandBox\",#FALSE#\r\n\"PlotObsAvg\",#FALSE#\r\n"
@@ -113,17 +117,54 @@ TEST_F(SmallRiver, UnreadableSetupGetsTheMessageAndTheDefaults) {
     Graphs::LoadGraphicsSetup(path);
     ASSERT_FALSE(rec->messages().empty());
     EXPECT_EQ(rec->messages()[0].text,
-              "Failed to load Graphics SetUp File \r\n" + path + "\r\n Will Use Defaults");
+              "Failed to load Graphics SetUp File \r\n" + path +
+                  "\r\n Will Use Defaults\r\nInput past end of file: " + path +
+                  ", after line 24");
     EXPECT_EQ(Main::TimeWindow, 10);
     EXPECT_EQ(Main::VisForms(1), 1);
     EXPECT_EQ(Main::VisForms(2), 0);
     EXPECT_FLOAT_EQ(Physical::IndSliceKCFS(4), 60000);
-    EXPECT_EQ(Main::MapSel(1), 1);
-    EXPECT_EQ(Main::MapSel(6), 2);
+    EXPECT_EQ(Main::MapSel(1), 2);
+    EXPECT_EQ(Main::MapSel(6), 0);
+    EXPECT_EQ(Main::ProfileMonth, 7);
     // Defaults name graphs 1..6; this catalogue has one graph, so the others are hidden.
     EXPECT_EQ(Main::TSGraph(1), 1);
     EXPECT_EQ(Main::TSGraph(2), 0);
     EXPECT_EQ(Main::ProfileSel(6), 0);
+}
+
+TEST_F(SmallRiver, SetupValuesOutOfRangeAreRefusedWholeNamingTheLine) {
+    Main::CXProfile(3) = 1;
+    Graphs::SaveGraphicsSetup(app.path("good.grs"));
+    std::ifstream f(app.path("good.grs"), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(f)), {});
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {"\"Profile Month\",", "\"Profile Month\",13\r\n", "line 10: the profile month"},
+        {"\"VisForms-2\",", "\"VisForms-2\",5\r\n", "line 2: a shown-window flag is not 0 or 1: 5"},
+        {"\"CX_Profile-3\",", "\"CX_Profile-3\",-2\r\n", "line 33: a profile panel flag"},
+        {"\"IndSliceKCFS-2\",", "\"IndSliceKCFS-2\",1E+39\r\n", "Overflow: "},
+        {"\"IndSliceKCFS-2\",", "\"IndSliceKCFS-2\",-5\r\n", "line 7: an index discharge"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = good;
+        const auto at = text.find(c.from);
+        text.replace(at, text.find('\n', at) + 1 - at, c.to);
+        app.write("bad.grs", text);
+        Main::ProfileMonth = 4;
+        rec->clear();
+        Graphs::LoadGraphicsSetup(app.path("bad.grs"));
+        ASSERT_FALSE(rec->messages().empty());
+        EXPECT_NE(rec->messages()[0].text.find("Will Use Defaults"), std::string::npos);
+        EXPECT_NE(rec->messages()[0].text.find(c.says), std::string::npos)
+            << rec->messages()[0].text;
+        EXPECT_EQ(Main::ProfileMonth, 4);
+        EXPECT_EQ(Main::CXProfile(3), 0);
+    }
 }
 
 TEST_F(SmallRiver, SlotsBeyondTheCatalogueGetTheDefaults) {

@@ -134,7 +134,16 @@ TEST_F(HydraulicTables, DamagedStageTableFilesAreReportedAndLeaveZeroTables) {
         const char* says;
     } cases[] = {
         {"unknown reach", header + group, "names reach 9"},
-        {"cut short", header + "0,0,0,0,2\r\n5000,2,1.5,110,2\r\n", "past end"},
+        {"cut short", header + "0,0,0,0,2\r\n5000,2,1.5,110,2\r\n",
+         "past end of file: Reaches.qsvw, after line 3"},
+        {"discharges that fall", header + "0,0,0,0,2\r\n5000,2,1.5,110,2\r\n4000,3,1,1,2\r\n",
+         "line 4: the discharge 4000 of reach 2 does not rise above the row before (5000)"},
+        {"a row of another reach", header + "0,0,0,0,2\r\n5000,2,1.5,110,3\r\n",
+         "line 3: a row of reach 3 stands in the 13 rows of the table of reach 2"},
+        {"a discharge beyond single precision", header + "0,0,0,0,2\r\n1E+39,2,1.5,110,2\r\n",
+         "Overflow: Reaches.qsvw, line 3: 1E+39"},
+        {"trailing text after a number", header + "0,0,0,0,2\r\n5000,2x,1.5,110,2\r\n",
+         "Type mismatch: Reaches.qsvw, line 3: \"2x\""},
     };
     for (const Case& c : cases) {
         msgs_->clear();

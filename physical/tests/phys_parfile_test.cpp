@@ -145,3 +145,54 @@ TEST_F(PhysParFile, ADamagedFileIsReportedAndAMissingOneGoesToTheCaller) {
     EXPECT_EQ(errorOf([] { Sediment::LoadPhysicalParameters("none.phy"); }),
               basic::ErrFileNotFound);
 }
+
+TEST_F(PhysParFile, HostileItemsAreRefusedNamingTheLineAndTheParametersKept) {
+    setEveryParameter();
+    Sediment::SavePhysicalParameters("river.phy");
+    const std::string good = readBytes("river.phy");
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says; // nullptr: the file loads
+    };
+    const Case cases[] = {
+        // Items far longer than any number once overflowed the stack of the pattern checks.
+        {"a pattern row number of 25,000 digits",
+         with("\r\n0,", "\r\n" + std::string(25000, '9') + ","), "Overflow: river.phy, line 2"},
+        {"blanks before a beach key",
+         with("\"BeachMax-2-1\"", std::string(40000, ' ') + "\"BeachMax-2-1\""), nullptr},
+        {"a beach key with a reach number beyond any integer",
+         with("\"BeachMax-2-1\"", "\"BeachMax-99999999999999-1\""), nullptr},
+        {"a share above 1", with("\"PreMVDPropSand\",.4", "\"PreMVDPropSand\",1.5"),
+         "line 9: PreMVDPropSand 1.5 is not a share from 0 to 1"},
+        {"a negative rate", with("\"ErodeRate\",.01", "\"ErodeRate\",-.01"),
+         "line 14: ErodeRate -.01 must not be negative"},
+        {"no eddy or margin share", with("\"SandDest()\",.3,.2,", "\"SandDest()\",0,0,"),
+         "line 16: the eddy and channel-margin shares of SandDest() are both 0"},
+        {"a negative release volume", with("\r\n0,", "\r\n0,-"),
+         "line 2: the dam's monthly release volume -"},
+        {"a rate beyond single precision", with("\"ErodeRate\",.01", "\"ErodeRate\",1E+39"),
+         "Overflow: river.phy, line 14: 1E+39"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgs_->clear();
+        writeBytes("river.phy", c.text);
+        Sediment::ErodeRate = 0.5f;
+        Sediment::LoadPhysicalParameters("river.phy");
+        if (!c.says) {
+            EXPECT_TRUE(messages().empty()) << messages()[0].text;
+            EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.01f);
+            continue;
+        }
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_THAT(messages()[0].text, HasSubstr("river.phy"));
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.says));
+        EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.5f);
+    }
+}

@@ -147,3 +147,33 @@ TEST_F(ScenarioFile, AShortFileIsReportedAMissingOneRaisedAndTheTablesKeepTheirV
     EXPECT_EQ(Physical::ScenDesc, "in use");
     EXPECT_EQ(Physical::PowerValue(12, 6), 7.5e6f + 12);
 }
+
+TEST_F(ScenarioFile, HostileValuesAreRefusedNamingTheLineAndTheTablesKept) {
+    writeScenario("full.sts");
+    const std::string good = readBytes("full.sts");
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {with("\"Flow Parameters\",25000", "\"Flow Parameters\",-25000"),
+         "line 2: the maximum daily flow -25000 is negative"},
+        {with("\"Flow Parameters\",25000", "\"Flow Parameters\",1E+39"),
+         "Overflow: bad.sts, line 2: 1E+39"},
+        {with("\"Flow Parameters\",25000", "\"Flow Parameters\",25000x"),
+         "Type mismatch: bad.sts, line 2: \"25000x\""},
+        // A reach number beyond the double range names no reaches in the refusal.
+        {with("\r\n2,10", "\r\n1E+309,10"), "was written for reaches other reaches"},
+    };
+    for (const auto& [text, says] : cases) {
+        SCOPED_TRACE(says);
+        msgs_->clear();
+        writeBytes("bad.sts", text);
+        Physical::ScenDesc = "in use";
+        EXPECT_FALSE(Physical::ReadScenarioFile("bad.sts"));
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_THAT(messages()[0].text, HasSubstr(says));
+        EXPECT_EQ(Physical::ScenDesc, "in use");
+    }
+}

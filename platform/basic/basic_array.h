@@ -7,6 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace basic {
@@ -91,12 +94,44 @@ public:
     const T* data() const { return data_.data(); }
 
 private:
-    static int extent(const Bnd& b) { return b.hi - b.lo + 1; }
+    static std::size_t extent(const Bnd& b) {
+        return static_cast<std::size_t>(static_cast<long long>(b.hi) - b.lo + 1);
+    }
 
     const Bnd& bound(int d) const {
         if (d < 1 || d > rank_)
             raise(ErrSubscript);
         return b_[d - 1];
+    }
+
+    // One array holds at most 2 GiB, as on the original platform's 32-bit address space.
+    static constexpr std::size_t MaxBytes = std::size_t{1} << 31;
+
+    // Elements of the given bounds; error 7 "Out of memory" past what an array can hold, so a
+    // count read from a damaged file neither wraps round to a small allocation nor makes the
+    // machine hand out (and zero) tens of gigabytes.
+    static std::size_t elements(const std::array<Bnd, MaxRank>& nb, int rank) {
+        constexpr std::size_t limit = MaxBytes / sizeof(T);
+        std::size_t n = 1;
+        for (int d = 0; d < rank; ++d) {
+            const std::size_t e = extent(nb[d]);
+            if (e > static_cast<std::size_t>(std::numeric_limits<int>::max()) || n > limit / e)
+                raise(ErrOutOfMemory);
+            n *= e;
+        }
+        return n;
+    }
+
+    // The new storage is made before anything changes: when it cannot be had (error 7), the
+    // array keeps its old bounds and contents, so it never claims storage it does not have.
+    static std::vector<T> storage(std::size_t n) {
+        try {
+            return std::vector<T>(n, T{});
+        } catch (const std::bad_alloc&) {
+            raise(ErrOutOfMemory);
+        } catch (const std::length_error&) {
+            raise(ErrOutOfMemory);
+        }
     }
 
     void dimension(std::array<Bnd, MaxRank> nb, int rank, bool preserve) {
@@ -114,30 +149,28 @@ private:
             std::size_t outer = 1;
             for (int d = 0; d < rank - 1; ++d)
                 outer *= extent(b_[d]);
-            const int oldLast = extent(b_[rank - 1]);
-            const int newLast = extent(nb[rank - 1]);
-            std::vector<T> nd(outer * newLast, T{});
-            const int keep = oldLast < newLast ? oldLast : newLast;
+            const std::size_t oldLast = extent(b_[rank - 1]);
+            const std::size_t newLast = extent(nb[rank - 1]);
+            std::vector<T> nd = storage(elements(nb, rank));
+            const std::size_t keep = std::min(oldLast, newLast);
             for (std::size_t o = 0; o < outer; ++o)
-                for (int k = 0; k < keep; ++k)
+                for (std::size_t k = 0; k < keep; ++k)
                     nd[o * newLast + k] = std::move(data_[o * oldLast + k]);
             data_.swap(nd);
             b_ = nb;
             return;
         }
-        std::size_t n = 1;
-        for (int d = 0; d < rank; ++d)
-            n *= static_cast<std::size_t>(extent(nb[d]));
+        std::vector<T> nd = storage(elements(nb, rank));
+        data_.swap(nd);
         b_ = nb;
         rank_ = rank;
-        data_.assign(n, T{});
     }
 
     std::size_t at(int d, int i) const {
-        const unsigned off = static_cast<unsigned>(i - b_[d].lo);
-        if (off > static_cast<unsigned>(b_[d].hi - b_[d].lo))
+        const long long off = static_cast<long long>(i) - b_[d].lo;
+        if (off < 0 || off > static_cast<long long>(b_[d].hi) - b_[d].lo)
             raise(ErrSubscript);
-        return off;
+        return static_cast<std::size_t>(off);
     }
     std::size_t offset1(int i) const {
         if (rank_ != 1)

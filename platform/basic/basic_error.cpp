@@ -1,5 +1,10 @@
 #include "basic_error.h"
 
+#include <new>
+#include <regex>
+#include <system_error>
+#include <typeinfo>
+
 namespace basic {
 
 const char* errorText(int number) {
@@ -8,6 +13,10 @@ const char* errorText(int number) {
         return "Invalid procedure call or argument";
     case ErrOverflow:
         return "Overflow";
+    case ErrOutOfMemory:
+        return "Out of memory";
+    case ErrInternal:
+        return "Internal error";
     case ErrSubscript:
         return "Subscript out of range";
     case ErrDivByZero:
@@ -43,6 +52,27 @@ Error::Error(int number, const std::string& detail)
 
 std::string Error::runTimeText() const {
     return "Run-time error " + std::to_string(number_) + ": " + what();
+}
+
+int libraryFailure(const std::exception& e) {
+    if (dynamic_cast<const Error*>(&e))
+        return 0;
+    if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e))
+        return ErrOutOfMemory;
+    // Our own exceptions derive from runtime_error with a text written for the user; the
+    // library's carry its wording.
+    if (dynamic_cast<const std::logic_error*>(&e) || dynamic_cast<const std::system_error*>(&e) ||
+        dynamic_cast<const std::regex_error*>(&e) || dynamic_cast<const std::range_error*>(&e) ||
+        dynamic_cast<const std::overflow_error*>(&e) ||
+        dynamic_cast<const std::underflow_error*>(&e) ||
+        !dynamic_cast<const std::runtime_error*>(&e))
+        return ErrInternal;
+    return 0;
+}
+
+std::string messageOf(const std::exception& e) {
+    const int n = libraryFailure(e);
+    return n ? errorText(n) : e.what();
 }
 
 void raise(int number, const std::string& detail) {

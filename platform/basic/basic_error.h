@@ -9,6 +9,7 @@ namespace basic {
 enum ErrorNumber : int {
     ErrInvalidCall = 5,   // "Invalid procedure call or argument"
     ErrOverflow = 6,      // "Overflow"
+    ErrOutOfMemory = 7,   // "Out of memory"
     ErrSubscript = 9,     // "Subscript out of range"
     ErrDivByZero = 11,    // "Division by zero"
     ErrTypeMismatch = 13, // "Type mismatch"
@@ -18,6 +19,7 @@ enum ErrorNumber : int {
     ErrPathAccess = 75,   // "Path/File access error"
     ErrPathNotFound = 76, // "Path not found"
     ErrInvalidNull = 94,  // "Invalid use of Null"
+    ErrInternal = 51,     // "Internal error"
 };
 
 // The standard text of an error number ("Application-defined or object-defined error" for an
@@ -35,6 +37,14 @@ public:
 private:
     int number_;
 };
+
+// The number of a failure inside the C++ library (7 "Out of memory" for an allocation refused,
+// 51 "Internal error" for any other), 0 for a basic::Error or one of our own exceptions.
+int libraryFailure(const std::exception& e);
+// The text a message may show for an error caught from anywhere: a basic::Error's or our own
+// exception's text, and for a library failure the platform's text, never the library's own
+// words ("stoi", "std::bad_alloc").
+std::string messageOf(const std::exception& e);
 
 // Call it as basic::raise: C's raise(int) from <csignal> is also in scope in most files.
 [[noreturn]] void raise(int number, const std::string& detail = {});

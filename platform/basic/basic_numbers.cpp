@@ -289,6 +289,52 @@ double Val(std::string_view text) {
     return v;
 }
 
+bool IsNumberText(std::string_view t) {
+    std::size_t i = 0, n = t.size();
+    while (i < n && (t[i] == ' ' || t[i] == '\t'))
+        ++i;
+    while (n > i && (t[n - 1] == ' ' || t[n - 1] == '\t'))
+        --n;
+    if (i + 1 < n && t[i] == '&') {
+        const char kind = upper(t[i + 1]);
+        if (kind != 'H' && kind != 'O')
+            return false;
+        i += 2;
+        if (i == n)
+            return false;
+        for (; i < n; ++i) {
+            const char c = upper(t[i]);
+            const bool ok = kind == 'H' ? isDigit(c) || (c >= 'A' && c <= 'F') : c >= '0' && c <= '7';
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+    if (i < n && (t[i] == '-' || t[i] == '+'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < n && isDigit(t[i]))
+        ++i, ++digits;
+    if (i < n && t[i] == '.') {
+        ++i;
+        while (i < n && isDigit(t[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (upper(t[i]) == 'E' || upper(t[i]) == 'D')) {
+        ++i;
+        if (i < n && (t[i] == '-' || t[i] == '+'))
+            ++i;
+        const std::size_t start = i;
+        while (i < n && isDigit(t[i]))
+            ++i;
+        if (i == start)
+            return false;
+    }
+    return i == n;
+}
+
 std::string GenS(float v) {
     return general(decimalOf(v, 7), 7, false, std::isnan(v));
 }

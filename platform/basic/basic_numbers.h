@@ -47,6 +47,11 @@ double DivD(double a, double b);
 // Never fails.
 double Val(std::string_view text);
 
+// True when the whole text (blanks around it aside) is one number as a file writes it: sign,
+// digits with an optional point, an optional exponent E or D with sign and digits, or &H / &O
+// digits. A plain scan, so an item of any length is checked in time proportional to it.
+bool IsNumberText(std::string_view text);
+
 // The general number form: the shortest text with up to 7 (single) or 15 (double)
 // significant digits, no leading zero before the point (".5", "-.25"), exponent form
 // ("2.5E+07", "1E-06") where the plain form would need more digits.

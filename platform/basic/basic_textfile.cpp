@@ -3,6 +3,7 @@
 #include "basic_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -181,17 +182,30 @@ bool TextIn::eof() const {
 
 int TextIn::lineNumber() const {
     // Counted on from the last call: reading only moves forward, and a count from the start
-    // for every item would make long tables slow to read.
+    // for every item would make long tables slow to read. CR LF, LF and a lone CR each end a
+    // line.
     const std::size_t end = std::min(pos_, text_.size());
     if (end < countedTo_) {
         countedTo_ = 0;
         countedLine_ = 1;
     }
-    countedLine_ +=
-        static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
-                                    text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    for (std::size_t i = countedTo_; i < end; ++i)
+        if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')))
+            ++countedLine_;
     countedTo_ = end;
     return countedLine_;
+}
+
+void TextIn::pastEnd() const {
+    // The last line that holds anything: trailing blank lines are no part of the data.
+    std::size_t last = text_.size();
+    while (last > 0 && (isBlank(text_[last - 1]) || isLineEnd(text_[last - 1])))
+        --last;
+    int line = 1;
+    for (std::size_t i = 0; i < last; ++i)
+        if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')))
+            ++line;
+    raise(ErrPastEnd, last == 0 ? path_ + ", which is empty" : path_ + ", after line " + std::to_string(line));
 }
 
 void TextIn::skipBlanks() {
@@ -218,7 +232,7 @@ void TextIn::startItem() {
     if (!open_)
         raise(ErrBadFile, path_);
     if (eof())
-        raise(ErrPastEnd, path_);
+        pastEnd();
     skipBlanks();
 }
 
@@ -276,6 +290,7 @@ bool startsNumeric(const std::string& t) {
 double TextIn::inputNumber() {
     startItem();
     const std::string t = token();
+    lastItem_ = t;
     double v = 0;
     const std::string u = UCase(t);
     if (u == "#TRUE#")
@@ -284,10 +299,20 @@ double TextIn::inputNumber() {
         v = False;
     else if (!Trim(t).empty() && !startsNumeric(Trim(t)))
         mismatch(t);
+    else if (oneNumberPerItem_ && !Trim(t).empty() && !IsNumberText(t))
+        mismatch(t);
     else
         v = Val(t);
     endItem();
     return v;
+}
+
+float TextIn::inputSingle() {
+    const double v = inputNumber();
+    const float f = static_cast<float>(v);
+    if (std::isinf(f) && std::isfinite(v))
+        basic::raise(ErrOverflow, where() + ": " + Trim(lastItem_));
+    return f;
 }
 
 Long TextIn::wholeNumber(bool sixteenBits) {
@@ -344,7 +369,7 @@ std::string TextIn::lineInput() {
     if (!open_)
         raise(ErrBadFile, path_);
     if (pos_ >= text_.size())
-        raise(ErrPastEnd, path_);
+        pastEnd();
     const std::size_t start = pos_;
     while (pos_ < text_.size() && !isLineEnd(text_[pos_]))
         ++pos_;

@@ -107,9 +107,11 @@ public:
     // ended by a comma, a line end or, for numbers, a blank, and a number may stand on a
     // later line. Strings: quoted (up to the closing quote or the line end), or running to
     // the next comma or line end with leading blanks skipped and trailing blanks dropped.
-    // After the item one comma or one line end is consumed. Error 62 when eof() is true.
+    // After the item one comma or one line end is consumed. Error 62 when eof() is true, naming the file and its last line.
     double inputNumber();
-    float inputSingle() { return static_cast<float>(inputNumber()); }
+    // A number beyond the single range raises error 6 naming the file and line (it would
+    // otherwise read as infinity).
+    float inputSingle();
     // Rounded as CInt / CLng; error 6 naming the file and line when out of range.
     Integer inputInteger();
     Long inputLong();
@@ -119,9 +121,15 @@ public:
     // The rest of the current line, without its line end (CR LF, LF or CR). Error 62 only
     // when nothing at all is left, so blank lines before the end still read as "".
     std::string lineInput();
+    // For a file whose form is one number per item: an item with text after its number
+    // ("6.2166l7") raises error 13 naming the file and line instead of reading as its leading
+    // number, as free reading does. Empty items still read as 0.
+    void setOneNumberPerItem(bool on = true) { oneNumberPerItem_ = on; }
     void close() { open_ = false; }
     // 1-based number of the line the next read starts on (for messages that name a line).
     int lineNumber() const;
+    // The line the last number or Boolean read stood on (for checks made after reading it).
+    int lastItemLine() const { return itemLine_; }
 
 private:
     void skipBlanks();
@@ -132,11 +140,14 @@ private:
     [[noreturn]] void mismatch(const std::string& item) const;
     Long wholeNumber(bool sixteenBits);
     std::string where() const; // the file and the line of the last number read
+    [[noreturn]] void pastEnd() const;
     std::string text_;
     std::size_t pos_ = 0;
     std::string path_;
     bool open_ = false;
     int itemLine_ = 0;
+    bool oneNumberPerItem_ = false;
+    std::string lastItem_; // the text of the last number read, for its messages
     mutable std::size_t countedTo_ = 0; // lineNumber's count of line ends up to here
     mutable int countedLine_ = 1;
 };

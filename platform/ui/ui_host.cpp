@@ -116,6 +116,8 @@ void SetTwipsPerPixel(int twips) { g_twipsPerPixel = twips > 0 ? twips : 15; }
 std::string errorMessage(const std::exception& e) {
     if (auto* be = dynamic_cast<const basic::Error*>(&e))
         return be->runTimeText();
+    if (const int n = basic::libraryFailure(e))
+        return basic::Error(n).runTimeText();
     return e.what();
 }
 

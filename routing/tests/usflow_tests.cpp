@@ -121,6 +121,13 @@ TEST_F(USFlow, BadInputWritesNothingAndSaysWhy) {
          "line 3: the points are not equally spaced"},
         {"negative flow", "inflowOn.dat", "0.5 100\n1.0 -3\n", "line 2: the flow -3 is negative"},
         {"less than a day", "inflowOn.dat", "0.5 100\n1.0 100\n", "less than one day"},
+        // Once a daily mean of 0 / 0 that wrote NaN flows and ended "successfully".
+        {"points a day or more apart", "inflowOn.dat", "0 100\n100000 200\n",
+         "line 2: its time step of 100000 hours is longer than a day"},
+        {"a flow beyond the double range", "inflowOn.dat", "0.5 100\n1.0 1e400\n",
+         "line 2: the flow \"1e400\" is not a number"},
+        {"a record interval longer than the inflow", "usflowON.in",
+         "usflowON inflowON.dat -15.62 55.6 caddqd.In 100000\n5.0\n", "no record to write"},
         {"missing river data", "caddqd.In", nullptr, "caddqd.In: cannot be opened"},
         {"area falls", "caddqd.In", "SEGMENT -15.62 50 0.001 3\n0 0 0\n5000 900 200\n8000 800 210\n",
          "line 4: discharge and wetted area must both rise"},

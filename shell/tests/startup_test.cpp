@@ -78,6 +78,13 @@ TEST(ReachBreaksFile, RefusesFilesTheModelCannotUse) {
         {"miles run backwards", "l,3,2,3\nh,h,h,h\n1,a,0,1\n2,b,5,2\n3,c,5,6\n", "ascend"},
         {"reaches overlap", "l,3,2,3\nh,h,h,h\n1,a,0,10\n2,b,5,12\n3,c,12,16\n", "ascend"},
         {"header not numbers", "l,99999,2,3\n", "three whole numbers"},
+        // The slice widths and the sand budget divide by a reach's length.
+        {"a reach of no length", "l,3,2,3\nh,h,h,h\n1,a,0,1\n2,b,1,1\n3,c,1,2\n",
+         "reach 2 (b, line 4) the miles 1 to 1"},
+        {"a reach of infinite length", "l,2,2,2\nh,h,h,h\n1,a,0,1\n2,b,-3E+38,3E+38\n",
+         "have a length"},
+        {"a mile beyond single precision", "l,2,2,2\nh,h,h,h\n1,a,0,1\n2,b,1,1E+39\n",
+         "Overflow: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

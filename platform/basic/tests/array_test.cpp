@@ -92,3 +92,31 @@ TEST(BoundedArray, DimensionAfreshAndKeepingContents) {
     fresh.Erase();
     EXPECT_FALSE(fresh.IsDimensioned());
 }
+
+TEST(BoundedArray, RefusedStorageLeavesTheArrayAsItWas) {
+    // A count read from a damaged file asks for more than can be had: error 7, and the array
+    // keeps the bounds and contents it had, so a later read finds what it claims to hold.
+    Array<float> store(Bnd(1, 4), Bnd(1, 3));
+    store(4, 3) = 2.5f;
+    const auto unchanged = [&] {
+        EXPECT_EQ(store.UBound(1), 4);
+        EXPECT_EQ(store.UBound(2), 3);
+        EXPECT_EQ(store(4, 3), 2.5f);
+    };
+    EXPECT_EQ(errorOf([&] { store.ReDim(Bnd(1, 2000000000), Bnd(1, 2000000000)); }),
+              ErrOutOfMemory);
+    unchanged();
+    EXPECT_EQ(errorOf([&] { store.ReDimPreserve(Bnd(1, 4), Bnd(1, 2147483647)); }),
+              ErrOutOfMemory);
+    unchanged();
+    // Bounds whose extent does not fit an int, and five dimensions whose product wraps round.
+    EXPECT_EQ(errorOf([&] { store.ReDim(Bnd(-2147483647 - 1, 2147483647)); }), ErrOutOfMemory);
+    EXPECT_EQ(errorOf([&] {
+                  store.ReDim(Bnd(1, 65536), Bnd(1, 65536), Bnd(1, 65536), Bnd(1, 65536),
+                              Bnd(1, 65536));
+              }),
+              ErrOutOfMemory);
+    unchanged();
+    Array<char> wide(Bnd(-2147483647 - 1, -2147483647 - 1 + 3));
+    EXPECT_EQ(errorOf([&] { wide(2147483647); }), ErrSubscript);
+}

@@ -1,6 +1,9 @@
 // The number rules every module leans on: rounding into integers, the checked arithmetic,
 // Val's reading of awkward texts and the number texts the windows and files show.
 #include "platform/basic/basic.h"
+
+#include <new>
+#include <stdexcept>
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -272,10 +275,12 @@ TEST(NumberText, ErrorTexts) {
     const std::pair<int, const char*> texts[] = {
         {5, "Invalid procedure call or argument"},
         {6, "Overflow"},
+        {7, "Out of memory"},
         {9, "Subscript out of range"},
         {11, "Division by zero"},
         {13, "Type mismatch"},
         {52, "Bad file name or number"},
+        {51, "Internal error"},
         {53, "File not found"},
         {62, "Input past end of file"},
         {75, "Path/File access error"},
@@ -288,4 +293,35 @@ TEST(NumberText, ErrorTexts) {
     EXPECT_EQ(Error(53, "Reaches.csv").runTimeText(),
               "Run-time error 53: File not found: Reaches.csv");
     EXPECT_EQ(errorOf([] { basic::raise(ErrPathAccess); }), ErrPathAccess);
+}
+
+TEST(NumberText, LibraryFailuresShowThePlatformsText) {
+    struct OwnStop : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    EXPECT_EQ(messageOf(std::bad_alloc()), "Out of memory");
+    EXPECT_EQ(messageOf(std::length_error("vector::_M_default_append")), "Out of memory");
+    EXPECT_EQ(messageOf(std::invalid_argument("stoi")), "Internal error");
+    EXPECT_EQ(messageOf(std::out_of_range("stoi")), "Internal error");
+    EXPECT_EQ(messageOf(Error(ErrOverflow, "flows.txt, line 3: 1E+39")),
+              "Overflow: flows.txt, line 3: 1E+39");
+    EXPECT_EQ(messageOf(OwnStop("The reach file holds no reaches")),
+              "The reach file holds no reaches");
+    EXPECT_EQ(libraryFailure(OwnStop("x")), 0);
+    EXPECT_EQ(libraryFailure(std::bad_alloc()), ErrOutOfMemory);
+}
+
+TEST(NumberText, WholeItemNumbers) {
+    const std::pair<const char*, bool> cases[] = {
+        {"6.2166", true},     {" -1.5E+07 ", true}, {".5", true},      {"5.", true},
+        {"1D-3", true},       {"&HFF", true},       {"&o17", true},     {"+0", true},
+        {"6.2166l7", false},  {"1E", false},        {"1E+", false},     {".", false},
+        {"-", false},         {"", false},          {"&H", false},      {"&HFG", false},
+        {"&O8", false},       {"1 2", false},       {"12abc", false},   {"--1", false},
+    };
+    for (const auto& [text, whole] : cases)
+        EXPECT_EQ(IsNumberText(text), whole) << text;
+    // A plain scan: an item of any length is checked without deep recursion.
+    EXPECT_TRUE(IsNumberText(std::string(200000, '7')));
+    EXPECT_FALSE(IsNumberText(std::string(200000, ' ') + "x"));
 }

@@ -207,3 +207,68 @@ TEST_F(CommaAndZonedFiles, AppendKeepsWhatIsThere) {
     }
     EXPECT_EQ(readBytes("log.txt"), "one\r\ntwo            2 \r\n");
 }
+
+TEST_F(CommaAndZonedFiles, NumbersBeyondTheirFormRefused) {
+    // Single precision: a number beyond its range is error 6 naming the file, line and item,
+    // as the integer readers do; the largest single and the smallest still read.
+    writeBytes("reach.txt", "3.4028234E+38,-1E-45\r\n\r\n1E+39\r\n-1e400\r\n");
+    TextIn in("reach.txt");
+    EXPECT_EQ(in.inputSingle(), 3.4028234E+38f);
+    EXPECT_EQ(in.inputSingle(), -1E-45f);
+    try {
+        in.inputSingle();
+        ADD_FAILURE() << "1E+39 read as a single";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Overflow: reach.txt, line 3: 1E+39");
+    }
+    EXPECT_EQ(errorOf([&] { in.inputSingle(); }), ErrOverflow);
+
+    // One number per item refuses text after the number; free reading keeps the leading part.
+    writeBytes("hab.txt", "2,,&H10\r\n6.2166l7,2\r\n");
+    TextIn free("hab.txt");
+    free.lineInput();
+    EXPECT_EQ(free.inputSingle(), 6.2166f);
+    TextIn strict("hab.txt");
+    strict.setOneNumberPerItem();
+    EXPECT_EQ(strict.inputInteger(), 2);
+    EXPECT_EQ(strict.inputNumber(), 0); // an empty item
+    EXPECT_EQ(strict.inputLong(), 16);
+    try {
+        strict.inputSingle();
+        ADD_FAILURE() << "6.2166l7 read as a number";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Type mismatch: hab.txt, line 2: \"6.2166l7\"");
+    }
+}
+
+TEST_F(CommaAndZonedFiles, EndOfFileNamesTheLastLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"1\r\n2\r\n\r\n", "Input past end of file: t.txt, after line 2"},
+        {"1\r2\r3", "Input past end of file: t.txt, after line 3"},
+        {"1\n\n2 \n", "Input past end of file: t.txt, after line 3"},
+        {"", "Input past end of file: t.txt, which is empty"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        SCOPED_TRACE(text);
+        writeBytes("t.txt", bytes);
+        TextIn in("t.txt");
+        try {
+            while (true)
+                in.inputString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrPastEnd);
+            EXPECT_EQ(std::string(e.what()), text);
+        }
+    }
+    // A lone CR ends a line for the line numbers of messages too.
+    writeBytes("cr.txt", "1\r2\rx\r");
+    TextIn cr("cr.txt");
+    cr.inputNumber();
+    cr.inputNumber();
+    try {
+        cr.inputNumber();
+        ADD_FAILURE() << "x read as a number";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Type mismatch: cr.txt, line 3: \"x\"");
+    }
+}

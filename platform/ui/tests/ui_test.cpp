@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
+#include <string>
 
 // Model code shows messages and draws through these headers alone: none of them brings in Qt.
 #ifdef QT_VERSION
@@ -52,8 +54,13 @@ TEST(Messages, GuardShowsRunTimeErrorsAndGoesOn) {
     EXPECT_EQ(rec->lastText(), "Run-time error 9: Subscript out of range");
     EXPECT_FALSE(RunGuarded([] { throw std::runtime_error("reach table is empty"); }));
     EXPECT_EQ(rec->lastText(), "reach table is empty");
+    // A failure inside the C++ library shows the platform's error, never the library's text.
+    EXPECT_FALSE(RunGuarded([] { throw std::bad_alloc(); }));
+    EXPECT_EQ(rec->lastText(), "Run-time error 7: Out of memory");
+    EXPECT_FALSE(RunGuarded([] { (void)std::stoi("x"); }));
+    EXPECT_EQ(rec->lastText(), "Run-time error 51: Internal error");
     EXPECT_TRUE(RunGuarded([] {}));
-    EXPECT_EQ(rec->messages().size(), 2u);
+    EXPECT_EQ(rec->messages().size(), 4u);
 }
 
 TEST(Colors, BasicPaletteAndColourIntegers) {
