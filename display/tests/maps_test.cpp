@@ -30,7 +30,7 @@ TEST_F(SmallRiver, ReadersTakeTheLayersAndReportAMissingFileByName) {
 }
 
 TEST_F(SmallRiver, DamagedLayersAreReportedByFileAndLineAndLeftOut) {
-    const std::string lakes = LakesMif;
+    const std::string lakes = mapstest::LakesMif;
     auto with = [&](const std::string& from, const std::string& to) {
         std::string t = lakes;
         t.replace(t.find(from), from.size(), to);

@@ -31,15 +31,10 @@ int findSheet(const std::vector<Sheet>& sheets, std::string_view name);
 // number, as the spreadsheet driver named such columns.
 std::vector<std::string> columnNames(const Sheet& sheet);
 
-// A formula cell's saved result (0-based row and column).
-struct FormulaCell {
-    std::uint32_t row;
-    std::uint32_t col;
-    Value value;
-};
-// The saved results of the formula cells of every worksheet, by sheet name. A file whose
-// stream cannot be walked gives none (its other cells are still read).
-std::map<std::string, std::vector<FormulaCell>> formulaResults(const std::string& path);
+// The sheets of an .xls file's bytes (BIFF8 or BIFF5 in a compound file): every worksheet's
+// numbers, texts, Booleans and saved formula results. A damaged file raises ErrBadWorkbook
+// naming `path` and what is wrong.
+std::vector<Sheet> readBiff(const std::vector<std::uint8_t>& file, const std::string& path);
 
 // The BIFF8 workbook stream of the sheets, and a compound file holding it as "Workbook".
 std::vector<std::uint8_t> workbookStream(const std::vector<Sheet>& sheets,

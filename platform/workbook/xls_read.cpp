@@ -1,9 +1,9 @@
-// Reading .xls workbooks (BIFF5 and BIFF8) through FreeXL, and the cache of workbooks read.
+// Reading .xls workbooks (BIFF8 and BIFF5) through our own reader, and the cache of workbooks
+// read.
 #include "wb_internal.h"
 
-#include <freexl.h>
-
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
@@ -11,92 +11,19 @@ namespace wb {
 
 using detail::q;
 
-namespace {
-
-class FreexlHandle {
-public:
-    ~FreexlHandle() {
-        if (h)
-            freexl_close(h);
-    }
-    const void* h = nullptr;
-};
-
-Value cellValue(const FreeXL_CellValue& v) {
-    switch (v.type) {
-    case FREEXL_CELL_INT:
-        return Value(static_cast<double>(v.value.int_value));
-    case FREEXL_CELL_DOUBLE:
-        return Value(v.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        if (v.value.text_value && *v.value.text_value)
-            return Value(std::string(v.value.text_value));
-        return Value();
-    default:
-        return Value();
-    }
-}
-
-} // namespace
-
 std::vector<Sheet> readXls(const std::string& path) {
-    auto bad = [&](const std::string& why) {
-        return Error(ErrBadWorkbook, "The workbook " + q(path) + " cannot be read: " + why, path);
-    };
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         throw Error(basic::ErrFileNotFound, "File not found: " + q(path), path);
-    FreexlHandle x;
-    int rc = freexl_open(path.c_str(), &x.h);
-    if (rc != FREEXL_OK)
-        throw bad("it is not an .xls workbook (reader code " + std::to_string(rc) + ")");
-    unsigned int info = 0;
-    if (freexl_get_info(x.h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info != 0 &&
-        info != FREEXL_BIFF_PLAIN)
-        throw bad("it is protected by a password");
-    unsigned int count = 0;
-    if (freexl_get_info(x.h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        throw bad("its sheets cannot be listed");
-    std::vector<Sheet> sheets;
-    for (unsigned short i = 0; i < count; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(x.h, i, &name) != FREEXL_OK ||
-            freexl_select_active_worksheet(x.h, i) != FREEXL_OK)
-            throw bad("sheet " + std::to_string(i + 1) + " cannot be read");
-        Sheet sheet;
-        sheet.name = name ? name : "";
-        unsigned int rows = 0;
-        unsigned short cols = 0;
-        if (freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
-            throw bad("sheet " + q(sheet.name) + " has no dimensions");
-        sheet.cells.resize(rows);
-        for (unsigned int r = 0; r < rows; ++r) {
-            auto& row = sheet.cells[r];
-            row.resize(cols);
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue v{};
-                if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK)
-                    throw bad("cell " + std::to_string(r + 1) + "," + std::to_string(c + 1) +
-                              " of sheet " + q(sheet.name) + " cannot be read");
-                row[c] = cellValue(v);
-            }
-        }
-        sheets.push_back(std::move(sheet));
-    }
-    auto formulas = detail::formulaResults(path);
-    for (auto& sheet : sheets) {
-        auto it = formulas.find(sheet.name);
-        if (it != formulas.end())
-            for (const auto& f : it->second)
-                if (sheet.at(f.row, f.col).isEmpty())
-                    sheet.set(f.row, f.col, f.value);
-        sheet.trim();
-    }
-    return sheets;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw Error(ErrBadWorkbook, "The workbook " + q(path) + " cannot be read: it cannot be "
+                                    "opened", path);
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad())
+        throw Error(ErrBadWorkbook, "The workbook " + q(path) + " cannot be read: it cannot be "
+                                    "read from the disk", path);
+    return detail::readBiff(file, path);
 }
 
 namespace detail {

@@ -1,4 +1,4 @@
-// Workbooks written by our BIFF8 writer and read back through FreeXL: sheet and column names
+// Workbooks written by our BIFF8 writer and read back through our reader: sheet and column names
 // as the loaders give them, empty cells, texts and numbers, the write-back of the dam outflow
 // temperatures, and the mkxls tool checked against an independent reader.
 #include "platform/basic/basic.h"
@@ -294,7 +294,7 @@ TEST_F(WorkbookTest, FormulaCellsReadAsTheirSavedResults) {
     EXPECT_EQ(rs->field("Err").text(), "end");
 }
 
-// mkxls on a folder of CSV files; FreeXL and a second, independent reader see the same cells.
+// mkxls on a folder of CSV files; our reader and a second, independent reader see the same cells.
 TEST_F(WorkbookTest, MkxlsWorkbooksReadTheSameInAnIndependentReader) {
     std::filesystem::create_directory("csv");
     writeBytes("csv/RC90.csv", "MVD_Mile,RCCHAR,Dep_Type\r\n15.6,NRC,\r\n16.25,RC,eddy\r\n"
