@@ -326,9 +326,11 @@ void LoadReaches(const std::string& path) {
         badReachFile(path, "holds " + std::to_string(rows) + " reach rows; its first line gives " +
                                std::to_string(nReaches));
     for (int i = 1; i <= nReaches; ++i) {
-        // Every reach has a length: the slice widths and the sand budget divide by it.
-        const bool within = ReachMiles(i).EndRM > ReachMiles(i).StartRM &&
-                            std::isfinite(ReachLength(i)) && ReachLength(i) > 0;
+        // Every simulated reach has a length: the slice widths and the sand budget divide by
+        // it. The dam boundary above them may be a point.
+        const bool simulated = i >= firstReach && i <= lastReach;
+        const bool within = ReachMiles(i).EndRM >= ReachMiles(i).StartRM &&
+                            std::isfinite(ReachLength(i)) && (!simulated || ReachLength(i) > 0);
         const bool follows = i == 1 || ReachMiles(i).StartRM >= ReachMiles(i - 1).EndRM;
         if (!within || !follows)
             badReachFile(path, "gives reach " + std::to_string(i) + " (" + ReachName(i) +
@@ -336,7 +338,7 @@ void LoadReaches(const std::string& path) {
                                    basic::CStr(ReachMiles(i).StartRM) + " to " +
                                    basic::CStr(ReachMiles(i).EndRM) +
                                    "; the miles must ascend down the river, reach by reach, "
-                                   "and every reach must have a length");
+                                   "and every simulated reach must have a length");
     }
 
     load("Processor.EnsureHydraulicTables", [&] { Processor::EnsureHydraulicTables(path); });
