@@ -39,6 +39,12 @@ def set_cell(column):
 
 # (what is broken, file, row, edit, the start of the expected fault)
 CASES = [
+    ("a detritus sink of 0", "default.bhp", 2,
+     lambda t: t.replace(" 3             3 ", " 0             3 ", 1), "default.bhp, row 2"),
+    ("a vegetation type out of graph 22's order", "default.bhp", 7,
+     lambda t: t.replace("marsh", "reed"), "default.bhp, row 7"),
+    ("an observed sample in month 13", "lower_production/Benthos.csv", 2, set_cell(2)("13"),
+     "lower_production/Benthos.csv, row 2"),
     ("gap between reaches", "Reaches.csv", 7, lambda t: t.replace("48.72,", "48.80,"),
      "Reaches.csv, row 7"),
     ("stage above 90 ft at the highest flow", "physical/StarsOut.csv", 13, set_cell(2)("95.5"),
