@@ -6,6 +6,7 @@
 #include "physical/Sediment_parfile.h"
 #include "physical/morph_loaders.h"
 #include "shell/Main_messages.h"
+#include "shell/preview_guard.h"
 #include "sand_river_fixture.h"
 
 using basic::Bnd;
@@ -168,6 +169,51 @@ TEST_F(MonthOfOneReach, HourlyStagesOfBothDayTypesAndTheirExtremes) {
     EXPECT_FLOAT_EQ(Physical::MonMinStage(2), 5.1f);
     EXPECT_FLOAT_EQ(Physical::WidthAtMinStage(2), 151);
     EXPECT_TRUE(messages().empty());
+}
+
+// An editor's preview during a run keeps the run's month: the guard puts back the flows,
+// stages, sand and clock it changed; outside a run the preview's month stays.
+TEST_F(MonthOfOneReach, PreviewDuringARunPutsTheRunsMonthBack) {
+    basic::Integer year = 3, month = 4;
+    Physical::MonthlyStep(year, month);
+    Sediment::SandStore(3, 2, 0) = 1000;
+    Sediment::ErodeRate = 0.1f;
+    const auto flow = Physical::MonFlow;
+    const auto stages = Physical::HourlyStage;
+    const auto sand = Sediment::SandStore;
+    // The preview's test month: another year, and other flows in the same month.
+    auto preview = [&] {
+        Main::CurYear = 90;
+        Main::HydMonth = 4;
+        Physical::RelVol(4) = 600;
+        morph::TribFlow(2, 4) = 100;
+        for (int k = 1; k <= 6; ++k)
+            Physical::ScenDailyFlow(4, k, 2) = 20000;
+        basic::Integer m = 4;
+        Physical::MonthlyStep(year, m);
+    };
+    Main::RunInProgress = basic::True;
+    {
+        Main::PreviewGuard guard;
+        ASSERT_TRUE(guard.active());
+        preview();
+        ASSERT_NE(Physical::MonFlow(2), flow(2));
+    }
+    EXPECT_EQ(Physical::MonFlow(2), flow(2));
+    EXPECT_EQ(Main::CurYear, 70);
+    EXPECT_EQ(Main::HydMonth, 4);
+    EXPECT_EQ(Sediment::SandStore(3, 2, 0), sand(3, 2, 0));
+    for (int h = 0; h <= 24; ++h)
+        EXPECT_EQ(Physical::HourlyStage(1, 2, h), stages(1, 2, h)) << h;
+
+    Main::RunInProgress = basic::False;
+    {
+        Main::PreviewGuard guard;
+        EXPECT_FALSE(guard.active());
+        preview();
+    }
+    EXPECT_NE(Physical::MonFlow(2), flow(2));
+    EXPECT_EQ(Main::CurYear, 90);
 }
 
 TEST_F(MonthOfOneReach, DamOutflowSedimentFromTheRecordBeforeTheDamOnly) {

@@ -3,6 +3,7 @@
 #include "biology/Popsubs.h"
 #include "biology/forms/TribHab.h"
 #include "biology/Production.h"
+#include "biology/forms/BaseProd.h"
 #include "display/forms/ProfShow.h"
 #include "display/forms/frmGraphs.h"
 #include "display/forms/frmLegEd.h"
@@ -194,7 +195,7 @@ void frmMain::buildMenus() {
     QMenu* par = bar_->addMenu("Parameters");
     par->setObjectName("mnuPar");
     item(par, "mnuSed", "Sediment Budget", live, [this] { mnuSed_Click(); });
-    item(par, "mnubaseprod", "Aquatic Production", later);
+    item(par, "mnubaseprod", "Aquatic Production", live, [this] { mnubaseprod_Click(); });
     item(par, "mnuVegetation", "Riparian Vegetation", later);
     item(par, "mnuReachPop", "Reach Populations", later);
     QMenu* animal = submenu(par, "mnuAnimal", "Animal Populations");
@@ -368,6 +369,10 @@ void frmMain::mnuSed_Click() {
     if (!sed_)
         sed_ = std::make_unique<frmSed>();
     Util::ShowForm(*sed_, *this);
+}
+void frmMain::mnubaseprod_Click() {
+    BaseProd production;
+    Util::ShowForm(production, *this);
 }
 void frmMain::mnuCross_Click() {
     frmXSections sections;

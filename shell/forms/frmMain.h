@@ -59,6 +59,7 @@ public:
     void mnuExit_Click();
     // Parameters and View menus
     void mnuSed_Click();
+    void mnubaseprod_Click();
     void mnuCross_Click();
     void mnuSelGraphics_Click();
     void mnuLegEd_Click();

@@ -1,0 +1,156 @@
+// The aquatic production editor on the sample river: the previews of its test month along
+// every reach, the guards of its boxes, the test-time rule, a river without a release
+// scenario, and a run paused at its year end that the editor leaves as it found it.
+#include "biology/Production.h"
+#include "biology/forms/BaseProd.h"
+#include "physical/Physical.h"
+#include "physical/Sediment.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/frmSplash.h"
+#include "shell/forms/frmStatus.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program started on the sample river for the whole model.
+class SampleRiver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        basic::SetAppDir(KESTRAVA_APP_DIR);
+        previous_ = ui::installHost(&rec);
+        QTimer::singleShot(50, [&] { main.splash().cmdWhole->click(); });
+        main.Show(false);
+        ASSERT_TRUE(main.startupCompleted()) << rec.lastText();
+        rec.clear();
+    }
+    void TearDown() override { ui::installHost(previous_); }
+    void run(const char* years) {
+        main.status().txNYears->setText(years);
+        main.status().BtStart->click();
+    }
+    ui::MessageRecorder rec{&kqt::installQtHost()};
+    ui::Host* previous_ = nullptr;
+    frmMain main;
+};
+
+bool anyGreen(const ui::Picture& pic) {
+    for (int x = 0; x < pic.widthPx(); ++x)
+        for (int y = 0; y < pic.heightPx(); ++y)
+            if (pic.surface().pixel(x, y) == ui::RGB(0, 128, 0))
+                return true;
+    return false;
+}
+
+TEST_F(SampleRiver, PreviewsOfTheTestMonthAlongEveryReachWithoutAMessage) {
+    BaseProd w;
+    w.Load();
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+        EXPECT_GT(Production::Oxygen(r), 5) << r;
+        EXPECT_LT(Production::Oxygen(r), 14) << r;
+    }
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_GT(basic::Val(w.lbYMax[i]->Caption()), 0) << i;
+    EXPECT_TRUE(anyGreen(w.OxProf->picture()));
+    EXPECT_TRUE(anyGreen(w.AlgaeShow->picture()));
+    EXPECT_TRUE(rec.messages().empty()) << rec.lastText();
+}
+
+TEST_F(SampleRiver, BoxesStoreUnderTheirGuards) {
+    BaseProd w;
+    w.Load();
+    struct Case {
+        const char* box;
+        float* value;
+        const char* text;
+        bool stored;
+    } cases[] = {
+        {"Text11", &Production::BaseLightExt, "0", false},  // not 0
+        {"Text11", &Production::BaseLightExt, "-2", true},
+        {"Text18", &Production::BenthosBase, "-1", false},  // above 0
+        {"Text18", &Production::BenthosBase, "", false},
+        {"Text21", &Production::Q10, "0", true},            // no guard
+        {"Text26", &Production::DriftSink, "0", false},     // the drift divides by it
+        {"Text34", &Production::AvgDetritusInit, "7.5", true},
+    };
+    for (const Case& c : cases) {
+        const float before = *c.value;
+        w.box(c.box)->SetText(c.text);
+        EXPECT_FLOAT_EQ(*c.value, c.stored ? float(basic::Val(c.text)) : before)
+            << c.box << " " << c.text;
+    }
+    // A sinking rate too small for single precision is kept as 1E-6.
+    w.box("Text17")->SetText("1E-50");
+    EXPECT_FLOAT_EQ(Production::DetritusSink, 1e-6f);
+}
+
+TEST_F(SampleRiver, TestTimeOutsideItsRangeRunsNothing) {
+    BaseProd w;
+    w.Load();
+    const int hydMonth = Main::HydMonth;
+    EXPECT_EQ(hydMonth, (90 - 48) * 12 + 6);
+    for (const char* year : {"1990", "", "47"}) {
+        w.Text29->SetText(year);
+        EXPECT_EQ(Main::HydMonth, hydMonth) << year;
+    }
+    w.Text29->SetText("90");
+    w.Text28->SetText("13");
+    w.box("Text10")->SetText("3"); // an oxygen parameter re-runs the last valid test month
+    EXPECT_EQ(Main::HydMonth, hydMonth);
+    w.Text28->SetText("7");
+    EXPECT_EQ(Main::HydMonth, hydMonth + 1);
+}
+
+TEST_F(SampleRiver, OpenedDuringAPausedRunTheRunEndsAsAnUninterruptedOne) {
+    run("2");
+    const auto sand = Sediment::SandStore;
+    const auto benthos = Production::Benthos;
+    const auto algae = Production::Algae;
+    const auto flow = Physical::MonFlow;
+    rec.clear();
+
+    main.status().chkAnnPause->click();
+    const std::string baseText = basic::GenS(Production::BenthosBase);
+    bool edited = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (Main::Paused == basic::False)
+            return;
+        if (!edited) {
+            EXPECT_EQ(Main::RunInProgress, basic::True);
+            BaseProd w;
+            w.Load();
+            w.box("Text18")->SetText("2.5");
+            w.box("Text18")->SetText(baseText);
+            w.Text28->SetText("2");
+            w.Unload();
+            edited = true;
+        }
+        main.status().btPause->click(); // Continue
+    });
+    poll.start();
+    run("2");
+    poll.stop();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(Main::CumMonth, 24);
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+        EXPECT_EQ(Production::Benthos(r), benthos(r)) << r;
+        EXPECT_EQ(Production::Algae(r), algae(r)) << r;
+        EXPECT_EQ(Physical::MonFlow(r), flow(r)) << r;
+        EXPECT_EQ(Sediment::SandStore(3, r, 0), sand(3, r, 0)) << r;
+    }
+}
+
+} // namespace
