@@ -757,7 +757,7 @@ HAB_RESPONSES = [
 # (predator, prey, share of the predator's diet, share of the prey's mortality); types 4, 5
 # and 6 are the food types: aquatic insects, terrestrial insects, Cladophora.
 TROPHIC_LINKS = [(2, 1, 0.15, 0.2), (3, 1, 0.1, 0.1), (1, 4, 0.5, 0.15), (1, 6, 0.2, 0.1),
-                 (2, 4, 0.5, 0.2), (3, 4, 0.5, 0.25), (3, 5, 0.3, 0.3)]
+                 (2, 4, 0.5, 0.2), (3, 4, 0.5, 0.25)]
 
 
 def hab_curve(kind):
