@@ -7,6 +7,7 @@
 #include "shell/Main.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace Physical {
 
@@ -40,6 +41,11 @@ void ReadExpSequence(const std::string& path) {
         for (int m = 1; m <= 12; ++m) {
             in.inputString();
             temp(m) = in.inputSingle();
+            // The dam's release temperature is water's: 0 to 100 deg C.
+            if (!(temp(m) >= 0 && temp(m) <= 100))
+                throw std::runtime_error("line " + std::to_string(in.lastItemLine()) +
+                                         ": the temperature " + basic::GenS(temp(m)) +
+                                         " deg C is outside what water can be (0 to 100)");
         }
         in.lineInput();
         in.lineInput();

@@ -153,14 +153,24 @@ void ReadDiurnalScenarioList(const std::string& path) {
     basic::TextIn in(path);
     int count = 0;
     std::string dropped;
+    std::vector<std::string> names;
     while (!in.eof()) {
+        const int line = in.lineNumber();
         std::string name = in.inputString();
+        // A pattern is found by its name: an empty one names no scenario file.
+        if (basic::Trim(name).empty()) {
+            ui::MsgBox("The diurnal pattern list " + path + " names an empty pattern at line " +
+                       std::to_string(line) + "; the list is not loaded.");
+            return;
+        }
         ++count;
         if (count <= MaxDiurnalScenarios)
-            Physical::DiurnalScenario(count) = name;
+            names.push_back(std::move(name));
         else
             dropped += (dropped.empty() ? "" : ", ") + name;
     }
+    for (int k = 1; k <= static_cast<int>(names.size()); ++k)
+        Physical::DiurnalScenario(k) = names[static_cast<std::size_t>(k - 1)];
     Physical::NDiurnalScenarios = static_cast<Integer>(std::min(count, MaxDiurnalScenarios));
     if (count > MaxDiurnalScenarios)
         ui::MsgBox("The diurnal pattern list " + path + " names " + std::to_string(count) +

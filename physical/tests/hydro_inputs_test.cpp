@@ -40,6 +40,22 @@ TEST_F(ReleasePlan, ExperimentalSequenceWrittenAndReadBack) {
     EXPECT_EQ(Physical::ExpTempYear(50), basic::False);
 }
 
+TEST_F(ReleasePlan, ADamTemperatureWaterCannotHaveIsRefusedWithItsLine) {
+    Physical::NDiurnalScenarios = 1;
+    Physical::WriteExpSequence("trial.exp");
+    std::string text = readBytes("trial.exp");
+    text.replace(text.find("\"mar\","), text.find("\r\n", text.find("\"mar\",")) -
+                                            text.find("\"mar\","),
+                 "\"mar\",-40");
+    writeBytes("trial.exp", text);
+    Physical::ExpTemp(3) = 9;
+    Physical::ReadExpSequence("trial.exp");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text,
+                HasSubstr("line 4: the temperature -40 deg C is outside what water can be"));
+    EXPECT_EQ(Physical::ExpTemp(3), 9);
+}
+
 TEST_F(ReleasePlan, ExperimentalSequenceCodesThatNameNoPatternAreReportedOnce) {
     Physical::NDiurnalScenarios = 2;
     std::string text = "\"Experimental monthly temperature pattern\"\r\n";

@@ -111,6 +111,20 @@ TEST(StartMessage, LinesJoinedWithoutBreaks) {
     EXPECT_EQ(Main::ReadStartMessage(app.path("none.txt")), "");
 }
 
+TEST(DiurnalList, AnEmptyPatternNameRefusesTheListNamingTheLine) {
+    TempAppDir app;
+    app.write("d.txt", "noaction,lowfluct\n\"\",steady\n");
+    ui::ScopedRecorder rec;
+    Physical::NDiurnalScenarios = 1;
+    Physical::DiurnalScenario(1) = "kept";
+    Main::ReadDiurnalScenarioList(app.path("d.txt"));
+    ASSERT_EQ(rec->messages().size(), 1u);
+    EXPECT_NE(rec->lastText().find("names an empty pattern at line 2"), std::string::npos)
+        << rec->lastText();
+    EXPECT_EQ(Physical::NDiurnalScenarios, 1);
+    EXPECT_EQ(Physical::DiurnalScenario(1), "kept");
+}
+
 TEST(DiurnalList, MoreThanTenNamesKeepsTheFirstTen) {
     TempAppDir app;
     app.write("d.txt", "p1,p2,p3\np4,\"p5\",p6,p7,p8,p9,p10\np11,p12\n");
