@@ -2,6 +2,7 @@
 // a scratch folder and read as the program reads it. A reader may refuse the file with its own
 // error; a crash, a hang, a sanitizer report, a runaway allocation or an error that carries the
 // C++ library's own text is a finding. KESTRAVA_FUZZ_READER names the reader (see CMakeLists).
+#include "biology/Production.h"
 #include "dispatch/dovxbat_files.h"
 #include "display/Graphs.h"
 #include "display/Legend.h"
@@ -194,6 +195,16 @@ void read(const std::uint8_t* d, std::size_t n) {
         } catch (const std::runtime_error&) {
         }
         Processor::ReadUSFlowOutput(1, 4, f);
+        return;
+    case 18: // the production parameter file
+        writeFile(f, d, n);
+        Production::LoadParameters(f);
+        return;
+    case 19: // the observed production and the dam temperature sheets
+        writeFile(g_dir + "/in.xls", d, n);
+        Production::LoadObservedProduction("in.xls", "Benthos$", 48, 98);
+        Production::LoadObservedProduction("in.xls", "Drift$", 48, 98);
+        Production::LoadTemperatures("in.xls", "MVDEQTemp$");
         return;
     default:
         finding("no such reader");
