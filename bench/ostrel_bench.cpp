@@ -1,24 +1,26 @@
 // The headless run harness: start-up on the sample data set in the application directory
 // without any window, then a 50-year physical-only run from year 48 (or, with "whole" after
 // the year count, a whole-model run), with the start-up time, the run time and the peak
-// memory printed, and after a whole-model run the range of every stored production series by
-// reach. Run from anywhere: it finds the data beside itself.
+// memory printed, after a whole-model run the range of every stored production series by
+// reach, and each reach's campsites, their use and (whole model) the year's angling. Run from
+// anywhere: it finds the data beside itself.
 #include "biology/Production.h"
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "physical/Sediment_capacity.h"
 #include "platform/ui/ui_host.h"
+#include "recreation/Rec.h"
 #include "shell/Main.h"
 #include "shell/Main_windows.h"
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <algorithm>
 
 namespace {
 
@@ -97,6 +99,37 @@ int productionRanges() {
     return bad;
 }
 
+// Each reach's campsites and their use in the last month, and the last year's angling.
+int recreationValues(bool whole) {
+    int bad = 0;
+    const int m = std::clamp<int>(Rec::RecMonth, 1, 12);
+    std::printf("recreation, month %d of the last year:\n", m);
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+        float cap[4] = {}, use[4] = {};
+        for (int k = 1; k <= 3; ++k) {
+            cap[k] = Rec::ReachCampCap.InRange({k, r}) ? Rec::ReachCampCap(k, r) : 0;
+            use[k] = Rec::ReachCampUse.InRange({k, r, m}) ? Rec::ReachCampUse(k, r, m) : 0;
+        }
+        std::printf("  reach %2d: campsites L/M/S %5.1f %5.1f %5.1f, campsite-days used "
+                    "%6.1f %6.1f %6.1f",
+                    r, cap[1], cap[2], cap[3], use[1], use[2], use[3]);
+        if (whole)
+            std::printf(", angler-days %8.1f, catch %9.4g, catch per day %9.4g",
+                        Rec::AngEffortByReach(r), Rec::AngCatchByReach(r), Rec::AngCPUEByReach(r));
+        std::printf("\n");
+        for (int k = 1; k <= 3; ++k)
+            bad += std::isfinite(cap[k]) && std::isfinite(use[k]) ? 0 : 1;
+        if (whole)
+            bad += std::isfinite(Rec::AngCatchByReach(r)) && std::isfinite(Rec::AngCPUEByReach(r))
+                       ? 0
+                       : 1;
+    }
+    if (whole)
+        std::printf("  angling value of the last year: $%ld\n",
+                    static_cast<long>(Rec::AngEconValue));
+    return bad;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +165,7 @@ int main(int argc, char** argv) {
     std::printf("%d-year %s run from year 48: %.3f s\n", years,
                 whole ? "whole-model" : "physical-only", run);
     std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
-    const int bad = implausibleReaches() + (whole ? productionRanges() : 0);
+    const int bad =
+        implausibleReaches() + (whole ? productionRanges() : 0) + recreationValues(whole);
     return bad == 0 ? 0 : 2;
 }

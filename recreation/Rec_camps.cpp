@@ -8,6 +8,10 @@
 #include "shell/Main.h"
 #include "shell/Util_excel.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <memory>
 
@@ -74,6 +78,28 @@ void dimCampTables() {
     CampCand.Erase();
 }
 
+// Holds the database file for this program while the set-up re-links and reads it: the set-up
+// deletes and re-makes the link, and another program started from the same application
+// directory at that moment would find no camps table.
+class LinksLock {
+public:
+    explicit LinksLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX);
+    }
+    ~LinksLock() {
+        if (fd_ >= 0) {
+            ::flock(fd_, LOCK_UN);
+            ::close(fd_);
+        }
+    }
+    LinksLock(const LinksLock&) = delete;
+    LinksLock& operator=(const LinksLock&) = delete;
+
+private:
+    int fd_;
+};
+
 } // namespace
 
 std::string CampQuery(float lo, float hi) {
@@ -93,6 +119,7 @@ void InitRafting() {
     try {
         if (!basic::FileExists(links))
             wb::Database::create(links).Close(); // made on first use
+        LinksLock lock(links);
         wb::Database db = wb::Database::openPath(links);
         if (!basic::FileExists(workbook)) {
             report("The camps cannot be read: the physical workbook " + workbook +

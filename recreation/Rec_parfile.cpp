@@ -3,6 +3,7 @@
 // trip types with their launch policies, preferences and schedules and the camp sizes.
 #include "recreation/Rec.h"
 
+#include "biology/Popsubs.h"
 #include "physical/input_report.h"
 #include "shell/Main.h"
 
@@ -27,10 +28,10 @@ struct Refused : std::runtime_error {
 // Species the population model has loaded, with their juvenile age classes. The angling
 // section is laid out for exactly these.
 int loadedSpecies() {
-    return 0;
+    return std::clamp<int>(Popsubs::NSpecies, 0, MaxFishedSpecies);
 }
-int loadedAgeMat(int) {
-    return 0;
+int loadedAgeMat(int j) {
+    return Popsubs::AgeMat.InRange({j}) ? Popsubs::AgeMat(j) : 0;
 }
 
 // The species lines of a file read while no species were loaded (a physical-only session):

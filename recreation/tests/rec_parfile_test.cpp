@@ -1,5 +1,6 @@
 // The recreation parameter file written and read back, the files it refuses, the economic
 // values of the physical workbook, and the sample data set's own file.
+#include "biology/Popsubs.h"
 #include "physical/tests/river_fixture.h"
 #include "recreation/Rec.h"
 
@@ -18,7 +19,7 @@ const char* const Angling = "#TRUE#,1,2,1.5\r\n"
                             "\"sep\",0,1\r\n\"oct\",0,1\r\n\"nov\",0,1.25\r\n\"dec\",0,1\r\n"
                             "1,#FALSE#\r\n"
                             "2,#TRUE#\r\n"
-                            "\"qMax\",1E-05\r\n"
+                            "\"qMax\",.00001\r\n"
                             "\"AgeVul\",.2,.6\r\n";
 
 // The angling section from its "TotalMaxEffort" line on.
@@ -60,6 +61,7 @@ protected:
         RiverTest::SetUp();
         river({{0, 10}, {10, 20}, {20, 30}}, 2, 3);
         Rec::MaxNights = 0;
+        Popsubs::NSpecies = 0; // a physical-only session unless a test loads species
     }
     void file(const std::string& name, const std::string& text) { writeBytes(name, text); }
 };
@@ -143,6 +145,43 @@ TEST_F(RecFile, RefusedFilesLeaveTheParametersAsTheyWere) {
         EXPECT_FLOAT_EQ(Rec::ReachEffort(2), 0.75f) << c.name;
     }
     EXPECT_EQ(errorOf([] { Rec::LoadParameterFile("missing.rec"); }), basic::ErrFileNotFound);
+}
+
+TEST_F(RecFile, SpeciesLinesFollowTheLoadedSpecies) {
+    Popsubs::NSpecies = 2;
+    Popsubs::AgeMat(1) = 4;
+    Popsubs::AgeMat(2) = 2;
+    file("a.rec", std::string(Angling) + rafting());
+    ASSERT_TRUE(Rec::LoadParameterFile("a.rec"));
+    EXPECT_EQ(Rec::Fished(1), basic::False);
+    EXPECT_EQ(Rec::Fished(2), basic::True);
+    EXPECT_FLOAT_EQ(Rec::QMax(2), 1e-5f);
+    EXPECT_FLOAT_EQ(Rec::AgeVul(2, 2), 0.6f);
+    Rec::SaveParameters("b.rec");
+    EXPECT_EQ(readBytes("b.rec"), readBytes("a.rec"));
+
+    const std::string species = "1,#FALSE#\r\n2,#TRUE#\r\n";
+    const std::string head = std::string(Angling).substr(0, std::string(Angling).find(species));
+    struct {
+        const char* name;
+        std::string text;
+        int ageMat2;
+        const char* says;
+    } cases[] = {
+        {"a species too many",
+         head + species + "\"qMax\",.00001\r\n\"AgeVul\",.2,.6\r\n3,#FALSE#\r\n", 2,
+         "follows the last of the 2 species"},
+        {"no species lines", head, 2, "before the line of species 1"},
+        {"other ages", std::string(Angling), 3, "holds 2 values; the species has 3"},
+        {"too many ages to fish", std::string(Angling), 11, "at most 10"},
+    };
+    for (const auto& c : cases) {
+        Popsubs::AgeMat(2) = static_cast<basic::Integer>(c.ageMat2);
+        file("bad.rec", c.text + rafting());
+        EXPECT_FALSE(Rec::LoadParameterFile("bad.rec")) << c.name;
+        EXPECT_THAT(messages().back().text, HasSubstr(c.says)) << c.name;
+        EXPECT_FLOAT_EQ(Rec::AgeVul(2, 2), 0.6f) << c.name;
+    }
 }
 
 TEST_F(RecFile, EconomicValuesWholeOrNotAtAll) {
