@@ -4,6 +4,7 @@
 #include "biology/forms/TribHab.h"
 #include "biology/Production.h"
 #include "biology/forms/BaseProd.h"
+#include "biology/forms/FparEdit.h"
 #include "display/forms/ProfShow.h"
 #include "display/forms/frmGraphs.h"
 #include "display/forms/frmLegEd.h"
@@ -199,7 +200,8 @@ void frmMain::buildMenus() {
     item(par, "mnuVegetation", "Riparian Vegetation", later);
     item(par, "mnuReachPop", "Reach Populations", later);
     QMenu* animal = submenu(par, "mnuAnimal", "Animal Populations");
-    item(animal, "mnupopdyn", "Population dynamics parameters", later);
+    item(animal, "mnupopdyn", "Population dynamics parameters", live,
+         [this] { mnupopdyn_Click(); });
     item(animal, "mnupophab", "Habitat linkage relationships", later);
     item(animal, "mnuTribHab", "Tributary/Backwater Habitat", live, [this] { mnuTribHab_Click(); });
     item(animal, "trophlink", "Trophic linkages", later);
@@ -377,6 +379,10 @@ void frmMain::mnubaseprod_Click() {
 void frmMain::mnuCross_Click() {
     frmXSections sections;
     Util::ShowForm(sections, *this);
+}
+void frmMain::mnupopdyn_Click() {
+    FparEdit editor;
+    Util::ShowForm(editor, *this);
 }
 void frmMain::mnuMapsRedraw_Click() {
     VectorMap::RedrawMaps();

@@ -63,6 +63,8 @@ public:
     void mnuCross_Click();
     void mnuSelGraphics_Click();
     void mnuLegEd_Click();
+    // Parameters menu, animal populations
+    void mnupopdyn_Click();
     // Options menu (popped up over a map)
     void mnuMapsRedraw_Click();
     void mnuMapsLegEd_Click();

@@ -1,0 +1,296 @@
+#include "biology/forms/FparEdit.h"
+
+#include "biology/Popsubs.h"
+#include "biology/population_edit.h"
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/ui/ui_color.h"
+#include "platform/ui/ui_host.h"
+
+#include <QPalette>
+
+namespace {
+
+constexpr double BoxHeight = 285, FormWidth = 11900;
+
+// The designed columns are too narrow for their titles in today's fonts: every column is
+// widened by the same factor, keeping their order and proportions.
+constexpr double ColumnScale = 1.35;
+
+QRect tw(double left, double top, double width, double height) {
+    return kqt::toPx(ui::Rect{left * ColumnScale, top, width * ColumnScale, height});
+}
+
+using Whole = Popsubs::WholeParameter;
+
+} // namespace
+
+// One column of the table: its boxes, place, title and tool tip, and how its parameter is
+// shown and stored (numbers, whole numbers within limits, the name, "Comp K").
+struct FparEdit::Column {
+    std::vector<kqt::TextBox*> FparEdit::*boxes;
+    double left;
+    const char* title;
+    const char* tip;
+    basic::Array<float>* number; // a single-precision parameter, or
+    basic::Array<basic::Integer>* whole;
+    Whole limits;
+    int group; // -1 none, else the title group whose colour the header takes
+};
+
+const std::array<FparEdit::Column, 17>& FparEdit::columns() {
+    using namespace Popsubs;
+    static const std::array<Column, 17> c{{
+        {&FparEdit::fname, 0, "Species", "", nullptr, nullptr, Whole::AgeMat, -1},
+        {&FparEdit::biomass, 1440, "Wpo", "Prop remaining in natal reach each year", &Wpo, nullptr,
+         Whole::AgeMat, -1},
+        {&FparEdit::alpha, 1920, "wt mat.", "body wt at maturity (kg)", &Alpha, nullptr,
+         Whole::AgeMat, 1},
+        {&FparEdit::alphamax, 2640, "Max wt mat.",
+         "Maximum body wt at maturity, low density situations w/o competition", &AlphaMax, nullptr,
+         Whole::AgeMat, 1},
+        {&FparEdit::rho, 3480, "Rho",
+         "Ford-Walford plot slope (growth parameter, slope of wa+1 vs wa)", &Rho, nullptr,
+         Whole::AgeMat, 1},
+        {&FparEdit::sbase, 4320, "Survival", "Adult annual survival rate, proportion", &Sbase,
+         nullptr, Whole::AgeMat, 2},
+        {&FparEdit::sbasejuv, 5040, "Juv. surv.",
+         "age 1 to maturity annual survival rate, proportion", &SbaseJuv, nullptr, Whole::AgeMat,
+         2},
+        {&FparEdit::wk, 5880, "age mat.", "age at maturity (yrs)", nullptr, &AgeMat, Whole::AgeMat,
+         3},
+        {&FparEdit::fec, 6600, "eggs/kg", "eggs/kg body weight of mature animals", &Fec, nullptr,
+         Whole::AgeMat, 3},
+        {&FparEdit::sfry, 7200, "S fry", "egg to fry survival rate, proportion", &Sfry, nullptr,
+         Whole::AgeMat, 3},
+        {&FparEdit::Sejuv, 7800, "S juv",
+         "survival rate from fry to age 1 (note can set by setting next field, compK, after "
+         "running model once",
+         &SeJuv, nullptr, Whole::AgeMat, 3},
+        {&FparEdit::RcJuv, 8280, "Comp K", "ratio of max to natural recruits/egg", &CompK, nullptr,
+         Whole::AgeMat, 3},
+        {&FparEdit::ppred, 9120, "Ppred", "propn of egg/fry mortality due to incidental predation",
+         &Ppred, nullptr, Whole::AgeMat, 4},
+        {&FparEdit::RchFry, 9720, "Reac", "reach where incidental predation is concentrated",
+         nullptr, &Popsubs::RchFry, Whole::RchFry, 4},
+        {&FparEdit::Pwk1, 10200, "wk1", "first month of year when egg/fry predation is important",
+         nullptr, &Popsubs::Pwk1, Whole::Pwk1, 4},
+        {&FparEdit::Pwk2, 10680, "wk2", "last month of year when egg/fry predation important",
+         nullptr, &Popsubs::Pwk2, Whole::Pwk2, 4},
+        {&FparEdit::htype, 11160, "vol power",
+         "predation dilution parameter 0 if no flow effect, .5 if area effect, 1 if flow volume "
+         "dilution",
+         &Htype, nullptr, Whole::AgeMat, 4},
+    }};
+    return c;
+}
+
+namespace {
+// The group titles: caption, first and last column, back colour (-1 the window's own).
+struct Group {
+    const char* caption;
+    int first, last;
+    ui::Color color;
+};
+const Group Groups[5] = {
+    {"disperse", 1, 1, -1},
+    {"body growth parameters", 2, 4, ui::RGB(255, 255, 192)},
+    {"Age 1+ survivals", 5, 6, ui::RGB(255, 0, 255)},
+    {"Reproduction, early survival", 7, 11, ui::RGB(255, 255, 0)},
+    {"egg/juv predation risk", 12, 16, ui::RGB(255, 0, 0)},
+};
+double widthOf(int column) {
+    const auto left = [](int c) {
+        static const double lefts[18] = {0,    1440, 1920,  2640,  3480,  4320,
+                                         5040, 5880, 6600,  7200,  7800,  8280,
+                                         9120, 9720, 10200, 10680, 11160, FormWidth};
+        return lefts[c];
+    };
+    return left(column + 1) - left(column);
+}
+void tint(QWidget* w, ui::Color c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, QColor(ui::RedOf(c), ui::GreenOf(c), ui::BlueOf(c)));
+    w->setPalette(pal);
+}
+} // namespace
+
+FparEdit::FparEdit(QWidget* parent) : kqt::Form(parent) {
+    SetCaption("Animal Population Parameters");
+    resize(tw(0, 0, FormWidth, 5 * BoxHeight).size());
+    for (int g = 0; g < 5; ++g) {
+        auto* l = new kqt::Label(this);
+        l->SetCaption(Groups[g].caption);
+        // "disperse" is wider than its one column: it reaches over the end of the names.
+        const double left = columns()[Groups[g].first].left - (g == 0 ? 240 : 0);
+        const double right = columns()[Groups[g].last].left + widthOf(Groups[g].last);
+        l->setGeometry(tw(left, 0, right - left, BoxHeight));
+        l->setAlignment(Qt::AlignCenter);
+        if (Groups[g].color != -1)
+            l->SetBackColor(Groups[g].color);
+        groups[g] = l;
+    }
+    for (int c = 0; c < 17; ++c)
+        makeBox(c, 0);
+}
+
+void FparEdit::makeBox(int c, int row) {
+    const Column& col = columns()[c];
+    auto& boxes = this->*col.boxes;
+    if (int(boxes.size()) <= row)
+        boxes.resize(row + 1, nullptr);
+    if (boxes[row])
+        return;
+    auto* box = new kqt::TextBox(this);
+    box->setGeometry(tw(col.left, BoxHeight * (row + 1), widthOf(c), BoxHeight));
+    boxes[row] = box;
+    if (row == 0) {
+        // Titles: read-only, their tip the parameter's meaning, coloured by their group.
+        box->SetText(col.title);
+        box->setReadOnly(true);
+        if (*col.tip)
+            box->setToolTip(col.tip);
+        if (col.group >= 1)
+            tint(box, Groups[col.group].color);
+    }
+    const std::array<void (FparEdit::*)(int), 17> handlers = {
+        &FparEdit::fname_Change,    &FparEdit::biomass_Change, &FparEdit::alpha_Change,
+        &FparEdit::alphamax_Change, &FparEdit::rho_Change,     &FparEdit::sbase_Change,
+        &FparEdit::sbasejuv_Change, &FparEdit::wk_Change,      &FparEdit::fec_Change,
+        &FparEdit::sfry_Change,     &FparEdit::Sejuv_Change,   &FparEdit::RcJuv_Change,
+        &FparEdit::ppred_Change,    &FparEdit::RchFry_Change,  &FparEdit::Pwk1_Change,
+        &FparEdit::Pwk2_Change,     &FparEdit::htype_Change};
+    const auto handler = handlers[c];
+    box->Change = [this, handler, row] { (this->*handler)(row); };
+    if (col.whole)
+        box->LostFocus = [this, c, row] { wholeLeft(c, row); };
+    if (c == 0)
+        box->KeyPress = [](int& key) {
+            if (key == ',') // the population file separates its items with commas
+                key = 0;
+        };
+    box->show();
+}
+
+void FparEdit::Form_Load() {
+    const int n = Popsubs::NSpecies;
+    lastCompK_.assign(n + 1, 0.0f);
+    setFixedHeight(kqt::toPx((n + 4) * BoxHeight));
+    for (int s = 1; s <= n; ++s)
+        for (int c = 0; c < 17; ++c)
+            makeBox(c, s);
+    // Row by row: Tab walks a species' row, then the next species.
+    QWidget* previous = nullptr;
+    for (int s = 1; s <= n; ++s)
+        for (int c = 0; c < 17; ++c) {
+            QWidget* box = (this->*columns()[c].boxes)[s];
+            if (previous)
+                QWidget::setTabOrder(previous, box);
+            previous = box;
+        }
+    for (int s = 1; s <= n; ++s) {
+        fname[s]->SetText(Popsubs::SpeciesName(s));
+        for (int c = 1; c < 17; ++c) {
+            const Column& col = columns()[c];
+            float v = col.number ? (*col.number)(s) : float((*col.whole)(s));
+            if (col.boxes == &FparEdit::RcJuv && v == 0)
+                v = Popsubs::CompKImplied(s);
+            (this->*col.boxes)[s]->SetText(basic::GenS(v));
+        }
+    }
+}
+
+namespace {
+float numberOf(kqt::TextBox* box) {
+    return float(basic::Val(box->Text()));
+}
+void storeNumber(basic::Array<float>& a, int index, kqt::TextBox* box) {
+    a(index) = numberOf(box);
+}
+} // namespace
+
+void FparEdit::fname_Change(int index) {
+    const std::string name = Popsubs::SpeciesNameFromText(fname[index]->Text());
+    if (name != fname[index]->Text()) {
+        fname[index]->SetText(name); // a pasted comma is taken out
+        return;
+    }
+    Popsubs::SpeciesName(index) = name;
+}
+void FparEdit::biomass_Change(int index) {
+    storeNumber(Popsubs::Wpo, index, biomass[index]);
+}
+void FparEdit::alpha_Change(int index) {
+    storeNumber(Popsubs::Alpha, index, alpha[index]);
+}
+void FparEdit::alphamax_Change(int index) {
+    storeNumber(Popsubs::AlphaMax, index, alphamax[index]);
+}
+void FparEdit::rho_Change(int index) {
+    storeNumber(Popsubs::Rho, index, rho[index]);
+}
+void FparEdit::sbase_Change(int index) {
+    storeNumber(Popsubs::Sbase, index, sbase[index]);
+}
+void FparEdit::sbasejuv_Change(int index) {
+    storeNumber(Popsubs::SbaseJuv, index, sbasejuv[index]);
+}
+void FparEdit::wk_Change(int index) {
+    wholeChange(7, index);
+}
+void FparEdit::fec_Change(int index) {
+    storeNumber(Popsubs::Fec, index, fec[index]);
+}
+void FparEdit::sfry_Change(int index) {
+    storeNumber(Popsubs::Sfry, index, sfry[index]);
+}
+void FparEdit::Sejuv_Change(int index) {
+    storeNumber(Popsubs::SeJuv, index, Sejuv[index]);
+}
+void FparEdit::RcJuv_Change(int index) {
+    if (index == 0) {
+        Popsubs::CompK(0) = numberOf(RcJuv[0]);
+        return;
+    }
+    if (Popsubs::StoreCompK(basic::Integer(index), numberOf(RcJuv[index]), lastCompK_[index]))
+        Sejuv[index]->SetText(basic::GenS(Popsubs::SeJuv(index)));
+}
+void FparEdit::ppred_Change(int index) {
+    storeNumber(Popsubs::Ppred, index, ppred[index]);
+}
+void FparEdit::RchFry_Change(int index) {
+    wholeChange(13, index);
+}
+void FparEdit::Pwk1_Change(int index) {
+    wholeChange(14, index);
+}
+void FparEdit::Pwk2_Change(int index) {
+    wholeChange(15, index);
+}
+void FparEdit::htype_Change(int index) {
+    storeNumber(Popsubs::Htype, index, htype[index]);
+}
+
+// A whole number that indexes tables or divides is stored only within its limits; outside
+// them the box shows red until it is left.
+void FparEdit::wholeChange(int c, int index) {
+    const Column& col = columns()[c];
+    kqt::TextBox* box = (this->*col.boxes)[index];
+    if (index == 0)
+        return;
+    basic::Integer v = 0;
+    const bool ok = Popsubs::WholeFromText(col.limits, box->Text(), v);
+    tint(box, ok ? ui::RGB(255, 255, 255) : ui::RGB(255, 0, 0));
+    if (ok)
+        (*col.whole)(index) = v;
+}
+
+void FparEdit::wholeLeft(int c, int index) {
+    const Column& col = columns()[c];
+    kqt::TextBox* box = (this->*col.boxes)[index];
+    basic::Integer v = 0;
+    if (index == 0 || Popsubs::WholeFromText(col.limits, box->Text(), v))
+        return;
+    ui::MsgBox(Popsubs::WholeLimitMessage(col.limits, basic::Integer(index)), ui::vbOKOnly);
+    box->SetText(basic::GenS(float((*col.whole)(index))));
+}

@@ -1,0 +1,55 @@
+// The "Animal Population Parameters" window: one row of boxes per species, one column per
+// parameter of the population model under grouped, coloured titles; every change is stored
+// at once.
+#pragma once
+#include "platform/qt/qt_form.h"
+
+#include <array>
+#include <vector>
+
+namespace kqt {
+class Label;
+class TextBox;
+} // namespace kqt
+
+class FparEdit : public kqt::Form {
+    Q_OBJECT
+public:
+    explicit FparEdit(QWidget* parent = nullptr);
+
+    void fname_Change(int index);
+    void biomass_Change(int index);
+    void alpha_Change(int index);
+    void alphamax_Change(int index);
+    void rho_Change(int index);
+    void sbase_Change(int index);
+    void sbasejuv_Change(int index);
+    void wk_Change(int index);
+    void fec_Change(int index);
+    void sfry_Change(int index);
+    void Sejuv_Change(int index);
+    void RcJuv_Change(int index);
+    void ppred_Change(int index);
+    void RchFry_Change(int index);
+    void Pwk1_Change(int index);
+    void Pwk2_Change(int index);
+    void htype_Change(int index);
+
+    // Element 0 is the title row; 1..NSpecies the species' rows.
+    std::vector<kqt::TextBox*> fname, biomass, alpha, alphamax, rho, sbase, sbasejuv, wk, fec, sfry,
+        Sejuv, RcJuv, ppred, RchFry, Pwk1, Pwk2, htype;
+    // The group titles over the columns.
+    std::array<kqt::Label*, 5> groups{};
+
+protected:
+    void Form_Load() override;
+
+private:
+    struct Column;
+    static const std::array<Column, 17>& columns();
+    void makeBox(int column, int row);
+    void wholeChange(int column, int index);
+    void wholeLeft(int column, int index);
+    // The last "Comp K" above 0 each species' box held, by species.
+    std::vector<float> lastCompK_;
+};

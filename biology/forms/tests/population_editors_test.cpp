@@ -1,0 +1,99 @@
+// The population dynamics editor driven through its boxes: typed texts against the stored
+// parameters, the "Comp K" rescaling of the fry survival, the whole-number limits, the
+// species name without commas, the window's height by species.
+#include "biology/forms/FparEdit.h"
+#include "biology/population_edit.h"
+#include "biology/tests/population_fixture.h"
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_controls.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <cstdlib>
+
+namespace {
+
+class PopulationEditors : public PopulationTest {
+protected:
+    void SetUp() override {
+        PopulationTest::SetUp();
+        speciesSet(2);
+    }
+};
+
+void leave(kqt::TextBox* box) {
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(box, &out);
+}
+
+TEST_F(PopulationEditors, TypedTextsStoreTheirParameters) {
+    FparEdit w;
+    w.Load();
+    ASSERT_EQ(w.fname.size(), 3u);
+    EXPECT_EQ(w.fname[2]->Text(), "Fish 2");
+    EXPECT_EQ(w.sbase[0]->Text(), "Survival");
+    EXPECT_FALSE(w.sbase[0]->toolTip().isEmpty());
+    EXPECT_EQ(w.height(), kqt::toPx(6 * 285));
+    if (const char* dir = std::getenv("KESTRAVA_SHOTS"))
+        w.grab().save(QString(dir) + "/population_parameters.png");
+    w.sbase[1]->setText("0.35abc");
+    EXPECT_FLOAT_EQ(Popsubs::Sbase(1), 0.35f);
+    w.sbase[1]->setText("");
+    EXPECT_FLOAT_EQ(Popsubs::Sbase(1), 0);
+    w.fec[2]->setText("2.5E+03");
+    EXPECT_FLOAT_EQ(Popsubs::Fec(2), 2500);
+    const struct {
+        const char* text;
+        int stored;
+    } ages[] = {{"2.5", 2}, {"3.5", 4}, {"20", 20}, {"0", 20}, {"21", 20}, {"", 20}, {"1", 1}};
+    for (const auto& a : ages) {
+        w.wk[1]->setText(a.text);
+        EXPECT_EQ(Popsubs::AgeMat(1), a.stored) << a.text;
+    }
+    w.RchFry[2]->setText("31");
+    EXPECT_EQ(Popsubs::RchFry(2), 3);
+    leave(w.RchFry[2]);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages().back().text.find("Fish 2"), std::string::npos);
+    EXPECT_NE(messages().back().text.find("0 to 30"), std::string::npos);
+    EXPECT_EQ(w.RchFry[2]->Text(), "3");
+    w.Pwk2[1]->setText("13");
+    EXPECT_EQ(Popsubs::Pwk2(1), 6);
+
+    w.fname[1]->setText("Chub, canyon");
+    EXPECT_EQ(Popsubs::SpeciesName(1), "Chub canyon");
+    EXPECT_EQ(w.fname[1]->Text(), "Chub canyon");
+}
+
+TEST_F(PopulationEditors, CompKRescalesTheFrySurvivalByTheLastValueAboveZero) {
+    Popsubs::CompK(1) = 2;
+    Popsubs::SeJuv(1) = 0.1f;
+    Popsubs::CompK(2) = 0;
+    Popsubs::CompKImplied(2) = 0;
+    Popsubs::SeJuv(2) = 0.2f;
+    FparEdit w;
+    w.Load();
+    w.RcJuv[1]->setText("3"); // 2 to 3
+    EXPECT_FLOAT_EQ(Popsubs::SeJuv(1), 0.15f);
+    EXPECT_EQ(w.Sejuv[1]->Text(), basic::GenS(0.15f));
+    w.RcJuv[1]->setText(""); // deleted: 0 scales nothing
+    w.RcJuv[1]->setText("0");
+    w.RcJuv[1]->setText("0.");
+    w.RcJuv[1]->setText("0.5"); // typed over: by 0.5 / 3, not through 0
+    EXPECT_FLOAT_EQ(Popsubs::CompK(1), 0.5f);
+    EXPECT_FLOAT_EQ(Popsubs::SeJuv(1), 0.15f * (0.5f / 3));
+    w.RcJuv[2]->setText("3"); // 0 to 3: no earlier value above 0
+    EXPECT_FLOAT_EQ(Popsubs::SeJuv(2), 0.2f);
+    EXPECT_FLOAT_EQ(Popsubs::CompK(2), 3);
+}
+
+TEST_F(PopulationEditors, TabWalksARowThenTheNextSpecies) {
+    FparEdit w;
+    w.Load();
+    EXPECT_EQ(w.fname[1]->nextInFocusChain(), w.biomass[1]);
+    EXPECT_EQ(w.htype[1]->nextInFocusChain(), w.fname[2]);
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// The population editors' rules that need no window: the "Comp K" box that rescales the fry
+// survival, and the whole-number parameters that index tables or divide, kept within the
+// population file's limits.
+#pragma once
+#include "platform/basic/basic.h"
+
+#include <string>
+
+namespace Popsubs {
+
+using basic::Integer;
+
+// "Comp K" of species s typed as `value`: stored into CompK(s). A value above 0 scales
+// SeJuv(s) by value / lastPositive, the last value above 0 the box held (none: 0, and SeJuv
+// stays), and becomes the new lastPositive; a 0 scales nothing. True when SeJuv changed.
+bool StoreCompK(Integer s, float value, float& lastPositive);
+
+// The whole-number parameters the editors keep within the loader's limits.
+enum class WholeParameter { AgeMat, RchFry, Pwk1, Pwk2, BreedMonth };
+struct WholeLimits {
+    const char* name; // as the editor's column calls it
+    int lo, hi;
+};
+WholeLimits LimitsOf(WholeParameter p);
+// The typed text rounded to a whole number (halves to even); false when it lies outside the
+// parameter's limits (or beyond 16 bits), and then nothing is to be stored.
+bool WholeFromText(WholeParameter p, const std::string& text, Integer& value);
+// The message told once when a box is left holding a value outside its limits.
+std::string WholeLimitMessage(WholeParameter p, Integer species);
+
+// A species name as the population file can keep it: without commas.
+std::string SpeciesNameFromText(const std::string& text);
+
+} // namespace Popsubs
