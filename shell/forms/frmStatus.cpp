@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAbstractItemView>
+
+#include <algorithm>
 
 #include <cfloat>
 #include <cmath>
@@ -61,18 +64,18 @@ frmStatus::frmStatus(QWidget* parent) : kqt::Form(parent) {
     btPause = boldButton(this, "Pause", tw(120, 600, 1100, 420));
     btPause->setEnabled(false);
 
-    caption(this, "Start Calender Year", tw(1350, 0, 1250, 400));
+    caption(this, "Start Calender Year", tw(1350, 0, 1500, 420));
     txStartYr = new QLineEdit(this);
     txStartYr->setGeometry(tw(1350, 420, 1100, 300));
-    caption(this, "Number of Years to Simulate", tw(2650, 0, 1500, 400));
+    caption(this, "Number of Years to Simulate", tw(2950, 0, 1550, 420));
     txNYears = new QLineEdit(this);
-    txNYears->setGeometry(tw(2650, 420, 1100, 300));
+    txNYears->setGeometry(tw(2950, 420, 1100, 300));
 
-    caption(this, "Current Simulation Year/Month", tw(4250, 0, 1900, 400));
+    caption(this, "Current Simulation Year/Month", tw(4600, 0, 1850, 420));
     lbCurYr = new QLabel(this);
-    lbCurYr->setGeometry(tw(4250, 420, 850, 300));
+    lbCurYr->setGeometry(tw(4600, 420, 850, 300));
     lbMon = new QLabel(this);
-    lbMon->setGeometry(tw(5200, 420, 850, 300));
+    lbMon->setGeometry(tw(5550, 420, 850, 300));
     for (QLabel* l : {lbCurYr, lbMon}) {
         l->setFrameShape(QFrame::Box);
         l->setAlignment(Qt::AlignCenter);
@@ -85,19 +88,21 @@ frmStatus::frmStatus(QWidget* parent) : kqt::Form(parent) {
     chkOverlay = new QCheckBox("OverLay Results", this);
     chkOverlay->setGeometry(tw(3700, 800, 2300, 300));
 
-    caption(this, "Index Reach for Time Series Graphs", tw(6250, 0, 2900, 400));
+    caption(this, "Index Reach for Time Series Graphs", tw(6550, 0, 2500, 420));
     cbSelReach = new QComboBox(this);
-    cbSelReach->setGeometry(tw(6250, 420, 2900, 300));
+    cbSelReach->setGeometry(tw(6550, 420, 2500, 300));
+    // The list opens as wide as its longest line, so every reach line shows whole.
+    cbSelReach->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-    caption(this, "Index Stages (kcfs)", tw(9300, 0, 1850, 230), true)->setWordWrap(false);
+    caption(this, "Index Stages (kcfs)", tw(9150, 0, 2000, 235), true)->setWordWrap(false);
     // Box 4 at the top down to box 1 at the bottom.
     const char* backs[] = {"", "#ff0000", "#0000ff", "#00ff00", "#ff00ff"};
     const char* fores[] = {"", "#ffffff", "#ffffff", "#000000", "#ffffff"};
     for (int k = 4; k >= 1; --k) {
         const int top = 240 + (4 - k) * 245;
-        caption(this, ("cfs-" + std::to_string(k) + " <=").c_str(), tw(9300, top, 800, 230));
+        caption(this, ("cfs-" + std::to_string(k) + " <=").c_str(), tw(9150, top, 800, 230));
         auto* box = new QLineEdit(this);
-        box->setGeometry(tw(10100, top, 950, 230));
+        box->setGeometry(tw(9950, top, 950, 230));
         colour(box, backs[k], fores[k]);
         txtIndSlice[k] = box;
         connect(box, &QLineEdit::textChanged, this,
@@ -243,7 +248,15 @@ void frmStatus::AddItem(const std::string& line) {
     cbSelReach->addItem(kqt::qs(line));
 }
 
+void frmStatus::fitReachList() {
+    int widest = 0;
+    for (int i = 0; i < cbSelReach->count(); ++i)
+        widest = std::max(widest, cbSelReach->fontMetrics().horizontalAdvance(cbSelReach->itemText(i)));
+    cbSelReach->view()->setMinimumWidth(widest + 40);
+}
+
 void frmStatus::SetListIndex(int index) {
+    fitReachList();
     {
         const QSignalBlocker quiet(cbSelReach);
         cbSelReach->setCurrentIndex(index);

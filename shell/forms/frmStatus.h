@@ -59,5 +59,6 @@ protected:
     void Form_Load() override { InitForm(); }
 
 private:
+    void fitReachList();
     void returnToIdle();
 };

@@ -1,0 +1,123 @@
+// The month loop gives the same results, bit for bit, as the model it was recorded from: a
+// 10-year physical-only run of the sample river compared, graph by graph and reach by reach,
+// with a digest of its results store, its dump and its end state kept in a small fixture.
+// KESTRAVA_RECORD=1 writes the fixture afresh (only from code known to be right).
+#include "display/Legend.h"
+#include "physical/Physical.h"
+#include "physical/Sediment.h"
+#include "platform/ui/ui_host.h"
+#include "shell/Main.h"
+#include "shell/Main_windows.h"
+#include "shell/tests/shell_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+const std::string FixtureFile =
+    std::string(KESTRAVA_SOURCE_DIR) + "/shell/tests/fixtures/sample_run_10_years.txt";
+
+struct Digest {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void add(float v) { add(&v, sizeof v); }
+    std::string text() const {
+        std::ostringstream s;
+        s << std::hex << h;
+        return s.str();
+    }
+};
+
+template <class T> std::string arrayDigest(const basic::Array<T>& a) {
+    Digest d;
+    if (a.IsDimensioned())
+        d.add(a.data(), a.size() * sizeof(T));
+    return d.text();
+}
+
+std::map<std::string, std::string> runDigests() {
+    std::map<std::string, std::string> out;
+    basic::SetAppDir(KESTRAVA_APP_DIR);
+    ui::ScopedRecorder messages;
+    Main::SplashChoiceMade = basic::True;
+    Main::PhysicalOnly = basic::True;
+    if (!Main::Initialize())
+        return out;
+    Main::HeadlessPanel().startYear = "48";
+    Main::HeadlessPanel().nYears = "10";
+    Main::PrepareRun();
+    Main::RunSimulation();
+    for (int g = 1; g <= Main::NGraphs; ++g)
+        for (int r = 1; r <= Main::NReaches; ++r) {
+            Digest d;
+            for (int s = 1; s <= Main::MaxSets; ++s)
+                for (int m = 1; m <= Main::CumMonth; ++m)
+                    d.add(Main::Results(0, g, s, r, m));
+            out["store g" + std::to_string(g) + " r" + std::to_string(r)] = d.text();
+        }
+    out["end sand store"] = arrayDigest(Sediment::SandStore);
+    out["end monthly flow"] = arrayDigest(Physical::MonFlow);
+    out["end stages"] = arrayDigest(Physical::MonMaxStage) + arrayDigest(Physical::MonMinStage);
+    out["months"] = std::to_string(Main::CumMonth);
+
+    // The dump of every variable and reach, byte for byte.
+    for (int j = 0; j < Legend::LegendCount(); ++j)
+        Main::DumpVarSel(j) = basic::True;
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
+        Main::DumpReachSel(r) = basic::True;
+    const std::string dump =
+        (std::filesystem::temp_directory_path() / ("kestrava_dump_" + std::to_string(::getpid())))
+            .string();
+    Main::DumpResults(dump);
+    std::ifstream in(dump, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(dump);
+    Digest d;
+    d.add(bytes.data(), bytes.size());
+    out["dump"] = d.text() + " " + std::to_string(bytes.size());
+
+    std::string told;
+    for (const auto& m : messages->messages())
+        told += m.text + "|";
+    Digest md;
+    md.add(told.data(), told.size());
+    out["messages"] = md.text();
+    return out;
+}
+
+TEST(RunResults, TenYearSampleRunMatchesItsRecordedStoreBitForBit) {
+    const auto now = runDigests();
+    ASSERT_FALSE(now.empty()) << "start-up on the sample failed";
+    if (std::getenv("KESTRAVA_RECORD")) {
+        std::ofstream out(FixtureFile, std::ios::binary);
+        for (const auto& [key, value] : now)
+            out << key << "=" << value << "\n";
+        GTEST_SKIP() << "recorded " << FixtureFile;
+    }
+    std::ifstream in(FixtureFile);
+    ASSERT_TRUE(in) << FixtureFile;
+    std::map<std::string, std::string> recorded;
+    for (std::string line; std::getline(in, line);)
+        if (const auto eq = line.find('='); eq != std::string::npos)
+            recorded[line.substr(0, eq)] = line.substr(eq + 1);
+    EXPECT_EQ(recorded.size(), now.size());
+    for (const auto& [key, value] : recorded) {
+        const auto it = now.find(key);
+        ASSERT_NE(it, now.end()) << key;
+        EXPECT_EQ(it->second, value) << key;
+    }
+}
+
+} // namespace
