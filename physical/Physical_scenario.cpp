@@ -4,6 +4,9 @@
 #include "shell/Main.h"
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <stdexcept>
 
 namespace Physical {
@@ -152,6 +155,31 @@ void readScenario(const std::string& path, Scenario& sc) {
         }
 }
 
+// Each scenario file is parsed once: a run that changes its diurnal pattern year by year
+// takes the tables of a file it has read before from here. A file is read again when it has
+// changed on disk (its time or size), or when the reach table is another.
+struct CachedScenario {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    int nReaches = 0, firstReach = 0, lastReach = 0;
+    Scenario scenario;
+};
+std::map<std::string, CachedScenario>& scenarioCache() {
+    static std::map<std::string, CachedScenario> cache;
+    return cache;
+}
+
+// The file as it stands on disk: false when it cannot be looked at (the read then reports it).
+bool fileStamp(const std::string& resolved, std::filesystem::file_time_type& written,
+               std::uintmax_t& size) {
+    std::error_code ec;
+    written = std::filesystem::last_write_time(resolved, ec);
+    if (ec)
+        return false;
+    size = std::filesystem::file_size(resolved, ec);
+    return !ec;
+}
+
 } // namespace
 
 void DimScenarioTables() {
@@ -160,8 +188,25 @@ void DimScenarioTables() {
 
 bool ReadScenarioFile(const std::string& path) {
     Scenario sc;
+    const std::string resolved = std::filesystem::absolute(basic::ResolvePath(path)).string();
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    const bool stamped = fileStamp(resolved, written, size);
+    auto& cache = scenarioCache();
+    const auto hit = cache.find(resolved);
     try {
-        readScenario(path, sc);
+        if (stamped && hit != cache.end() && hit->second.written == written &&
+            hit->second.size == size && hit->second.nReaches == Main::NReaches &&
+            hit->second.firstReach == Main::FirstReach && hit->second.lastReach == Main::LastReach)
+            sc = hit->second.scenario;
+        else {
+            if (hit != cache.end())
+                cache.erase(hit);
+            readScenario(path, sc);
+            if (stamped)
+                cache[resolved] = CachedScenario{written, size, Main::NReaches, Main::FirstReach,
+                                                 Main::LastReach, sc};
+        }
     } catch (const ReachMismatch&) {
         inputs::showInputMessage(
             "The release-scenario file " + path + " was written for reaches " +

@@ -5,6 +5,9 @@
 #include "river_fixture.h"
 #include "scenario_fixture.h"
 
+#include <chrono>
+#include <filesystem>
+
 using testing::HasSubstr;
 
 namespace {
@@ -91,6 +94,33 @@ TEST_F(ScenarioFile, ReadsBackWhatWasWrittenWithFlowsToTheWholeCfs) {
     EXPECT_EQ(ScenHourlyFlow(2, 4, 2, 3, 5), 7052);
     EXPECT_EQ(ScenHourlyFlow(2, 12, 6, 2, 24), 7242);
     EXPECT_EQ(ScenHourlyFlow(1, 1, 1, 1, 1), 0); // reach 1 is not simulated
+}
+
+// A file is parsed once and kept; when it changes on disk (the policy editor processed it
+// anew) the next read takes the new file, and a later read of the first gives its tables.
+TEST_F(ScenarioFile, AFileChangedOnDiskIsReadAgain) {
+    writeScenario("a.sts");
+    Physical::PowerValue(5, 2) = 1; // a second file with another value
+    writeScenario("b.sts");
+    ASSERT_TRUE(Physical::ReadScenarioFile("a.sts"));
+    EXPECT_EQ(Physical::PowerValue(5, 2), 2.5e6f + 5);
+    ASSERT_TRUE(Physical::ReadScenarioFile("b.sts"));
+    EXPECT_EQ(Physical::PowerValue(5, 2), 1);
+    ASSERT_TRUE(Physical::ReadScenarioFile("a.sts"));
+    EXPECT_EQ(Physical::PowerValue(5, 2), 2.5e6f + 5);
+
+    // a.sts rewritten with a new value (and a new time) between two runs.
+    std::string text = readBytes("a.sts");
+    const std::string old = basic::Trim(basic::Str(2.5e6f + 5));
+    const std::string power = "\"Power Value=\"," + old + "\r\n";
+    ASSERT_NE(text.find(power), std::string::npos);
+    text.replace(text.find(power), power.size(), "\"Power Value=\",7\r\n");
+    writeBytes("a.sts", text);
+    std::filesystem::last_write_time(
+        "a.sts", std::filesystem::last_write_time("a.sts") + std::chrono::seconds(2));
+    ASSERT_TRUE(Physical::ReadScenarioFile("a.sts"));
+    EXPECT_EQ(Physical::PowerValue(5, 2), 7);
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(ScenarioFile, OnlyTheNoActionFileNamedExactlySoSetsTheBaseline) {

@@ -89,7 +89,7 @@ void ChartWidget::bindChart(ui::Chart* c) {
 void ChartWidget::chartChanged() {
     // A model chart may outlive the application object at exit.
     if (QCoreApplication::instance())
-        update();
+        requestRepaint(this);
 }
 
 void ChartWidget::chartGone() {}

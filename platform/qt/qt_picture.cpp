@@ -2,9 +2,14 @@
 
 #include "platform/qt/qt_host.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
 #include <algorithm>
+#include <vector>
 
 namespace kqt {
 
@@ -14,13 +19,14 @@ ui::Color fromQColor(const QColor& c) { return ui::RGB(c.red(), c.green(), c.blu
 
 namespace {
 
-// Persistent drawing shows at the next repaint without waiting for a Refresh.
+// Persistent drawing shows at the next repaint without waiting for a Refresh; repaints are
+// coalesced to what a screen can show.
 struct Repaint {
     QWidget* w;
     explicit Repaint(QWidget* widget) : w(widget) {}
     ~Repaint() {
         if (w)
-            w->update();
+            requestRepaint(w);
     }
 };
 
@@ -57,6 +63,49 @@ QPolygon toQPolygon(const std::vector<ui::PointPx>& pts) {
 
 ImageSurface::ImageSurface(QWidget* owner) : owner_(owner), img_(0, 0, QImage::Format_RGB32) {}
 
+ImageSurface::~ImageSurface() { endPaint(); }
+
+// One painter serves every primitive of a redraw; it ends when the image is read, shown,
+// cleared or resized.
+QPainter& ImageSurface::painter() {
+    if (!painter_)
+        painter_ = std::make_unique<QPainter>(&img_);
+    return *painter_;
+}
+
+void ImageSurface::endPaint() const { painter_.reset(); }
+
+const QImage& ImageSurface::image() const {
+    QImage& img = sync();
+    endPaint();
+    return img;
+}
+
+// Repaints asked for while a run draws month after month reach the screen together, at most
+// about 30 times a second; the last drawing always shows within that time.
+void requestRepaint(QWidget* w) {
+    static QTimer* timer = nullptr;
+    static std::vector<QPointer<QWidget>> pending;
+    if (!QCoreApplication::instance())
+        return;
+    if (std::find(pending.begin(), pending.end(), w) == pending.end())
+        pending.emplace_back(w);
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(33);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            std::vector<QPointer<QWidget>> now;
+            now.swap(pending);
+            for (const QPointer<QWidget>& p : now)
+                if (p)
+                    p->update();
+        });
+    }
+    if (!timer->isActive())
+        timer->start();
+}
+
 QImage& ImageSurface::sync() const {
     if (owner_ && owner_->size() != img_.size())
         const_cast<ImageSurface*>(this)->resize(owner_->width(), owner_->height(), back);
@@ -70,6 +119,7 @@ void ImageSurface::resize(int w, int h, ui::Color back) {
     h = std::max(0, h);
     if (w == img_.width() && h == img_.height())
         return;
+    endPaint();
     QImage next(w, h, QImage::Format_RGB32);
     next.fill(toQColor(back));
     if (!img_.isNull()) {
@@ -81,6 +131,7 @@ void ImageSurface::resize(int w, int h, ui::Color back) {
 
 void ImageSurface::clear(ui::Color c) {
     sync();
+    endPaint();
     const Repaint repaint(owner_);
     back = c;
     img_.fill(toQColor(c));
@@ -91,7 +142,7 @@ void ImageSurface::line(ui::PointPx a, ui::PointPx b, const ui::Pen& pen) {
     const Repaint repaint(owner_);
     if (img_.isNull())
         return;
-    QPainter p(&img_);
+    QPainter& p = painter();
     p.setPen(toQPen(pen));
     p.drawLine(a.x, a.y, b.x, b.y);
 }
@@ -103,10 +154,9 @@ void ImageSurface::fillRect(ui::PointPx a, ui::PointPx b, ui::Color c) {
         return;
     // Both corners belong to the box whichever way round they come (a scale whose y runs
     // upwards gives the lower corner first); QRect::normalized would drop an edge row.
-    QPainter p(&img_);
-    p.fillRect(QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
-                     QPoint(std::max(a.x, b.x), std::max(a.y, b.y))),
-               toQColor(c));
+    painter().fillRect(QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                             QPoint(std::max(a.x, b.x), std::max(a.y, b.y))),
+                       toQColor(c));
 }
 
 void ImageSurface::polyline(const std::vector<ui::PointPx>& pts, const ui::Pen& pen) {
@@ -114,7 +164,7 @@ void ImageSurface::polyline(const std::vector<ui::PointPx>& pts, const ui::Pen& 
     const Repaint repaint(owner_);
     if (img_.isNull() || pts.empty())
         return;
-    QPainter p(&img_);
+    QPainter& p = painter();
     p.setPen(toQPen(pen));
     if (pts.size() == 1)
         p.drawPoint(pts[0].x, pts[0].y);
@@ -128,7 +178,7 @@ void ImageSurface::polygon(const std::vector<ui::PointPx>& pts, const ui::Pen& p
     const Repaint repaint(owner_);
     if (img_.isNull() || pts.empty())
         return;
-    QPainter p(&img_);
+    QPainter& p = painter();
     p.setPen(toQPen(pen));
     p.setBrush(fill ? QBrush(toQColor(fillColor)) : QBrush(Qt::NoBrush));
     p.drawPolygon(toQPolygon(pts));
@@ -140,7 +190,7 @@ void ImageSurface::ellipse(double cx, double cy, double rx, double ry, const ui:
     const Repaint repaint(owner_);
     if (img_.isNull())
         return;
-    QPainter p(&img_);
+    QPainter& p = painter();
     p.setPen(toQPen(pen));
     p.setBrush(fill ? QBrush(toQColor(fillColor)) : QBrush(Qt::NoBrush));
     p.drawEllipse(QPointF(cx, cy), rx, ry);
@@ -148,6 +198,7 @@ void ImageSurface::ellipse(double cx, double cy, double rx, double ry, const ui:
 
 void ImageSurface::setPixel(int x, int y, ui::Color c) {
     sync();
+    endPaint();
     const Repaint repaint(owner_);
     if (img_.valid(x, y))
         img_.setPixel(x, y, toQColor(c).rgb());
@@ -155,6 +206,7 @@ void ImageSurface::setPixel(int x, int y, ui::Color c) {
 
 ui::Color ImageSurface::pixel(int x, int y) const {
     const QImage& img = sync();
+    endPaint();
     return img.valid(x, y) ? fromQColor(QColor(img.pixel(x, y))) : -1;
 }
 
@@ -164,7 +216,7 @@ void ImageSurface::text(int x, int y, const std::string& s, ui::Color c, bool tr
     const Repaint repaint(owner_);
     if (img_.isNull())
         return;
-    QPainter p(&img_);
+    QPainter& p = painter();
     p.setFont(font());
     const QFontMetrics fm(font());
     if (!transparent)
@@ -181,7 +233,7 @@ int ImageSurface::textHeightPx() const { return QFontMetrics(font()).height(); }
 
 void ImageSurface::update() {
     if (owner_)
-        owner_->update();
+        requestRepaint(owner_);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,15 +8,26 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
+class QPainter;
+
 namespace kqt {
 
 QColor toQColor(ui::Color c);
 ui::Color fromQColor(const QColor& c);
 
+// Asks for a repaint of the widget; the repaints asked for reach the screen together at most
+// about 30 times a second (a run draws faster than a screen can show).
+void requestRepaint(QWidget* w);
+
 // A QImage behind a picture.
 class ImageSurface : public ui::Surface {
 public:
     explicit ImageSurface(QWidget* owner = nullptr);
+    ~ImageSurface() override;
+    ImageSurface(const ImageSurface&) = delete;
+    ImageSurface& operator=(const ImageSurface&) = delete;
     int widthPx() const override { return sync().width(); }
     int heightPx() const override { return sync().height(); }
     void resize(int w, int h, ui::Color back) override;
@@ -36,7 +47,8 @@ public:
     int textHeightPx() const override;
     void update() override;
 
-    const QImage& image() const { return sync(); }
+    // The finished drawing (the redraw's painter ended).
+    const QImage& image() const;
     // Colour of the area a widget's growth adds.
     ui::Color back = ui::RGB(255, 255, 255);
 
@@ -45,8 +57,11 @@ private:
     // is told of its new size only when shown).
     QImage& sync() const;
     QFont font() const;
+    QPainter& painter();
+    void endPaint() const;
     QWidget* owner_;
     mutable QImage img_;
+    mutable std::unique_ptr<QPainter> painter_;
 };
 
 class PictureBox : public QWidget {
