@@ -3,6 +3,7 @@
 // same process; prints both medians and their ratio.
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
+#include "bench/run_checks.h"
 #include "shell/Main.h"
 #include "shell/Main_windows.h"
 #include "shell/forms/frmMain.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using bench::seconds;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

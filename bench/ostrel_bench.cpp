@@ -10,6 +10,7 @@
 #include "physical/Sediment_capacity.h"
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
+#include "bench/run_checks.h"
 #include "shell/Main.h"
 #include "shell/Main_windows.h"
 
@@ -24,38 +25,8 @@
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// Flows, stages and sand of every reach after the run: finite, not negative, within capacity.
-int implausibleReaches() {
-    int bad = 0;
-    for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
-        bool ok = std::isfinite(Physical::MonFlow(r)) && Physical::MonFlow(r) > 0 &&
-                  std::isfinite(Physical::MonMaxStage(r)) && Physical::MonMaxStage(r) > 0;
-        for (int t = 1; t <= 2; ++t)
-            for (int s = 1; s <= Physical::NSlices; ++s) {
-                const float v = Sediment::SandStore(t, r, s);
-                ok = ok && std::isfinite(v) && v >= 0 &&
-                     v <= Sediment::SandStoreCap(t, r, s) * 1.000001f;
-            }
-        ok = ok && std::isfinite(Sediment::SandStore(3, r, 0)) && Sediment::SandStore(3, r, 0) >= 0;
-        double eddy = 0, eddyCap = 0;
-        for (int s = 1; s <= Physical::NSlices; ++s) {
-            eddy += Sediment::SandStore(1, r, s);
-            eddyCap += Sediment::SandStoreCap(1, r, s);
-        }
-        std::printf("reach %2d: flow %8.0f cfs, stage %5.1f-%5.1f ft, eddies %5.1f %% full, "
-                    "bed %.3g t%s\n",
-                    r, Physical::MonFlow(r), Physical::MonMinStage(r), Physical::MonMaxStage(r),
-                    eddyCap > 0 ? 100 * eddy / eddyCap : 0.0, Sediment::SandStore(3, r, 0) / 1e6,
-                    ok ? "" : "  IMPLAUSIBLE");
-        if (!ok)
-            ++bad;
-    }
-    return bad;
-}
+using bench::implausibleReaches;
+using bench::seconds;
 
 // The lowest and highest value of every stored series of the production graphs (13 to 22) and
 // the population graphs (24, 27 to 30) by reach over the run's months, and how many are not
