@@ -7,15 +7,55 @@
 #include "physical/Sediment_capacity.h"
 #include "shell/Main.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace bench {
 
 inline double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
+
+// The processor time this thread has used: on a machine shared with other work it leaves
+// out the time the run waited for a processor.
+inline double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+inline double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Wall-clock and processor time of one piece of work.
+struct Timing {
+    double wall = 0, cpu = 0;
+};
+template <class Work> Timing timed(Work&& work) {
+    const auto t = std::chrono::steady_clock::now();
+    const double c = threadSeconds();
+    work();
+    return {seconds(t), threadSeconds() - c};
+}
+// Medians of several timings.
+struct Timings {
+    std::vector<double> wall, cpu;
+    void add(Timing t) {
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    double wallMedian() const { return median(wall); }
+    double cpuMedian() const { return median(cpu); }
+};
 
 // Flows, stages and sand of every reach after the run: finite, not negative, within capacity.
 inline int implausibleReaches() {

@@ -1,13 +1,15 @@
 // Run lengths: start-up on the sample data set in the application directory without any
-// window, then physical-only runs from year 48 of 10, 50 and 100 years (or the
-// number of years given), each timed as the median of several runs, with the start-up time,
-// the ratios between the run lengths and the peak memory printed. Run from anywhere: it finds
-// the data beside itself.
+// window, then physical-only runs from year 48 of 10, 50 and 100 years (or the number of
+// years given), each beside the lean floor of the same months (the same hydrology and sand
+// budget on plain arrays, bench/lean_floor.h) in pairs, with the medians, the ratio of the
+// run to its floor, the ratios between the run lengths, a digest of the results store and the
+// end state (to compare builds by hand), and the peak memory printed. The floor's results are
+// checked to be the run's, bit for bit. Run from anywhere: it finds the data beside itself.
+#include "bench/lean_floor.h"
+#include "bench/run_checks.h"
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
-#include "physical/Sediment_capacity.h"
 #include "platform/ui/ui_host.h"
-#include "bench/run_checks.h"
 #include "shell/Main.h"
 #include "shell/Main_windows.h"
 
@@ -15,7 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -25,18 +27,28 @@ namespace {
 using bench::implausibleReaches;
 using bench::seconds;
 
-double runYears(int years) {
+void setRun(int years) {
     Main::HeadlessPanel().startYear = " 48";
     Main::HeadlessPanel().nYears = " " + std::to_string(years);
-    const auto t = std::chrono::steady_clock::now();
-    Main::PrepareRun();
-    Main::RunSimulation();
-    return seconds(t);
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+void runYears() {
+    Main::PrepareRun();
+    Main::RunSimulation();
+}
+
+// FNV-1a over the run's results store (every graph, series, reach and month) and its end
+// sand store: equal digests from two builds mean equal results.
+std::uint64_t resultsDigest() {
+    std::uint64_t h = 1469598103934665603ull;
+    auto add = [&](const basic::Array<float>& a) {
+        const auto* b = reinterpret_cast<const unsigned char*>(a.data());
+        for (std::size_t i = 0; i < a.size() * sizeof(float); ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    add(Main::Results);
+    add(Sediment::SandStore);
+    return h;
 }
 
 } // namespace
@@ -60,12 +72,37 @@ int main(int argc, char** argv) {
     const double startup = seconds(t0);
     const std::size_t startupMessages = messages->messages().size();
 
-    std::vector<double> medians;
+    struct Length {
+        int years = 0;
+        bench::Timings run, floor;
+        std::vector<double> pairRatios;
+        std::uint64_t digest = 0;
+        std::vector<std::string> differences;
+        std::string floorless;
+    };
+    std::vector<Length> out;
     for (int years : lengths) {
-        std::vector<double> times;
-        for (int k = 0; k < repeats; ++k)
-            times.push_back(runYears(years));
-        medians.push_back(median(times));
+        Length l;
+        l.years = years;
+        setRun(years);
+        Main::PrepareRun();
+        bench::LeanFloor floor;
+        const bool floored = floor.prepare(years, l.floorless);
+        // One pair untimed first, so that neither side pays for the first touch of its memory.
+        if (floored)
+            floor.run();
+        runYears();
+        for (int k = 0; k < repeats; ++k) {
+            if (floored)
+                l.floor.add(bench::timed([&] { floor.run(); }));
+            l.run.add(bench::timed(runYears));
+            if (floored)
+                l.pairRatios.push_back(l.run.cpu.back() / l.floor.cpu.back());
+        }
+        if (floored)
+            l.differences = floor.differencesFromModel();
+        l.digest = resultsDigest();
+        out.push_back(std::move(l));
     }
 
     rusage usage{};
@@ -74,13 +111,35 @@ int main(int argc, char** argv) {
         std::printf("%s message: %s\n", i < startupMessages ? "start-up" : "run",
                     messages->messages()[i].text.c_str());
     std::printf("start-up: %.3f s\n", startup);
-    for (std::size_t i = 0; i < lengths.size(); ++i)
-        std::printf("%d-year physical-only run from year 48: %.4f s (median of %d)\n",
-                    lengths[i], medians[i], repeats);
-    for (std::size_t i = 1; i < lengths.size(); ++i)
-        std::printf("ratio %d-year / %d-year run: %.2f (years %.2f)\n", lengths[i],
-                    lengths[i - 1], medians[i] / medians[i - 1],
-                    double(lengths[i]) / lengths[i - 1]);
+    std::printf("times are medians of %d; processor time of the thread, wall-clock time in "
+                "brackets\n",
+                repeats);
+    bool differ = false;
+    for (const Length& l : out) {
+        std::printf("%d-year physical-only run from year 48: %.4f s (%.4f s)\n", l.years,
+                    l.run.cpuMedian(), l.run.wallMedian());
+        if (!l.floorless.empty()) {
+            std::printf("  no lean floor: %s\n", l.floorless.c_str());
+        } else {
+            std::printf("  lean floor of the same months: %.4f s (%.4f s)\n", l.floor.cpuMedian(),
+                        l.floor.wallMedian());
+            std::printf("  run / floor: %.2f (%.2f); median of the paired ratios %.2f\n",
+                        l.run.cpuMedian() / l.floor.cpuMedian(),
+                        l.run.wallMedian() / l.floor.wallMedian(), bench::median(l.pairRatios));
+            std::printf("  floor's results %s\n",
+                        l.differences.empty() ? "equal the run's, bit for bit"
+                                              : "DIFFER from the run's:");
+            for (const auto& d : l.differences)
+                std::printf("    %s\n", d.c_str());
+            differ = differ || !l.differences.empty();
+        }
+        std::printf("  results digest %016llx\n", static_cast<unsigned long long>(l.digest));
+    }
+    for (std::size_t i = 1; i < out.size(); ++i)
+        std::printf("ratio %d-year / %d-year run: %.2f (%.2f; years %.2f)\n", out[i].years,
+                    out[i - 1].years, out[i].run.cpuMedian() / out[i - 1].run.cpuMedian(),
+                    out[i].run.wallMedian() / out[i - 1].run.wallMedian(),
+                    double(out[i].years) / out[i - 1].years);
     std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
-    return implausibleReaches() == 0 ? 0 : 2;
+    return implausibleReaches() == 0 && !differ ? 0 : 2;
 }
