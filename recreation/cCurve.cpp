@@ -1,0 +1,205 @@
+#include "recreation/cCurve.h"
+
+#include "platform/ui/ui_color.h"
+
+#include <algorithm>
+#include <cmath>
+
+using basic::Bnd;
+
+cCurve::cCurve() {
+    values_.ReDim(Bnd(1, slotCount()));
+    labels_.ReDim(Bnd(1, slotCount()));
+    static const char* const months[] = {"J", "F", "M", "A", "M", "J",
+                                         "J", "A", "S", "O", "N", "D"};
+    for (int i = 1; i <= 12; ++i)
+        labels_(i) = months[i - 1];
+}
+
+cCurve::~cCurve() {
+    if (!pic_)
+        return;
+    pic_->MouseDown = nullptr;
+    pic_->MouseMove = nullptr;
+    pic_->MouseUp = nullptr;
+    pic_->Click = nullptr;
+    pic_->LostFocus = nullptr;
+}
+
+bool cCurve::AddLabel(const std::string& Label, int iIndex) {
+    if (iIndex < 1 || iIndex > labels_.UBound())
+        return false;
+    labels_(iIndex) = Label;
+    return true;
+}
+
+void cCurve::Smooth() {
+    const int n = slotCount() - 1;
+    if (n < 2)
+        return;
+    values_(1) = (values_(1) + values_(2)) / 2;
+    for (int i = 2; i <= n - 1; ++i)
+        values_(i) = (values_(i - 1) + values_(i) + values_(i + 1)) / 3;
+    values_(n) = (values_(n - 1) + values_(n)) / 2;
+}
+
+void cCurve::Caption(const std::string& v) {
+    caption_ = v;
+    rescale();
+}
+
+void cCurve::YAxis(float v) {
+    yAxis_ = v;
+    rescale();
+}
+
+void cCurve::XAxis(float n) {
+    slots_ = std::floor(n) + 1;
+    if (slots_ < 1)
+        slots_ = 1;
+    values_.ReDim(Bnd(1, slotCount()));
+    labels_.ReDimPreserve(Bnd(1, slotCount()));
+    rescale();
+    Draw();
+}
+
+void cCurve::Init(ui::Picture& picture) {
+    pic_ = &picture;
+    pic_->AutoRedraw = true;
+    rescale();
+    barColor_ = pic_->FillColor;
+    lineColor_ = pic_->ForeColor;
+    pic_->MouseDown = [this](int button, int, double x, double y) { mouseDown(button, x, y); };
+    pic_->MouseMove = [this](int button, int, double x, double y) { mouseMove(button, x, y); };
+    pic_->MouseUp = [this](int, int, double, double) { mouseUp(); };
+    pic_->Click = [this] {
+        if (Click)
+            Click();
+    };
+    pic_->LostFocus = [this] { lostFocus(); };
+}
+
+float cCurve::GetData(int iIndex) const {
+    if (iIndex < 1 || iIndex > values_.UBound())
+        return 0;
+    return values_(iIndex);
+}
+
+bool cCurve::AddData(float InputData, int iIndex) {
+    if (iIndex < 1 || iIndex > values_.UBound())
+        return false;
+    values_(iIndex) = InputData;
+    return true;
+}
+
+// x runs from 1 to n + 1 across the picture, y from 0 at the bottom to the axis top plus room
+// for the caption above it.
+void cCurve::rescale() {
+    if (!pic_)
+        return;
+    pic_->Scale(1, yAxis_, slots_, 0);
+    const double caption = pic_->TextHeight(caption_);
+    pic_->Scale(1, yAxis_ + 1.05 * caption, slots_, 0);
+}
+
+void cCurve::Draw() {
+    if (!pic_)
+        return;
+    pic_->Cls();
+    for (int i = 1; i <= slotCount(); ++i)
+        drawBar(i, useYInt_ ? static_cast<float>(std::floor(values_(i))) : values_(i), !useYInt_);
+    drawLabels();
+    drawGrid();
+}
+
+void cCurve::drawBar(int x, float y, bool fromTable) {
+    if (y > yAxis_) {
+        y = yAxis_;
+        if (fromTable)
+            values_(x) = yAxis_;
+    }
+    pic_->BoxFilled(x, yAxis_, x + 1, 0, pic_->BackColor);
+    pic_->BoxFilled(x, y, x + 1, 0, barColor_);
+    if (UseOutLine) {
+        pic_->Line(x, y, x, 0, lineColor_);
+        pic_->Line(x + 1, y, x + 1, 0, lineColor_);
+        pic_->Line(x, y, x + 1, y, lineColor_);
+    }
+    if (useValues_) {
+        pic_->CurrentX = x;
+        pic_->CurrentY = y;
+        pic_->Print(basic::Format(y, useYInt_ ? "###" : "###.##"));
+    }
+}
+
+void cCurve::drawLabels() {
+    if (useLabels_) {
+        const double up = 1.02 * pic_->TextHeight("Test");
+        for (int i = 1; i <= slotCount(); ++i) {
+            pic_->CurrentX = i + 0.5 - pic_->TextWidth(labels_(i)) / 2;
+            pic_->CurrentY = up;
+            pic_->Print(labels_(i));
+        }
+    }
+    const bool transparent = pic_->FontTransparent;
+    pic_->FontTransparent = true;
+    pic_->CurrentX = 1;
+    pic_->CurrentY = pic_->ScaleTop();
+    pic_->Print(caption_);
+    pic_->FontTransparent = transparent;
+}
+
+void cCurve::drawGrid() {
+    if (!gridVis_)
+        return;
+    const int k = static_cast<int>(std::nearbyint(pic_->Height() / 200));
+    const int style = pic_->DrawStyle;
+    const ui::Color fore = pic_->ForeColor;
+    pic_->DrawStyle = ui::vbDot;
+    pic_->ForeColor = ui::QBColor(8);
+    for (int j = 1; j <= k; ++j) {
+        const double y = j * static_cast<double>(yAxis_) / k;
+        pic_->Line(1, y, slots_, y);
+    }
+    pic_->DrawStyle = style;
+    pic_->ForeColor = fore;
+}
+
+void cCurve::mouseDown(int button, double x, double y) {
+    if (!editable_)
+        return;
+    dragging_ = true;
+    // A still click sends no move: the press sets the bar under it as a move there does.
+    if (button & ui::vbLeftButton)
+        mouseMove(button, x, y);
+}
+
+void cCurve::mouseMove(int, double x, double y) {
+    const double bar = std::floor(x);
+    CurSelBar = static_cast<basic::Integer>(std::clamp(bar, -32768.0, 32767.0));
+    if (!dragging_ || !pic_)
+        return;
+    float v = static_cast<float>(useYInt_ ? std::floor(y) : y);
+    if (!std::isfinite(v))
+        return;
+    // Outside the bars the pointer draws and stores nothing.
+    if (CurSelBar < 1 || CurSelBar > slotCount())
+        return;
+    drawBar(CurSelBar, std::max(v, 0.0f), false);
+    drawLabels();
+    drawGrid();
+    values_(CurSelBar) = std::clamp(v, 0.0f, yAxis_);
+    // The bar is passed as the curve's own, so a handler may move the selection.
+    if (CurSelBar <= slotCount() - 1 && DataHasChanged)
+        DataHasChanged(CurSelBar);
+}
+
+void cCurve::mouseUp() {
+    dragging_ = false;
+}
+
+void cCurve::lostFocus() {
+    dragging_ = false;
+    if (LostFocus)
+        LostFocus();
+}
