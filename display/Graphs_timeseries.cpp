@@ -105,9 +105,16 @@ void SetTimeAxis() {
         }
     n = std::min<int>(n, TimeWindow);
     const int c = TimeWindow / n;
+    // An overlaid earlier run that began in another year: its years, at the same month of its
+    // run, go in a second label row, as far as it ran.
+    const int earlier = RunSlot == 1 ? 0 : -1;
+    const bool twoRows = earlier == 0 && SlotMonths(0) > 0 && SlotStartYear(0) != StartYear;
+    const int earlierShift = twoRows ? SlotStartYear(0) - StartYear : 0;
+    const int earlierLast = twoRows ? SlotStartYear(0) + (SlotMonths(0) + 11) / 12 : 0;
     for (int i = 1; i <= 6; ++i) {
         ui::Chart& ch = chart(i);
         ch.SetXLabelCount(n);
+        ch.ClearXSubLabels();
         const Integer g = shownGraph(i);
         if (!g)
             continue;
@@ -127,10 +134,11 @@ void SetTimeAxis() {
                 --h;
         }
         for (int j = 0; j <= n; ++j) {
-            if (h >= 100)
-                h -= 100;
-            ch.SetXLabel(j, std::to_string(h));
-            h += c;
+            const int year = h + j * c;
+            ch.SetXLabel(j, std::to_string(year >= 100 ? year - 100 : year));
+            const int other = year + earlierShift;
+            if (twoRows && other <= earlierLast)
+                ch.SetXSubLabel(j, std::to_string(other >= 100 ? other - 100 : other));
         }
     }
 }
@@ -173,6 +181,11 @@ void ReplayGraphs() {
     const int stored = CumMonth;
     const int years = stored / 12;
     const int rest = stored - 12 * years;
+    // Between runs the panel's start year may have been retyped: the axis keeps the years of
+    // the run the store holds.
+    const Integer typedStart = StartYear;
+    if (RunInProgress == basic::False && SlotMonths(RunSlot) > 0)
+        StartYear = SlotStartYear(RunSlot);
 
     SetSimDate(1, 1);
     CurYear = StartYear;
@@ -202,6 +215,7 @@ void ReplayGraphs() {
     RunHydMonth = saved[3];
     YearsDone = saved[4];
     CurYear = saved[5];
+    StartYear = typedStart;
     for (int k = 1; k <= 3; ++k)
         StepFlags(k) = flags[k - 1];
     ShowSimDate(Integer(rest));

@@ -467,6 +467,27 @@ void DrawMapLabels(ui::Picture& pic) {
     }
 }
 
+namespace {
+// A title wider than its map keeps its beginning and ends in "...", never cut at the edge.
+std::string fittedTitle(const ui::Picture& pic, const std::string& title, int room) {
+    if (pic.surface().textWidthPx(title) <= room)
+        return title;
+    std::string cut = title;
+    while (!cut.empty()) {
+        // One whole character off the end (its continuation bytes, then its first byte).
+        while (!cut.empty()) {
+            const unsigned char c = static_cast<unsigned char>(cut.back());
+            cut.pop_back();
+            if ((c & 0xC0) != 0x80)
+                break;
+        }
+        if (pic.surface().textWidthPx(cut + "...") <= room)
+            break;
+    }
+    return cut + "...";
+}
+} // namespace
+
 void DrawMap(ui::Picture& pic, Integer graph, Integer series, Integer slot, Integer t) {
     // A picture squeezed to nothing by a small window has nowhere to draw.
     if (pic.widthPx() <= 0 || pic.heightPx() <= 0)
@@ -476,7 +497,9 @@ void DrawMap(ui::Picture& pic, Integer graph, Integer series, Integer slot, Inte
         pic.Cls();
         pic.Refresh();
         pic.ForeColor = ui::RGB(0, 0, 0);
-        pic.TextOutPx(10, 3, Graphs::SeriesDisplayName(graph, series));
+        pic.TextOutPx(10, 3,
+                      fittedTitle(pic, Graphs::SeriesDisplayName(graph, series),
+                                  pic.widthPx() - 14));
         DrawMifObjects(pic, TribsScreen);
         DrawMifObjects(pic, LakesScreen);
         DrawMapLabels(pic);
@@ -494,8 +517,10 @@ void DrawMap(ui::Picture& pic, Integer graph, Integer series, Integer slot, Inte
                 continue;
             if (to < from || to > n)
                 to = n;
-            SetReachColor(pic, Main::MapSel(slot),
-                          storedValue(Main::RunSlot, graph, series, Integer(r), t));
+            // Before a month is stored the river is drawn in black: no value to colour it by.
+            if (t >= 1)
+                SetReachColor(pic, Main::MapSel(slot),
+                              storedValue(Main::RunSlot, graph, series, Integer(r), t));
             pic.PolylinePx(pixels(RiverPtsScreen, from, to));
         }
     }
@@ -538,6 +563,15 @@ void MapsChanged() {
     for (int i = 1; i <= 6; ++i)
         MapRedraw(i) = basic::True;
     RedrawMaps();
+    // A map with no stored month to show (before the first month of a run, or a graph the
+    // maps never colour) still shows its river, title and layers at its present size.
+    if (!Main::VisForms(2))
+        return;
+    for (int i = 1; i <= 6; ++i) {
+        const Integer g = graphOfMapSlot(i);
+        if (g != 0 && redrawSlot(g) == 0)
+            DrawMap(Maps(i), g, Main::LegSet(Main::MapSel(i)), Integer(i), 0);
+    }
 }
 
 void MapMouseDown(Integer slot, double x, double y) {

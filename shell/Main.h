@@ -147,6 +147,9 @@ void WaitWhilePaused();
 // Months each run slot's run has stored (0 To 1): every reader reads months 1..this of a slot,
 // so a shorter run kept beside a longer overlay is not read past its end.
 extern basic::Array<Integer> SlotMonths;
+// The start year of each run slot's run (0 To 1), so an overlaid earlier run's years can be
+// told on the time axis beside the current run's.
+extern basic::Array<Integer> SlotStartYear;
 // Dimensions the catalogue tables and the store for NGraphs, MaxSets and NReaches.
 void AllocGraphTables();
 // Series the store writes for graph g (0 for a graph number it does not fill); the catalogue

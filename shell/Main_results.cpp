@@ -18,6 +18,7 @@ namespace Main {
 using basic::Bnd;
 
 basic::Array<Integer> SlotMonths{Bnd(0, 1)};
+basic::Array<Integer> SlotStartYear{Bnd(0, 1)};
 
 void AllocGraphTables() {
     GraphNames.ReDim(Bnd(1, NGraphs), Bnd(0, MaxSets));
@@ -29,6 +30,7 @@ void AllocGraphTables() {
     GraphMapId.ReDim(Bnd(1, NGraphs));
     Results.ReDim(Bnd(0, 1), Bnd(1, NGraphs), Bnd(1, MaxSets), Bnd(1, NReaches), Bnd(1, 600));
     SlotMonths.Fill(0);
+    SlotStartYear.Fill(0);
 }
 
 Integer StoredSeriesCount(Integer g) {
@@ -72,6 +74,7 @@ void StoreMonthResults(Integer& /*year*/, Integer& month) {
         Results.ReDimPreserve(Bnd(0, 1), Bnd(1, NGraphs), Bnd(1, MaxSets), Bnd(1, NReaches),
                               Bnd(1, NYears * 12));
     SlotMonths(RunSlot) = CumMonth;
+    SlotStartYear(RunSlot) = StartYear;
 
     for (int g = 1; g <= NGraphs; ++g) {
         if (PhysicalOnly && g > NPhysGraphs)

@@ -100,26 +100,44 @@ void ProfShow::InitForm() {
 }
 
 void ProfShow::FrameLayout() {
+    const int gap = 6;
     for (int i = 1; i <= 3; ++i) {
         const ui::Rect frame = kqt::toTwips(frProf[i]->geometry());
         const double left = 700, top = 300;
         // A frame squeezed below the picture's margins leaves the picture without size.
         const double w = std::max(0.0, frame.width - 1000), h = std::max(0.0, frame.height - 650);
         DR[i]->setGeometry(tw(left, top, w, h));
-        auto place = [](kqt::Label* l, double x, double y) {
-            l->move(kqt::toPx(x), kqt::toPx(y));
-        };
-        const double lh = kqt::toTwips(lbDepth[i]->height());
-        place(lb100[i], 20, top);
-        place(lb0[i], 20, top + h - 150);
-        place(lbVessa[i], left, top + h + 50);
-        place(lbDSloc[i], w / 2, top + h + 50);
-        place(lbTolby[i], left + w - 400, top + h + 50);
-        place(lbDepth[i], 20, top + h / 2 - lh / 2);
+        const QRect pic = DR[i]->geometry();
+        // Under the picture: the dam at its left end, the last reach at its right end and the
+        // axis caption in the middle, shown only where it clears both ends.
+        const int below = pic.bottom() + 1 + kqt::toPx(50);
+        lbVessa[i]->move(pic.left(), below);
+        lbTolby[i]->move(std::max(lbVessa[i]->geometry().right() + gap,
+                                  pic.right() + 1 - lbTolby[i]->width()),
+                         below);
+        lbDSloc[i]->move(pic.center().x() - lbDSloc[i]->width() / 2, below);
+        lbDSloc[i]->setVisible(lbDSloc[i]->x() >= lbVessa[i]->geometry().right() + gap &&
+                               lbDSloc[i]->geometry().right() + gap <= lbTolby[i]->x());
+        // Left of it: the depth range at the picture's top and bottom, "Depth" between them
+        // where there is room for it.
+        const int x = kqt::toPx(20);
+        lb100[i]->move(x, pic.top());
+        lb0[i]->move(x, std::max(lb100[i]->geometry().bottom() + 1,
+                                 pic.bottom() + 1 - lb0[i]->height()));
+        lbDepth[i]->move(x, pic.center().y() - lbDepth[i]->height() / 2);
+        lbDepth[i]->setVisible(lbDepth[i]->y() > lb100[i]->geometry().bottom() &&
+                               lbDepth[i]->geometry().bottom() < lb0[i]->y());
     }
-    const double fw = kqt::toTwips(frProf[1]->width());
-    const double lw = kqt::toTwips(cbVeg->width());
-    cbVeg->move(kqt::toPx(fw / 2 - lw / 2), 0);
+    // The type lists stand in their frames' top border, centred, right of the frame's caption
+    // and never past its right edge.
+    for (auto [frameIndex, list] : {std::pair{2, cbVeg}, std::pair{3, cbMorphType}}) {
+        kqt::Frame* f = frProf[frameIndex];
+        const int captionRight = 12 + f->fontMetrics().horizontalAdvance(f->title()) + gap;
+        const int room = std::max(0, f->width() - captionRight - gap);
+        const int listWidth = std::min(kqt::toPx(2400.0), room);
+        list->setGeometry(std::max(captionRight, f->width() / 2 - listWidth / 2), 0, listWidth,
+                          list->height());
+    }
 }
 
 void ProfShow::Form_Resize() {

@@ -96,17 +96,30 @@ void frmTSGraphLeg::Form_Load() {
     const QRect first = lb[0]->geometry();
     const double height = kqt::toTwips(first.height());
     double top = kqt::toTwips(first.top());
-    // The current run's series, then, when an earlier run is overlaid, its series in the
-    // same colours.
+    // The current run's series, then, when an earlier run is overlaid beside it, the earlier
+    // run's series in the same colours, each told by its run and start year.
     const int sets = std::min<int>(NSets(g), MaxSets);
-    const int shown = sets * (Graphs::LegendGraphKind == "time_series" ? RunSlot + 1 : 1);
+    const bool overlaid = Graphs::LegendGraphKind == "time_series" && RunSlot == 1 &&
+                          SlotMonths(0) > 0;
+    const int current = RunSlot == 1 ? 1 : 0;
+    auto runName = [&](int run) {
+        const Integer start = SlotMonths(run) > 0 ? SlotStartYear(run) : StartYear;
+        return std::string(run == current ? " (this run, from year " : " (earlier run, from year ") +
+               std::to_string(start) + ")";
+    };
+    const int shown = sets * (overlaid ? 2 : 1);
+    double widest = 0;
     for (int i = 1; i <= shown; ++i) {
         const int s = (i - 1) % sets + 1;
+        const int run = i <= sets ? current : 0;
         top += height + 100;
         auto* label = new kqt::Label(this);
-        label->setGeometry(
-            tw(kqt::toTwips(first.left()), top, kqt::toTwips(first.width()), height));
-        label->SetCaption(i <= sets ? GraphNames(g, s) : GraphNames(g, s) + " (earlier run)");
+        const std::string text = overlaid ? GraphNames(g, s) + runName(run) : GraphNames(g, s);
+        const double labelWidth =
+            std::max(kqt::toTwips(first.width()), double(Util::TextWidth(*this, text)) + 120);
+        widest = std::max(widest, kqt::toTwips(first.left()) + labelWidth);
+        label->setGeometry(tw(kqt::toTwips(first.left()), top, labelWidth, height));
+        label->SetCaption(text);
         label->show();
         lb.push_back(label);
         auto* line = new kqt::LineControl(this);
@@ -121,4 +134,6 @@ void frmTSGraphLeg::Form_Load() {
     const double needed = top + height + 600;
     if (needed > ScaleHeight())
         resize(width(), this->height() + kqt::toPx(needed - ScaleHeight()));
+    if (widest + 240 > ScaleWidth())
+        resize(width() + kqt::toPx(widest + 240 - ScaleWidth()), this->height());
 }

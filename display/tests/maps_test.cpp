@@ -206,6 +206,32 @@ TEST_F(SmallRiver, MapTitleFollowsANewLegendAtOnce) {
     EXPECT_FALSE(titled("Flow min"));
 }
 
+// Before the first month of a run nothing is stored: a new size or selection still draws each
+// map at its size, titled, with the river in black rather than coloured by a value never made.
+TEST_F(SmallRiver, BeforeAnyRunAMapShowsItsRiverAndTitleInBlack) {
+    loadMaps();
+    Main::VisForms(2) = 1;
+    Main::MapSel(1) = 2;
+    Main::CumMonth = 0;
+    Main::YearsDone = 0;
+    ui::Picture& pic = Maps(1);
+    pic.surface().resize(300, 150, ui::RGB(255, 255, 255));
+    MapsChanged();
+    EXPECT_FALSE(MapRedraw(1));
+    bool titled = false;
+    for (const auto& t : dynamic_cast<ui::RasterSurface&>(pic.surface()).texts())
+        titled = titled || t.text == "Flow max";
+    EXPECT_TRUE(titled);
+    const MapPoint p15 = RiverPtsScreen(15);
+    EXPECT_EQ(pic.surface().pixel(int(p15.X), int(p15.Y)), ui::RGB(0, 0, 0));
+    // Larger now: drawn again over the whole new size.
+    pic.surface().resize(600, 300, ui::RGB(255, 255, 255));
+    MapsChanged();
+    const auto& q15 = RiverPtsScreen(15);
+    EXPECT_GT(q15.X, p15.X);
+    EXPECT_EQ(pic.surface().pixel(int(q15.X), int(q15.Y)), ui::RGB(0, 0, 0));
+}
+
 TEST_F(SmallRiver, MapInAPictureOfNoSizeIsNotDrawn) {
     loadMaps();
     Main::VisForms(2) = 1;

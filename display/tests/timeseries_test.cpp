@@ -83,6 +83,34 @@ TEST(TimeAxis, YearsWrapAfterNinetyNineAndFollowTheRunOnRestart) {
     EXPECT_EQ(Charts[1].XLabel(0), "4");
 }
 
+// An overlaid earlier run from another start year: its years, at the same month of its run,
+// stand in a second row as far as it ran; one run, or two from the same year, keep one row.
+TEST(TimeAxis, AnEarlierRunFromAnotherYearGetsItsYearsInASecondRow) {
+    catalogue();
+    Main::TimeWindow = 10;
+    Main::YearsDone = 0;
+    Main::StartYear = 70;
+    Main::SlotMonths(0) = 24; // two years from 95: 95, 96 and its end at 97 (shown as 97)
+    Main::SlotStartYear(0) = 95;
+    Main::RunSlot = 1;
+    Graphs::SetTimeAxis();
+    EXPECT_EQ(Charts[0].XLabel(0), "70");
+    EXPECT_EQ(Charts[0].XSubLabel(0), "95");
+    EXPECT_EQ(Charts[0].XSubLabel(2), "97");
+    EXPECT_EQ(Charts[0].XSubLabel(3), ""); // the earlier run ended there
+    EXPECT_EQ(Charts[1].XSubLabel(1), "96"); // annual charts alike
+    Main::SlotMonths(0) = 120;
+    Graphs::SetTimeAxis();
+    EXPECT_EQ(Charts[0].XSubLabel(5), "0"); // wraps after 99 like the first row
+    Main::SlotStartYear(0) = 70;
+    Graphs::SetTimeAxis();
+    EXPECT_FALSE(Charts[0].HasXSubLabels());
+    Main::SlotStartYear(0) = 95;
+    Main::RunSlot = 0;
+    Graphs::SetTimeAxis();
+    EXPECT_FALSE(Charts[0].HasXSubLabels());
+}
+
 TEST(TimeAxis, AWindowOfNoYearsLeavesTheChartsAsTheyWere) {
     catalogue();
     Main::TimeWindow = 5;
@@ -208,6 +236,21 @@ TEST(ReplayGraphs, RebuildsTheChartsAndLeavesTheClockAsItWas) {
     Graphs::ReplayGraphs();
     EXPECT_EQ(Main::CumMonth, 0);
     EXPECT_TRUE(Charts[0].values(0).empty());
+}
+
+// A start year retyped in the panel after the run does not relabel the run the store holds.
+TEST(ReplayGraphs, KeepsTheStoredRunsYearsWhateverThePanelNowSays) {
+    catalogue();
+    Main::TimeWindow = 10;
+    Main::RunSlot = 0;
+    Main::RunInProgress = basic::False;
+    fillSlot(0, 14);
+    Main::SlotStartYear(0) = 60;
+    Main::SetSimDate(2, 2);
+    Main::StartYear = 75;
+    Graphs::ReplayGraphs();
+    EXPECT_EQ(Charts[0].XLabel(0), "60");
+    EXPECT_EQ(Main::StartYear, 75);
 }
 
 } // namespace

@@ -109,7 +109,8 @@ int yLabelStep(int plotHeight, int textHeight) {
 int xLabelStep(const ui::Chart& c, const QFontMetrics& fm, double divisionPx) {
     int widest = 0;
     for (int j = 0; j <= c.XLabelCount(); ++j)
-        widest = std::max(widest, fm.horizontalAdvance(qs(c.XLabel(j))));
+        widest = std::max({widest, fm.horizontalAdvance(qs(c.XLabel(j))),
+                           fm.horizontalAdvance(qs(c.XSubLabel(j)))});
     if (widest == 0 || divisionPx <= 0)
         return 1;
     const double need = widest + fm.averageCharWidth() / 2.0 + 1;
@@ -133,7 +134,9 @@ QRect ChartWidget::plotRect(const QRect& area) const {
                               fm.horizontalAdvance(yText(range.lo + k * (range.hi - range.lo) / 5)));
     }
     const int left = widest + 8;
-    const int bottom = fm.height() + 6;
+    // A second label row (an overlaid earlier run's years) takes one more line.
+    const int rows = chart_ && chart_->HasXSubLabels() ? 2 : 1;
+    const int bottom = rows * fm.height() + 6;
     return QRect(area.left() + left, area.top() + top, std::max(1, area.width() - left - 10),
                  std::max(1, area.height() - top - bottom));
 }
@@ -147,14 +150,15 @@ std::vector<QRect> ChartWidget::xLabelBoxes(const QRect& area) const {
     if (divisions <= 0)
         return boxes;
     const int step = xLabelStep(c, fm, double(plot.width()) / divisions);
-    for (int j = 0; j <= divisions; j += step) {
-        const QString label = qs(c.XLabel(j));
-        if (label.isEmpty())
-            continue;
-        const int x = plot.left() + int(std::lround(double(j) * plot.width() / divisions));
-        const int w = fm.horizontalAdvance(label);
-        boxes.emplace_back(x - w / 2, plot.bottom() + 4, w, fm.height());
-    }
+    for (int row = 0; row < 2; ++row)
+        for (int j = 0; j <= divisions; j += step) {
+            const QString label = qs(row == 0 ? c.XLabel(j) : c.XSubLabel(j));
+            if (label.isEmpty())
+                continue;
+            const int x = plot.left() + int(std::lround(double(j) * plot.width() / divisions));
+            const int w = fm.horizontalAdvance(label);
+            boxes.emplace_back(x - w / 2, plot.bottom() + 4 + row * fm.height(), w, fm.height());
+        }
     return boxes;
 }
 
@@ -191,9 +195,10 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
         const double v = range.lo + k * (range.hi - range.lo) / 5;
         const int y = int(std::lround(yPx(v)));
         p.drawLine(plot.left() - 3, y, plot.left(), y);
+        // The top label stays under the caption rather than running into it.
         if (k % yStep == 0)
-            p.drawText(QRect(area.left(), y - fm.height() / 2, plot.left() - area.left() - 5,
-                             fm.height()),
+            p.drawText(QRect(area.left(), std::max(y - fm.height() / 2, titleBox.bottom() + 1),
+                             plot.left() - area.left() - 5, fm.height()),
                        Qt::AlignRight | Qt::AlignVCenter, yText(v));
     }
     const int divisions = c.XLabelCount();
@@ -208,6 +213,18 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
             const int x = plot.left() + int(std::lround(double(j) * plot.width() / divisions));
             const int w = fm.horizontalAdvance(label);
             p.drawText(x - w / 2, plot.bottom() + 4 + fm.ascent(), label);
+        }
+        // The earlier run's years, one line lower and greyed so the rows are told apart.
+        if (c.HasXSubLabels()) {
+            p.setPen(QPen(QColor(110, 110, 110), 0));
+            for (int j = 0; j <= divisions; j += step) {
+                const QString label = qs(c.XSubLabel(j));
+                const int x =
+                    plot.left() + int(std::lround(double(j) * plot.width() / divisions));
+                const int w = fm.horizontalAdvance(label);
+                p.drawText(x - w / 2, plot.bottom() + 4 + fm.height() + fm.ascent(), label);
+            }
+            p.setPen(QPen(axis, 0));
         }
     }
 

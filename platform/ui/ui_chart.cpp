@@ -42,6 +42,23 @@ std::string Chart::XLabel(int j) const {
     return j >= 0 && size_t(j) < labels_.size() ? labels_[size_t(j)] : std::string();
 }
 
+void Chart::SetXSubLabel(int j, const std::string& text) {
+    if (j < 0)
+        return;
+    if (size_t(j) >= subLabels_.size())
+        subLabels_.resize(size_t(j) + 1);
+    subLabels_[size_t(j)] = text;
+}
+
+std::string Chart::XSubLabel(int j) const {
+    return j >= 0 && size_t(j) < subLabels_.size() ? subLabels_[size_t(j)] : std::string();
+}
+
+bool Chart::HasXSubLabels() const {
+    return std::any_of(subLabels_.begin(), subLabels_.end(),
+                       [](const std::string& t) { return !t.empty(); });
+}
+
 void Chart::SetSeriesCount(int n) { series_.resize(size_t(std::max(0, n))); }
 
 void Chart::SetSeriesStyle(Color lineColor, Color markColor, int line, int marker, int index) {

@@ -61,6 +61,12 @@ public:
     int XLabelCount() const { return xLabelCount_; }
     void SetXLabel(int j, const std::string& text);
     std::string XLabel(int j) const;
+    // A second row of x labels under the first (the years of an overlaid earlier run); the
+    // row is drawn only while one of its texts is set.
+    void SetXSubLabel(int j, const std::string& text);
+    std::string XSubLabel(int j) const;
+    void ClearXSubLabels() { subLabels_.clear(); }
+    bool HasXSubLabels() const;
 
     void SetYMin(double v) { yMin_ = v; }
     void SetYMax(double v) { yMax_ = v; }
@@ -113,6 +119,7 @@ private:
     };
     std::vector<Series> series_;
     std::vector<std::string> labels_;
+    std::vector<std::string> subLabels_;
     int xCount_ = 2;
     int xLabelCount_ = 1;
     double yMin_ = 0, yMax_ = 1;

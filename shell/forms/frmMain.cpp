@@ -40,6 +40,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -431,6 +432,7 @@ void frmMain::Form_Load() {
     startupCompleted_ = true;
     IntitForm();
     const ui::Rect opening = openingBounds(designed);
+    fillsScreen_ = opening.width != designed.width || opening.height != designed.height;
     ui::Rect back = Bounds();
     back.width = opening.width;
     back.height = opening.height;
@@ -512,8 +514,24 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     return kqt::Form::eventFilter(watched, event);
 }
 
+void frmMain::fitFrameToScreen() {
+    if (!fillsScreen_ || !isWindow() || isMaximized() || isFullScreen() || !screen())
+        return;
+    const QRect avail = screen()->availableGeometry();
+    const QRect outer = frameGeometry(), inner = geometry();
+    if (outer == inner || avail.contains(outer))
+        return; // no frame known yet, or it fits already
+    fillsScreen_ = false;
+    resize(std::max(1, inner.width() - std::max(0, outer.width() - avail.width())),
+           std::max(1, inner.height() - std::max(0, outer.height() - avail.height())));
+    move(avail.topLeft());
+}
+
 void frmMain::showEvent(QShowEvent* event) {
     kqt::Form::showEvent(event);
+    if (fillsScreen_)
+        for (int ms : {100, 400, 1200})
+            QTimer::singleShot(ms, this, [this] { fitFrameToScreen(); });
     // The window area has its real size only now: the panel and the display windows are
     // placed again in it.
     if (isLoaded())

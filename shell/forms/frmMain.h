@@ -96,6 +96,9 @@ protected:
 
 private:
     ui::Rect openingBounds(const ui::Rect& designed) const;
+    // A window opened over the screen's area gets its frame from the window manager only once
+    // shown: it is then made to fit, frame and all, in the available area.
+    void fitFrameToScreen();
     void buildMenus();
     QAction* item(QMenu* menu, const char* name, const char* caption, bool enabled,
                   std::function<void()> handler = {});
@@ -131,4 +134,5 @@ private:
     int exitCode_ = 0;
     bool startupCompleted_ = false;
     bool panelPlaced_ = false;
+    bool fillsScreen_ = false;
 };

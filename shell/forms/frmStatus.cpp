@@ -116,6 +116,13 @@ frmStatus::frmStatus(QWidget* parent) : kqt::Form(parent) {
     connect(chkAnnPause, &QCheckBox::toggled, this, kqt::guarded([this] { chkAnnPause_Click(); }));
     connect(chkOverlay, &QCheckBox::toggled, this, kqt::guarded([this] { chkOverlay_Click(); }));
     connect(txStartYr, &QLineEdit::textChanged, this, kqt::guarded([this] { txStartYr_Change(); }));
+    // Enter in a run-limit box presses the default button, Start, as a keyboard user expects;
+    // during a run it does nothing (Stop is pressed on purpose, not by finishing a line).
+    for (QLineEdit* box : {txStartYr, txNYears})
+        connect(box, &QLineEdit::returnPressed, this, [this] {
+            if (!runActive() && BtStart->isEnabled())
+                BtStart->click();
+        });
     Main::BindStatusPanel(this);
 }
 
@@ -164,6 +171,8 @@ void frmStatus::btStart_Click() {
         if (Main::OverlayOn != basic::False) {
             Main::Step("Main.NextResultSet", [] { Main::NextResultSet(); });
             Main::Step("Graphs.FormatGraphs", [] { Graphs::FormatGraphs(); });
+            // The axis gets the earlier run's years beside this run's.
+            Main::Step("Graphs.SetTimeAxis", [] { Graphs::SetTimeAxis(); });
         }
         Main::Step("Profiles.FormatProfiles", [] { Profiles::FormatProfiles(); });
         Main::RunSimulation();

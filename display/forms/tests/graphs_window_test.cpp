@@ -58,4 +58,36 @@ TEST(GraphsWindow, LegendListsTheSeriesOfTheDoubleClickedGraph) {
     EXPECT_GT(leg.lb[2]->y(), leg.lb[1]->y());
 }
 
+// With an earlier run overlaid, the legend lists this run's series and then the earlier run's,
+// each named with its run and start year, in the catalogue series' colours, on lines that fit.
+TEST(GraphsWindow, LegendListsBothRunsOfAnOverlay) {
+    twoGraphs();
+    Main::StartYear = 70;
+    Main::RunSlot = 1;
+    Main::SlotMonths(0) = 120;
+    Main::SlotStartYear(0) = 48;
+    Main::SlotMonths(1) = 12;
+    Main::SlotStartYear(1) = 70;
+    Graphs::LegendGraphIndex = 2;
+    Graphs::LegendGraphKind = "time_series";
+    frmTSGraphLeg leg;
+    leg.Load();
+    ASSERT_EQ(leg.lb.size(), 7u);
+    EXPECT_EQ(leg.lb[1]->Caption(), " min (this run, from year 70)");
+    EXPECT_EQ(leg.lb[4]->Caption(), " min (earlier run, from year 48)");
+    EXPECT_EQ(leg.lb[6]->Caption(), " obs (earlier run, from year 48)");
+    EXPECT_EQ(leg.lin[4]->BorderColor, 1001);
+    for (std::size_t i = 1; i < leg.lb.size(); ++i) {
+        EXPECT_GE(leg.lb[i]->width(), leg.lb[i]->fontMetrics().horizontalAdvance(
+                                          QString::fromStdString(leg.lb[i]->Caption())));
+        EXPECT_LE(leg.lb[i]->geometry().right(), leg.width());
+    }
+    // The first overlay run has no earlier run beside it: only its own series.
+    Main::SlotMonths(0) = 0;
+    frmTSGraphLeg alone;
+    alone.Load();
+    ASSERT_EQ(alone.lb.size(), 4u);
+    EXPECT_EQ(alone.lb[1]->Caption(), " min");
+}
+
 } // namespace

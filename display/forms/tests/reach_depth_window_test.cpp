@@ -54,4 +54,38 @@ TEST(ReachDepthWindow, VegetationTypesListedAndTheChosenOneDrawn) {
     EXPECT_EQ(slice10(), ui::Color(Legend::RampPalette(24)));
 }
 
+// At the size the main window gives it on opening, maximised and squeezed, no two captions of
+// a panel overlap, every caption shown lies inside its frame, and the type lists clear their
+// frames' captions.
+TEST(ReachDepthWindow, CaptionsNeverOverlapAtAnySize) {
+    Main::PhysicalOnly = basic::True;
+    for (int i = 1; i <= 3; ++i)
+        Main::CXProfile(i) = 1;
+    ProfShow w;
+    w.resize(900, 600);
+    w.Load();
+    w.show();
+    for (QSize size : {QSize(788, 110), QSize(900, 120), QSize(1920, 200), QSize(600, 80)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        w.resize(size);
+        QCoreApplication::processEvents();
+        for (int i = 1; i <= 3; ++i) {
+            std::vector<QRect> shown;
+            for (kqt::Label* l : {w.lb100[i], w.lb0[i], w.lbDepth[i], w.lbVessa[i], w.lbTolby[i],
+                                  w.lbDSloc[i]})
+                if (l->isVisible()) {
+                    EXPECT_TRUE(w.frProf[i]->rect().contains(l->geometry())) << l->Caption();
+                    shown.push_back(l->geometry());
+                }
+            for (std::size_t a = 0; a < shown.size(); ++a)
+                for (std::size_t b = a + 1; b < shown.size(); ++b)
+                    EXPECT_FALSE(shown[a].intersects(shown[b])) << "panel " << i;
+        }
+        for (auto [f, list] : {std::pair{w.frProf[2], w.cbVeg}, std::pair{w.frProf[3], w.cbMorphType}}) {
+            EXPECT_GT(list->x(), f->fontMetrics().horizontalAdvance(f->title()));
+            EXPECT_LE(list->geometry().right(), f->width());
+        }
+    }
+}
+
 } // namespace

@@ -133,27 +133,48 @@ TEST(ChartQt, RenderShowsASeriesWhereItsValueStands) {
 
 // A chart at a graph slot's designed size (about 190 x 65 pixels) and larger: the year labels
 // drawn never overlap, however many divisions the axis has, and the first year always shows.
+// With an earlier run's years in a second row, that row stands under the first, inside the
+// chart, and is thinned alike.
 TEST(ChartQt, YearLabelsAreThinnedUntilTheyDoNotOverlap) {
     struct Case {
         int width, height, divisions;
-    } cases[] = {{190, 65, 10}, {190, 65, 15}, {400, 120, 15}, {1400, 160, 15}, {120, 40, 12}};
+        bool twoRows;
+    } cases[] = {{190, 65, 10, false}, {190, 65, 15, false}, {400, 120, 15, false},
+                 {1400, 160, 15, false}, {120, 40, 12, false}, {190, 65, 10, true},
+                 {1400, 160, 15, true}};
     for (const Case& k : cases) {
-        SCOPED_TRACE(std::to_string(k.width) + " px, " + std::to_string(k.divisions));
+        SCOPED_TRACE(std::to_string(k.width) + " px, " + std::to_string(k.divisions) +
+                     (k.twoRows ? ", two rows" : ""));
         kqt::ChartWidget w;
         w.resize(k.width, k.height);
         ui::Chart& c = w.chart();
         c.SetCaption("Margin storage fraction zone 1 of the index reach, a long caption");
         c.SetXCount(12 * k.divisions);
         c.SetXLabelCount(k.divisions);
-        for (int j = 0; j <= k.divisions; ++j)
-            c.SetXLabel(j, std::to_string((48 + j) % 100));
-        const auto boxes = w.xLabelBoxes(QRect(0, 0, k.width, k.height));
-        ASSERT_GE(boxes.size(), 2u);
-        EXPECT_EQ(boxes.front().center().x(), w.plotRect(QRect(0, 0, k.width, k.height)).left());
-        for (std::size_t i = 1; i < boxes.size(); ++i)
-            EXPECT_LT(boxes[i - 1].right(), boxes[i].left()) << "labels " << i - 1 << ", " << i;
-        if (k.width >= 1400)
-            EXPECT_EQ(int(boxes.size()), k.divisions + 1); // room for every year: none left out
+        for (int j = 0; j <= k.divisions; ++j) {
+            c.SetXLabel(j, std::to_string((70 + j) % 100));
+            if (k.twoRows)
+                c.SetXSubLabel(j, std::to_string((95 + j) % 100));
+        }
+        const QRect area(0, 0, k.width, k.height);
+        const auto boxes = w.xLabelBoxes(area);
+        std::vector<QRect> rows[2];
+        for (const QRect& b : boxes)
+            rows[b.top() == boxes.front().top() ? 0 : 1].push_back(b);
+        EXPECT_EQ(rows[1].empty(), !k.twoRows);
+        for (const auto& row : rows) {
+            if (row.empty())
+                continue;
+            ASSERT_GE(row.size(), 2u);
+            EXPECT_EQ(row.front().center().x(), w.plotRect(area).left());
+            for (std::size_t i = 1; i < row.size(); ++i)
+                EXPECT_LT(row[i - 1].right(), row[i].left()) << "labels " << i - 1 << ", " << i;
+            EXPECT_LE(row.front().bottom(), k.height);
+            if (k.width >= 1400)
+                EXPECT_EQ(int(row.size()), k.divisions + 1); // room for every year
+        }
+        if (k.twoRows)
+            EXPECT_GT(rows[1].front().top(), rows[0].front().bottom());
         EXPECT_NO_THROW(w.renderImage());
     }
 }

@@ -155,6 +155,41 @@ TEST_F(Panel, StopInMonthFiveOfYearThree) {
     expectIdle();
 }
 
+// A run driven by the keyboard alone: Enter in the years box starts it, Space on Pause pauses
+// and continues it, Space on the Start button (now Stop) stops it; Enter during the run does
+// nothing.
+TEST_F(Panel, AKeyboardSessionStartsPausesContinuesAndStops) {
+    auto press = [](QWidget* w, int key) {
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &up);
+    };
+    bool pausedSeen = false;
+    onStep = [&](const std::string& name) {
+        if (name != "Physical.MonthlyStep")
+            return;
+        if (Main::CumMonth == 5) {
+            press(panel.txNYears, Qt::Key_Return);
+            QTimer::singleShot(50, [&] {
+                pausedSeen = Main::Paused == basic::True && panel.btPause->text() == "Continue";
+                press(panel.btPause, Qt::Key_Space);
+            });
+            press(panel.btPause, Qt::Key_Space);
+        }
+        if (Main::CumMonth == 8)
+            press(panel.BtStart, Qt::Key_Space);
+    };
+    panel.txStartYr->setText("48");
+    panel.txNYears->setText("50");
+    press(panel.txNYears, Qt::Key_Return);
+    EXPECT_TRUE(pausedSeen);
+    EXPECT_EQ(Main::CumMonth, 8);
+    EXPECT_EQ(count("Physical.MonthlyStep"), 8);
+    expectIdle();
+}
+
 TEST_F(Panel, NoSecondRunWhileAStoppedRunUnwinds) {
     onStep = [this](const std::string& name) {
         if (name == "Physical.MonthlyStep" && Main::CumMonth == 5) {
