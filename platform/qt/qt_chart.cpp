@@ -122,6 +122,13 @@ int xLabelStep(const ui::Chart& c, const QFontMetrics& fm, double divisionPx) {
 
 } // namespace
 
+// A second label row (an overlaid earlier run's years) takes one more line, where the plot
+// keeps at least two lines of height beside it.
+bool ChartWidget::subLabelRow(const QRect& area) const {
+    const int fh = QFontMetrics(font()).height();
+    return chart_ && chart_->HasXSubLabels() && area.height() - (fh + 6) - (2 * fh + 6) >= 2 * fh;
+}
+
 QRect ChartWidget::plotRect(const QRect& area) const {
     const QFontMetrics fm(font());
     const int top = fm.height() + 6;
@@ -134,8 +141,7 @@ QRect ChartWidget::plotRect(const QRect& area) const {
                               fm.horizontalAdvance(yText(range.lo + k * (range.hi - range.lo) / 5)));
     }
     const int left = widest + 8;
-    // A second label row (an overlaid earlier run's years) takes one more line.
-    const int rows = chart_ && chart_->HasXSubLabels() ? 2 : 1;
+    const int rows = subLabelRow(area) ? 2 : 1;
     const int bottom = rows * fm.height() + 6;
     return QRect(area.left() + left, area.top() + top, std::max(1, area.width() - left - 10),
                  std::max(1, area.height() - top - bottom));
@@ -150,7 +156,7 @@ std::vector<QRect> ChartWidget::xLabelBoxes(const QRect& area) const {
     if (divisions <= 0)
         return boxes;
     const int step = xLabelStep(c, fm, double(plot.width()) / divisions);
-    for (int row = 0; row < 2; ++row)
+    for (int row = 0; row < (subLabelRow(area) ? 2 : 1); ++row)
         for (int j = 0; j <= divisions; j += step) {
             const QString label = qs(row == 0 ? c.XLabel(j) : c.XSubLabel(j));
             if (label.isEmpty())
@@ -215,7 +221,7 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
             p.drawText(x - w / 2, plot.bottom() + 4 + fm.ascent(), label);
         }
         // The earlier run's years, one line lower and greyed so the rows are told apart.
-        if (c.HasXSubLabels()) {
+        if (subLabelRow(area)) {
             p.setPen(QPen(QColor(110, 110, 110), 0));
             for (int j = 0; j <= divisions; j += step) {
                 const QString label = qs(c.XSubLabel(j));

@@ -32,6 +32,8 @@ public:
     // The boxes of the x labels drawn in a rectangle of that size, after thinning (tests check
     // that they do not overlap).
     std::vector<QRect> xLabelBoxes(const QRect& area) const;
+    // Whether a rectangle of that size has room for the second x-label row the chart holds.
+    bool subLabelRow(const QRect& area) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <QWidget>
 #include <chrono>
@@ -63,6 +65,15 @@ int QtHost::msgBox(const std::string& text, int buttons, const std::string& titl
         if (entry.second == ui::vbCancel)
             escape = entry;
     box.setEscapeButton(escape.first);
+    // A short message still leaves its title bar room for the whole title (with the window
+    // manager's icon and buttons beside it), so the program's name is never cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int titleWidth = QFontMetrics(bold).horizontalAdvance(qs(title)) + 160;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     keepAboveOnTopWindows(&box);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
@@ -107,8 +118,10 @@ std::string QtHost::fileDialog(const ui::FileDialogRequest& req) {
     if (result != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {};
     const QString chosen = d.selectedFiles().front();
-    // Like the original dialog, browsing leaves the folder of the chosen file current.
-    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    // The dialog opens next time where the user browsed to, but the program's current folder
+    // stays the application directory: inputs read by their default names (the year's
+    // release-scenario files, the workbooks, the cross-section database) are never looked for
+    // in a folder the user once browsed.
     d.setDirectory(QFileInfo(chosen).absolutePath());
     return ss(QDir::fromNativeSeparators(chosen));
 }

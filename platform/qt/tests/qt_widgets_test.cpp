@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,14 +138,14 @@ TEST(ChartQt, RenderShowsASeriesWhereItsValueStands) {
 // A chart at a graph slot's designed size (about 190 x 65 pixels) and larger: the year labels
 // drawn never overlap, however many divisions the axis has, and the first year always shows.
 // With an earlier run's years in a second row, that row stands under the first, inside the
-// chart, and is thinned alike.
+// chart, and is thinned alike; a chart too low for it keeps its plot and one row.
 TEST(ChartQt, YearLabelsAreThinnedUntilTheyDoNotOverlap) {
     struct Case {
         int width, height, divisions;
         bool twoRows;
     } cases[] = {{190, 65, 10, false}, {190, 65, 15, false}, {400, 120, 15, false},
-                 {1400, 160, 15, false}, {120, 40, 12, false}, {190, 65, 10, true},
-                 {1400, 160, 15, true}};
+                 {1400, 160, 15, false}, {120, 40, 12, false}, {400, 120, 10, true},
+                 {1400, 160, 15, true}, {125, 42, 10, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.width) + " px, " + std::to_string(k.divisions) +
                      (k.twoRows ? ", two rows" : ""));
@@ -161,7 +165,9 @@ TEST(ChartQt, YearLabelsAreThinnedUntilTheyDoNotOverlap) {
         std::vector<QRect> rows[2];
         for (const QRect& b : boxes)
             rows[b.top() == boxes.front().top() ? 0 : 1].push_back(b);
-        EXPECT_EQ(rows[1].empty(), !k.twoRows);
+        const bool room = k.height >= 120;
+        EXPECT_EQ(w.subLabelRow(area), k.twoRows && room);
+        EXPECT_EQ(rows[1].empty(), !(k.twoRows && room));
         for (const auto& row : rows) {
             if (row.empty())
                 continue;
@@ -173,7 +179,7 @@ TEST(ChartQt, YearLabelsAreThinnedUntilTheyDoNotOverlap) {
             if (k.width >= 1400)
                 EXPECT_EQ(int(row.size()), k.divisions + 1); // room for every year
         }
-        if (k.twoRows)
+        if (!rows[1].empty())
             EXPECT_GT(rows[1].front().top(), rows[0].front().bottom());
         EXPECT_NO_THROW(w.renderImage());
     }
@@ -227,14 +233,19 @@ TEST(HostQt, MessageBoxAnswersWithTheButtonPressedAndTheProgramTitle) {
     kqt::QtHost host;
     ui::Host* previous = ui::installHost(&host);
     QString title;
+    int width = 0, titleWidth = 0;
     whenModal([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         title = box->windowTitle();
+        width = box->width();
+        titleWidth = box->fontMetrics().horizontalAdvance(title);
         box->button(QMessageBox::No)->click();
     });
     EXPECT_EQ(ui::MsgBox("Overwrite?", ui::vbYesNo), ui::vbNo);
     EXPECT_EQ(title, "Kestrava Ecosystem Model");
+    // A short message leaves its title bar room for the whole title and the frame's buttons.
+    EXPECT_GT(width, titleWidth + 100);
     whenModal([](QWidget* w) { w->close(); });
     EXPECT_EQ(ui::MsgBox("Stop?", ui::vbOKCancel), ui::vbCancel); // closing is Cancel
     ui::installHost(previous);
@@ -252,6 +263,40 @@ TEST(HostQt, FileDialogOffersTheExtensionAndCancelGivesNothing) {
     EXPECT_EQ(host.fileDialog({ui::FileDialogKind::Open, "Load Scenario", "sts", ""}), "");
     EXPECT_EQ(filters, kqt::fileDialogFilters("sts"));
     EXPECT_EQ(kqt::fileDialogFilters("sts"), QStringList({"*.sts (*.sts)", "All Files (*)"}));
+}
+
+// A file chosen in another folder is given with its folder; the program's current folder stays
+// where it was, and the next dialog opens in the folder browsed to.
+TEST(HostQt, FileDialogLeavesTheCurrentFolderAlone) {
+    kqt::QtHost host;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString file = elsewhere.filePath("other.grs");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString before = QDir::currentPath();
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->selectFile(file);
+        static_cast<QDialog*>(d)->accept(); // as the Open button does
+    });
+    const std::string chosen =
+        host.fileDialog({ui::FileDialogKind::Open, "Load Graphics Setup File", "grs", ""});
+    EXPECT_EQ(QFileInfo(QString::fromStdString(chosen)).canonicalFilePath(),
+              QFileInfo(file).canonicalFilePath());
+    EXPECT_EQ(QDir::currentPath(), before);
+    QString opensIn;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        opensIn = d->directory().canonicalPath();
+        d->reject();
+    });
+    host.fileDialog({ui::FileDialogKind::Open, "Load Graphics Setup File", "grs", ""});
+    EXPECT_EQ(opensIn, QDir(elsewhere.path()).canonicalPath());
 }
 
 TEST(HostQt, GuardedHandlerShowsTheErrorAndTheProgramGoesOn) {
