@@ -241,7 +241,10 @@ QPoint Grid::cellAt(QPoint p) const {
 
 void Grid::updateScrollBars() {
     const int totalW = scrollX(cols_), totalH = scrollY(rows_);
-    const QSize vp = viewport()->size();
+    // Cells that fit the area without scroll bars need none: the bars shown while the grid
+    // was still small (before it was first laid out) would otherwise keep themselves.
+    const QSize full = maximumViewportSize();
+    const QSize vp = totalW <= full.width() && totalH <= full.height() ? full : viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, totalW - vp.width()));
     horizontalScrollBar()->setPageStep(std::max(1, vp.width() - fixedWidth()));
     verticalScrollBar()->setRange(0, std::max(0, totalH - vp.height()));

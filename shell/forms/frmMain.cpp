@@ -29,6 +29,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
+#include "recreation/forms/frmTroutFishing.h"
 #include "shell/cFormLayout.h"
 #include "shell/forms/frmDump.h"
 #include "shell/forms/frmSplash.h"
@@ -207,7 +208,7 @@ void frmMain::buildMenus() {
     item(animal, "mnuTribHab", "Tributary/Backwater Habitat", live, [this] { mnuTribHab_Click(); });
     item(animal, "trophlink", "Trophic linkages", later);
     QMenu* rec = submenu(par, "mnuRecreation", "Recreation");
-    item(rec, "mnuTrout", "Trout Angling", later);
+    item(rec, "mnuTrout", "Trout Angling", live, [this] { mnuTrout_Click(); });
     item(rec, "mnuRaft", "Rafting", later);
     QMenu* cultural = submenu(par, "mnuCultural", "Cultural");
     cultural->menuAction()->setEnabled(false);
@@ -321,6 +322,10 @@ void frmMain::mnuSaveTribHabData_Click() {
 }
 void frmMain::mnuTribHab_Click() {
     TribHab form;
+    Util::ShowForm(form, *this);
+}
+void frmMain::mnuTrout_Click() {
+    frmTroutFishing form;
     Util::ShowForm(form, *this);
 }
 void frmMain::mnuLoadRec_Click() {

@@ -48,6 +48,7 @@ public:
     void mnuLoadTribHabData_Click();
     void mnuSaveTribHabData_Click();
     void mnuTribHab_Click();
+    void mnuTrout_Click();
     void mnuLoadRec_Click();
     void mnuSaveRec_Click();
     void mnuLoadMVDExp_Click();

@@ -1,0 +1,32 @@
+// Rec: what the angling parameter window works out from the values being typed: the dynamic
+// effort response curve, the year's angling value the typed effort gives, and whether a set
+// of effort shares sums to one.
+#pragma once
+#include "platform/ui/ui_picture.h"
+
+#include <array>
+#include <optional>
+
+namespace Rec {
+
+// Share sums within this of 1 pass: ten shares of 0.1 add up to 1.0000001 in single precision.
+constexpr float ShareSumTolerance = 1e-5f;
+bool SharesSumToOne(float sum);
+
+// The effort multiplier max x^slope / (d50^slope + x^slope) at x (vulnerable biomass over the
+// reference), or nothing where the response has no value: d50 not above 0, or
+// d50^slope + x^slope not positive and finite (a slope of 0 or below at x = 0).
+std::optional<double> EffortResponse(double x, double d50, double slope, double max);
+
+// Draws the response from x = 0 to 10 (steps of 0.1) in red, with y from max at the top to
+// -0.01 at the bottom, after clearing the picture; points without a value are left out and
+// the line goes on from the last drawn point (starting at 0, 0).
+void DrawEffortCurve(ui::Picture& pic, double slope, double d50, double max);
+
+// Local dollars of angling in the first simulated reach for a year of totalDays angler-days:
+// the sum over the months of DolDayAng(m) x monthShare(m) x firstReachShare x totalDays,
+// accumulated in single precision. Beyond single precision the sum is not finite.
+float AnglingValue(double firstReachShare, const std::array<double, 12>& monthShare,
+                   double totalDays);
+
+} // namespace Rec
