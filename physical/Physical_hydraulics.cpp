@@ -38,6 +38,59 @@ float Interpolate(const Array<float>& xTable, const Array<float>& yTable, int re
     return yTable(reach, lo) + slope * (x - xTable(reach, lo));
 }
 
+void TableLookup::Set(const Array<float>& xTable, const Array<float>& yTable) {
+    x_ = &xTable;
+    y_ = &yTable;
+    first_ = Main::FirstReach;
+    last_ = Main::LastReach;
+    // Rows from 1, the same in both tables, at least two, and every simulated reach in both.
+    plain_ = xTable.Rank() == 2 && yTable.Rank() == 2 && xTable.LBound(2) == 1 &&
+             yTable.LBound(2) == 1 && xTable.UBound(2) == yTable.UBound(2) &&
+             xTable.UBound(2) >= 2 && first_ <= last_ && xTable.LBound(1) <= first_ &&
+             yTable.LBound(1) <= first_ && xTable.UBound(1) >= last_ &&
+             yTable.UBound(1) >= last_;
+    if (!plain_)
+        return;
+    rows_ = xTable.UBound(2);
+    const std::size_t n = static_cast<std::size_t>(last_ - first_ + 1) * rows_;
+    xs_.resize(n);
+    ys_.resize(n);
+    slopes_.assign(n, 0.0f);
+    divides_.assign(n, 0);
+    for (int r = first_; r <= last_; ++r) {
+        const std::size_t at = static_cast<std::size_t>(r - first_) * rows_;
+        const basic::Line<const float> x = xTable.line(r), y = yTable.line(r);
+        for (int k = 0; k < rows_; ++k) {
+            xs_[at + k] = x[k + 1];
+            ys_[at + k] = y[k + 1];
+        }
+        for (int k = 1; k < rows_; ++k) {
+            const float dy = ys_[at + k] - ys_[at + k - 1], dx = xs_[at + k] - xs_[at + k - 1];
+            try {
+                slopes_[at + k] = basic::DivS(dy, dx);
+            } catch (const basic::Error&) {
+                divides_[at + k] = 1;
+            }
+        }
+    }
+}
+
+float TableLookup::operator()(int reach, float x) const {
+    if (!plain_ || reach < first_ || reach > last_)
+        return Interpolate(*x_, *y_, reach, x);
+    const std::size_t at = static_cast<std::size_t>(reach - first_) * rows_;
+    const float* xt = &xs_[at];
+    int k = 0;
+    while (k < rows_ && !(x < xt[k]))
+        ++k;
+    if (k == 0)
+        return ys_[at]; // below the first row
+    const int hi = k == rows_ ? rows_ - 1 : k; // above the table: along its last two rows
+    if (divides_[at + hi])
+        basic::DivS(ys_[at + hi] - ys_[at + hi - 1], xt[hi] - xt[hi - 1]); // raises
+    return ys_[at + hi - 1] + slopes_[at + hi] * (x - xt[hi - 1]);
+}
+
 std::string hydraulicTableFile(const std::string& reachBreaksFile, const std::string& ext) {
     return Util::CutExtension(reachBreaksFile) + ext;
 }

@@ -5,6 +5,7 @@
 #include "platform/basic/basic.h"
 
 #include <string>
+#include <vector>
 
 namespace Physical {
 
@@ -22,6 +23,27 @@ extern basic::Array<float> WidthTab; // wetted width, ft
 // without a row 0 (a negative flow or stage) the first row's value is taken.
 float Interpolate(const basic::Array<float>& xTable, const basic::Array<float>& yTable, int reach,
                   float x);
+
+// The rows of a pair of tables (reach, row) set out for the many look-ups of a month step:
+// each simulated reach's x and y rows and the slopes of its segments, found once. A look-up
+// gives what Interpolate gives, bit for bit, and raises the same error where Interpolate
+// would (a segment of no rise divides only when a look-up falls in it). Tables of another
+// shape, and reaches outside the simulated ones, are looked up by Interpolate itself.
+class TableLookup {
+public:
+    // Takes the tables as they stand; a later change to them is seen at the next Set.
+    void Set(const basic::Array<float>& xTable, const basic::Array<float>& yTable);
+    float operator()(int reach, float x) const;
+
+private:
+    const basic::Array<float>* x_ = nullptr;
+    const basic::Array<float>* y_ = nullptr;
+    bool plain_ = false;
+    int first_ = 0, last_ = -1, rows_ = 0;
+    // By reach index and row index 0..rows-1; the slope of the segment ending at a row.
+    std::vector<float> xs_, ys_, slopes_;
+    std::vector<unsigned char> divides_; // the segment's division raises an error
+};
 
 // "Reaches.qsvw" / "Reaches.hab" beside the reach-breaks file "Reaches.csv".
 std::string hydraulicTableFile(const std::string& reachBreaksFile, const std::string& ext);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace Physical {
 
@@ -29,22 +30,35 @@ float AnnLoss = 0;
 float AnnLossAcc = 0;
 Integer LoadedScenario = 0;
 
+VolumeBracket::VolumeBracket(const Array<float>& volumes, float volume) {
+    while (k_ <= 6 && !(volume < volumes(k_)))
+        ++k_;
+    if (k_ > 6)
+        k_ = 6; // at or above the largest volume: along the two largest
+    const float v0 = k_ == 1 ? 0.0f : volumes(k_ - 1);
+    flat_ = volumes(k_) == v0;
+    dv_ = volumes(k_) - v0;
+    dx_ = volume - v0;
+}
+
 namespace {
 
 // One rule for every table over the reference volumes: value(k) is the table's value at
-// volume index k (index 0 is volume 0 with value 0).
+// volume index k.
 template <class Value> float byVolume(const Array<float>& volumes, float volume, Value value) {
-    int k = 1;
-    while (k <= 6 && !(volume < volumes(k)))
-        ++k;
-    if (k > 6)
-        k = 6; // at or above the largest volume: along the two largest
-    const float v0 = k == 1 ? 0.0f : volumes(k - 1);
-    const float y0 = k == 1 ? 0.0f : value(k - 1);
-    if (volumes(k) == v0)
-        return value(k); // no scenario loaded: the tables have no volumes to lie between
-    const float slope = basic::DivS(value(k) - y0, volumes(k) - v0);
-    return y0 + slope * (volume - v0);
+    const VolumeBracket b(volumes, volume);
+    return b.at(b.k() == 1 ? 0.0f : value(b.k() - 1), value(b.k()));
+}
+
+// The stage and the wetted width of a reach at a flow and at a stage, set out afresh at every
+// month step (an editor may change the stage table between months).
+TableLookup& stageAtFlow() {
+    static TableLookup t;
+    return t;
+}
+TableLookup& widthAtStage() {
+    static TableLookup t;
+    return t;
 }
 
 } // namespace
@@ -181,6 +195,13 @@ void MonthlyStep(Integer& year, Integer& month) {
 
     const int hm = Main::HydMonth;
     const float maxStageStart = NSlices * SliceThick;
+    TableLookup& stageAt = stageAtFlow();
+    TableLookup& widthAt = widthAtStage();
+    stageAt.Set(QTab, StageTab);
+    widthAt.Set(StageTab, WidthTab);
+    // Every reach's daily and hourly flows of the month lie at the month's volume.
+    const VolumeBracket byV(MonRelVol, V);
+    const int kLo = byV.k() - 1, kHi = byV.k();
     bool first = true;
     for (int i = 1; i <= periods.n; ++i) {
         const float fi = periods.f[i];
@@ -191,28 +212,39 @@ void MonthlyStep(Integer& year, Integer& month) {
                          : periods.n == 1
                              ? V
                              : fi * V / (periods.f[1] + periods.f[3]);
-        AnnLossAcc += fi * std::fabs(InterpByVolume(PowerValue, month, Vi) -
-                                     InterpByVolume(NoActionPowerValue, month, Vi));
+        const VolumeBracket byVi(MonRelVol, Vi);
+        AnnLossAcc += fi * std::fabs(byVi.at(PowerValue(month, byVi.k() - 1),
+                                             PowerValue(month, byVi.k())) -
+                                     byVi.at(NoActionPowerValue(month, byVi.k() - 1),
+                                             NoActionPowerValue(month, byVi.k())));
         if (month == 12)
             AnnLoss = AnnLossAcc;
 
         for (Integer r = Main::FirstReach; r <= Main::LastReach; ++r) {
             float hiStage = 0, hiFlow = 0, loFlow = 1000000, loStage = maxStageStart;
+            const basic::Line<float> hourlyOn = HourlyStage.line(1, r).Within(1, 24);
+            const basic::Line<float> hourlyOff = HourlyStage.line(2, r).Within(1, 24);
             if (first) {
                 MonFlow(r) = MonMaxFlow(r) = MonMaxStage(r) = MonWidth(r) = 0;
                 MonSedConc(1, r) = MonSedConc(2, r) = 0;
-                for (int d = 1; d <= 2; ++d)
-                    for (int h = 1; h <= 24; ++h)
-                        HourlyStage(d, r, h) = 0;
+                for (int h = 1; h <= 24; ++h)
+                    hourlyOn[h] = hourlyOff[h] = 0;
                 MonMinFlow(r) = MonMinStage(r) = 1000000;
             }
             const float trib = morph::CumTribFlow(r, hm);
-            const float Q = spike ? SpikeMag
-                                  : std::max(0.0f, InterpDailyFlow(MonRelVol, ScenDailyFlow, V,
-                                                                   month, r)) +
-                                        trib;
-            const float S = Interpolate(QTab, StageTab, r, Q);
-            const float W = Interpolate(StageTab, WidthTab, r, S);
+            const float Q =
+                spike ? SpikeMag
+                      : std::max(0.0f, byV.at(ScenDailyFlow(month, kLo, r),
+                                              ScenDailyFlow(month, kHi, r))) +
+                            trib;
+            const float S = stageAt(r, Q);
+            const float W = widthAt(r, S);
+            // The tributaries' flow by day and by night.
+            const float onTrib = trib * 6 / 7, offTrib = trib / 7;
+            const basic::Line<const float> onLo = ScenHourlyFlow.line(1, month, kLo, r).Within(1, 24);
+            const basic::Line<const float> onHi = ScenHourlyFlow.line(1, month, kHi, r).Within(1, 24);
+            const basic::Line<const float> offLo = ScenHourlyFlow.line(2, month, kLo, r).Within(1, 24);
+            const basic::Line<const float> offHi = ScenHourlyFlow.line(2, month, kHi, r).Within(1, 24);
             float stage[3][25];
             for (int h = 1; h <= 24; ++h) {
                 float on, off;
@@ -220,17 +252,17 @@ void MonthlyStep(Integer& year, Integer& month) {
                     on = off = SpikeMag;
                     loFlow = hiFlow = SpikeMag;
                 } else {
-                    on = InterpHourlyFlow(MonRelVol, ScenHourlyFlow, V, month, r, h, 1) +
-                         trib * 6 / 7;
-                    off = InterpHourlyFlow(MonRelVol, ScenHourlyFlow, V, month, r, h, 2) +
-                          trib / 7;
+                    // The stage tables start at zero flow; a release above the largest
+                    // reference volume can extrapolate a night-time flow below it.
+                    on = std::max(byV.at(onLo[h], onHi[h]), 0.0f) + onTrib;
+                    off = std::max(byV.at(offLo[h], offHi[h]), 0.0f) + offTrib;
                     if (on > hiFlow)
                         hiFlow = on;
                     if (on < loFlow)
                         loFlow = on;
                 }
-                stage[1][h] = Interpolate(QTab, StageTab, r, on);
-                stage[2][h] = Interpolate(QTab, StageTab, r, off);
+                stage[1][h] = stageAt(r, on);
+                stage[2][h] = stageAt(r, off);
                 for (int d = 1; d <= 2; ++d) {
                     if (stage[d][h] > hiStage)
                         hiStage = stage[d][h];
@@ -249,17 +281,18 @@ void MonthlyStep(Integer& year, Integer& month) {
                 MonMinFlow(r) = loFlow;
             if (hiStage > MonMaxStage(r)) {
                 MonMaxStage(r) = hiStage;
-                WidthAtMaxStage(r) = Interpolate(StageTab, WidthTab, r, hiStage);
+                WidthAtMaxStage(r) = widthAt(r, hiStage);
             }
             if (loStage < MonMinStage(r)) {
                 MonMinStage(r) = loStage;
-                WidthAtMinStage(r) = Interpolate(StageTab, WidthTab, r, loStage);
+                WidthAtMinStage(r) = widthAt(r, loStage);
             }
             for (int k = 1; k <= 2; ++k)
                 MonSedConc(k, r) += Sediment::SedConc(k, r) * fi;
-            for (int d = 1; d <= 2; ++d)
-                for (int h = 1; h <= 24; ++h)
-                    HourlyStage(d, r, h) += stage[d][h] * fi;
+            for (int h = 1; h <= 24; ++h) {
+                hourlyOn[h] += stage[1][h] * fi;
+                hourlyOff[h] += stage[2][h] * fi;
+            }
         }
         first = false;
     }

@@ -16,6 +16,30 @@ extern float AnnLossAcc;
 // The diurnal-pattern code whose scenario file is in the scenario tables (0: none read yet).
 extern basic::Integer LoadedScenario;
 
+// Where a volume lies among the reference volumes MonRelVol(1..6) (index 0 is volume 0 with
+// value 0), found once for every table looked up at that volume: the month's volume for its
+// daily and hourly flows, each period's for its power value.
+class VolumeBracket {
+public:
+    VolumeBracket(const basic::Array<float>& volumes, float volume);
+    // The upper volume index 1..6 of the bracket; the lower one is k - 1.
+    int k() const { return k_; }
+    // A table's value at the volume from its values at indexes k - 1 and k (the first is not
+    // used when k is 1: the lower point is then volume 0 with value 0).
+    float at(float lower, float upper) const {
+        if (flat_)
+            return upper; // no scenario loaded: the tables have no volumes to lie between
+        const float y0 = k_ == 1 ? 0.0f : lower;
+        const float slope = basic::DivS(upper - y0, dv_);
+        return y0 + slope * dx_;
+    }
+
+private:
+    int k_ = 1;
+    float dv_ = 0, dx_ = 0;
+    bool flat_ = false;
+};
+
 // Linear look-up over the reference volumes MonRelVol(1..6) of a table indexed (month,
 // volume index): below the smallest volume in proportion to the volume, above the largest
 // along the two largest.

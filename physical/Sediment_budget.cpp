@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Sediment {
 
@@ -39,6 +41,9 @@ float fullness(float store, float cap) {
     return std::min(1.0f, store / (cap + 0.00000001f));
 }
 
+// The index-stage zone of every slice of the reach in hand (0: none).
+std::vector<int> sliceZones;
+
 void reportImbalance(double residual, int reach) {
     std::string lead = residual > 0 ? "Created " : "Lost ";
     lead.resize(10, ' ');
@@ -56,12 +61,31 @@ int HighestStageSlice(float highestStage) {
     return static_cast<int>(std::clamp(m, 1.0, static_cast<double>(NSlices)));
 }
 
+namespace {
+
+// The zone totals are cleared at the start of every flow period: set to zero in place when
+// they already have the reaches' bounds.
+void clearZoneStore() {
+    if (ZoneStore.IsDimensioned() && ZoneStore.Rank() == 3 && ZoneStore.LBound(1) == 1 &&
+        ZoneStore.UBound(1) == 2 && ZoneStore.LBound(2) == FirstReach &&
+        ZoneStore.UBound(2) == LastReach && ZoneStore.LBound(3) == 1 && ZoneStore.UBound(3) == 4)
+        ZoneStore.Fill(0.0f);
+    else
+        ZoneStore.ReDim(Bnd(1, 2), Bnd(FirstReach, LastReach), Bnd(1, 4));
+}
+
+bool zoneStoreFits() {
+    return ZoneStore.IsDimensioned() && ZoneStore.LBound(2) == FirstReach &&
+           ZoneStore.UBound(2) == LastReach;
+}
+
+} // namespace
+
 void AddToZoneStorage(int type, int reach, int slice) {
     // The zone totals are otherwise only set up when the first reach's stage reaches the top
     // slice; a month below it must still find them.
-    if ((type == 1 && reach == FirstReach && slice == NSlices) || !ZoneStore.IsDimensioned() ||
-        ZoneStore.LBound(2) != FirstReach || ZoneStore.UBound(2) != LastReach)
-        ZoneStore.ReDim(Bnd(1, 2), Bnd(FirstReach, LastReach), Bnd(1, 4));
+    if ((type == 1 && reach == FirstReach && slice == NSlices) || !zoneStoreFits())
+        clearZoneStore();
     const int z = SliceZone(reach, slice);
     if (z == 0)
         return;
@@ -108,17 +132,36 @@ void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, 
     float X = 0;
     const double S = RelStoreSlope, H = RelStoreHalfSat;
     const double HS = std::pow(H, S);
+    // The slices' index-stage zones, found once for the eddies and the margins; the zone
+    // totals are those AddToZoneStorage keeps, cleared by the period's first reach.
+    if (r == FirstReach || !zoneStoreFits())
+        clearZoneStore();
+    const basic::Line<const float> sliceQ = Physical::SliceQ.line(r).Within(1, NSlices);
+    const basic::Line<const float> indSlice = Physical::IndSlice.line(r).Within(1, 4);
+    sliceZones.resize(static_cast<std::size_t>(NSlices) + 1);
+    for (int s = 1; s <= NSlices; ++s) {
+        int z = 1;
+        while (z <= 4 && !(static_cast<float>(s) < indSlice[z]))
+            ++z;
+        sliceZones[s] = z <= 4 ? z : 0;
+    }
+    const bool vegetation = Main::PhysicalOnly == basic::False;
     for (int t = 1; t <= 2; ++t) {
+        const basic::Line<float> stores = SandStore.line(t, r).Within(1, NSlices);
+        const basic::Line<const float> caps =
+            SandStoreCap.line(t, r).Within(1, NSlices);
+        const basic::Line<float> zoneTotals = ZoneStore.line(t, r).Within(1, 4);
+        float& total = StoreTotal(t, r);
         float C = 0;
         for (int s = NSlices; s >= 1; --s) {
-            float& store = SandStore(t, r, s);
-            const float cap = SandStoreCap(t, r, s);
+            float& store = stores[s];
+            const float cap = caps[s];
             const float phi = FullAdjustErode != basic::False ? fullness(store, cap) : 1.0f;
             const float rate = s > M ? phi * WindErodeRate : phi * ErodeRate;
             const float e = std::clamp(store * rate * f, 0.0f, std::max(store, 0.0f));
             store -= e;
             float K = cap;
-            const double d = Qpk - Physical::SliceQ(r, s);
+            const double d = Qpk - sliceQ[s];
             if (d > 0) {
                 const double dS = std::pow(d, S);
                 K = static_cast<float>(cap * (1 - dS / (HS + dS)));
@@ -139,13 +182,14 @@ void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, 
             C += e;
             if (s == 1)
                 X += C;
-            AddToZoneStorage(t, r, s);
-            if (Main::PhysicalOnly == basic::False && t == 1) {
+            if (const int z = sliceZones[s])
+                zoneTotals[z] += store;
+            if (vegetation && t == 1) {
                 basic::Integer rr = reach, ss = static_cast<basic::Integer>(s);
                 float depth = highestStage - (SliceThick / 2 + SliceThick * (s - 1)), ff = f;
                 Production::FloodVegetation(rr, ss, depth, ff);
             }
-            StoreTotal(t, r) += store;
+            total += store;
         }
     }
 

@@ -4,6 +4,9 @@
 #include "physical/Processor_hydraulics.h"
 #include "river_fixture.h"
 
+#include <cmath>
+#include <cstring>
+
 using basic::Array;
 using basic::Bnd;
 using testing::HasSubstr;
@@ -38,6 +41,43 @@ TEST(Interpolate, BuildTablesUseTheirOriginRowBelowTheFirstClass) {
     const Array<float> y = row(Bnd(0, 2), {0, 2, 10});
     EXPECT_FLOAT_EQ(Physical::Interpolate(x, y, 1, 2), 1);
     EXPECT_FLOAT_EQ(Physical::Interpolate(x, y, 1, 6), 6);
+}
+
+TEST(Interpolate, TheMonthsSetOutTablesGiveTheSameValuesAndErrorsBitForBit) {
+    // Two reaches of four rows; reach 3's stage does not rise over its last segment.
+    Main::FirstReach = 2;
+    Main::LastReach = 3;
+    Array<float> q(Bnd(1, 3), Bnd(1, 4)), stage(Bnd(1, 3), Bnd(1, 4)), width(Bnd(1, 3), Bnd(1, 4));
+    const float rows[2][3][4] = {{{0, 1000, 7000, 30000}, {0, 2.3f, 7.1f, 19.7f}, {0, 91, 133, 170}},
+                                 {{0, 3000, 9000, 50000}, {0, 4.1f, 31, 31}, {0, 50, 77, 230}}};
+    for (int r = 1; r <= 3; ++r)
+        for (int k = 1; k <= 4; ++k) {
+            q(r, k) = rows[r == 3][0][k - 1];
+            stage(r, k) = rows[r == 3][1][k - 1];
+            width(r, k) = rows[r == 3][2][k - 1];
+        }
+    Physical::TableLookup stageAt, widthAt;
+    stageAt.Set(q, stage);
+    widthAt.Set(stage, width);
+    const float flows[] = {-5, 0, 1, 999.5f, 1000, 6999, 12345.6f, 30000, 61000, 1e9f, NAN};
+    for (int r = 1; r <= 3; ++r) // reach 1 is not simulated: Interpolate's own look-up
+        for (float x : flows) {
+            const float a = stageAt(r, x), b = Physical::Interpolate(q, stage, r, x);
+            EXPECT_TRUE(std::memcmp(&a, &b, sizeof a) == 0) << "reach " << r << ", flow " << x;
+        }
+    // Below the flat segment the widths are looked up; above the table, along it, the look-up
+    // divides by nothing, as Interpolate does.
+    for (float s : {2.0f, 20.0f})
+        EXPECT_EQ(widthAt(3, s), Physical::Interpolate(stage, width, 3, s));
+    EXPECT_EQ(errorOf([&] { widthAt(3, 40); }), basic::ErrDivByZero);
+    EXPECT_EQ(errorOf([&] { Physical::Interpolate(stage, width, 3, 40); }), basic::ErrDivByZero);
+
+    // Tables of other rows (a build table with its origin row) are looked up by Interpolate.
+    const Array<float> x = row(Bnd(0, 2), {0, 4, 8}), y = row(Bnd(0, 2), {0, 2, 10});
+    Main::FirstReach = Main::LastReach = 1;
+    Physical::TableLookup build;
+    build.Set(x, y);
+    EXPECT_FLOAT_EQ(build(1, 2), 1);
 }
 
 class HydraulicTables : public RiverTest {

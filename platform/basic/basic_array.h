@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
 #include <new>
+#include <type_traits>
 #include <stdexcept>
 #include <vector>
 
@@ -21,6 +23,36 @@ struct Bnd {
     Bnd() = default;
     Bnd(int upper) : lo(0), hi(upper) {}
     Bnd(int lower, int upper) : lo(lower), hi(upper) {}
+};
+
+// The elements of an array along its last dimension at fixed leading indices, for an inner
+// loop: the leading indices are checked (error 9) when the line is taken, the loop's range is
+// checked once with `Within`, and the elements are then reached without a check of their own
+// (asserted in debug builds). Valid while the array is not re-dimensioned.
+template <class T> class Line {
+public:
+    Line(T* first, int lo, int hi) : first_(first), lo_(lo), hi_(hi) {}
+    T& operator[](int i) const {
+        assert(i >= lo_ && i <= hi_);
+        return first_[i - lo_];
+    }
+    int LBound() const { return lo_; }
+    int UBound() const { return hi_; }
+    // A line of an array that is written elsewhere, read here.
+    template <class U = T, class = std::enable_if_t<!std::is_const_v<U>>>
+    operator Line<const U>() const {
+        return {first_, lo_, hi_};
+    }
+    // Error 9 unless every index from..to lies within the line.
+    const Line& Within(int from, int to) const {
+        if (from < lo_ || to > hi_)
+            raise(ErrSubscript);
+        return *this;
+    }
+
+private:
+    T* first_;
+    int lo_, hi_;
 };
 
 template <class T> class Array {
@@ -73,6 +105,16 @@ public:
     T& operator()(int i, int j, int k, int l, int m) { return data_[offsetN({i, j, k, l, m}, 5)]; }
     const T& operator()(int i, int j, int k, int l, int m) const {
         return data_[offsetN({i, j, k, l, m}, 5)];
+    }
+
+    // The line along the last dimension at the leading indices (one fewer than the rank).
+    template <class... I> Line<T> line(I... lead) {
+        return {data_.data() + lineOffset<sizeof...(I)>({static_cast<int>(lead)...}),
+                b_[sizeof...(I)].lo, b_[sizeof...(I)].hi};
+    }
+    template <class... I> Line<const T> line(I... lead) const {
+        return {data_.data() + lineOffset<sizeof...(I)>({static_cast<int>(lead)...}),
+                b_[sizeof...(I)].lo, b_[sizeof...(I)].hi};
     }
 
     // True when the indices lie inside the bounds (no error).
@@ -194,6 +236,16 @@ private:
         for (int d = 0; d < n; ++d)
             off = off * extent(b_[d]) + at(d, idx[d]);
         return off;
+    }
+
+    template <int Lead> std::size_t lineOffset(std::array<int, Lead> lead) const {
+        static_assert(Lead >= 1 && Lead < MaxRank, "a line takes one to four leading indices");
+        if (rank_ != Lead + 1)
+            raise(ErrSubscript);
+        std::size_t off = 0;
+        for (int d = 0; d < Lead; ++d)
+            off = off * extent(b_[d]) + at(d, lead[d]);
+        return off * extent(b_[Lead]);
     }
 
     int rank_ = 0;

@@ -122,15 +122,6 @@ std::string general(Decimal d, int precision, bool leadingZero, bool nan) {
     return s;
 }
 
-template <class F> F dividedChecked(F a, F b) {
-    if (b == 0)
-        raise(a == 0 ? ErrOverflow : ErrDivByZero);
-    const F q = a / b;
-    if (std::isinf(q) && std::isfinite(a) && std::isfinite(b))
-        raise(ErrOverflow);
-    return q;
-}
-
 std::string withBlank(std::string s) {
     return s[0] == '-' ? s : " " + s;
 }
@@ -168,11 +159,8 @@ Integer Mod(Integer a, Integer b) {
     return static_cast<Integer>(static_cast<int>(a) % b);
 }
 
-float DivS(float a, float b) {
-    return dividedChecked(a, b);
-}
-double DivD(double a, double b) {
-    return dividedChecked(a, b);
+void detail::raiseDivision(bool overflow) {
+    raise(overflow ? ErrOverflow : ErrDivByZero);
 }
 
 double Val(std::string_view text) {

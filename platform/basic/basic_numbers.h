@@ -2,6 +2,7 @@
 // leading-number reading of a text, and every number-to-text form the program shows or writes.
 // None of it depends on the locale.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,9 +36,25 @@ Integer IntDiv(Integer a, Integer b);
 // `Mod` on 16-bit integers; error 11 when the divisor is 0.
 Integer Mod(Integer a, Integer b);
 // Floating division that raises error 11 where the original did (divisor exactly 0), error 6
-// for 0 / 0 and when the quotient leaves the type's range.
-float DivS(float a, float b);
-double DivD(double a, double b);
+// for 0 / 0 and when the quotient leaves the type's range. Inline: the month steps divide in
+// their inner loops.
+namespace detail {
+[[noreturn]] void raiseDivision(bool overflow);
+template <class F> inline F dividedChecked(F a, F b) {
+    if (b == 0)
+        raiseDivision(a == 0);
+    const F q = a / b;
+    if (std::isinf(q) && std::isfinite(a) && std::isfinite(b))
+        raiseDivision(true);
+    return q;
+}
+} // namespace detail
+inline float DivS(float a, float b) {
+    return detail::dividedChecked(a, b);
+}
+inline double DivD(double a, double b) {
+    return detail::dividedChecked(a, b);
+}
 
 // Val: the leading number of a text. Leading blanks, tabs and line feeds are skipped, blanks
 // inside the number are ignored, then sign, digits, ".", exponent E or D with sign, or the

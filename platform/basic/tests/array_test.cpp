@@ -58,6 +58,35 @@ TEST(BoundedArray, FiveDimensionsOfTheResultsStore) {
     EXPECT_EQ(q(2, 2, 2, -1), 4);
 }
 
+TEST(BoundedArray, LinesReachTheSameElementsWithTheirIndicesCheckedOnce) {
+    Array<float> t(Bnd(2, 4), Bnd(-1, 1), Bnd(0, 24));
+    for (int i = 2; i <= 4; ++i)
+        for (int j = -1; j <= 1; ++j)
+            for (int h = 0; h <= 24; ++h)
+                t(i, j, h) = static_cast<float>(100 * i + 10 * j + h);
+    const Line<float> line = t.line(3, -1).Within(1, 24);
+    EXPECT_EQ(line.LBound(), 0);
+    EXPECT_EQ(line.UBound(), 24);
+    for (int h = 0; h <= 24; ++h)
+        EXPECT_EQ(&line[h], &t(3, -1, h)) << h;
+    line[5] = -1;
+    EXPECT_EQ(t(3, -1, 5), -1);
+    const Array<float>& readOnly = t;
+    EXPECT_EQ(readOnly.line(4, 1)[24], 434);
+
+    // The leading indices, the rank and a loop's range are checked as element access is.
+    EXPECT_EQ(errorOf([&] { t.line(5, 0); }), ErrSubscript);
+    EXPECT_EQ(errorOf([&] { t.line(2, 2); }), ErrSubscript);
+    EXPECT_EQ(errorOf([&] { t.line(2); }), ErrSubscript); // wrong rank
+    EXPECT_EQ(errorOf([&] { t.line(2, 0).Within(1, 25); }), ErrSubscript);
+    EXPECT_EQ(errorOf([&] { t.line(2, 0).Within(-1, 3); }), ErrSubscript);
+
+    Array<int> five;
+    five.ReDim(Bnd(0, 1), Bnd(1, 2), Bnd(1, 3), Bnd(1, 2), Bnd(1, 4));
+    five(1, 2, 3, 2, 4) = 7;
+    EXPECT_EQ(five.line(1, 2, 3, 2)[4], 7);
+}
+
 TEST(BoundedArray, DimensionAfreshAndKeepingContents) {
     Array<std::string> names(Bnd(1, 3));
     names(3) = "Lees Ferry";
