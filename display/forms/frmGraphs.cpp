@@ -97,10 +97,10 @@ void frmTSGraphLeg::Form_Load() {
     const double height = kqt::toTwips(first.height());
     double top = kqt::toTwips(first.top());
     // The current run's series, then, when an earlier run is overlaid beside it, the earlier
-    // run's series in the same colours, each told by its run and start year.
+    // run's series, each told by its run and start year, in the colours its window draws.
     const int sets = std::min<int>(NSets(g), MaxSets);
-    const bool overlaid = Graphs::LegendGraphKind == "time_series" && RunSlot == 1 &&
-                          SlotMonths(0) > 0;
+    const bool profiles = Graphs::LegendGraphKind != "time_series";
+    const bool overlaid = RunSlot == 1 && SlotMonths(0) > 0;
     const int current = RunSlot == 1 ? 1 : 0;
     auto runName = [&](int run) {
         const Integer start = SlotMonths(run) > 0 ? SlotStartYear(run) : StartYear;
@@ -126,7 +126,8 @@ void frmTSGraphLeg::Form_Load() {
         const double middle = top + height / 2;
         line->SetPoints(lin[0]->X1(), middle, lin[0]->X2(), middle);
         line->SetBorderWidth(3);
-        line->SetBorderColor(SetColors(s));
+        // The profiles draw the overlay run's series in black (each in its own line style).
+        line->SetBorderColor(profiles && overlaid && run == 1 ? ui::RGB(0, 0, 0) : SetColors(s));
         line->show();
         lin.push_back(line);
     }

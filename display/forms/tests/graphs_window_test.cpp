@@ -82,6 +82,16 @@ TEST(GraphsWindow, LegendListsBothRunsOfAnOverlay) {
                                           QString::fromStdString(leg.lb[i]->Caption())));
         EXPECT_LE(leg.lb[i]->geometry().right(), leg.width());
     }
+    // The profiles' legend alike, this run's series in the black the profiles draw them in.
+    Main::ProfileSel(2) = 1;
+    Graphs::LegendGraphKind = "ds_profile";
+    frmTSGraphLeg profiles;
+    profiles.Load();
+    ASSERT_EQ(profiles.lb.size(), 7u);
+    EXPECT_EQ(profiles.lb[2]->Caption(), " max (this run, from year 70)");
+    EXPECT_EQ(profiles.lin[2]->BorderColor, ui::RGB(0, 0, 0));
+    EXPECT_EQ(profiles.lin[5]->BorderColor, 1002);
+    Graphs::LegendGraphKind = "time_series";
     // The first overlay run has no earlier run beside it: only its own series.
     Main::SlotMonths(0) = 0;
     frmTSGraphLeg alone;
