@@ -133,6 +133,10 @@ void LoadTroutAngling(const std::string& workbook, const std::string& sheet, Int
 void ResetFoodRatios();
 void SaveBaseFoodRatios();
 void InitPopulations(Integer flag);
+// OtherMortProp and OtherFoodProp of every type as the set-up leaves them: 1 less the
+// proportions of the links that prey on the type, and 1 less those in which it is the
+// predator (each + 1e-10); nothing is told.
+void SetLinkComplements();
 void StepHabitatVariables(Integer& year, Integer& month);
 void StepHabitatSuitability(Integer& year, Integer& month);
 void StepFoodWeb(Integer& month);

@@ -67,8 +67,6 @@ void InitPopulations(Integer flag) {
     for (int t = n + 1; t <= n + 3; ++t)
         for (int r = first; r <= last; ++r)
             ReachShare(t, r) = BaseDensity(t, r) / BaseAbundance(t);
-    OtherMortProp.Fill(0);
-    OtherFoodProp.Fill(0);
     if (flag == 0) {
         SpatialOverlap.ReDim(Bnd(0, n + 3), Bnd(0, n + 3));
         for (int j = 1; j <= n + 3; ++j)
@@ -76,13 +74,8 @@ void InitPopulations(Integer flag) {
                 for (int r = first; r <= last; ++r)
                     SpatialOverlap(j, k) += BaseDensity(k, r) * ReachShare(j, r);
     }
-    for (int l = 1; l <= NLinks; ++l) {
-        OtherMortProp(LinkPrey(l)) += LinkPredProp(l);
-        OtherFoodProp(LinkPred(l)) += LinkFoodProp(l);
-    }
+    SetLinkComplements();
     for (int t = 1; t <= n + 3; ++t) {
-        OtherMortProp(t) = 1 - OtherMortProp(t) + 1e-10f;
-        OtherFoodProp(t) = 1 - OtherFoodProp(t) + 1e-10f;
         // The links are the same at the end of year 1: told once, at the run's set-up.
         if (flag != 0)
             continue;
@@ -128,6 +121,19 @@ void InitPopulations(Integer flag) {
         for (int a = 1; a <= k; ++a)
             NumbersAtAge(s, a) = static_cast<float>(std::pow(sj, a - 1) * EquilRecruits(s));
         BaseJuveniles(s) = NumbersAtAge(s, 1);
+    }
+}
+
+void SetLinkComplements() {
+    OtherMortProp.Fill(0);
+    OtherFoodProp.Fill(0);
+    for (int l = 1; l <= NLinks; ++l) {
+        OtherMortProp(LinkPrey(l)) += LinkPredProp(l);
+        OtherFoodProp(LinkPred(l)) += LinkFoodProp(l);
+    }
+    for (int t = 1; t <= NSpecies + 3; ++t) {
+        OtherMortProp(t) = 1 - OtherMortProp(t) + 1e-10f;
+        OtherFoodProp(t) = 1 - OtherFoodProp(t) + 1e-10f;
     }
 }
 

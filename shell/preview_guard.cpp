@@ -1,5 +1,6 @@
 #include "shell/preview_guard.h"
 
+#include "biology/Popsubs.h"
 #include "biology/Production.h"
 #include "physical/Physical.h"
 #include "physical/Physical_month.h"
@@ -40,6 +41,18 @@ PreviewGuard::PreviewGuard() {
     keep(Detritus), keep(Algae), keep(SecchiDepth), keep(VegCover), keep(VegDamage);
     keep(SliceWaterIndex), keep(IndPop), keep(PrevWettedMin), keep(RefractDetritus);
     keep(AlgaeByBand), keep(NoonStage), keep(BenthosFeedCoef), keep(VegCoverReach);
+}
+
+void PreviewGuard::KeepPopulationSetUp() {
+    if (RunInProgress == basic::False)
+        return;
+    using namespace Popsubs;
+    keep(BaseAbundance), keep(BaseDensity), keep(ReachShare), keep(OtherMortProp);
+    keep(OtherFoodProp), keep(SpatialOverlap), keep(GrowthIncr), keep(GrowthIncrMax);
+    keep(MinAgeTaken), keep(WeightAtAge), keep(TotalAbundance), keep(EquilRecruits);
+    keep(AdultNumbers), keep(StageSurvBase), keep(StageSurv), keep(SeJuv);
+    keep(MonthWeightSum), keep(MonthSurvCurve), keep(CompKImplied), keep(EggPredMort);
+    keep(NumbersAtAge), keep(BaseJuveniles);
 }
 
 PreviewGuard::~PreviewGuard() { Restore(); }

@@ -18,6 +18,11 @@ public:
     PreviewGuard(const PreviewGuard&) = delete;
     PreviewGuard& operator=(const PreviewGuard&) = delete;
 
+    // Also keeps what the population set-up writes (equilibrium, reach shares, survivals,
+    // link complements, SeJuv and MinAgeTaken), for a window that runs the set-up to look
+    // at it.
+    void KeepPopulationSetUp();
+
     // True when a copy was kept.
     bool active() const { return !restore_.empty(); }
     // Puts the kept state back now (it stays kept, so a later preview can be undone again).

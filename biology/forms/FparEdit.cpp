@@ -2,6 +2,7 @@
 
 #include "biology/Popsubs.h"
 #include "biology/population_edit.h"
+#include "biology/population_policy_edit.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/ui/ui_color.h"
@@ -205,7 +206,7 @@ float numberOf(kqt::TextBox* box) {
     return float(basic::Val(box->Text()));
 }
 void storeNumber(basic::Array<float>& a, int index, kqt::TextBox* box) {
-    a(index) = numberOf(box);
+    Popsubs::StoreSingle(a(index), box->Text());
 }
 } // namespace
 

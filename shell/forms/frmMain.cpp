@@ -5,6 +5,9 @@
 #include "biology/Production.h"
 #include "biology/forms/BaseProd.h"
 #include "biology/forms/FparEdit.h"
+#include "biology/forms/HatchMan.h"
+#include "biology/forms/fishing.h"
+#include "biology/forms/frmPred.h"
 #include "display/forms/ProfShow.h"
 #include "display/forms/frmGraphs.h"
 #include "display/forms/frmLegEd.h"
@@ -192,8 +195,8 @@ void frmMain::buildMenus() {
          [this] { mnuHydSedInput_Click(); });
     item(policy, "setexptemp", "Set MVD outflow temperature", live,
          [this] { setexptemp_Click(); });
-    item(policy, "MnuPopharv", "Animal harvest rates", later);
-    item(policy, "mnupophatch", "Hatchery production", later);
+    item(policy, "MnuPopharv", "Animal harvest rates", live, [this] { MnuPopharv_Click(); });
+    item(policy, "mnupophatch", "Hatchery production", live, [this] { mnupophatch_Click(); });
 
     QMenu* par = bar_->addMenu("Parameters");
     par->setObjectName("mnuPar");
@@ -206,7 +209,7 @@ void frmMain::buildMenus() {
          [this] { mnupopdyn_Click(); });
     item(animal, "mnupophab", "Habitat linkage relationships", later);
     item(animal, "mnuTribHab", "Tributary/Backwater Habitat", live, [this] { mnuTribHab_Click(); });
-    item(animal, "trophlink", "Trophic linkages", later);
+    item(animal, "trophlink", "Trophic linkages", live, [this] { trophlink_Click(); });
     QMenu* rec = submenu(par, "mnuRecreation", "Recreation");
     item(rec, "mnuTrout", "Trout Angling", live, [this] { mnuTrout_Click(); });
     item(rec, "mnuRaft", "Rafting", later);
@@ -389,6 +392,18 @@ void frmMain::mnuCross_Click() {
 void frmMain::mnupopdyn_Click() {
     FparEdit editor;
     Util::ShowForm(editor, *this);
+}
+void frmMain::trophlink_Click() {
+    frmPred links;
+    Util::ShowForm(links, *this);
+}
+void frmMain::MnuPopharv_Click() {
+    fishing harvest;
+    Util::ShowForm(harvest, *this);
+}
+void frmMain::mnupophatch_Click() {
+    HatchMan hatchery;
+    Util::ShowForm(hatchery, *this);
 }
 void frmMain::mnuMapsRedraw_Click() {
     VectorMap::RedrawMaps();

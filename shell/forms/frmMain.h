@@ -66,6 +66,10 @@ public:
     void mnuLegEd_Click();
     // Parameters menu, animal populations
     void mnupopdyn_Click();
+    void trophlink_Click();
+    // Policies menu, animal populations
+    void MnuPopharv_Click();
+    void mnupophatch_Click();
     // Options menu (popped up over a map)
     void mnuMapsRedraw_Click();
     void mnuMapsLegEd_Click();

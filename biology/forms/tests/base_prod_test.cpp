@@ -3,6 +3,7 @@
 // scenario, and a run paused at its year end that the editor leaves as it found it.
 #include "biology/Production.h"
 #include "biology/forms/BaseProd.h"
+#include "biology/forms/tests/sample_river.h"
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "platform/qt/qt_controls.h"
@@ -23,27 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The program started on the sample river for the whole model.
-class SampleRiver : public ::testing::Test {
-protected:
-    void SetUp() override {
-        basic::SetAppDir(KESTRAVA_APP_DIR);
-        previous_ = ui::installHost(&rec);
-        QTimer::singleShot(50, [&] { main.splash().cmdWhole->click(); });
-        main.Show(false);
-        ASSERT_TRUE(main.startupCompleted()) << rec.lastText();
-        rec.clear();
-    }
-    void TearDown() override { ui::installHost(previous_); }
-    void run(const char* years) {
-        main.status().txNYears->setText(years);
-        main.status().BtStart->click();
-    }
-    ui::MessageRecorder rec{&kqt::installQtHost()};
-    ui::Host* previous_ = nullptr;
-    frmMain main;
-};
 
 bool anyGreen(const ui::Picture& pic) {
     for (int x = 0; x < pic.widthPx(); ++x)
