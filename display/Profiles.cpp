@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace Profiles {
 
@@ -39,37 +41,47 @@ basic::Long setColor(int k) {
     return 0;
 }
 
-void fill(int slot, Integer g, Integer t) {
-    ui::Chart& ch = Profile(slot);
-    ch.ClearAll();
-    auto counts = ReachPointCounts();
+// A profile's drawing of one month: the value of every series and reach with the reaches'
+// point counts, and how the Y range is then set. It is taken from the store when the month
+// is drawn and laid out on the chart at once when a window shows the chart, else when the
+// chart is next asked for (a window opened later, a redraw, a format): so a profile no
+// window shows costs the few values of the store it reads, not its thousands of points.
+struct Drawing {
+    std::vector<int> counts;
+    std::vector<float> values; // by series, then reach
+    int series = 0;
+    bool atScale = false; // drawn at the Y range as set, else at the largest value
     float max = 0;
-    int n = 0;
-    for (int r = 0; r <= Main::RunSlot; ++r) {
-        for (int s = 1; s <= Main::NSets(g); ++s) {
-            int l = Main::FirstReach;
-            for (int p : counts) {
-                float v = VectorMap::StoredValue(Integer(r), g, Integer(s), Integer(l), t);
-                for (int j = 0; j < p; ++j)
+    bool setsMax = false; // a drawing left unlaid still set the Y maximum it would have set
+    float laterMax = 0;
+
+    void layOut(ui::Chart& ch) const {
+        if (setsMax)
+            ch.SetYMax(laterMax);
+        ch.ClearAll();
+        const std::size_t reaches = counts.size();
+        for (int n = 0; n < series; ++n)
+            for (std::size_t l = 0; l < reaches; ++l) {
+                const float v = values[n * reaches + l];
+                for (int j = 0; j < counts[l]; ++j)
                     ch.AppendValue(n, v);
-                max = VectorMap::MaxSingle(v, max);
                 ch.AppendValue(n, 0);
-                ++l;
             }
-            ++n;
+        if (atScale)
+            ch.RedrawAtScale();
+        else {
+            ch.SetYMax(max);
+            ch.Draw();
         }
     }
-    if (Main::YMax(2, slot) != 0)
-        ch.RedrawAtScale();
-    else {
-        ch.SetYMax(max);
-        ch.Draw();
-    }
+};
+
+std::array<std::optional<Drawing>, 6>& pending() {
+    static std::array<std::optional<Drawing>, 6> p;
+    return p;
 }
 
-} // namespace
-
-ui::Chart& Profile(int slot) {
+ui::Chart& chartOf(int slot) {
     if (slot < 1 || slot > 6)
         basic::raise(basic::ErrSubscript, "profile slot " + std::to_string(slot));
     auto& c = charts()[slot - 1];
@@ -78,6 +90,53 @@ ui::Chart& Profile(int slot) {
         c->Index = slot;
     }
     return *c;
+}
+
+// Draws the profile of graph g at month slot t; a month step's drawing (`deferred`) waits
+// while no window shows the chart.
+void fill(int slot, Integer g, Integer t, bool deferred) {
+    ui::Chart& ch = chartOf(slot);
+    Drawing d;
+    d.counts = ReachPointCounts();
+    for (int r = 0; r <= Main::RunSlot; ++r) {
+        for (int s = 1; s <= Main::NSets(g); ++s) {
+            int l = Main::FirstReach;
+            for (std::size_t p = 0; p < d.counts.size(); ++p) {
+                const float v =
+                    VectorMap::StoredValue(Integer(r), g, Integer(s), Integer(l), t);
+                d.values.push_back(v);
+                d.max = VectorMap::MaxSingle(v, d.max);
+                ++l;
+            }
+            ++d.series;
+        }
+    }
+    d.atScale = Main::YMax(2, slot) != 0;
+    auto& later = pending()[slot - 1];
+    if (!deferred || ch.Shown()) {
+        later.reset();
+        d.layOut(ch);
+        return;
+    }
+    // This drawing replaces the one left unlaid; the Y maximum that one set stays set when
+    // this one draws at the Y range as set.
+    if (later && d.atScale) {
+        d.setsMax = later->setsMax || !later->atScale;
+        d.laterMax = later->atScale ? later->laterMax : later->max;
+    }
+    later = std::move(d);
+}
+
+} // namespace
+
+ui::Chart& Profile(int slot) {
+    ui::Chart& ch = chartOf(slot);
+    if (auto& later = pending()[slot - 1]) {
+        const Drawing d = std::move(*later);
+        later.reset();
+        d.layOut(ch);
+    }
+    return ch;
 }
 
 std::vector<int> ReachPointCounts() {
@@ -161,7 +220,7 @@ void UpdateProfiles(Integer&, Integer&) {
             continue;
         Integer type = Main::GraphStep(g);
         if (type >= 1 && type <= 3 && Main::StepFlags(type))
-            fill(i, g, Main::CumMonth);
+            fill(i, g, Main::CumMonth, true);
     }
 }
 
@@ -174,9 +233,9 @@ void RedrawProfiles() {
             continue;
         Integer type = Main::GraphStep(g);
         if (type == 1 || type == 2)
-            fill(i, g, Main::CumMonth);
+            fill(i, g, Main::CumMonth, false);
         else if (type == 3)
-            fill(i, g, Integer(Main::YearsDone * 12 + 1));
+            fill(i, g, Integer(Main::YearsDone * 12 + 1), false);
     }
 }
 

@@ -10,6 +10,7 @@ namespace Profiles {
 using basic::Integer;
 
 // The six profile charts of the river profiles window (1..6); the window lends them widgets.
+// A month a run draws while no window shows a chart is laid out on it when it is asked for.
 ui::Chart& Profile(int slot);
 
 void FormatProfiles();

@@ -110,6 +110,8 @@ public:
     void fireDblClick();
 
     void bindView(ChartView* view);
+    // A widget shows the chart.
+    bool Shown() const { return view_ != nullptr; }
 
 private:
     void notify();

@@ -3,6 +3,7 @@
 // with a digest of its results store, its dump and its end state kept in a small fixture.
 // KESTRAVA_RECORD=1 writes the fixture afresh (only from code known to be right).
 #include "display/Legend.h"
+#include "display/Profiles.h"
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "platform/ui/ui_host.h"
@@ -118,6 +119,60 @@ TEST(RunResults, TenYearSampleRunMatchesItsRecordedStoreBitForBit) {
         ASSERT_NE(it, now.end()) << key;
         EXPECT_EQ(it->second, value) << key;
     }
+}
+
+// A run draws the profiles no window shows only when they are asked for: the profiles a
+// window opened after the run gets are those it would have shown watching the run.
+TEST(RunResults, ProfilesOpenedAfterARunShowWhatTheRunDrew) {
+    basic::SetAppDir(KESTRAVA_APP_DIR);
+    ui::ScopedRecorder messages;
+    Main::SplashChoiceMade = basic::True;
+    Main::PhysicalOnly = basic::True;
+    ASSERT_TRUE(Main::Initialize());
+    Main::VisForms(3) = basic::True;
+    Main::HeadlessPanel().startYear = "48";
+    Main::HeadlessPanel().nYears = "3";
+    Main::ProfileMonth = 5; // monthly profiles drawn in May only, annual ones at the year end
+    struct Shown {
+        std::vector<std::vector<double>> values;
+        double yMax;
+        bool atScale;
+        bool operator==(const Shown&) const = default;
+    };
+    auto shown = [](ui::Chart& ch) {
+        Shown s{{}, ch.YMax(), ch.drawnAtScale()};
+        for (int n = 0; n < ch.SeriesCount(); ++n)
+            s.values.push_back(ch.values(n));
+        return s;
+    };
+    struct View : ui::ChartView {
+        void chartChanged() override {}
+    } view;
+    // Watched: every profile drawn on its chart month by month.
+    double yMaxBefore[7];
+    for (int i = 1; i <= 6; ++i) {
+        yMaxBefore[i] = Profiles::Profile(i).YMax();
+        Profiles::Profile(i).bindView(&view);
+    }
+    Main::YMax(2, 2) = 3; // one profile at its set Y range
+    Main::PrepareRun();
+    Main::RunSimulation();
+    std::vector<Shown> watched;
+    for (int i = 1; i <= 6; ++i) {
+        ui::Chart& ch = Profiles::Profile(i);
+        watched.push_back(shown(ch));
+        // Unwatched from the same start.
+        ch.bindView(nullptr);
+        ch.ClearAll();
+        ch.SetYMax(yMaxBefore[i]);
+    }
+    ASSERT_FALSE(watched[0].values.empty());
+    ASSERT_FALSE(watched[0].values[0].empty());
+
+    Main::PrepareRun();
+    Main::RunSimulation();
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_TRUE(shown(Profiles::Profile(i)) == watched[i - 1]) << "profile " << i;
 }
 
 } // namespace
