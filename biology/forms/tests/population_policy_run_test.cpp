@@ -87,3 +87,22 @@ TEST_F(SampleRiverPopulations, WindowsOpenedDuringAPausedRunLeaveItsPopulations)
 }
 
 } // namespace
+
+namespace {
+
+// Stocking typed into the hatchery window raises the species' stock in the next run.
+TEST_F(SampleRiverPopulations, AStockingPeriodRaisesTheStockAfterItsYears) {
+    run("5");
+    const float unstocked = Popsubs::TotalAbundance(2);
+    HatchMan hatchery;
+    hatchery.Load();
+    hatchery.fert[2]->setText("500");
+    hatchery.fertyr1[2]->setText("2");
+    hatchery.fertyr2[2]->setText("3");
+    hatchery.Unload();
+    run("5");
+    EXPECT_EQ(Main::CumMonth, 60);
+    EXPECT_GT(Popsubs::TotalAbundance(2), unstocked * 1.01f);
+}
+
+} // namespace
