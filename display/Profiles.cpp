@@ -92,12 +92,12 @@ ui::Chart& chartOf(int slot) {
     return *c;
 }
 
-// Draws the profile of graph g at month slot t; a month step's drawing (`deferred`) waits
-// while no window shows the chart.
-void fill(int slot, Integer g, Integer t, bool deferred) {
+// Draws the profile of graph g at month slot t over the reaches' point counts; a month step's
+// drawing (`deferred`) waits while no window shows the chart.
+void fill(int slot, Integer g, Integer t, bool deferred, const std::vector<int>& counts) {
     ui::Chart& ch = chartOf(slot);
     Drawing d;
-    d.counts = ReachPointCounts();
+    d.counts = counts;
     for (int r = 0; r <= Main::RunSlot; ++r) {
         for (int s = 1; s <= Main::NSets(g); ++s) {
             int l = Main::FirstReach;
@@ -214,28 +214,30 @@ void SetProfileAxis() {
 void UpdateProfiles(Integer&, Integer&) {
     if (!Main::VisForms(3))
         return;
+    const std::vector<int> counts = ReachPointCounts();
     for (int i = 1; i <= 6; ++i) {
         Integer g = Main::ProfileSel(i);
         if (!validGraph(g))
             continue;
         Integer type = Main::GraphStep(g);
         if (type >= 1 && type <= 3 && Main::StepFlags(type))
-            fill(i, g, Main::CumMonth, true);
+            fill(i, g, Main::CumMonth, true, counts);
     }
 }
 
 void RedrawProfiles() {
     if (!Main::VisForms(3))
         return;
+    const std::vector<int> counts = ReachPointCounts();
     for (int i = 1; i <= 6; ++i) {
         Integer g = Main::ProfileSel(i);
         if (!validGraph(g))
             continue;
         Integer type = Main::GraphStep(g);
         if (type == 1 || type == 2)
-            fill(i, g, Main::CumMonth, false);
+            fill(i, g, Main::CumMonth, false, counts);
         else if (type == 3)
-            fill(i, g, Integer(Main::YearsDone * 12 + 1), false);
+            fill(i, g, Integer(Main::YearsDone * 12 + 1), false, counts);
     }
 }
 

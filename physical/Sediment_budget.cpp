@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -41,8 +42,34 @@ float fullness(float store, float cap) {
     return std::min(1.0f, store / (cap + 0.00000001f));
 }
 
-// The index-stage zone of every slice of the reach in hand (0: none).
-std::vector<int> sliceZones;
+// The index-stage zone of every slice of each reach (0: none), kept with the index slices
+// they were found for and found again only when those change.
+struct ReachZones {
+    float indSlice[5] = {};
+    std::vector<int> zone; // by slice 0..NSlices
+};
+std::vector<ReachZones> zoneTables;
+
+const std::vector<int>& sliceZonesOf(int r, const basic::Line<const float>& indSlice) {
+    if (zoneTables.size() <= static_cast<std::size_t>(r))
+        zoneTables.resize(static_cast<std::size_t>(r) + 1);
+    ReachZones& t = zoneTables[r];
+    bool same = t.zone.size() == static_cast<std::size_t>(NSlices) + 1;
+    for (int z = 1; z <= 4; ++z)
+        same = same && std::memcmp(&t.indSlice[z], &indSlice[z], sizeof(float)) == 0;
+    if (same)
+        return t.zone;
+    for (int z = 1; z <= 4; ++z)
+        t.indSlice[z] = indSlice[z];
+    t.zone.assign(static_cast<std::size_t>(NSlices) + 1, 0);
+    for (int s = 1; s <= NSlices; ++s) {
+        int z = 1;
+        while (z <= 4 && !(static_cast<float>(s) < indSlice[z]))
+            ++z;
+        t.zone[s] = z <= 4 ? z : 0;
+    }
+    return t.zone;
+}
 
 void reportImbalance(double residual, int reach) {
     std::string lead = residual > 0 ? "Created " : "Lost ";
@@ -132,19 +159,13 @@ void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, 
     float X = 0;
     const double S = RelStoreSlope, H = RelStoreHalfSat;
     const double HS = std::pow(H, S);
-    // The slices' index-stage zones, found once for the eddies and the margins; the zone
+    // The slices' index-stage zones, found again only when the index slices change; the zone
     // totals are those AddToZoneStorage keeps, cleared by the period's first reach.
     if (r == FirstReach || !zoneStoreFits())
         clearZoneStore();
     const basic::Line<const float> sliceQ = Physical::SliceQ.line(r).Within(1, NSlices);
     const basic::Line<const float> indSlice = Physical::IndSlice.line(r).Within(1, 4);
-    sliceZones.resize(static_cast<std::size_t>(NSlices) + 1);
-    for (int s = 1; s <= NSlices; ++s) {
-        int z = 1;
-        while (z <= 4 && !(static_cast<float>(s) < indSlice[z]))
-            ++z;
-        sliceZones[s] = z <= 4 ? z : 0;
-    }
+    const std::vector<int>& sliceZones = sliceZonesOf(r, indSlice);
     const bool vegetation = Main::PhysicalOnly == basic::False;
     for (int t = 1; t <= 2; ++t) {
         const basic::Line<float> stores = SandStore.line(t, r).Within(1, NSlices);
