@@ -1,6 +1,7 @@
 #include "biology/forms/BaseProd.h"
 
 #include "biology/Production.h"
+#include "biology/forms/editor_parts.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
@@ -12,19 +13,8 @@ namespace {
 
 using namespace Production;
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
-
-kqt::Label* label(QWidget* parent, const std::string& text, QRect where,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new kqt::Label(parent);
-    l->SetCaption(text);
-    l->setGeometry(where);
-    l->setAlignment(align);
-    l->setWordWrap(true);
-    return l;
-}
+using bioforms::label;
+using bioforms::tw;
 
 constexpr double RowTwips = 450;
 

@@ -8,6 +8,7 @@
 #include "biology/forms/HatchMan.h"
 #include "biology/forms/fishing.h"
 #include "biology/forms/frmPred.h"
+#include "biology/forms/VegPars.h"
 #include "display/forms/ProfShow.h"
 #include "display/forms/frmGraphs.h"
 #include "display/forms/frmLegEd.h"
@@ -202,7 +203,7 @@ void frmMain::buildMenus() {
     par->setObjectName("mnuPar");
     item(par, "mnuSed", "Sediment Budget", live, [this] { mnuSed_Click(); });
     item(par, "mnubaseprod", "Aquatic Production", live, [this] { mnubaseprod_Click(); });
-    item(par, "mnuVegetation", "Riparian Vegetation", later);
+    item(par, "mnuVegetation", "Riparian Vegetation", live, [this] { mnuVegetation_Click(); });
     item(par, "mnuReachPop", "Reach Populations", later);
     QMenu* animal = submenu(par, "mnuAnimal", "Animal Populations");
     item(animal, "mnupopdyn", "Population dynamics parameters", live,
@@ -384,6 +385,10 @@ void frmMain::mnuSed_Click() {
 void frmMain::mnubaseprod_Click() {
     BaseProd production;
     Util::ShowForm(production, *this);
+}
+void frmMain::mnuVegetation_Click() {
+    VegPars vegetation;
+    Util::ShowForm(vegetation, *this);
 }
 void frmMain::mnuCross_Click() {
     frmXSections sections;

@@ -61,6 +61,7 @@ public:
     // Parameters and View menus
     void mnuSed_Click();
     void mnubaseprod_Click();
+    void mnuVegetation_Click();
     void mnuCross_Click();
     void mnuSelGraphics_Click();
     void mnuLegEd_Click();

@@ -100,30 +100,15 @@ TEST_F(SampleRiver, OpenedDuringAPausedRunTheRunEndsAsAnUninterruptedOne) {
     const auto flow = Physical::MonFlow;
     rec.clear();
 
-    main.status().chkAnnPause->click();
     const std::string baseText = basic::GenS(Production::BenthosBase);
-    bool edited = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (Main::Paused == basic::False)
-            return;
-        if (!edited) {
-            EXPECT_EQ(Main::RunInProgress, basic::True);
-            BaseProd w;
-            w.Load();
-            w.box("Text18")->SetText("2.5");
-            w.box("Text18")->SetText(baseText);
-            w.Text28->SetText("2");
-            w.Unload();
-            edited = true;
-        }
-        main.status().btPause->click(); // Continue
-    });
-    poll.start();
-    run("2");
-    poll.stop();
-    ASSERT_TRUE(edited);
+    ASSERT_TRUE(runPausedOnce("2", [&] {
+        BaseProd w;
+        w.Load();
+        w.box("Text18")->SetText("2.5");
+        w.box("Text18")->SetText(baseText);
+        w.Text28->SetText("2");
+        w.Unload();
+    }));
     EXPECT_EQ(Main::CumMonth, 24);
     for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
         EXPECT_EQ(Production::Benthos(r), benthos(r)) << r;

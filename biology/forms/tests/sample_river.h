@@ -1,5 +1,6 @@
 // The program started on the sample river for the whole model, with its messages recorded
-// and a helper that runs a number of years from the run-control panel.
+// and helpers that run a number of years from the run-control panel, also with a pause at
+// the first year end.
 #pragma once
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
@@ -8,9 +9,12 @@
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/frmStatus.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +37,30 @@ protected:
     void run(const char* years) {
         main.status().txNYears->setText(years);
         main.status().BtStart->click();
+    }
+    // A run of `years` that pauses at its first year end, where `atPause` runs (inside the
+    // run, as a window opened from the menu would), then goes on to its end. True when
+    // `atPause` ran.
+    bool runPausedOnce(const char* years, const std::function<void()>& atPause) {
+        main.status().chkAnnPause->setChecked(true);
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (Main::Paused == basic::False)
+                return;
+            if (!ran) {
+                EXPECT_EQ(Main::RunInProgress, basic::True);
+                atPause();
+                ran = true;
+            }
+            main.status().btPause->click(); // Continue
+        });
+        poll.start();
+        run(years);
+        poll.stop();
+        main.status().chkAnnPause->setChecked(false);
+        return ran;
     }
     ui::MessageRecorder rec{&kqt::installQtHost()};
     ui::Host* previous_ = nullptr;
