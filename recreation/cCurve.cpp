@@ -185,10 +185,9 @@ void cCurve::mouseMove(int, double x, double y) {
     // Outside the bars the pointer draws and stores nothing.
     if (CurSelBar < 1 || CurSelBar > slotCount())
         return;
-    drawBar(CurSelBar, std::max(v, 0.0f), false);
-    drawLabels();
-    drawGrid();
     values_(CurSelBar) = std::clamp(v, 0.0f, yAxis_);
+    // The whole curve is drawn afresh: texts printed again over themselves would thicken.
+    Draw();
     // The bar is passed as the curve's own, so a handler may move the selection.
     if (CurSelBar <= slotCount() - 1 && DataHasChanged)
         DataHasChanged(CurSelBar);

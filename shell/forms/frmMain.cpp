@@ -34,6 +34,7 @@
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
 #include "recreation/forms/frmTroutFishing.h"
+#include "recreation/forms/frmRafting.h"
 #include "shell/cFormLayout.h"
 #include "shell/forms/frmDump.h"
 #include "shell/forms/frmSplash.h"
@@ -213,7 +214,7 @@ void frmMain::buildMenus() {
     item(animal, "trophlink", "Trophic linkages", live, [this] { trophlink_Click(); });
     QMenu* rec = submenu(par, "mnuRecreation", "Recreation");
     item(rec, "mnuTrout", "Trout Angling", live, [this] { mnuTrout_Click(); });
-    item(rec, "mnuRaft", "Rafting", later);
+    item(rec, "mnuRaft", "Rafting", live, [this] { mnuRaft_Click(); });
     QMenu* cultural = submenu(par, "mnuCultural", "Cultural");
     cultural->menuAction()->setEnabled(false);
 
@@ -341,8 +342,11 @@ void frmMain::mnuLoadRec_Click() {
     if (!loaded)
         return;
     Main::RecParFile = chosen;
-    // The rafting set-up and the campsites of the month last stepped follow the new file.
+    // The rafting set-up and the campsites of the month last stepped follow the new file, and
+    // so does an open rafting window (else its Apply would write the old trips over the new).
     Rec::InitRafting();
+    if (rafting_)
+        rafting_->Refill();
     Rec::MonthStep(Rec::RecMonth);
 }
 void frmMain::mnuSaveRec_Click() {
@@ -409,6 +413,18 @@ void frmMain::MnuPopharv_Click() {
 void frmMain::mnupophatch_Click() {
     HatchMan hatchery;
     Util::ShowForm(hatchery, *this);
+}
+// One rafting window, left open beside the others while a run goes on; closing it destroys
+// it, and the month step then no longer draws its charts.
+void frmMain::mnuRaft_Click() {
+    if (!rafting_) {
+        rafting_ = new frmRafting(this);
+        connect(rafting_, &kqt::Form::formUnloaded, rafting_, &QObject::deleteLater);
+    }
+    Util::ShowForm(*rafting_, *this, 1);
+}
+frmRafting* frmMain::raftingWindow() const {
+    return rafting_;
 }
 void frmMain::mnuMapsRedraw_Click() {
     VectorMap::RedrawMaps();

@@ -25,6 +25,7 @@ class frmSedProfile;
 class frmSetGraphics;
 class frmSplash;
 class frmStatus;
+class frmRafting;
 
 class frmMain : public kqt::Form, public Main::MenuView {
     Q_OBJECT
@@ -71,6 +72,8 @@ public:
     // Policies menu, animal populations
     void MnuPopharv_Click();
     void mnupophatch_Click();
+    // Parameters menu, recreation: the rafting window, modeless
+    void mnuRaft_Click();
     // Options menu (popped up over a map)
     void mnuMapsRedraw_Click();
     void mnuMapsLegEd_Click();
@@ -84,6 +87,8 @@ public:
     QMdiArea* mdiArea() const { return mdi_; }
     // The "Set Graphics" window once the View menu has opened it.
     frmSetGraphics* setGraphicsWindow() const { return setGraphics_.get(); }
+    // The rafting window while it is open (closing it destroys it).
+    frmRafting* raftingWindow() const;
     frmStatus& status() { return *status_; }
     frmSplash& splash() { return *splash_; }
     // The display windows 1 graphs, 2 maps, 3 downstream profiles, 4 reach-by-depth
@@ -134,6 +139,7 @@ private:
     std::unique_ptr<frmSedProfile> sedProfile_;
     std::unique_ptr<frmSed> sed_;
     std::unique_ptr<frmSetGraphics> setGraphics_;
+    QPointer<frmRafting> rafting_;
     std::array<kqt::Form*, 5> displays_{};
     std::unique_ptr<WidgetArea> area_;
     std::unique_ptr<cFormLayout> layout_;
