@@ -1,5 +1,7 @@
 #include "biology/forms/FparEdit.h"
 
+#include "biology/forms/population_boxes.h"
+
 #include "biology/Popsubs.h"
 #include "biology/population_edit.h"
 #include "biology/population_policy_edit.h"
@@ -8,7 +10,6 @@
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
 
-#include <QPalette>
 
 namespace {
 
@@ -109,11 +110,7 @@ double widthOf(int column) {
     };
     return left(column + 1) - left(column);
 }
-void tint(QWidget* w, ui::Color c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, QColor(ui::RedOf(c), ui::GreenOf(c), ui::BlueOf(c)));
-    w->setPalette(pal);
-}
+using PopBoxes::Tint;
 } // namespace
 
 FparEdit::FparEdit(QWidget* parent) : kqt::Form(parent) {
@@ -152,7 +149,7 @@ void FparEdit::makeBox(int c, int row) {
         if (*col.tip)
             box->setToolTip(col.tip);
         if (col.group >= 1)
-            tint(box, Groups[col.group].color);
+            Tint(box, Groups[col.group].color);
     }
     const std::array<void (FparEdit::*)(int), 17> handlers = {
         &FparEdit::fname_Change,    &FparEdit::biomass_Change, &FparEdit::alpha_Change,
@@ -276,22 +273,13 @@ void FparEdit::htype_Change(int index) {
 // them the box shows red until it is left.
 void FparEdit::wholeChange(int c, int index) {
     const Column& col = columns()[c];
-    kqt::TextBox* box = (this->*col.boxes)[index];
-    if (index == 0)
-        return;
-    basic::Integer v = 0;
-    const bool ok = Popsubs::WholeFromText(col.limits, box->Text(), v);
-    tint(box, ok ? ui::RGB(255, 255, 255) : ui::RGB(255, 0, 0));
-    if (ok)
-        (*col.whole)(index) = v;
+    if (index != 0)
+        PopBoxes::StoreWhole(*(this->*col.boxes)[index], col.limits, (*col.whole)(index));
 }
 
 void FparEdit::wholeLeft(int c, int index) {
     const Column& col = columns()[c];
-    kqt::TextBox* box = (this->*col.boxes)[index];
-    basic::Integer v = 0;
-    if (index == 0 || Popsubs::WholeFromText(col.limits, box->Text(), v))
-        return;
-    ui::MsgBox(Popsubs::WholeLimitMessage(col.limits, basic::Integer(index)), ui::vbOKOnly);
-    box->SetText(basic::GenS(float((*col.whole)(index))));
+    if (index != 0)
+        PopBoxes::LeaveWhole(*(this->*col.boxes)[index], col.limits, basic::Integer(index),
+                             (*col.whole)(index));
 }

@@ -5,6 +5,7 @@
 #include "biology/Production.h"
 #include "biology/forms/BaseProd.h"
 #include "biology/forms/FparEdit.h"
+#include "biology/forms/Fishhabe.h"
 #include "biology/forms/HatchMan.h"
 #include "biology/forms/fishing.h"
 #include "biology/forms/frmPred.h"
@@ -209,7 +210,8 @@ void frmMain::buildMenus() {
     QMenu* animal = submenu(par, "mnuAnimal", "Animal Populations");
     item(animal, "mnupopdyn", "Population dynamics parameters", live,
          [this] { mnupopdyn_Click(); });
-    item(animal, "mnupophab", "Habitat linkage relationships", later);
+    item(animal, "mnupophab", "Habitat linkage relationships", live,
+         [this] { mnupophab_Click(); });
     item(animal, "mnuTribHab", "Tributary/Backwater Habitat", live, [this] { mnuTribHab_Click(); });
     item(animal, "trophlink", "Trophic linkages", live, [this] { trophlink_Click(); });
     QMenu* rec = submenu(par, "mnuRecreation", "Recreation");
@@ -400,6 +402,10 @@ void frmMain::mnuCross_Click() {
 }
 void frmMain::mnupopdyn_Click() {
     FparEdit editor;
+    Util::ShowForm(editor, *this);
+}
+void frmMain::mnupophab_Click() {
+    Fishhabe editor;
     Util::ShowForm(editor, *this);
 }
 void frmMain::trophlink_Click() {

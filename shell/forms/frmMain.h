@@ -68,6 +68,7 @@ public:
     void mnuLegEd_Click();
     // Parameters menu, animal populations
     void mnupopdyn_Click();
+    void mnupophab_Click();
     void trophlink_Click();
     // Policies menu, animal populations
     void MnuPopharv_Click();
