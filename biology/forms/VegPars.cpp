@@ -35,10 +35,10 @@ void foreColor(QWidget* w, ui::Color c) {
 
 // The table's columns (twips): left and width of each.
 constexpr double NameLeft = 120, NameWidth = 1560;
-constexpr double BoxLefts[6] = {1740, 2580, 3420, 4260, 4920, 5580};
-constexpr double BoxWidths[6] = {780, 780, 780, 600, 600, 780};
-constexpr double MortLeft = 6480, MortWidth = 2700, MortHeight = 660;
-constexpr double CompLeft = 9360, CompStep = 1020, CompWidth = 960;
+constexpr double BoxLefts[6] = {1740, 2580, 3420, 4620, 5280, 5940};
+constexpr double BoxWidths[6] = {780, 780, 1140, 600, 600, 780};
+constexpr double MortLeft = 6840, MortWidth = 2700, MortHeight = 660;
+constexpr double CompLeft = 9720, CompStep = 1020, CompWidth = 960;
 constexpr double HeadTop = 120, HeadHeight = 600, FirstRowTop = 840, BoxHeight = 315;
 // One mortality picture's height and a gap: each row sits this far below the one above.
 constexpr double RowStep = MortHeight + 60;
@@ -76,8 +76,8 @@ VegPars::VegPars(QWidget* parent) : kqt::Form(parent) {
     pcClimax->setGeometry(tw(1860, 300, 3960, 2400));
     pcX = new kqt::PictureBox(substrateFrame);
     pcX->setGeometry(tw(1860, 2760, 3960, 375));
-    lbPresent = label(substrateFrame, "Present", tw(120, 2760, 780, 375), Qt::AlignCenter);
-    lbAbsent = label(substrateFrame, "Absent", tw(960, 2760, 780, 375), Qt::AlignCenter);
+    lbPresent = label(substrateFrame, "Present", tw(120, 2760, 840, 375), Qt::AlignCenter);
+    lbAbsent = label(substrateFrame, "Absent", tw(1000, 2760, 800, 375), Qt::AlignCenter);
     lbPresent->Click = [this] { lbPresent_Click(); };
     lbAbsent->Click = [this] { lbAbsent_Click(); };
     pcClimax->picture().MouseDown = [this](int button, int, double x, double y) {
