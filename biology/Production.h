@@ -120,5 +120,9 @@ void FloodVegetation(Integer& reach, Integer& slice, float& depth, float& share)
 float VegTolerance(Integer type, float waterIndex);
 // One year of population `population` in `reach`, fed `food`.
 void UpdateIndicatorPop(Integer population, Integer reach, float food);
+// The same year for a population of `size`, stored nowhere: "" with the new size in `next`,
+// or why the parameters give none (PopS not within 0..1, PopR / (1 / PopS - 1) not above 1,
+// PopV 0, the size plus PopA2 0, no real recruitment).
+std::string IndicatorPopUpdate(Integer population, float size, float food, float& next);
 
 } // namespace Production

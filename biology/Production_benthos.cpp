@@ -64,7 +64,7 @@ void StepBenthosDrift() {
     BenthosFeedCoef = coef;
     if (!feeding) {
         // Those months keep benthos and drift as they were.
-        RunNotice("Benthos parameters", "",
+        RunNotice(BenthosCheckKind, "",
                   "benthos parameters would imply negative feeding rate; revise them");
         return;
     }

@@ -21,31 +21,36 @@ void cannotEvaluate(Integer j, const std::string& why) {
 
 } // namespace
 
-void UpdateIndicatorPop(Integer population, Integer reach, float food) {
+std::string IndicatorPopUpdate(Integer population, float size, float food, float& next) {
     const Integer j = population;
-    const int i = reach;
     const float S = PopS(j);
     if (!(S > 0 && S < 1))
-        return cannotEvaluate(j, "PopS " + basic::GenS(S) + " does not lie strictly between 0 "
-                                                            "and 1");
+        return "PopS " + basic::GenS(S) + " does not lie strictly between 0 and 1";
     const float ratio = PopR(j) / (1 / S - 1);
     if (!(ratio > 1))
-        return cannotEvaluate(j, "PopR / (1 / PopS - 1) is " + basic::GenS(ratio) +
-                                     ", not above 1");
+        return "PopR / (1 / PopS - 1) is " + basic::GenS(ratio) + ", not above 1";
     if (PopV(j) == 0)
-        return cannotEvaluate(j, "PopV is 0");
-    const float base = IndPop(i, j) + PopA2(j);
+        return "PopV is 0";
+    const float base = size + PopA2(j);
     if (base == 0)
-        return cannotEvaluate(j, "its size plus PopA2 is 0");
+        return "its size plus PopA2 is 0";
     const float d = static_cast<float>(std::pow(double(ratio - 1), 1.0 / PopV(j)));
     const float q = food * (PopA1(j) / d) / base;
     const double qv = std::pow(double(q), double(PopV(j)));
     // A response so steep that q^PopV is infinite gives the full recruitment rate.
     float r = std::isinf(qv) ? PopR(j) : static_cast<float>(PopR(j) * qv / (qv + 1));
     if (!std::isfinite(r))
-        return cannotEvaluate(j, "its food relation gives no real recruitment (q = " +
-                                     basic::GenS(q) + ")");
-    IndPop(i, j) = (r + 1) * IndPop(i, j) * S + PopImmig(j);
+        return "its food relation gives no real recruitment (q = " + basic::GenS(q) + ")";
+    next = (r + 1) * size * S + PopImmig(j);
+    return {};
+}
+
+void UpdateIndicatorPop(Integer population, Integer reach, float food) {
+    float next = 0;
+    const std::string why = IndicatorPopUpdate(population, IndPop(reach, population), food, next);
+    if (!why.empty())
+        return cannotEvaluate(population, why);
+    IndPop(reach, population) = next;
 }
 
 void StepIndicatorPopsYear(Integer& /*year*/) {

@@ -9,6 +9,10 @@ namespace Production {
 // in the run's summary (the run messages of the driver).
 void RunNotice(const std::string& kind, const std::string& item, const std::string& text);
 
+// The kind of the benthos step's parameter check: the production editor tells it at every
+// preview, not once.
+inline constexpr char BenthosCheckKind[] = "Benthos parameters";
+
 // The years before the dam closed (before 63) when the natural-system switch is on: the dam's
 // outflow then carries the free river's temperature, detritus and drift.
 bool NaturalSystemYear();

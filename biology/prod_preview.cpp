@@ -1,11 +1,13 @@
 #include "biology/prod_preview.h"
 
 #include "biology/Production.h"
+#include "biology/Production_shared.h"
 #include "physical/Physical.h"
 #include "physical/Physical_scenario.h"
 #include "platform/basic/basic.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
+#include "shell/Main_messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +88,8 @@ std::array<std::string, 3> ProductionPreview(const std::array<ui::Picture*, 3>& 
         const TestYear year(time.year);
         basic::Integer month = static_cast<basic::Integer>(time.month);
         Production::StepAlgaeDetritus(month);
+        // The benthos check is told at every preview; the steps' other checks once.
+        Main::RunMessageAgain(Production::BenthosCheckKind);
         Production::StepBenthosDrift();
     }
     for (int k = 0; k < 3; ++k) {

@@ -27,8 +27,8 @@ bool TakeTestTime(TestTime& time, const std::string& yearText, const std::string
 bool TestMonthFlows(const TestTime& time, bool& toldNoScenario);
 
 // The algae, detritus and benthos pictures: their tops from the values before the steps,
-// then the production steps of the test month and a bar per reach. Gives the three tops as
-// their labels show them.
+// then the production steps of the test month and a bar per reach; the benthos step's check
+// of its parameters is told at every preview. Gives the three tops as their labels show them.
 std::array<std::string, 3> ProductionPreview(const std::array<ui::Picture*, 3>& pictures,
                                              const TestTime& time);
 

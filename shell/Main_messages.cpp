@@ -20,6 +20,7 @@ struct Kind {
     long repeats = 0;
     double largest = -1;
     std::string largestText;
+    bool showNext = false; // the next message is shown though its item was
 };
 
 struct Record {
@@ -36,7 +37,7 @@ Kind& kindOf(const std::string& name) {
     for (Kind& k : record().kinds)
         if (k.name == name)
             return k;
-    record().kinds.push_back(Kind{name, {}, 0, -1, {}});
+    record().kinds.push_back(Kind{name, {}, 0, -1, {}, false});
     return record().kinds.back();
 }
 
@@ -54,14 +55,25 @@ void RunMessage(const std::string& kind, const std::string& item, const std::str
         k.largest = magnitude;
         k.largestText = text;
     }
+    const bool again = k.showNext;
+    k.showNext = false;
     for (Item& i : k.items)
         if (i.name == item) {
+            if (again) {
+                ui::MsgBox(text);
+                return;
+            }
             ++i.repeats;
             ++k.repeats;
             return;
         }
     k.items.push_back(Item{item, 0});
     ui::MsgBox(text);
+}
+
+void RunMessageAgain(const std::string& kind) {
+    if (record().depth > 0)
+        kindOf(kind).showNext = true;
 }
 
 std::string RunMessageSummary() {

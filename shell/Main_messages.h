@@ -17,6 +17,11 @@ namespace Main {
 void RunMessage(const std::string& kind, const std::string& item, const std::string& text,
                 double size = 0);
 
+// The next message of `kind` is shown even when its item was shown before in this record (a
+// preview that must tell its check each time it runs); the repeats counted so far stay in
+// the summary, and the messages after that next one are counted again.
+void RunMessageAgain(const std::string& kind);
+
 // The run's message record: opened when a run starts, closed (with its summary) when it ends
 // however it ends. The driver holds one for the length of RunSimulation.
 class RunMessageScope {

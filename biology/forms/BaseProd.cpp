@@ -179,8 +179,9 @@ kqt::TextBox* BaseProd::box(const std::string& name) const {
 void BaseProd::Form_Load() {
     // Opened during a run, the previews work on the run's state: it is put back on closing.
     runGuard_ = std::make_unique<Main::PreviewGuard>();
-    // The steps' messages about their parameters show once while the editor is open, and
-    // their repeats are summed up when it closes (inside a run, in the run's summary).
+    // The steps' messages about their parameters show once while the editor is open (the
+    // benthos check at every production preview), and their repeats are summed up when it
+    // closes (inside a run, in the run's summary).
     messages_ = std::make_unique<Main::RunMessageScope>();
     toldNoScenario_ = false;
     Loaded = false;

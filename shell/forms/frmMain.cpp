@@ -10,6 +10,7 @@
 #include "biology/forms/fishing.h"
 #include "biology/forms/frmPred.h"
 #include "biology/forms/VegPars.h"
+#include "biology/forms/ReachPop.h"
 #include "display/forms/ProfShow.h"
 #include "display/forms/frmGraphs.h"
 #include "display/forms/frmLegEd.h"
@@ -206,7 +207,7 @@ void frmMain::buildMenus() {
     item(par, "mnuSed", "Sediment Budget", live, [this] { mnuSed_Click(); });
     item(par, "mnubaseprod", "Aquatic Production", live, [this] { mnubaseprod_Click(); });
     item(par, "mnuVegetation", "Riparian Vegetation", live, [this] { mnuVegetation_Click(); });
-    item(par, "mnuReachPop", "Reach Populations", later);
+    item(par, "mnuReachPop", "Reach Populations", live, [this] { mnuReachPop_Click(); });
     QMenu* animal = submenu(par, "mnuAnimal", "Animal Populations");
     item(animal, "mnupopdyn", "Population dynamics parameters", live,
          [this] { mnupopdyn_Click(); });
@@ -395,6 +396,10 @@ void frmMain::mnubaseprod_Click() {
 void frmMain::mnuVegetation_Click() {
     VegPars vegetation;
     Util::ShowForm(vegetation, *this);
+}
+void frmMain::mnuReachPop_Click() {
+    ReachPop populations;
+    Util::ShowForm(populations, *this);
 }
 void frmMain::mnuCross_Click() {
     frmXSections sections;

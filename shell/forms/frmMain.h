@@ -63,6 +63,7 @@ public:
     void mnuSed_Click();
     void mnubaseprod_Click();
     void mnuVegetation_Click();
+    void mnuReachPop_Click();
     void mnuCross_Click();
     void mnuSelGraphics_Click();
     void mnuLegEd_Click();

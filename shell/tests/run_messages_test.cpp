@@ -47,6 +47,37 @@ TEST(RunMessages, FirstOfEachItemShownRepeatsCountedLargestQuoted) {
     EXPECT_EQ(messages->messages().size(), 3u);
 }
 
+// A kind told again shows its next message once more; the other kinds, and that kind's later
+// messages, are still counted, and the summary keeps every repeat counted.
+TEST(RunMessages, AKindToldAgainShowsItsNextMessageOnlyAndKeepsItsCounts) {
+    ui::ScopedRecorder messages;
+    {
+        const Main::RunMessageScope run;
+        Main::RunMessageAgain("Benthos"); // before any message of it: the first shows anyway
+        Main::RunMessage("Benthos", "", "benthos 1");
+        Main::RunMessage("Light", "BaseLightExt", "light 1");
+        Main::RunMessage("Benthos", "", "benthos 2"); // counted
+        Main::RunMessageAgain("Benthos");
+        Main::RunMessage("Light", "BaseLightExt", "light 2"); // another kind: still counted
+        Main::RunMessage("Benthos", "", "benthos 3");        // shown again
+        Main::RunMessage("Benthos", "", "benthos 4");        // counted again
+        std::vector<std::string> shown;
+        for (const auto& m : messages->messages())
+            shown.push_back(m.text);
+        EXPECT_THAT(shown, testing::ElementsAre("benthos 1", "light 1", "benthos 3"));
+    }
+    ASSERT_EQ(messages->messages().size(), 4u);
+    EXPECT_THAT(messages->lastText(), HasSubstr("Benthos: 2 more messages ( 2 times)"));
+    EXPECT_THAT(messages->lastText(), HasSubstr("Light: 1 more message (BaseLightExt 1 time)"));
+
+    // Outside a run every message shows, and telling a kind again changes nothing.
+    messages->clear();
+    Main::RunMessageAgain("Benthos");
+    Main::RunMessage("Benthos", "", "outside");
+    Main::RunMessage("Benthos", "", "outside");
+    EXPECT_EQ(messages->messages().size(), 2u);
+}
+
 // The sample river with its sand shares broken on purpose (they sum to 0.3, so sand is lost
 // in every reach every month): each reach's imbalance is shown once, then one summary.
 TEST(RunMessages, BrokenSandBudgetShowsOneMessagePerReachThenASummary) {

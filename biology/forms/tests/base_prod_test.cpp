@@ -75,6 +75,39 @@ TEST_F(SampleRiver, BoxesStoreUnderTheirGuards) {
     EXPECT_FLOAT_EQ(Production::DetritusSink, 1e-6f);
 }
 
+// The benthos check is told at every production preview; the other steps' checks once per
+// opening, their repeats summed up when the editor closes.
+TEST_F(SampleRiver, TheBenthosCheckShowsAtEveryPreviewOtherChecksOncePerOpening) {
+    const auto count = [&](const char* part) {
+        long n = 0;
+        for (const auto& m : rec.messages())
+            n += m.text.find(part) != std::string::npos;
+        return n;
+    };
+    const char* const benthos = "benthos parameters would imply negative feeding rate";
+    const char* const light = "light extinction of reach";
+    for (int opening = 1; opening <= 2; ++opening) {
+        rec.clear();
+        BaseProd w;
+        w.Load();
+        ASSERT_TRUE(rec.messages().empty()) << rec.lastText();
+        w.box("Text4")->SetText("-0.6"); // a negative labile share: no feeding rate
+        EXPECT_EQ(count(benthos), 1);
+        w.box("Text11")->SetText("-2"); // and light that grows with depth
+        w.box("Text11")->SetText("-3");
+        w.Text28->SetText("7");         // a new test month: flows and a production preview
+        EXPECT_EQ(count(benthos), 4) << opening;
+        EXPECT_EQ(count(light), 1) << opening;
+        w.box("Text4")->SetText(".6");
+        w.box("Text11")->SetText(".12");
+        const long shown = long(rec.messages().size());
+        w.Unload();
+        ASSERT_EQ(long(rec.messages().size()), shown + 1);
+        EXPECT_NE(rec.lastText().find("Light extinction: "), std::string::npos);
+        EXPECT_EQ(rec.lastText().find("Benthos parameters"), std::string::npos);
+    }
+}
+
 TEST_F(SampleRiver, TestTimeOutsideItsRangeRunsNothing) {
     BaseProd w;
     w.Load();

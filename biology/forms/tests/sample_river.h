@@ -25,7 +25,9 @@ protected:
         Main::PauseAtYearEnd = basic::False;
         basic::SetAppDir(KESTRAVA_APP_DIR);
         previous_ = ui::installHost(&rec);
-        QTimer::singleShot(50, [&] { main.splash().cmdWhole->click(); });
+        // Once a test has chosen, later start-ups ask no more; the click then goes with the
+        // window that was to take it.
+        QTimer::singleShot(50, &main, [&] { main.splash().cmdWhole->click(); });
         main.Show(false);
         ASSERT_TRUE(main.startupCompleted()) << rec.lastText();
         rec.clear();
