@@ -88,10 +88,12 @@ ReachPop::ReachPop(QWidget* parent) : kqt::Form(parent) {
     label(body_, "proportions of food types available to this spp:",
           tw(120, FoodCaptionTop - 300, 5880, 285));
 
-    label(body_, "recruit/max recruit rate (modify variance at left)", tw(6240, 0, 4080, 285),
-          Qt::AlignCenter);
+    // Two lines: the caption is longer than the picture is wide.
+    label(body_, "recruit/max recruit rate (modify variance at left)", tw(6240, 0, 4080, 480),
+          Qt::AlignCenter)
+        ->setWordWrap(true);
     vshow = new kqt::PictureBox(body_);
-    vshow->setGeometry(tw(6240, 300, 4080, 2400));
+    vshow->setGeometry(tw(6240, 480, 4080, 2220));
     label(body_, "available food density", tw(6240, 2730, 4080, 285), Qt::AlignCenter);
 
     label(body_, "50 year test food pattern", tw(120, 3420, 5880, 285));
