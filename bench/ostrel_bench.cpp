@@ -110,14 +110,9 @@ int main(int argc, char** argv) {
     Main::PhysicalOnly = whole ? basic::False : basic::True;
     Main::SplashChoiceMade = basic::True;
 
-    const auto t0 = std::chrono::steady_clock::now();
-    if (!Main::Initialize()) {
-        for (const auto& m : messages->messages())
-            std::printf("start-up message: %s\n", m.text.c_str());
-        std::printf("start-up failed\n");
+    const double startup = bench::timedStartUp(*messages);
+    if (startup < 0)
         return 1;
-    }
-    const double startup = seconds(t0);
     const std::size_t startupMessages = messages->messages().size();
 
     Main::HeadlessPanel().startYear = " 48";

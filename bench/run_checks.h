@@ -5,6 +5,7 @@
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "physical/Sediment_capacity.h"
+#include "platform/ui/ui_host.h"
 #include "shell/Main.h"
 
 #include <time.h>
@@ -27,6 +28,19 @@ inline double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Starts the model from the sample data set as the program does and returns how long it took;
+// when start-up refuses, prints what it said and returns a negative time.
+inline double timedStartUp(ui::MessageRecorder& messages) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!Main::Initialize()) {
+        for (const auto& m : messages.messages())
+            std::printf("start-up message: %s\n", m.text.c_str());
+        std::printf("start-up failed\n");
+        return -1;
+    }
+    return seconds(t0);
 }
 
 inline double median(std::vector<double> v) {
