@@ -4,13 +4,30 @@
 #include "platform/basic/basic_files.h"
 #include "platform/ui/ui_host.h"
 
+#include <algorithm>
+
 namespace Util {
 
 namespace {
 
+// The top-left corner that puts the form in the middle of the parent, moved as little as needed
+// to keep the whole form on the parent's screen: a form wider or higher than the screen starts
+// at its left or top edge, so that its title bar and first controls stay within reach.
+ui::Rect centredOver(const ui::Window& form, const ui::Window& parent) {
+    ui::Rect r = form.Bounds();
+    r.left = parent.Left() + parent.Width() / 2 - r.width / 2;
+    r.top = parent.Top() + parent.Height() / 2 - r.height / 2;
+    if (const std::optional<ui::Rect> room = ui::host().availableScreenArea(form, parent)) {
+        r.left = std::max(room->left, std::min(r.left, room->left + room->width - r.width));
+        r.top = std::max(room->top, std::min(r.top, room->top + room->height - r.height));
+    }
+    return r;
+}
+
 void centreOver(ui::Window& form, const ui::Window& parent) {
-    form.SetTop(parent.Top() + parent.Height() / 2 - form.Height() / 2);
-    form.SetLeft(parent.Left() + parent.Width() / 2 - form.Width() / 2);
+    const ui::Rect r = centredOver(form, parent);
+    form.SetTop(r.top);
+    form.SetLeft(r.left);
 }
 
 void showCentred(ui::Window& form, ui::Window& parent, bool modal) {
@@ -43,8 +60,9 @@ void ShowFormOnTop(ui::Window& form) {
     double x = form.Left(), y = form.Top();
     // With no main window yet the form stays where it stands.
     if (const ui::Window* main = ui::MainWindow()) {
-        x = main->Left() + main->Width() / 2 - form.Width() / 2;
-        y = main->Top() + main->Height() / 2 - form.Height() / 2;
+        const ui::Rect r = centredOver(form, *main);
+        x = r.left;
+        y = r.top;
     }
     form.ShowOnTop(basic::CLng(x / ui::TwipsPerPixel()), basic::CLng(y / ui::TwipsPerPixel()));
 }

@@ -1,5 +1,8 @@
 #include "platform/qt/qt_host.h"
 
+#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_form.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +12,7 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 #include <chrono>
 #include <thread>
@@ -141,6 +145,31 @@ void QtHost::setHourglass(bool on) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+std::optional<ui::Rect> QtHost::availableScreenArea(const ui::Window& window,
+                                                    const ui::Window& parent) {
+    const auto* form = dynamic_cast<const Form*>(&window);
+    const QWidget* own = form ? form->frame() : nullptr;
+    if (!own || !own->isWindow())
+        return std::nullopt;
+    const auto* over = dynamic_cast<const Form*>(&parent);
+    const QWidget* at = over ? over->frame() : nullptr;
+    const QScreen* screen =
+        at ? QGuiApplication::screenAt(at->mapToGlobal(at->rect().center())) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    QRect room = screen->availableGeometry();
+    // A window not shown yet has no frame: it will get one as wide as the parent's (a shown
+    // window of the same window manager).
+    if (own->frameGeometry() == own->geometry() && at && at->isWindow()) {
+        const QRect outer = at->frameGeometry(), inner = at->geometry();
+        room.setWidth(std::max(0, room.width() - (outer.width() - inner.width())));
+        room.setHeight(std::max(0, room.height() - (outer.height() - inner.height())));
+    }
+    return toTwips(room);
 }
 
 void raiseEvent(const std::function<void()>& handler, bool byUser) {

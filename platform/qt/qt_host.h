@@ -20,6 +20,8 @@ public:
     void doEvents() override;
     void sleepMs(int ms) override;
     void setHourglass(bool on) override;
+    std::optional<ui::Rect> availableScreenArea(const ui::Window& window,
+                                                const ui::Window& parent) override;
 
     // The one file dialog of the main window: it keeps its folder and last name between uses.
     QFileDialog& dialog();

@@ -96,6 +96,12 @@ void MessageRecorder::setHourglass(bool on) {
         fallback_->setHourglass(on);
 }
 
+std::optional<Rect> MessageRecorder::availableScreenArea(const Window& window, const Window& parent) {
+    if (fallback_)
+        return fallback_->availableScreenArea(window, parent);
+    return std::nullopt;
+}
+
 void MessageRecorder::clear() {
     answers_.clear();
     files_.clear();

@@ -2,8 +2,11 @@
 // and the mouse pointer. The Qt layer installs its host; with none installed, messages go to a
 // recorder that tests read, so every model step runs headless.
 #pragma once
+#include "platform/ui/ui_control.h"
+
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,14 @@ public:
     virtual void doEvents() = 0;
     virtual void sleepMs(int ms) = 0;
     virtual void setHourglass(bool on) = 0;
+    // The room, in twips, that `window` may take on the screen `parent` stands on (the screen's
+    // area less task bars), made smaller by the frame the window will get on showing where its
+    // size does not count that frame yet. None where there is no screen (headless) or the
+    // window does not stand on the desktop by itself (one inside the main window's area).
+    virtual std::optional<Rect> availableScreenArea(const Window& window, const Window& parent) {
+        (void)window, (void)parent;
+        return std::nullopt;
+    }
 };
 
 // The host in force: the installed one, else the headless recorder (Messages()).
@@ -94,6 +105,7 @@ public:
     void doEvents() override;
     void sleepMs(int ms) override;
     void setHourglass(bool on) override;
+    std::optional<Rect> availableScreenArea(const Window& window, const Window& parent) override;
 
     // Answers for the next boxes, in order; a box with none scripted gets its Enter answer.
     void answer(int button) { answers_.push_back(button); }

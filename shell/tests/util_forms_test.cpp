@@ -63,6 +63,76 @@ TEST(UtilForms, ShowFormOnTopCentresOverTheMainWindowInPixels) {
     EXPECT_DOUBLE_EQ(tool.Width(), 3000);
 }
 
+namespace {
+
+// A window system whose screen offers a fixed room: 1280 x 800 pixels less a 30-pixel bar at
+// the top, in twips.
+struct SmallScreen : ui::MessageRecorder {
+    ui::Rect room{0, 30 * 15, 1280 * 15, 770 * 15};
+    const ui::Window* askedFor = nullptr;
+    const ui::Window* askedOver = nullptr;
+    std::optional<ui::Rect> availableScreenArea(const ui::Window& w, const ui::Window& p) override {
+        askedFor = &w;
+        askedOver = &p;
+        return room;
+    }
+};
+
+// Installs the small screen for one test.
+struct OnSmallScreen {
+    SmallScreen screen;
+    ui::Host* previous = ui::installHost(&screen);
+    ~OnSmallScreen() { ui::installHost(previous); }
+};
+
+} // namespace
+
+// Centred over the main window as far as the screen allows: a form wider than the main window
+// that would hang off the screen's edge is moved back onto it; one larger than the screen
+// starts at the room's top-left corner, so that its title bar stays within reach.
+TEST(UtilForms, ShowFormKeepsTheCentredFormInsideTheScreen) {
+    struct Case {
+        const char* what;
+        ui::Rect main;   // pixels
+        double w, h;     // the form's size, pixels
+        double left, top; // where it must stand, pixels
+    };
+    const Case cases[] = {
+        {"fits: centred", {100, 100, 1000, 600}, 400, 300, 400, 250},
+        {"wider than the main window at the left edge", {0, 30, 1024, 700}, 1200, 500, 0, 130},
+        {"off the right and bottom edges", {700, 400, 500, 380}, 900, 600, 380, 200},
+        {"off the top edge", {200, 0, 800, 200}, 400, 500, 400, 30},
+        {"larger than the screen", {0, 30, 1280, 770}, 1400, 900, 0, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnSmallScreen on;
+        ui::Window main, form;
+        main.Move(c.main.left * 15, c.main.top * 15, c.main.width * 15, c.main.height * 15);
+        form.Move(0, 0, c.w * 15, c.h * 15);
+        Util::ShowForm(form, main);
+        EXPECT_EQ(on.screen.askedFor, &form);
+        EXPECT_EQ(on.screen.askedOver, &main);
+        EXPECT_DOUBLE_EQ(form.Left(), c.left * 15);
+        EXPECT_DOUBLE_EQ(form.Top(), c.top * 15);
+        EXPECT_DOUBLE_EQ(form.Width(), c.w * 15); // placed, never resized
+        EXPECT_EQ(form.shownModal, 1);
+    }
+}
+
+TEST(UtilForms, ShowFormOnTopKeepsTheFormInsideTheScreen) {
+    OnSmallScreen on;
+    ui::Window main, tool;
+    main.Move(900 * 15, 500 * 15, 600 * 15, 400 * 15); // partly beyond the screen's right edge
+    tool.Move(0, 0, 300 * 15, 200 * 15);
+    ui::SetMainWindow(&main);
+    Util::ShowFormOnTop(tool);
+    ui::SetMainWindow(nullptr);
+    EXPECT_TRUE(tool.onTop);
+    EXPECT_DOUBLE_EQ(tool.Left(), 980 * 15);
+    EXPECT_DOUBLE_EQ(tool.Top(), 600 * 15);
+}
+
 TEST(UtilForms, FileDialogsOfferTheExtensionAndReturnEmptyOnCancel) {
     ui::ScopedRecorder rec;
     EXPECT_EQ(Util::OpenFileDialog("Load Physical Parameters", "phy"), "");

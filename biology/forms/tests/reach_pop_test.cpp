@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <cmath>
 #include <limits>
@@ -381,11 +382,19 @@ TEST_F(SampleRiver, ReachPopulationsOpenModalCentredAndTestEveryPopulationQuietl
         auto* w = qobject_cast<ReachPop*>(QApplication::activeModalWidget());
         ASSERT_NE(w, nullptr);
         seen = true;
-        const QPoint centre = w->frameGeometry().center(),
-                     mainCentre = main.frameGeometry().center();
-        // Give or take the few pixels of the window frame that comes with showing.
-        EXPECT_LE(std::abs(centre.x() - mainCentre.x()), 4) << centre.x();
-        EXPECT_LE(std::abs(centre.y() - mainCentre.y()), 4) << centre.y();
+        // Centred over the main window (give or take the few pixels of the frame that comes
+        // with showing) as far as the screen allows: over a main window larger than the
+        // screen it is moved back just inside the screen's edge.
+        const QRect f = w->frameGeometry(), room = w->screen()->availableGeometry();
+        const QPoint centre = f.center(), mainCentre = main.frameGeometry().center();
+        EXPECT_TRUE(room.contains(f)) << f.x() << "," << f.y() << " " << f.width() << "x"
+                                      << f.height();
+        EXPECT_TRUE(std::abs(centre.x() - mainCentre.x()) <= 4 || f.left() == room.left() ||
+                    f.right() == room.right())
+            << centre.x();
+        EXPECT_TRUE(std::abs(centre.y() - mainCentre.y()) <= 4 || f.top() == room.top() ||
+                    f.bottom() == room.bottom())
+            << centre.y();
         ASSERT_GE(w->Option1.size(), 3u);
         for (std::size_t i = 1; i < w->Option1.size(); ++i) {
             w->Option1[i]->click();

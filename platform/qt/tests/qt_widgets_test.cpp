@@ -1,4 +1,5 @@
 // The Qt picture box, chart widget, form base and host, driven offscreen.
+#include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_chart.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form.h"
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
@@ -227,6 +229,34 @@ TEST(FormQt, ChildWindowsStandInTheMainWindowAreaInTwips) {
     EXPECT_EQ(child.subWindow()->windowTitle(), "Graphs");
     EXPECT_DOUBLE_EQ(child.Left(), 1500);
     EXPECT_LT(child.ScaleWidth(), child.Width()); // the inner area leaves out the frame
+}
+
+// The room a window may take is the available area of its parent's screen, in twips, less the
+// frame a window not shown yet will get (the parent's); a window inside the main window's area
+// has none, and model code leaves it where it is placed.
+TEST(HostQt, ScreenAreaIsTheParentsScreenLessTheFrameStillToCome) {
+    kqt::QtHost host;
+    QMdiArea area;
+    kqt::Form main, editor, child;
+    main.Move(0, 0, 6000, 4500);
+    main.show();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect avail = screen->availableGeometry();
+    const QSize frame = main.frameGeometry().size() - main.geometry().size();
+    const std::optional<ui::Rect> room = host.availableScreenArea(editor, main);
+    ASSERT_TRUE(room.has_value());
+    EXPECT_EQ(kqt::toPx(*room), QRect(avail.topLeft(), avail.size() - frame));
+    // Shown once, its size counts its own frame.
+    editor.Move(0, 0, 3000, 1500);
+    editor.Show(false);
+    EXPECT_EQ(kqt::toPx(*host.availableScreenArea(editor, main)), avail);
+    child.setMdiArea(&area);
+    EXPECT_FALSE(host.availableScreenArea(child, main).has_value());
+    // A recorder asks the host it stands in for; headless, there is no screen.
+    ui::MessageRecorder overQt(&host), headless;
+    EXPECT_EQ(overQt.availableScreenArea(editor, main), host.availableScreenArea(editor, main));
+    EXPECT_FALSE(headless.availableScreenArea(editor, main).has_value());
 }
 
 TEST(HostQt, MessageBoxAnswersWithTheButtonPressedAndTheProgramTitle) {
