@@ -1,10 +1,12 @@
 // A 10-year physical-only run of the sample river with the four display windows drawing
 // (offscreen, through the run-control panel's Start), beside the same run headless in the
-// same process; prints both medians and their ratio.
+// same process; prints both medians and their ratio. With "steps" as third argument it also
+// prints where the drawn runs' time goes, step by step.
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
 #include "bench/run_checks.h"
 #include "shell/Main.h"
+#include "shell/Main_trace.h"
 #include "shell/Main_windows.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmSplash.h"
@@ -19,6 +21,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,6 +69,11 @@ int main(int argc, char** argv) {
     ui::Host* previous = ui::installHost(&rec);
     Main::SplashChoiceMade = basic::False;
     std::vector<double> shown;
+    // Time from one step's start to the next one's, summed by step name.
+    static std::map<std::string, double> byStep;
+    static std::string current;
+    static auto since = std::chrono::steady_clock::now();
+    const bool steps = argc > 3 && std::strcmp(argv[3], "steps") == 0;
     {
         frmMain w;
         QTimer::singleShot(50, [&] { w.splash().cmdRunPhys->click(); });
@@ -75,13 +85,29 @@ int main(int argc, char** argv) {
         w.resize(1400, 1000);
         QApplication::processEvents();
         w.status().txNYears->setText(QString::number(years));
+        if (steps)
+            Main::SetStepObserver([](const std::string& name) {
+                const auto now = std::chrono::steady_clock::now();
+                if (!current.empty())
+                    byStep[current] += std::chrono::duration<double>(now - since).count();
+                current = name;
+                since = now;
+                return false;
+            });
         for (int k = 0; k < repeats; ++k) {
             const auto t = std::chrono::steady_clock::now();
             w.status().BtStart->click();
+            if (steps)
+                Main::StepLeftOut("(the last drawing reaches the screen)");
             QApplication::processEvents(); // the run's last drawing reaches the screen
+            if (steps)
+                Main::StepLeftOut("(between runs)");
             shown.push_back(seconds(t));
         }
     }
+    Main::SetStepObserver(nullptr);
+    for (const auto& [name, total] : byStep)
+        std::printf("  %-36s %8.3f ms a run\n", name.c_str(), 1000 * total / repeats);
     ui::installHost(previous);
     for (const auto& m : rec.messages())
         std::printf("message: %s\n", m.text.c_str());

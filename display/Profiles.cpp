@@ -88,12 +88,13 @@ ui::Chart& chartOf(int slot) {
     if (!c) {
         c = std::make_unique<ui::Chart>();
         c->Index = slot;
+        c->Settle = [slot] { Profile(slot); };
     }
     return *c;
 }
 
 // Draws the profile of graph g at month slot t over the reaches' point counts; a month step's
-// drawing (`deferred`) waits while no window shows the chart.
+// drawing (`deferred`) waits until the chart is looked at: a window's repaint or Profile.
 void fill(int slot, Integer g, Integer t, bool deferred, const std::vector<int>& counts) {
     ui::Chart& ch = chartOf(slot);
     Drawing d;
@@ -113,7 +114,7 @@ void fill(int slot, Integer g, Integer t, bool deferred, const std::vector<int>&
     }
     d.atScale = Main::YMax(2, slot) != 0;
     auto& later = pending()[slot - 1];
-    if (!deferred || ch.Shown()) {
+    if (!deferred) {
         later.reset();
         d.layOut(ch);
         return;
@@ -125,6 +126,8 @@ void fill(int slot, Integer g, Integer t, bool deferred, const std::vector<int>&
         d.laterMax = later->atScale ? later->laterMax : later->max;
     }
     later = std::move(d);
+    // A shown profile is laid out when its window next repaints.
+    ch.DrawingWaits();
 }
 
 } // namespace

@@ -120,9 +120,33 @@ void transformObjects(const basic::Array<MapObject>& world, basic::Array<MapObje
 
 std::vector<ui::PointPx> pixels(const basic::Array<MapPoint>& pts, int from, int to) {
     std::vector<ui::PointPx> out;
+    out.reserve(std::size_t(std::max(0, to - from + 1)));
     for (int k = from; k <= to; ++k)
         out.push_back({int(pts(k).X), int(pts(k).Y)});
     return out;
+}
+
+// The river's screen points change only with the view: each month's redraw of every map takes
+// a reach's pixels from here instead of converting them again.
+long screenGeneration = 0;
+
+const std::vector<ui::PointPx>& reachPixels(int r, int from, int to) {
+    struct Cached {
+        long generation = -1;
+        int from = 0, to = 0;
+        std::vector<ui::PointPx> pts;
+    };
+    static std::vector<Cached> cache;
+    if (r >= int(cache.size()))
+        cache.resize(std::size_t(r) + 1);
+    Cached& c = cache[std::size_t(r)];
+    if (c.generation != screenGeneration || c.from != from || c.to != to) {
+        c.pts = pixels(RiverPtsScreen, from, to);
+        c.generation = screenGeneration;
+        c.from = from;
+        c.to = to;
+    }
+    return c.pts;
 }
 
 // A value of the store, or 0 where the store has no such slot (a month slot 0, a graph the
@@ -198,6 +222,7 @@ void LoadRiverLine(const std::string& mifPath) {
     RiverPtsWorld.Erase();
     RiverPtsScreen.Erase();
     RiverPointInfo.Erase();
+    ++screenGeneration;
     std::string mid = mifPath.size() >= 3 ? Util::CutExtension(mifPath) + "mid" : mifPath;
     if (!Util::FileExists(mifPath, std::string("Failed to find file Loading Map Data ")) ||
         !Util::FileExists(mid, std::string("Failed to find file Loading Map Data ")))
@@ -424,6 +449,7 @@ void ComputeViewTransform(ui::Picture& pic) {
     int n = RiverPointCount();
     for (int i = 1; i <= n; ++i)
         RiverPtsScreen(i) = toScreen(RiverPtsWorld(i), sx, sy);
+    ++screenGeneration;
     transformObjects(TribsWorld, TribsScreen, sx, sy);
     transformObjects(LakesWorld, LakesScreen, sx, sy);
 }
@@ -521,7 +547,7 @@ void DrawMap(ui::Picture& pic, Integer graph, Integer series, Integer slot, Inte
             if (t >= 1)
                 SetReachColor(pic, Main::MapSel(slot),
                               storedValue(Main::RunSlot, graph, series, Integer(r), t));
-            pic.PolylinePx(pixels(RiverPtsScreen, from, to));
+            pic.PolylinePx(reachPixels(r, from, to));
         }
     }
     pic.Refresh();
@@ -540,7 +566,7 @@ void UpdateMaps(Integer&, Integer&) {
         if (due)
             DrawMap(Maps(i), g, Main::LegSet(Main::MapSel(i)), Integer(i), Main::CumMonth);
     }
-    ui::DoEvents();
+    ui::DoEventsPaced();
 }
 
 void RedrawMaps() {

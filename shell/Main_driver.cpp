@@ -189,7 +189,7 @@ void RunSimulation() {
                 Step("VectorMap.UpdateMaps", [&] { VectorMap::UpdateMaps(y, m); });
                 Step("Profiles.UpdateProfiles", [&] { Profiles::UpdateProfiles(y, m); });
             }
-            Step("DoEvents", [] { ui::DoEvents(); });
+            Step("DoEvents", [] { ui::DoEventsPaced(); });
         }
 
         // The year end: the annual values are stored and drawn in December's slot.

@@ -62,6 +62,8 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent), binding_(this) {
         }
     };
     setMinimumSize(40, 30);
+    // The chart fills its whole area: what lies under it is never painted for it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     attach(&own_);
 }
 
@@ -169,6 +171,7 @@ std::vector<QRect> ChartWidget::xLabelBoxes(const QRect& area) const {
 }
 
 void ChartWidget::render(QPainter& p, const QRect& area) const {
+    chart_->settle();
     const ui::Chart& c = *chart_;
     p.save();
     p.setFont(font());

@@ -130,7 +130,19 @@ std::string QtHost::fileDialog(const ui::FileDialogRequest& req) {
     return ss(QDir::fromNativeSeparators(chosen));
 }
 
-void QtHost::doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+namespace {
+std::chrono::steady_clock::time_point lastEvents;
+}
+
+void QtHost::doEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastEvents = std::chrono::steady_clock::now();
+}
+
+void QtHost::doEventsPaced() {
+    if (std::chrono::steady_clock::now() - lastEvents >= std::chrono::milliseconds(10))
+        doEvents();
+}
 
 void QtHost::sleepMs(int ms) {
     if (ms > 0)

@@ -18,6 +18,9 @@ public:
     int msgBox(const std::string& text, int buttons, const std::string& title) override;
     std::string fileDialog(const ui::FileDialogRequest& req) override;
     void doEvents() override;
+    // At most every 10 ms: a run's month takes far less, and neither a screen nor a hand on
+    // the mouse needs more.
+    void doEventsPaced() override;
     void sleepMs(int ms) override;
     void setHourglass(bool on) override;
     std::optional<ui::Rect> availableScreenArea(const ui::Window& window,

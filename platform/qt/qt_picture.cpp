@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace kqt {
@@ -18,17 +19,6 @@ QColor toQColor(ui::Color c) { return QColor(ui::RedOf(c), ui::GreenOf(c), ui::B
 ui::Color fromQColor(const QColor& c) { return ui::RGB(c.red(), c.green(), c.blue()); }
 
 namespace {
-
-// Persistent drawing shows at the next repaint without waiting for a Refresh; repaints are
-// coalesced to what a screen can show.
-struct Repaint {
-    QWidget* w;
-    explicit Repaint(QWidget* widget) : w(widget) {}
-    ~Repaint() {
-        if (w)
-            requestRepaint(w);
-    }
-};
 
 QPen toQPen(const ui::Pen& p) {
     QPen pen(toQColor(p.color));
@@ -52,10 +42,11 @@ QPen toQPen(const ui::Pen& p) {
     return pen;
 }
 
-QPolygon toQPolygon(const std::vector<ui::PointPx>& pts) {
+QPolygon toQPolygon(const ui::PointPx* pts, std::size_t n) {
     QPolygon poly;
-    for (const ui::PointPx& p : pts)
-        poly << QPoint(p.x, p.y);
+    poly.resize(qsizetype(n));
+    for (std::size_t i = 0; i < n; ++i)
+        poly[int(i)] = QPoint(pts[i].x, pts[i].y);
     return poly;
 }
 
@@ -63,63 +54,274 @@ QPolygon toQPolygon(const std::vector<ui::PointPx>& pts) {
 
 ImageSurface::ImageSurface(QWidget* owner) : owner_(owner), img_(0, 0, QImage::Format_RGB32) {}
 
-ImageSurface::~ImageSurface() { endPaint(); }
-
-// One painter serves every primitive of a redraw; it ends when the image is read, shown,
-// cleared or resized.
-QPainter& ImageSurface::painter() {
-    if (!painter_)
-        painter_ = std::make_unique<QPainter>(&img_);
-    return *painter_;
-}
-
-void ImageSurface::endPaint() const { painter_.reset(); }
-
-const QImage& ImageSurface::image() const {
-    QImage& img = sync();
-    endPaint();
-    return img;
-}
+ImageSurface::~ImageSurface() = default;
 
 // Repaints asked for while a run draws month after month reach the screen together, at most
 // about 30 times a second; the last drawing always shows within that time.
+namespace {
+
+QPointer<QTimer> repaintTimer;
+std::vector<QPointer<QWidget>> repaintsAsked;
+
+void repaintAsked() {
+    std::vector<QPointer<QWidget>> now;
+    now.swap(repaintsAsked);
+    for (const QPointer<QWidget>& p : now)
+        if (p)
+            p->update();
+}
+
+} // namespace
+
 void requestRepaint(QWidget* w) {
-    static QTimer* timer = nullptr;
-    static std::vector<QPointer<QWidget>> pending;
     if (!QCoreApplication::instance())
         return;
-    if (std::find(pending.begin(), pending.end(), w) == pending.end())
-        pending.emplace_back(w);
-    if (!timer) {
-        timer = new QTimer(QCoreApplication::instance());
-        timer->setSingleShot(true);
-        timer->setInterval(33);
-        QObject::connect(timer, &QTimer::timeout, [] {
-            std::vector<QPointer<QWidget>> now;
-            now.swap(pending);
-            for (const QPointer<QWidget>& p : now)
-                if (p)
-                    p->update();
-        });
+    if (std::find(repaintsAsked.begin(), repaintsAsked.end(), w) == repaintsAsked.end())
+        repaintsAsked.emplace_back(w);
+    if (!repaintTimer) {
+        repaintTimer = new QTimer(QCoreApplication::instance());
+        repaintTimer->setSingleShot(true);
+        repaintTimer->setInterval(33);
+        QObject::connect(repaintTimer, &QTimer::timeout, [] { repaintAsked(); });
     }
-    if (!timer->isActive())
-        timer->start();
+    if (!repaintTimer->isActive())
+        repaintTimer->start();
+}
+
+void showDrawingNow() {
+    if (repaintTimer)
+        repaintTimer->stop();
+    repaintAsked();
 }
 
 QImage& ImageSurface::sync() const {
-    if (owner_ && owner_->size() != img_.size())
+    if (owner_ && (owner_->width() != w_ || owner_->height() != h_))
         const_cast<ImageSurface*>(this)->resize(owner_->width(), owner_->height(), back);
     return img_;
 }
 
 QFont ImageSurface::font() const { return owner_ ? owner_->font() : QFont(); }
 
+namespace {
+
+// Past this many waiting shapes or points the list is pruned of the shapes painted over; if
+// it is still long (a picture drawing new shapes and never shown), it becomes pixels, so a
+// long run cannot pile shapes up.
+constexpr std::size_t PruneShapes = 4096;
+constexpr std::size_t PrunePoints = 131072;
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    v *= 0x9E3779B97F4A7C15ull;
+    return (h ^ (v ^ (v >> 29))) * 0xBF58476D1CE4E5B9ull;
+}
+
+std::uint64_t bitsOf(double d) {
+    std::uint64_t u = 0;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+std::uint64_t pairOf(int a, int b) {
+    return std::uint64_t(unsigned(a)) | std::uint64_t(unsigned(b)) << 32;
+}
+
+} // namespace
+
+std::size_t ImageSurface::shapesWaiting() const { return shapes_.size(); }
+
+ImageSurface::Shape& ImageSurface::add(Kind kind) {
+    if (shapes_.size() >= PruneShapes || points_.size() >= PrunePoints) {
+        prune();
+        if (shapes_.size() >= PruneShapes / 2 || points_.size() >= PrunePoints / 2)
+            rasterise();
+    }
+    shapes_.emplace_back();
+    Shape& sh = shapes_.back();
+    sh.kind = kind;
+    return sh;
+}
+
+bool ImageSurface::sameFootprint(const Shape& a, const Shape& b) const {
+    if (a.kind != b.kind || a.pen.width != b.pen.width || a.pen.style != b.pen.style ||
+        a.fill != b.fill || a.x0 != b.x0 || a.y0 != b.y0 || a.x1 != b.x1 || a.y1 != b.y1 ||
+        a.count != b.count)
+        return false;
+    if (a.kind == Kind::Ellipse) {
+        const auto &ea = ellipses_[a.from], &eb = ellipses_[b.from];
+        for (int i = 0; i < 4; ++i)
+            if (bitsOf(ea[i]) != bitsOf(eb[i]))
+                return false;
+        return true;
+    }
+    static_assert(sizeof(ui::PointPx) == 2 * sizeof(int), "points compare as bytes");
+    return a.count == 0 ||
+           std::memcmp(points_.data() + a.from, points_.data() + b.from,
+                       a.count * sizeof(ui::PointPx)) == 0;
+}
+
+std::uint64_t ImageSurface::footprintKey(const Shape& sh) const {
+    std::uint64_t k = mix(std::uint64_t(sh.kind), pairOf(sh.pen.width, sh.pen.style));
+    k = mix(k, std::uint64_t(sh.fill));
+    k = mix(mix(k, pairOf(sh.x0, sh.y0)), pairOf(sh.x1, sh.y1));
+    if (sh.kind == Kind::Ellipse) {
+        for (double d : ellipses_[sh.from])
+            k = mix(k, bitsOf(d));
+        return k;
+    }
+    // A few of its points tell most shapes apart; the exact look at every point is left to
+    // the shapes whose keys agree.
+    k = mix(k, sh.count);
+    if (sh.count > 0)
+        for (std::uint32_t i : {0u, sh.count / 4, sh.count / 2, 3 * sh.count / 4, sh.count - 1}) {
+            const ui::PointPx& pt = points_[sh.from + i];
+            k = mix(k, pairOf(pt.x, pt.y));
+        }
+    return k;
+}
+
+// Walks the list from its newest shape back: an older shape with the footprint of a newer one
+// is painted over entirely and leaves the list. Texts stay (their smoothed glyphs blend with
+// what lies under them, so they neither cover nor are covered).
+void ImageSurface::prune() {
+    std::size_t size = 1024;
+    while (size < 2 * shapes_.size())
+        size *= 2;
+    // Footprint key to the newer shape's index + 1 (0: empty).
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> seen(size, {0, 0});
+    const std::size_t mask = size - 1;
+    std::vector<bool> keep(shapes_.size(), true);
+    for (std::size_t j = shapes_.size(); j-- > 0;) {
+        const Shape& sh = shapes_[j];
+        if (sh.kind == Kind::Text)
+            continue;
+        const std::uint64_t k = footprintKey(sh);
+        std::size_t at = k & mask;
+        while (seen[at].second != 0 && seen[at].first != k)
+            at = (at + 1) & mask;
+        if (seen[at].second == 0)
+            seen[at] = {k, std::uint32_t(j + 1)};
+        else if (sameFootprint(sh, shapes_[seen[at].second - 1]))
+            keep[j] = false;
+    }
+    std::vector<Shape> shapes;
+    std::vector<ui::PointPx> points;
+    std::vector<std::string> texts;
+    std::vector<QFont> fonts;
+    std::vector<std::array<double, 4>> ellipses;
+    shapes.reserve(shapes_.size());
+    for (std::size_t j = 0; j < shapes_.size(); ++j) {
+        if (!keep[j])
+            continue;
+        Shape sh = shapes_[j];
+        if (sh.kind == Kind::Text) {
+            texts.push_back(std::move(texts_[sh.from]));
+            fonts.push_back(fonts_[sh.from]);
+            sh.from = std::uint32_t(texts.size() - 1);
+        } else if (sh.kind == Kind::Ellipse) {
+            ellipses.push_back(ellipses_[sh.from]);
+            sh.from = std::uint32_t(ellipses.size() - 1);
+        } else {
+            const std::size_t from = points.size();
+            points.insert(points.end(), points_.begin() + std::ptrdiff_t(sh.from),
+                          points_.begin() + std::ptrdiff_t(sh.from + sh.count));
+            sh.from = std::uint32_t(from);
+        }
+        shapes.push_back(sh);
+    }
+    shapes_.swap(shapes);
+    points_.swap(points);
+    texts_.swap(texts);
+    fonts_.swap(fonts);
+    ellipses_.swap(ellipses);
+}
+
+void ImageSurface::rasterise() const {
+    if (cleared_) {
+        img_.fill(toQColor(clearColor_));
+        cleared_ = false;
+    }
+    // Pruning costs a look at each point; painting a point over costs far more.
+    if (shapes_.size() > 1)
+        const_cast<ImageSurface*>(this)->prune();
+    if (!shapes_.empty() && !img_.isNull()) {
+        QPainter p(&img_);
+        for (const Shape& sh : shapes_) {
+            switch (sh.kind) {
+            case Kind::Line:
+                p.setPen(toQPen(sh.pen));
+                p.drawLine(sh.x0, sh.y0, sh.x1, sh.y1);
+                break;
+            case Kind::Fill:
+                p.fillRect(QRect(QPoint(sh.x0, sh.y0), QPoint(sh.x1, sh.y1)), toQColor(sh.color));
+                break;
+            case Kind::Polyline: {
+                p.setPen(toQPen(sh.pen));
+                const ui::PointPx* pts = points_.data() + sh.from;
+                if (sh.count == 1)
+                    p.drawPoint(pts[0].x, pts[0].y);
+                else
+                    p.drawPolyline(toQPolygon(pts, sh.count));
+                break;
+            }
+            case Kind::Polygon:
+                p.setPen(toQPen(sh.pen));
+                p.setBrush(sh.fill ? QBrush(toQColor(sh.color)) : QBrush(Qt::NoBrush));
+                p.drawPolygon(toQPolygon(points_.data() + sh.from, sh.count));
+                break;
+            case Kind::Ellipse:
+                p.setPen(toQPen(sh.pen));
+                p.setBrush(sh.fill ? QBrush(toQColor(sh.color)) : QBrush(Qt::NoBrush));
+            {
+                const auto& e = ellipses_[sh.from];
+                p.drawEllipse(QPointF(e[0], e[1]), e[2], e[3]);
+            }
+                break;
+            case Kind::Pixel:
+                p.fillRect(QRect(sh.x0, sh.y0, 1, 1), toQColor(sh.color));
+                break;
+            case Kind::Text: {
+                const QFont& f = fonts_[sh.from];
+                const QString t = qs(texts_[sh.from]);
+                p.setFont(f);
+                const QFontMetrics fm(f);
+                if (!sh.transparent)
+                    p.fillRect(QRect(sh.x0, sh.y0, fm.horizontalAdvance(t), fm.height()),
+                               toQColor(sh.back));
+                p.setPen(toQColor(sh.color));
+                p.drawText(sh.x0, sh.y0 + fm.ascent(), t);
+                break;
+            }
+            }
+        }
+    }
+    shapes_.clear();
+    points_.clear();
+    texts_.clear();
+    fonts_.clear();
+    ellipses_.clear();
+}
+
+const QImage& ImageSurface::image() const {
+    QImage& img = sync();
+    rasterise();
+    const_cast<ImageSurface*>(this)->repaintAsked_ = false;
+    return img;
+}
+
+// The screen is asked once for a repaint; the shapes drawn until it comes show with it.
+void ImageSurface::drawn() {
+    if (owner_ && !repaintAsked_) {
+        repaintAsked_ = true;
+        requestRepaint(owner_);
+    }
+}
+
 void ImageSurface::resize(int w, int h, ui::Color back) {
     w = std::max(0, w);
     h = std::max(0, h);
-    if (w == img_.width() && h == img_.height())
+    if (w == w_ && h == h_)
         return;
-    endPaint();
+    rasterise();
     QImage next(w, h, QImage::Format_RGB32);
     next.fill(toQColor(back));
     if (!img_.isNull()) {
@@ -127,102 +329,114 @@ void ImageSurface::resize(int w, int h, ui::Color back) {
         p.drawImage(0, 0, img_);
     }
     img_ = next;
+    w_ = w;
+    h_ = h;
 }
 
 void ImageSurface::clear(ui::Color c) {
     sync();
-    endPaint();
-    const Repaint repaint(owner_);
+    // What was drawn before is wiped out: it never needs to become pixels.
+    shapes_.clear();
+    points_.clear();
+    texts_.clear();
+    fonts_.clear();
+    ellipses_.clear();
     back = c;
-    img_.fill(toQColor(c));
+    cleared_ = true;
+    clearColor_ = c;
+    drawn();
 }
 
 void ImageSurface::line(ui::PointPx a, ui::PointPx b, const ui::Pen& pen) {
-    sync();
-    const Repaint repaint(owner_);
-    if (img_.isNull())
+    if (!drawable())
         return;
-    QPainter& p = painter();
-    p.setPen(toQPen(pen));
-    p.drawLine(a.x, a.y, b.x, b.y);
+    Shape& sh = add(Kind::Line);
+    sh.pen = pen;
+    sh.x0 = a.x, sh.y0 = a.y, sh.x1 = b.x, sh.y1 = b.y;
+    drawn();
 }
 
 void ImageSurface::fillRect(ui::PointPx a, ui::PointPx b, ui::Color c) {
-    sync();
-    const Repaint repaint(owner_);
-    if (img_.isNull())
+    if (!drawable())
         return;
     // Both corners belong to the box whichever way round they come (a scale whose y runs
     // upwards gives the lower corner first); QRect::normalized would drop an edge row.
-    painter().fillRect(QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
-                             QPoint(std::max(a.x, b.x), std::max(a.y, b.y))),
-                       toQColor(c));
+    Shape& sh = add(Kind::Fill);
+    sh.color = c;
+    sh.x0 = std::min(a.x, b.x), sh.y0 = std::min(a.y, b.y);
+    sh.x1 = std::max(a.x, b.x), sh.y1 = std::max(a.y, b.y);
+    drawn();
 }
 
 void ImageSurface::polyline(const std::vector<ui::PointPx>& pts, const ui::Pen& pen) {
-    sync();
-    const Repaint repaint(owner_);
-    if (img_.isNull() || pts.empty())
+    if (!drawable() || pts.empty())
         return;
-    QPainter& p = painter();
-    p.setPen(toQPen(pen));
-    if (pts.size() == 1)
-        p.drawPoint(pts[0].x, pts[0].y);
-    else
-        p.drawPolyline(toQPolygon(pts));
+    Shape& sh = add(Kind::Polyline);
+    sh.pen = pen;
+    sh.from = std::uint32_t(points_.size());
+    sh.count = std::uint32_t(pts.size());
+    points_.insert(points_.end(), pts.begin(), pts.end());
+    drawn();
 }
 
 void ImageSurface::polygon(const std::vector<ui::PointPx>& pts, const ui::Pen& pen, bool fill,
                            ui::Color fillColor) {
-    sync();
-    const Repaint repaint(owner_);
-    if (img_.isNull() || pts.empty())
+    if (!drawable() || pts.empty())
         return;
-    QPainter& p = painter();
-    p.setPen(toQPen(pen));
-    p.setBrush(fill ? QBrush(toQColor(fillColor)) : QBrush(Qt::NoBrush));
-    p.drawPolygon(toQPolygon(pts));
+    Shape& sh = add(Kind::Polygon);
+    sh.pen = pen;
+    sh.fill = fill;
+    sh.color = fillColor;
+    sh.from = std::uint32_t(points_.size());
+    sh.count = std::uint32_t(pts.size());
+    points_.insert(points_.end(), pts.begin(), pts.end());
+    drawn();
 }
 
 void ImageSurface::ellipse(double cx, double cy, double rx, double ry, const ui::Pen& pen,
                            bool fill, ui::Color fillColor) {
-    sync();
-    const Repaint repaint(owner_);
-    if (img_.isNull())
+    if (!drawable())
         return;
-    QPainter& p = painter();
-    p.setPen(toQPen(pen));
-    p.setBrush(fill ? QBrush(toQColor(fillColor)) : QBrush(Qt::NoBrush));
-    p.drawEllipse(QPointF(cx, cy), rx, ry);
+    Shape& sh = add(Kind::Ellipse);
+    sh.pen = pen;
+    sh.fill = fill;
+    sh.color = fillColor;
+    sh.from = std::uint32_t(ellipses_.size());
+    ellipses_.push_back({cx, cy, rx, ry});
+    drawn();
 }
 
 void ImageSurface::setPixel(int x, int y, ui::Color c) {
     sync();
-    endPaint();
-    const Repaint repaint(owner_);
-    if (img_.valid(x, y))
-        img_.setPixel(x, y, toQColor(c).rgb());
+    if (x < 0 || y < 0 || x >= w_ || y >= h_)
+        return;
+    Shape& sh = add(Kind::Pixel);
+    sh.color = c;
+    sh.x0 = x, sh.y0 = y;
+    drawn();
 }
 
 ui::Color ImageSurface::pixel(int x, int y) const {
     const QImage& img = sync();
-    endPaint();
+    rasterise();
     return img.valid(x, y) ? fromQColor(QColor(img.pixel(x, y))) : -1;
 }
 
 void ImageSurface::text(int x, int y, const std::string& s, ui::Color c, bool transparent,
                         ui::Color back) {
-    sync();
-    const Repaint repaint(owner_);
-    if (img_.isNull())
+    if (!drawable())
         return;
-    QPainter& p = painter();
-    p.setFont(font());
-    const QFontMetrics fm(font());
-    if (!transparent)
-        p.fillRect(QRect(x, y, fm.horizontalAdvance(qs(s)), fm.height()), toQColor(back));
-    p.setPen(toQColor(c));
-    p.drawText(x, y + fm.ascent(), qs(s));
+    // Smoothed glyphs blend with what lies under them: a text is never taken as covering
+    // an earlier one.
+    Shape& sh = add(Kind::Text);
+    sh.color = c;
+    sh.transparent = transparent;
+    sh.back = back;
+    sh.x0 = x, sh.y0 = y;
+    sh.from = std::uint32_t(texts_.size());
+    texts_.push_back(s);
+    fonts_.push_back(font());
+    drawn();
 }
 
 int ImageSurface::textWidthPx(const std::string& s) const {
@@ -231,10 +445,7 @@ int ImageSurface::textWidthPx(const std::string& s) const {
 
 int ImageSurface::textHeightPx() const { return QFontMetrics(font()).height(); }
 
-void ImageSurface::update() {
-    if (owner_)
-        requestRepaint(owner_);
-}
+void ImageSurface::update() { drawn(); }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -8,7 +8,12 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -20,16 +25,29 @@ ui::Color fromQColor(const QColor& c);
 // Asks for a repaint of the widget; the repaints asked for reach the screen together at most
 // about 30 times a second (a run draws faster than a screen can show).
 void requestRepaint(QWidget* w);
+// The repaints asked for go to the screen now, not at the next tick (a run's end, a pause).
+void showDrawingNow();
 
-// A QImage behind a picture.
+// A QImage behind a picture. What the model draws is kept as a list of shapes and becomes
+// pixels only when the image is looked at (a repaint, a pixel read, a resize): a run draws
+// every month into its pictures while the screen shows a few of those months a second, so
+// the months nobody sees are never rasterised. A shape drawn again over the same pixels
+// (a map's river recoloured each month) replaces the one under it in the list, which is
+// exact for the opaque, unsmoothed drawing the pictures do.
 class ImageSurface : public ui::Surface {
 public:
     explicit ImageSurface(QWidget* owner = nullptr);
     ~ImageSurface() override;
     ImageSurface(const ImageSurface&) = delete;
     ImageSurface& operator=(const ImageSurface&) = delete;
-    int widthPx() const override { return sync().width(); }
-    int heightPx() const override { return sync().height(); }
+    int widthPx() const override {
+        sync();
+        return w_;
+    }
+    int heightPx() const override {
+        sync();
+        return h_;
+    }
     void resize(int w, int h, ui::Color back) override;
     void clear(ui::Color back) override;
     void line(ui::PointPx a, ui::PointPx b, const ui::Pen& pen) override;
@@ -47,21 +65,52 @@ public:
     int textHeightPx() const override;
     void update() override;
 
-    // The finished drawing (the redraw's painter ended).
+    // The finished drawing: every shape drawn so far in pixels.
     const QImage& image() const;
     // Colour of the area a widget's growth adds.
     ui::Color back = ui::RGB(255, 255, 255);
+    // Shapes waiting to become pixels (for tests of the list's upkeep).
+    std::size_t shapesWaiting() const;
 
 private:
+    enum class Kind : unsigned char { Line, Fill, Polyline, Polygon, Ellipse, Pixel, Text };
+    struct Shape {
+        Kind kind;
+        bool fill = false;
+        bool transparent = true;
+        ui::Pen pen;
+        ui::Color color = 0; // fill colour, pixel colour, text colour
+        ui::Color back = 0;  // behind an opaque text
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // Its points in points_, its text in texts_, or its centre and radii in ellipses_.
+        std::uint32_t from = 0, count = 0;
+    };
     // The image follows its widget's size, also while the widget is hidden (a hidden widget
     // is told of its new size only when shown).
     QImage& sync() const;
+    bool drawable() const {
+        sync();
+        return w_ > 0 && h_ > 0;
+    }
     QFont font() const;
-    QPainter& painter();
-    void endPaint() const;
+    Shape& add(Kind kind);
+    bool sameFootprint(const Shape& a, const Shape& b) const;
+    std::uint64_t footprintKey(const Shape& sh) const;
+    void prune();
+    void drawn();
+    void rasterise() const;
     QWidget* owner_;
     mutable QImage img_;
-    mutable std::unique_ptr<QPainter> painter_;
+    mutable bool cleared_ = false; // the image is to be filled with clearColor_ first
+    mutable ui::Color clearColor_ = 0;
+    mutable std::vector<Shape> shapes_;
+    mutable std::vector<ui::PointPx> points_;
+    mutable std::vector<std::string> texts_;
+    mutable std::vector<QFont> fonts_;
+    mutable std::vector<std::array<double, 4>> ellipses_;
+    // The image's size, kept beside it: a picture asks for it at every point it places.
+    mutable int w_ = 0, h_ = 0;
+    bool repaintAsked_ = false;
 };
 
 class PictureBox : public QWidget {
@@ -75,6 +124,7 @@ public:
     // Shows a picture that model code keeps (nullptr: back to the box's own).
     void bindPicture(ui::Picture* p);
     const QImage& image() const { return surface_.image(); }
+    std::size_t surfaceShapesWaiting() const { return surface_.shapesWaiting(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -16,6 +16,18 @@ void Chart::notify() {
         view_->chartChanged();
 }
 
+void Chart::settle() {
+    if (Settle) {
+        const std::function<void()> layOut = Settle; // the call may set another
+        layOut();
+    }
+}
+
+void Chart::DrawingWaits() {
+    if (view_)
+        view_->chartChanged();
+}
+
 void Chart::ClearAll() {
     for (Series& s : series_)
         s.values.clear();

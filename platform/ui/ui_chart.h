@@ -113,6 +113,14 @@ public:
     // A widget shows the chart.
     bool Shown() const { return view_ != nullptr; }
 
+    // A drawing the model keeps waiting until the chart is looked at (a run fills a profile
+    // every month; the screen shows a few of them a second): the view calls settle() before it
+    // reads the chart, and Settle lays the waiting drawing out.
+    std::function<void()> Settle;
+    void settle();
+    // Tells the view that a drawing waits, so that it is shown at the next repaint.
+    void DrawingWaits();
+
 private:
     void notify();
     struct Series {

@@ -42,6 +42,7 @@ int MsgBox(const std::string& text, int buttons, const std::string& title) {
 }
 
 void DoEvents() { host().doEvents(); }
+void DoEventsPaced() { host().doEventsPaced(); }
 
 void SleepMs(int ms) { host().sleepMs(ms); }
 
@@ -81,6 +82,12 @@ void MessageRecorder::doEvents() {
     ++yields_;
     if (fallback_)
         fallback_->doEvents();
+}
+
+void MessageRecorder::doEventsPaced() {
+    ++yields_;
+    if (fallback_)
+        fallback_->doEventsPaced();
 }
 
 void MessageRecorder::sleepMs(int ms) {

@@ -62,6 +62,9 @@ public:
     // Returns the chosen file name, or "" when cancelled.
     virtual std::string fileDialog(const FileDialogRequest& req) = 0;
     virtual void doEvents() = 0;
+    // The yield of a running model's month loop: a host may take its events at the pace a
+    // screen shows them rather than at every month.
+    virtual void doEventsPaced() { doEvents(); }
     virtual void sleepMs(int ms) = 0;
     virtual void setHourglass(bool on) = 0;
     // The room, in twips, that `window` may take on the screen `parent` stands on (the screen's
@@ -82,6 +85,7 @@ Host* installHost(Host* h);
 // Model-facing calls, in the original's terms.
 int MsgBox(const std::string& text, int buttons = vbOKOnly, const std::string& title = "");
 void DoEvents();
+void DoEventsPaced();
 void SleepMs(int ms);
 void SetHourglass(bool on);
 bool Hourglass(); // the pointer's state as last set, for tests and nested runs
@@ -103,6 +107,7 @@ public:
     int msgBox(const std::string& text, int buttons, const std::string& title) override;
     std::string fileDialog(const FileDialogRequest& req) override;
     void doEvents() override;
+    void doEventsPaced() override;
     void sleepMs(int ms) override;
     void setHourglass(bool on) override;
     std::optional<Rect> availableScreenArea(const Window& window, const Window& parent) override;

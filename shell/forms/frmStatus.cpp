@@ -6,6 +6,7 @@
 #include "physical/Physical.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
 #include "shell/Main_trace.h"
@@ -81,6 +82,10 @@ frmStatus::frmStatus(QWidget* parent) : kqt::Form(parent) {
         l->setAlignment(Qt::AlignCenter);
         l->setAutoFillBackground(true);
         l->setStyleSheet("background-color: #ffff00; border: 1px solid black;");
+        // A new month's text changes the label's preferred size; fixed in its place, it does
+        // not make its window lay itself out again every month of a run.
+        l->setFixedSize(l->size());
+        l->setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
     chkAnnPause = new QCheckBox("Pause at end of year", this);
@@ -178,6 +183,8 @@ void frmStatus::btStart_Click() {
         Main::RunSimulation();
     });
     Main::RunInProgress = basic::False;
+    // The last month drawn shows at once, whether the run ended or was stopped.
+    kqt::showDrawingNow();
     returnToIdle();
 }
 
@@ -195,6 +202,7 @@ void frmStatus::btPause_Click() {
     if (btPause->text() == "Pause") {
         btPause->setText("Continue");
         Main::Paused = basic::True;
+        kqt::showDrawingNow(); // the month paused at shows while the run waits
     } else {
         btPause->setText("Pause");
         Main::Paused = basic::False;

@@ -108,7 +108,8 @@ TEST_F(PolicyWindows, HarvestPictureTakesTheLeftButtonAndDrawsTheRatesAsRedBars)
     for (int y = 11; y <= 19; ++y)
         EXPECT_FLOAT_EQ(HarvestRate(1, y), 1) << y;
     EXPECT_FLOAT_EQ(HarvestRate(1, 5), 0);
-    EXPECT_EQ(img.pixel(int(p.toPxX(14.5)), int(p.toPxY(0.5))), qRgb(128, 0, 0));
+    EXPECT_EQ(w.FishShape[1]->image().pixel(int(p.toPxX(14.5)), int(p.toPxY(0.5))),
+              qRgb(128, 0, 0));
 
     const struct {
         const char* text;

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -73,6 +74,111 @@ TEST(PictureBoxQt, ModelPictureDrawsIntoTheWidgetImageThatSurvivesResizing) {
     // The model now places the widget through the picture.
     model.Move(150, 300, 1500, 1500);
     EXPECT_EQ(box.geometry(), QRect(10, 20, 100, 100));
+}
+
+// A run redraws a map's river every month in new colours over the same pixels, with the
+// sediment panel's boxes and texts between: the image the screen gets must be the one every
+// shape painted in turn would give, while only the shapes still visible wait to be painted.
+TEST(PictureBoxQt, ShapesDrawnMonthAfterMonthGiveTheImageOfPaintingEachInTurn) {
+    kqt::PictureBox box;
+    box.resize(160, 120);
+    ui::Picture& pic = box.picture();
+    QImage ref(160, 120, QImage::Format_RGB32);
+    ref.fill(Qt::white);
+    const std::vector<ui::PointPx> river{{5, 100}, {40, 60}, {80, 70}, {150, 10}};
+    const std::vector<ui::PointPx> lake{{90, 90}, {120, 95}, {110, 115}};
+    pic.Cls();
+    std::size_t mostWaiting = 0;
+    for (int month = 0; month < 1200; ++month) {
+        const int m = month % 256;
+        const ui::Color c = ui::RGB(m, 255 - m, (month * 37) % 256);
+        pic.ForeColor = c;
+        pic.DrawWidth = 1 + month % 2; // a width change is another footprint
+        pic.DrawStyle = month % 5 == 0 ? ui::vbDot : ui::vbSolid;
+        pic.PolylinePx(river);
+        pic.surface().fillRect({30, 25}, {10 + month % 15, 10}, ui::RGB(255, 0, m));
+        pic.FillStyle = month % 3 == 0 ? ui::vbFSSolid : ui::vbFSTransparent;
+        pic.FillColor = ui::RGB(0, 0, 255 - m);
+        pic.PolygonPx(lake);
+        pic.surface().setPixel(3, 3 + month % 4, c);
+        pic.CurrentX = 0;
+        pic.CurrentY = 0;
+        const bool label = month % 50 == 0;
+        if (label)
+            pic.surface().text(20, 40 + month % 3, "Ruvo", c, month % 100 == 0,
+                               ui::RGB(255, 255, 0));
+        mostWaiting = std::max(mostWaiting, box.surfaceShapesWaiting());
+
+        QPainter p(&ref);
+        ui::Pen pen{c, pic.DrawWidth, pic.DrawStyle};
+        QPen qp(QColor(ui::RedOf(c), ui::GreenOf(c), ui::BlueOf(c)));
+        qp.setWidth(pen.width);
+        qp.setCapStyle(Qt::SquareCap);
+        qp.setJoinStyle(Qt::MiterJoin);
+        qp.setStyle(pen.width <= 1 && pen.style == ui::vbDot ? Qt::DotLine : Qt::SolidLine);
+        p.setPen(qp);
+        QPolygon r, l;
+        for (auto pt : river)
+            r << QPoint(pt.x, pt.y);
+        for (auto pt : lake)
+            l << QPoint(pt.x, pt.y);
+        p.drawPolyline(r);
+        p.fillRect(QRect(QPoint(10 + month % 15, 10), QPoint(30, 25)), QColor(255, 0, m));
+        p.setBrush(pic.FillStyle == ui::vbFSSolid ? QBrush(QColor(0, 0, 255 - m))
+                                                  : QBrush(Qt::NoBrush));
+        p.drawPolygon(l);
+        p.fillRect(QRect(3, 3 + month % 4, 1, 1), qp.color());
+        const QFontMetrics fm(box.font());
+        p.setFont(box.font());
+        if (label && month % 100 != 0)
+            p.fillRect(QRect(20, 40 + month % 3, fm.horizontalAdvance("Ruvo"), fm.height()),
+                       QColor(255, 255, 0));
+        p.setPen(qp.color());
+        if (label)
+            p.drawText(20, 40 + month % 3 + fm.ascent(), "Ruvo");
+        p.end();
+        if (month == 620)
+            EXPECT_EQ(box.image(), ref) << "looked at in the middle of the run";
+    }
+    // Covered shapes left the list as it grew: 6000 shapes were drawn, never more than a few
+    // thousand waited.
+    EXPECT_LE(mostWaiting, 4096u);
+    EXPECT_EQ(box.image(), ref);
+    EXPECT_EQ(box.surfaceShapesWaiting(), 0u);
+    // A wide river under thousands of thin ones in the same place keeps its edges: only a
+    // shape with the same footprint paints one over.
+    pic.DrawStyle = ui::vbSolid;
+    pic.DrawWidth = 5;
+    pic.ForeColor = ui::RGB(0, 0, 0);
+    pic.PolylinePx(river);
+    pic.DrawWidth = 1;
+    for (int k = 0; k < 5000; ++k) {
+        pic.ForeColor = ui::RGB(255, 0, k % 256);
+        pic.PolylinePx(river);
+    }
+    const QImage after = box.image();
+    EXPECT_GT(countColour(after, after.rect(), QColor(0, 0, 0)), 200);
+    EXPECT_GT(countColour(after, after.rect(), QColor(255, 0, 4999 % 256)), 100);
+    // A clear wipes out what waits: nothing of it shows.
+    pic.Line(0, 0, 100, 100);
+    pic.BackColor = ui::RGB(0, 128, 0);
+    pic.Cls();
+    EXPECT_EQ(box.surfaceShapesWaiting(), 0u);
+    EXPECT_EQ(countColour(box.image(), QRect(0, 0, 160, 120), QColor(0, 128, 0)), 160 * 120);
+}
+
+// A picture nobody shows is never repainted: what it draws still becomes pixels in bounded
+// batches, so a long run's waiting shapes cannot grow without end.
+TEST(PictureBoxQt, AHiddenPictureKeepsItsWaitingShapesBounded) {
+    kqt::PictureBox box;
+    box.resize(300, 200);
+    ui::Picture& pic = box.picture();
+    pic.SetScaleMode(ui::vbPixels);
+    pic.Cls();
+    for (int i = 0; i < 60000; ++i)
+        pic.Line(i % 300, 0, (i * 7) % 300, 199, ui::RGB(i % 256, 0, 0));
+    EXPECT_LE(box.surfaceShapesWaiting(), 4096u);
+    EXPECT_EQ(pic.Point(299, 0), ui::RGB(59999 % 256, 0, 0)); // the last line shows
 }
 
 TEST(PictureBoxQt, MouseEventsReachThePictureInItsScale) {

@@ -291,15 +291,16 @@ TEST_F(TroutWindow, EveryKeyInTheSharesRefreshesTheSumRowWhichTakesNoKeys) {
 
 TEST_F(TroutWindow, TheCurveRedrawsForAHalfPointAboveZeroAndDrawsNothingWithout) {
     auto w = open();
-    const QImage& img = w->pcEffort->image();
-    const int first = redPixels(img);
+    // The picture as the next repaint shows it.
+    const auto img = [&] { return w->pcEffort->image(); };
+    const int first = redPixels(img());
     ASSERT_GT(first, 20);
     w->txDyEffort50->SetText("0"); // not redrawn: the last curve stays
-    EXPECT_EQ(redPixels(img), first);
+    EXPECT_EQ(redPixels(img()), first);
     w->txDyEffortSlope->SetText("-1"); // redrawn, with no value anywhere for a half point of 0
-    EXPECT_EQ(redPixels(img), 0);
+    EXPECT_EQ(redPixels(img()), 0);
     w->txDyEffort50->SetText("3");
-    EXPECT_GT(redPixels(img), 20); // a slope below 0 leaves out x = 0 only
+    EXPECT_GT(redPixels(img()), 20); // a slope below 0 leaves out x = 0 only
     w->txDyEffortMax->SetText("abc");
     EXPECT_TRUE(messages().empty());
 }
