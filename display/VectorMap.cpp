@@ -217,8 +217,11 @@ float MaxSingle(float a, float b) {
 }
 
 void LoadRiverLine(const std::string& mifPath) {
+    // The extent is the new line's own, also when a river line was read before.
     MapMinX = 3.402823E+38f;
     MapMinY = 3.402823E+38f;
+    MapMaxX = 0;
+    MapMaxY = 0;
     RiverPtsWorld.Erase();
     RiverPtsScreen.Erase();
     RiverPointInfo.Erase();

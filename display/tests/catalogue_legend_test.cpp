@@ -38,7 +38,10 @@ const char* SmallCatalogue = "5, 3\r\n"
 
 class Catalogue : public ::testing::Test {
 protected:
-    void SetUp() override { Main::NReaches = 3; }
+    void SetUp() override {
+        shelltest::ResetProgramState(); // the catalogue and legends loaded here are the only ones
+        Main::NReaches = 3;
+    }
     void load(const std::string& text) {
         app.write("graphleg.txt", std::string(Header) + text);
         Graphs::LoadGraphFile(app.path("graphleg.txt"));

@@ -47,6 +47,7 @@ inline const char* LegendText = "2\r\nFlow min\r\n11,1\r\n2,0,0,1\r\n0,0\r\n0,0\
 class SmallRiver : public ::testing::Test {
 protected:
     void SetUp() override {
+        shelltest::ResetProgramState(); // the catalogue and legends loaded here are the only ones
         Main::NReaches = 4;
         Main::FirstReach = 2;
         Main::LastReach = 4;

@@ -80,8 +80,11 @@ TEST_F(SmallRiver, MissingRiverLineLeavesAMapWithoutRiverThatStillDraws) {
     Main::MapSel(1) = 1;
     Maps(1).surface().resize(120, 80, ui::RGB(255, 255, 255));
     DrawMap(Maps(1), 1, 1, 1, 1);
+    int shown = 0;
+    Legend::BindMapQueryViewer([&](const Legend::MapQueryTable&) { ++shown; });
     HitTestMap(1);
-    EXPECT_TRUE(Legend::LastMapQuery().Rows.empty());
+    Legend::BindMapQueryViewer(nullptr);
+    EXPECT_EQ(shown, 0); // no reach under the click: no query window
     EXPECT_GE(rec->messages().size(), 4u);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -179,24 +180,44 @@ TEST_F(Launcher, LoaderFindsTheLibraryInTheApplicationDirectory) {
     EXPECT_EQ(Varnix::StartProcess("nosuchprogram.exe", ""), 0);
 }
 
-TEST_F(Launcher, LoaderReportsAMissingLibraryAndTriesAgainLater) {
+// The library's first loads in a process: missing (53, naming it), then not a library (48),
+// then found. "" when all went so, else what went otherwise.
+std::string firstLoads(const fs::path& dir) {
+    std::string wrong;
     basic::SetAppDir(dir.string() + "/");
     try {
         Varnix::StartProcess("varnix_probe", "");
-        FAIL() << "no error for a missing library";
+        wrong += "no error for a missing library; ";
     } catch (const basic::Error& e) {
-        EXPECT_EQ(e.number(), basic::ErrFileNotFound);
-        EXPECT_NE(std::string(e.what()).find("libVarnix.so"), std::string::npos);
+        if (e.number() != basic::ErrFileNotFound ||
+            std::string(e.what()).find("libVarnix.so") == std::string::npos)
+            wrong += "missing library: error " + std::to_string(e.number()) + " " + e.what() + "; ";
     }
     std::ofstream(dir / "libVarnix.so") << "not a library";
     try {
         Varnix::StartProcess("varnix_probe", "");
-        FAIL() << "no error for a broken library";
+        wrong += "no error for a broken library; ";
     } catch (const basic::Error& e) {
-        EXPECT_EQ(e.number(), 48);
+        if (e.number() != 48)
+            wrong += "broken library: error " + std::to_string(e.number()) + "; ";
     }
     basic::SetAppDir(kAppDir + "/");
-    EXPECT_EQ(Varnix::StartProcess("varnix_probe", ""), 1);
+    if (Varnix::StartProcess("varnix_probe", "") != 1)
+        wrong += "the library found at last did not start the program; ";
+    return wrong;
+}
+
+// The library once loaded is kept for the rest of the process, so its first loads are tried in
+// a process of their own, whatever the tests before this one loaded.
+TEST_F(Launcher, LoaderReportsAMissingLibraryAndTriesAgainLater) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string wrong = firstLoads(dir);
+            std::fputs(wrong.c_str(), stderr);
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

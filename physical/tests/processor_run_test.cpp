@@ -7,6 +7,7 @@
 #include "processor_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -249,13 +250,23 @@ TEST_F(ProcessingRun, ProgramsThatFailOrWriteTooLittleStopItAndLeaveEverythingAs
     }
 }
 
+// The launcher library once loaded is kept for the rest of the process, so its absence is
+// tried in a process of its own, whatever the tests before this one loaded.
 TEST_F(ProcessingRun, AMissingLauncherLibraryOrHydrologyFolderStopsIt) {
-    basic::RemoveIfExists("libVarnix.so");
     script("dovxw95b", "exit 0");
-    ASSERT_FALSE(ProcessHydro("policy.sts"));
-    expectStoppedUntouched("libVarnix.so");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            basic::RemoveIfExists("libVarnix.so");
+            const bool processed = ProcessHydro("policy.sts");
+            expectStoppedUntouched("libVarnix.so");
+            for (const auto& m : messages())
+                std::fputs((m.text + "\n").c_str(), stderr);
+            std::_Exit(processed || ::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 
-    msgs_->clear();
+    basic::RemoveIfExists("libVarnix.so");
     std::filesystem::remove_all("hydro");
     ASSERT_FALSE(ProcessHydro("policy.sts"));
     ASSERT_EQ(messages().size(), 1u);

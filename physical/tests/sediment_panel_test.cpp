@@ -47,7 +47,9 @@ protected:
         Sediment::SandStoreCap.ReDim(Bnd(1, 3), Bnd(2, 3), Bnd(0, 10));
         Legend::BuildColorRamp(Legend::RampPalette);
         Main::CXProfile(3) = 1;
+        // A grey picture of its own: the panel keeps what an earlier test drew on it.
         ReachDepth::DR(3).surface().resize(300, 100, ui::RGB(200, 200, 200));
+        ReachDepth::DR(3).surface().clear(ui::RGB(200, 200, 200));
     }
     ui::Color at(double mile, double slice) {
         auto& p = ReachDepth::DR(3);

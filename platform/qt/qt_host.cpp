@@ -193,10 +193,14 @@ void raiseEvent(const std::function<void()>& handler, bool byUser) {
         handler();
 }
 
-QtHost& installQtHost() {
+QtHost& qtHost() {
     static QtHost host;
-    ui::installHost(&host);
     return host;
+}
+
+QtHost& installQtHost() {
+    ui::installHost(&qtHost());
+    return qtHost();
 }
 
 } // namespace kqt

@@ -34,7 +34,10 @@ private:
     bool hourglass_ = false;
 };
 
-// Installs the Qt host for model code (once; later calls return the same host).
+// The program's one Qt host, whether installed or not (a test's recorder hands it the yield,
+// the sleep and the pointer without making it the host in force).
+QtHost& qtHost();
+// Installs the Qt host for model code and returns it (always the same host).
 QtHost& installQtHost();
 
 // A dialog or modal window about to show stays above a window that is shown on top of all

@@ -49,7 +49,18 @@ void startRun(const char* startYear, const char* nYears) {
     Main::PrepareRun();
 }
 
-TEST(Driver, PhysicalOnlyYearCallsTheMonthStepsAndOnlyTheStoringYearEnd) {
+// Every driver test starts from the flags of a program just started and leaves them so, also
+// when it stops half-way (a year-end pause left ticked would hold a later run of the panel).
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override { shelltest::ResetProgramState(); }
+    void TearDown() override {
+        Main::SetStepObserver(nullptr);
+        shelltest::ResetProgramState();
+    }
+};
+
+TEST_F(Driver, PhysicalOnlyYearCallsTheMonthStepsAndOnlyTheStoringYearEnd) {
     Main::PhysicalOnly = basic::True;
     StepRecorder steps;
     startRun(" 48", "1");
@@ -65,7 +76,7 @@ TEST(Driver, PhysicalOnlyYearCallsTheMonthStepsAndOnlyTheStoringYearEnd) {
     EXPECT_EQ(Main::StepFlags(3), basic::True);
 }
 
-TEST(Driver, WholeModelYearWarmsUpAndRunsEveryYearEndStep) {
+TEST_F(Driver, WholeModelYearWarmsUpAndRunsEveryYearEndStep) {
     Main::PhysicalOnly = basic::False;
     StepRecorder steps;
     startRun("60", "1");
@@ -92,7 +103,7 @@ TEST(Driver, WholeModelYearWarmsUpAndRunsEveryYearEndStep) {
     EXPECT_EQ(Main::CurYear, 61);
 }
 
-TEST(Driver, WarmUpRunsYears93And94AndPutsTheRecordBack) {
+TEST_F(Driver, WarmUpRunsYears93And94AndPutsTheRecordBack) {
     Main::PhysicalOnly = basic::False;
     for (int i = 0; i <= 600; ++i) {
         Physical::RelVol(i) = static_cast<float>(1000 + i);
@@ -127,7 +138,7 @@ TEST(Driver, WarmUpRunsYears93And94AndPutsTheRecordBack) {
     }
 }
 
-TEST(Driver, WarmUpPutsTheRecordBackWhenAStepFails) {
+TEST_F(Driver, WarmUpPutsTheRecordBackWhenAStepFails) {
     Physical::RelVol(545) = 77;
     Main::SetStepObserver([](const std::string& name) {
         if (name == "Production.StepOxygen" && Main::HydMonth == 550)
@@ -140,7 +151,7 @@ TEST(Driver, WarmUpPutsTheRecordBackWhenAStepFails) {
     EXPECT_EQ(Physical::RelVol(545), 77);
 }
 
-TEST(Driver, StopDuringMonthFiveOfYearThreeEndsBeforeMonthSix) {
+TEST_F(Driver, StopDuringMonthFiveOfYearThreeEndsBeforeMonthSix) {
     Main::PhysicalOnly = basic::True;
     startRun("48", "10");
     int yearEnds = 0;
@@ -159,7 +170,7 @@ TEST(Driver, StopDuringMonthFiveOfYearThreeEndsBeforeMonthSix) {
     EXPECT_EQ(Main::CurYear, 50);
 }
 
-TEST(Driver, PauseAtYearEndComesAfterTheYearsDrawingAndBeforeTheYearAdvances) {
+TEST_F(Driver, PauseAtYearEndComesAfterTheYearsDrawingAndBeforeTheYearAdvances) {
     Main::PhysicalOnly = basic::True;
     Main::PauseAtYearEnd = basic::True;
     startRun("48", "2");
@@ -172,7 +183,7 @@ TEST(Driver, PauseAtYearEndComesAfterTheYearsDrawingAndBeforeTheYearAdvances) {
     EXPECT_EQ(*(pause + 1), "Main.SetSimDate");
 }
 
-TEST(Driver, MapsAndProfilesInTheProfileMonthAndAtYearEnd) {
+TEST_F(Driver, MapsAndProfilesInTheProfileMonthAndAtYearEnd) {
     Main::PhysicalOnly = basic::True;
     Main::ProfileMonth = 7;
     startRun("48", "1");
@@ -187,7 +198,7 @@ TEST(Driver, MapsAndProfilesInTheProfileMonthAndAtYearEnd) {
     EXPECT_EQ(drawn, (std::vector<int>{7, 13}));
 }
 
-TEST(Driver, StartYearBoxEditedDuringTheRunDoesNotMoveIt) {
+TEST_F(Driver, StartYearBoxEditedDuringTheRunDoesNotMoveIt) {
     Main::PhysicalOnly = basic::True;
     startRun("60", "3");
     std::vector<int> years;

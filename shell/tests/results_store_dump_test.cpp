@@ -53,7 +53,14 @@ void store(int cumMonth, int month) {
     Main::StoreMonthResults(y, m);
 }
 
-TEST(ResultsStore, WritesEachGraphFromItsSources) {
+// Each store test starts from a program just started: whole model, first slot, no overlay,
+// the run's record months rather than the long-term means.
+class ResultsStore : public ::testing::Test {
+protected:
+    void SetUp() override { shelltest::ResetProgramState(); }
+};
+
+TEST_F(ResultsStore, WritesEachGraphFromItsSources) {
     smallRiver(26);
     Main::RunHydMonth = 30;
     Main::HydMonth = 30;
@@ -107,7 +114,7 @@ TEST(ResultsStore, WritesEachGraphFromItsSources) {
     EXPECT_FLOAT_EQ(Results(0, 1, 1, 1, 1), 0);
 }
 
-TEST(ResultsStore, OverlayRunsWriteSlotOneAndEachSlotKeepsItsLength) {
+TEST_F(ResultsStore, OverlayRunsWriteSlotOneAndEachSlotKeepsItsLength) {
     smallRiver(2);
     Physical::MonMinFlow(2) = 1000;
     for (int m = 1; m <= 24; ++m)
@@ -129,7 +136,7 @@ TEST(ResultsStore, OverlayRunsWriteSlotOneAndEachSlotKeepsItsLength) {
     EXPECT_EQ(Main::RunSlot, 0);
 }
 
-TEST(ResultsStore, ASixtyYearRunGrowsTheMonthsKeepingTheFirstSixHundred) {
+TEST_F(ResultsStore, ASixtyYearRunGrowsTheMonthsKeepingTheFirstSixHundred) {
     smallRiver(2);
     Main::NYears = 60;
     Physical::MonMinFlow(3) = 4000;
@@ -142,7 +149,7 @@ TEST(ResultsStore, ASixtyYearRunGrowsTheMonthsKeepingTheFirstSixHundred) {
     EXPECT_FLOAT_EQ(Results(0, 1, 1, 3, 601), 6);
 }
 
-TEST(ResultsStore, APhysicalOnlyRunLeavesTheBiologicalGraphsEmpty) {
+TEST_F(ResultsStore, APhysicalOnlyRunLeavesTheBiologicalGraphsEmpty) {
     smallRiver(26);
     Main::PhysicalOnly = basic::True;
     Physical::MainTemp(2, 0) = 9;
@@ -165,6 +172,7 @@ std::string readAll(const std::string& path) {
 class Dump : public ::testing::Test {
 protected:
     void SetUp() override {
+        shelltest::ResetProgramState(); // the legends below are the only ones
         Main::NReaches = 7;
         Main::FirstReach = 2;
         Main::LastReach = 6;

@@ -6,6 +6,7 @@
 #include "shell/Main.h"
 #include "shell/Main_messages.h"
 #include "shell/Main_windows.h"
+#include "shell/tests/shell_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -81,6 +82,7 @@ TEST(RunMessages, AKindToldAgainShowsItsNextMessageOnlyAndKeepsItsCounts) {
 // The sample river with its sand shares broken on purpose (they sum to 0.3, so sand is lost
 // in every reach every month): each reach's imbalance is shown once, then one summary.
 TEST(RunMessages, BrokenSandBudgetShowsOneMessagePerReachThenASummary) {
+    shelltest::ResetProgramState();
     basic::SetAppDir(KESTRAVA_APP_DIR);
     ui::ScopedRecorder messages;
     Main::SplashChoiceMade = basic::True;

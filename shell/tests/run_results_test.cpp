@@ -50,6 +50,7 @@ template <class T> std::string arrayDigest(const basic::Array<T>& a) {
 
 std::map<std::string, std::string> runDigests() {
     std::map<std::string, std::string> out;
+    shelltest::ResetProgramState();
     basic::SetAppDir(KESTRAVA_APP_DIR);
     ui::ScopedRecorder messages;
     Main::SplashChoiceMade = basic::True;
@@ -124,6 +125,7 @@ TEST(RunResults, TenYearSampleRunMatchesItsRecordedStoreBitForBit) {
 // A run draws the profiles no window shows only when they are asked for: the profiles a
 // window opened after the run gets are those it would have shown watching the run.
 TEST(RunResults, ProfilesOpenedAfterARunShowWhatTheRunDrew) {
+    shelltest::ResetProgramState();
     basic::SetAppDir(KESTRAVA_APP_DIR);
     ui::ScopedRecorder messages;
     Main::SplashChoiceMade = basic::True;

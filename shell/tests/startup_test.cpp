@@ -142,6 +142,7 @@ TEST(DiurnalList, MoreThanTenNamesKeepsTheFirstTen) {
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
+        shelltest::ResetProgramState();
         app_.write("Reaches.csv", SmallReaches);
         app_.write("diurnal_scenarios.txt", "noaction\nlowsteady\n");
         std::filesystem::current_path(std::filesystem::temp_directory_path());

@@ -8,6 +8,7 @@
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/frmStatus.h"
+#include "shell/tests/shell_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ class SampleRiver : public ::testing::Test {
 protected:
     void SetUp() override {
         // A run paused at each year end by an earlier test would wait here for ever.
-        Main::PauseAtYearEnd = basic::False;
+        shelltest::ResetProgramState();
         basic::SetAppDir(KESTRAVA_APP_DIR);
         previous_ = ui::installHost(&rec);
         // Once a test has chosen, later start-ups ask no more; the click then goes with the
@@ -33,7 +34,7 @@ protected:
         rec.clear();
     }
     void TearDown() override {
-        Main::PauseAtYearEnd = basic::False;
+        shelltest::ResetProgramState();
         ui::installHost(previous_);
     }
     void run(const char* years) {
@@ -64,7 +65,7 @@ protected:
         main.status().chkAnnPause->setChecked(false);
         return ran;
     }
-    ui::MessageRecorder rec{&kqt::installQtHost()};
+    ui::MessageRecorder rec{&kqt::qtHost()};
     ui::Host* previous_ = nullptr;
     frmMain main;
 };

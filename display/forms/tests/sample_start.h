@@ -6,6 +6,7 @@
 #include "platform/ui/ui_host.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmSplash.h"
+#include "shell/tests/shell_fixture.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -15,7 +16,8 @@ namespace displaytest {
 // Records the messages of the Qt host while it lives; the previous host comes back after.
 class SampleStart {
 public:
-    SampleStart() : rec(&kqt::installQtHost()), previous_(ui::installHost(&rec)) {
+    SampleStart() : rec(&kqt::qtHost()), previous_(ui::installHost(&rec)) {
+        shelltest::ResetProgramState(); // started as a fresh program is
         basic::SetAppDir(KESTRAVA_APP_DIR);
     }
     ~SampleStart() { ui::installHost(previous_); }

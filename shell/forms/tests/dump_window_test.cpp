@@ -21,6 +21,7 @@ using Main::Integer;
 class DumpWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        shelltest::ResetProgramState(); // the legends below are the only ones
         Main::NReaches = 4;
         Main::FirstReach = 2;
         Main::LastReach = 4;
@@ -44,6 +45,9 @@ protected:
         Main::DumpReachSel(3) = basic::True;
         w.Load();
     }
+    // The catalogue and legends of this small river would be checked against the next
+    // start-up's graphics setup file.
+    void TearDown() override { shelltest::ResetProgramState(); }
     static void send(QWidget* vp, QEvent::Type type, QPoint at, Qt::MouseButton button,
                      Qt::MouseButtons held) {
         QMouseEvent e(type, at, vp->mapToGlobal(at), button, held, Qt::NoModifier);

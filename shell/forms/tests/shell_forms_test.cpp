@@ -32,7 +32,7 @@ using shelltest::runsAlways;
 // Records the messages while the yields and sleeps go to Qt, so timers fire during a run.
 class QtRecorder {
 public:
-    QtRecorder() : rec_(&kqt::installQtHost()), previous_(ui::installHost(&rec_)) {}
+    QtRecorder() : rec_(&kqt::qtHost()), previous_(ui::installHost(&rec_)) {}
     ~QtRecorder() { ui::installHost(previous_); }
     ui::MessageRecorder* operator->() { return &rec_; }
 
@@ -66,6 +66,7 @@ void smallRiver() {
 class Panel : public ::testing::Test {
 protected:
     void SetUp() override {
+        shelltest::ResetProgramState();
         smallRiver();
         Main::SetStepObserver([this](const std::string& name) {
             steps.push_back(name);
@@ -75,7 +76,10 @@ protected:
         });
         panel.Show(false);
     }
-    void TearDown() override { Main::SetStepObserver(nullptr); }
+    void TearDown() override {
+        Main::SetStepObserver(nullptr);
+        shelltest::ResetProgramState();
+    }
     void run(const char* start, const char* years) {
         panel.txStartYr->setText(start);
         panel.txNYears->setText(years);
@@ -315,7 +319,13 @@ TEST(MainWindow, ExperimentalSequenceMenuLoadsTheChosenFile) {
     EXPECT_TRUE(basic::FileExists(app.path("saved.exp")));
 }
 
-TEST(StartWindow, ShowsTheStartMessageAndChoosesTheRunMode) {
+// Every start-window test begins before any choice, as the program does.
+class StartWindow : public ::testing::Test {
+protected:
+    void SetUp() override { shelltest::ResetProgramState(); }
+};
+
+TEST_F(StartWindow, ShowsTheStartMessageAndChoosesTheRunMode) {
     shelltest::TempAppDir app;
     app.write("start_message.txt", "Line A \r\nline B\r\n");
     // Started from another folder: the message is still found beside the program.
@@ -330,7 +340,7 @@ TEST(StartWindow, ShowsTheStartMessageAndChoosesTheRunMode) {
     EXPECT_EQ(Main::SplashChoiceMade, basic::True);
 }
 
-TEST(StartWindow, AMissingStartMessageIsTold) {
+TEST_F(StartWindow, AMissingStartMessageIsTold) {
     shelltest::TempAppDir app;
     QtRecorder rec;
     frmSplash s;
@@ -342,7 +352,10 @@ TEST(StartWindow, AMissingStartMessageIsTold) {
         << rec->lastText();
 }
 
-TEST(StartWindow, AKeyOrAClickOnTheFrameRunsTheEntireModel) {
+TEST_F(StartWindow, AKeyOrAClickOnTheFrameRunsTheEntireModel) {
+    shelltest::TempAppDir app;
+    app.write("start_message.txt", "A river.");
+    QtRecorder rec;
     for (int how = 0; how < 2; ++how) {
         Main::SplashChoiceMade = basic::False;
         Main::PhysicalOnly = basic::True;
@@ -359,9 +372,10 @@ TEST(StartWindow, AKeyOrAClickOnTheFrameRunsTheEntireModel) {
         EXPECT_EQ(Main::SplashChoiceMade, basic::True) << how;
         EXPECT_EQ(Main::PhysicalOnly, basic::False) << how;
     }
+    EXPECT_TRUE(rec->messages().empty()) << rec->lastText();
 }
 
-TEST(StartWindow, ClosingItWithoutAChoiceEndsStartUp) {
+TEST_F(StartWindow, ClosingItWithoutAChoiceEndsStartUp) {
     shelltest::TempAppDir app;
     app.write("start_message.txt", "A river.");
     QtRecorder rec;
