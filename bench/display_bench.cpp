@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     // Headless: no window bound, messages recorded.
-    std::vector<double> headless;
+    // Wall-clock times, and the processor time the run's thread used (on a machine shared
+    // with other work it leaves out the waits for a processor, and is the steadier figure).
+    std::vector<double> headless, headlessCpu;
     {
         ui::ScopedRecorder messages;
         Main::PhysicalOnly = basic::True;
@@ -58,9 +60,11 @@ int main(int argc, char** argv) {
         Main::HeadlessPanel().nYears = " " + std::to_string(years);
         for (int k = 0; k < repeats; ++k) {
             const auto t = std::chrono::steady_clock::now();
+            const double cpu = bench::threadSeconds();
             Main::PrepareRun();
             Main::RunSimulation();
             headless.push_back(seconds(t));
+            headlessCpu.push_back(bench::threadSeconds() - cpu);
         }
     }
 
@@ -68,7 +72,7 @@ int main(int argc, char** argv) {
     ui::MessageRecorder rec(&kqt::installQtHost());
     ui::Host* previous = ui::installHost(&rec);
     Main::SplashChoiceMade = basic::False;
-    std::vector<double> shown;
+    std::vector<double> shown, shownCpu;
     // Time from one step's start to the next one's, summed by step name.
     static std::map<std::string, double> byStep;
     static std::string current;
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
             });
         for (int k = 0; k < repeats; ++k) {
             const auto t = std::chrono::steady_clock::now();
+            const double cpu = bench::threadSeconds();
             w.status().BtStart->click();
             if (steps)
                 Main::StepLeftOut("(the last drawing reaches the screen)");
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
             if (steps)
                 Main::StepLeftOut("(between runs)");
             shown.push_back(seconds(t));
+            shownCpu.push_back(bench::threadSeconds() - cpu);
         }
     }
     Main::SetStepObserver(nullptr);
@@ -112,10 +118,12 @@ int main(int argc, char** argv) {
     for (const auto& m : rec.messages())
         std::printf("message: %s\n", m.text.c_str());
     const double h = median(headless), d = median(shown);
-    std::printf("%d-year physical-only run, headless: %.4f s (median of %d)\n", years, h,
-                repeats);
-    std::printf("%d-year physical-only run, four display windows drawing offscreen: %.4f s\n",
-                years, d);
-    std::printf("ratio display / headless: %.2f\n", d / h);
+    const double hc = median(headlessCpu), dc = median(shownCpu);
+    std::printf("%d-year physical-only run, headless: %.4f s, processor %.4f s (medians of %d)\n",
+                years, h, hc, repeats);
+    std::printf("%d-year physical-only run, four display windows drawing offscreen: %.4f s, "
+                "processor %.4f s\n",
+                years, d, dc);
+    std::printf("ratio display / headless: %.2f (processor time %.2f)\n", d / h, dc / hc);
     return 0;
 }

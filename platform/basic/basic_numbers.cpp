@@ -140,9 +140,6 @@ Integer I16(long long v) {
 Long I32(long long v) {
     return checked<Long>(v);
 }
-double Int(double v) {
-    return std::floor(v);
-}
 double Fix(double v) {
     return std::trunc(v);
 }

@@ -28,7 +28,7 @@ Long CLng(double v);
 Integer I16(long long v);
 Long I32(long long v);
 // Int: largest whole number not above v (floor). Fix: whole part (truncation toward zero).
-double Int(double v);
+inline double Int(double v) { return std::floor(v); }
 double Fix(double v);
 // Integer division `\` on 16-bit integers: operands rounded as CInt, result truncated;
 // error 11 when the divisor is 0, error 6 for -32768 \ -1.

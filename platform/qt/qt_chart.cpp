@@ -108,11 +108,11 @@ int yLabelStep(int plotHeight, int textHeight) {
 
 // Every k-th x label, k the first of 1, 2, 5, 10, 20, 50, ... that keeps neighbouring labels
 // apart (a gap of half a character between their boxes).
-int xLabelStep(const ui::Chart& c, const QFontMetrics& fm, double divisionPx) {
+template <class Advance>
+int xLabelStep(const ui::Chart& c, const QFontMetrics& fm, double divisionPx, Advance advance) {
     int widest = 0;
     for (int j = 0; j <= c.XLabelCount(); ++j)
-        widest = std::max({widest, fm.horizontalAdvance(qs(c.XLabel(j))),
-                           fm.horizontalAdvance(qs(c.XSubLabel(j)))});
+        widest = std::max({widest, advance(qs(c.XLabel(j))), advance(qs(c.XSubLabel(j)))});
     if (widest == 0 || divisionPx <= 0)
         return 1;
     const double need = widest + fm.averageCharWidth() / 2.0 + 1;
@@ -123,6 +123,37 @@ int xLabelStep(const ui::Chart& c, const QFontMetrics& fm, double divisionPx) {
 }
 
 } // namespace
+
+void ChartWidget::fontCheck() const {
+    if (font() != cachedFont_ || widths_.size() > 1024 || glyphs_.size() > 1024) {
+        cachedFont_ = font();
+        widths_.clear();
+        glyphs_.clear();
+        elidedWidth_ = -1;
+    }
+}
+
+int ChartWidget::advance(const QString& s) const {
+    fontCheck();
+    auto it = widths_.constFind(s);
+    if (it == widths_.constEnd())
+        it = widths_.insert(s, QFontMetrics(font()).horizontalAdvance(s));
+    return *it;
+}
+
+void ChartWidget::drawTextAt(QPainter& p, int x, int baseline, int ascent, const QString& s) const {
+    if (s.isEmpty())
+        return;
+    fontCheck();
+    auto it = glyphs_.find(s);
+    if (it == glyphs_.end()) {
+        QStaticText t(s);
+        t.setTextFormat(Qt::PlainText);
+        t.setPerformanceHint(QStaticText::AggressiveCaching);
+        it = glyphs_.insert(s, t);
+    }
+    p.drawStaticText(QPointF(x, baseline - ascent), *it);
+}
 
 // A second label row (an overlaid earlier run's years) takes one more line, where the plot
 // keeps at least two lines of height beside it.
@@ -135,12 +166,11 @@ QRect ChartWidget::plotRect(const QRect& area) const {
     const QFontMetrics fm(font());
     const int top = fm.height() + 6;
     // Room for the widest Y label the axis will carry.
-    int widest = fm.horizontalAdvance(QStringLiteral("0.0"));
+    int widest = advance(QStringLiteral("0.0"));
     if (chart_) {
         const ui::Chart::Range range = chart_->yRange();
         for (int k = 0; k <= 5; ++k)
-            widest = std::max(widest,
-                              fm.horizontalAdvance(yText(range.lo + k * (range.hi - range.lo) / 5)));
+            widest = std::max(widest, advance(yText(range.lo + k * (range.hi - range.lo) / 5)));
     }
     const int left = widest + 8;
     const int rows = subLabelRow(area) ? 2 : 1;
@@ -157,14 +187,15 @@ std::vector<QRect> ChartWidget::xLabelBoxes(const QRect& area) const {
     const int divisions = c.XLabelCount();
     if (divisions <= 0)
         return boxes;
-    const int step = xLabelStep(c, fm, double(plot.width()) / divisions);
+    const int step = xLabelStep(c, fm, double(plot.width()) / divisions,
+                                [this](const QString& s) { return advance(s); });
     for (int row = 0; row < (subLabelRow(area) ? 2 : 1); ++row)
         for (int j = 0; j <= divisions; j += step) {
             const QString label = qs(row == 0 ? c.XLabel(j) : c.XSubLabel(j));
             if (label.isEmpty())
                 continue;
             const int x = plot.left() + int(std::lround(double(j) * plot.width() / divisions));
-            const int w = fm.horizontalAdvance(label);
+            const int w = advance(label);
             boxes.emplace_back(x - w / 2, plot.bottom() + 4 + row * fm.height(), w, fm.height());
         }
     return boxes;
@@ -182,8 +213,20 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
     // A caption wider than the chart keeps its beginning and ends in an ellipsis.
     const QRect titleBox(area.left() + 2, area.top() + 2, std::max(1, area.width() - 4),
                          fm.height());
-    p.drawText(titleBox, Qt::AlignHCenter,
-               fm.elidedText(qs(c.Caption()), Qt::ElideRight, titleBox.width()));
+    {
+        const QString caption = qs(c.Caption());
+        fontCheck();
+        if (caption != elidedFrom_ || titleBox.width() != elidedWidth_) {
+            elidedFrom_ = caption;
+            elidedWidth_ = titleBox.width();
+            elided_ = advance(caption) <= titleBox.width()
+                          ? caption
+                          : fm.elidedText(caption, Qt::ElideRight, titleBox.width());
+        }
+        const QString& shown = elided_;
+        drawTextAt(p, titleBox.left() + (titleBox.width() - advance(shown)) / 2,
+                   titleBox.top() + fm.ascent(), fm.ascent(), shown);
+    }
 
     const QRect plot = plotRect(area);
     const ui::Chart::Range range = c.yRange();
@@ -205,10 +248,13 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
         const int y = int(std::lround(yPx(v)));
         p.drawLine(plot.left() - 3, y, plot.left(), y);
         // The top label stays under the caption rather than running into it.
-        if (k % yStep == 0)
-            p.drawText(QRect(area.left(), std::max(y - fm.height() / 2, titleBox.bottom() + 1),
-                             plot.left() - area.left() - 5, fm.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, yText(v));
+        if (k % yStep == 0) {
+            // Right-aligned against the axis, in the line's height around its tick.
+            const QString label = yText(v);
+            const int top = std::max(y - fm.height() / 2, titleBox.bottom() + 1);
+            drawTextAt(p, plot.left() - 5 - advance(label), top + fm.ascent(), fm.ascent(),
+                       label);
+        }
     }
     const int divisions = c.XLabelCount();
     for (int j = 0; j <= divisions && divisions > 0; ++j) {
@@ -216,12 +262,13 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
         p.drawLine(x, plot.bottom(), x, plot.bottom() + 3);
     }
     if (divisions > 0) {
-        const int step = xLabelStep(c, fm, double(plot.width()) / divisions);
+        const int step = xLabelStep(c, fm, double(plot.width()) / divisions,
+                                    [this](const QString& s) { return advance(s); });
         for (int j = 0; j <= divisions; j += step) {
             const QString label = qs(c.XLabel(j));
             const int x = plot.left() + int(std::lround(double(j) * plot.width() / divisions));
-            const int w = fm.horizontalAdvance(label);
-            p.drawText(x - w / 2, plot.bottom() + 4 + fm.ascent(), label);
+            const int w = advance(label);
+            drawTextAt(p, x - w / 2, plot.bottom() + 4 + fm.ascent(), fm.ascent(), label);
         }
         // The earlier run's years, one line lower and greyed so the rows are told apart.
         if (subLabelRow(area)) {
@@ -230,8 +277,9 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
                 const QString label = qs(c.XSubLabel(j));
                 const int x =
                     plot.left() + int(std::lround(double(j) * plot.width() / divisions));
-                const int w = fm.horizontalAdvance(label);
-                p.drawText(x - w / 2, plot.bottom() + 4 + fm.height() + fm.ascent(), label);
+                const int w = advance(label);
+                drawTextAt(p, x - w / 2, plot.bottom() + 4 + fm.height() + fm.ascent(),
+                           fm.ascent(), label);
             }
             p.setPen(QPen(axis, 0));
         }

@@ -6,6 +6,9 @@
 #include "platform/ui/ui_chart.h"
 
 #include <QImage>
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QWidget>
 
 #include <vector>
@@ -44,6 +47,17 @@ private:
     void chartGone() override;
     void attach(ui::Chart* c);
     void detach();
+    // The chart's texts repeat from one repaint to the next: their widths and laid-out glyphs
+    // are kept for the widget's font instead of being shaped again at every repaint.
+    int advance(const QString& s) const;
+    void drawTextAt(QPainter& p, int x, int baseline, int ascent, const QString& s) const;
+    void fontCheck() const;
+    mutable QFont cachedFont_;
+    mutable QHash<QString, int> widths_;
+    mutable QHash<QString, QStaticText> glyphs_;
+    // The caption as last shortened to fit, and for what width.
+    mutable QString elidedFrom_, elided_;
+    mutable int elidedWidth_ = -1;
     WidgetBinding binding_;
     ui::Chart own_;
     ui::Chart* chart_ = nullptr;

@@ -127,7 +127,10 @@ std::uint64_t pairOf(int a, int b) {
 
 } // namespace
 
-std::size_t ImageSurface::shapesWaiting() const { return shapes_.size(); }
+std::size_t ImageSurface::shapesWaiting() const {
+    return std::size_t(
+        std::count_if(shapes_.begin(), shapes_.end(), [](const Shape& sh) { return sh.live; }));
+}
 
 ImageSurface::Shape& ImageSurface::add(Kind kind) {
     if (shapes_.size() >= PruneShapes || points_.size() >= PrunePoints) {
@@ -182,57 +185,108 @@ std::uint64_t ImageSurface::footprintKey(const Shape& sh) const {
 // Walks the list from its newest shape back: an older shape with the footprint of a newer one
 // is painted over entirely and leaves the list. Texts stay (their smoothed glyphs blend with
 // what lies under them, so they neither cover nor are covered).
+namespace {
+constexpr std::uint32_t ManyPoints = 16;
+} // namespace
+
+void ImageSurface::coverTwin(std::size_t index) {
+    Shape& sh = shapes_[index];
+    sh.key = footprintKey(sh);
+    if ((twinsFiled_ + 1) * 2 > twins_.size()) {
+        twins_.assign(std::max<std::size_t>(256, twins_.size() * 2), {0, 0});
+        refileTwins();
+    }
+    const std::size_t mask = twins_.size() - 1;
+    std::size_t at = sh.key & mask;
+    while (twins_[at].second != 0 && twins_[at].first != sh.key)
+        at = (at + 1) & mask;
+    if (twins_[at].second == 0) {
+        ++twinsFiled_;
+    } else {
+        Shape& under = shapes_[twins_[at].second - 1];
+        if (under.live && sameFootprint(under, sh))
+            under.live = false;
+    }
+    twins_[at] = {sh.key, std::uint32_t(index + 1)};
+}
+
+// After the list changed its indexes: the table again from the live shapes of many points.
+void ImageSurface::refileTwins() {
+    std::fill(twins_.begin(), twins_.end(), std::pair<std::uint64_t, std::uint32_t>{0, 0});
+    twinsFiled_ = 0;
+    if (twins_.empty())
+        return;
+    const std::size_t mask = twins_.size() - 1;
+    for (std::size_t j = 0; j < shapes_.size(); ++j) {
+        const Shape& sh = shapes_[j];
+        if (!sh.live || sh.count < ManyPoints || sh.kind == Kind::Text)
+            continue;
+        std::size_t at = sh.key & mask;
+        while (twins_[at].second != 0 && twins_[at].first != sh.key)
+            at = (at + 1) & mask;
+        if (twins_[at].second == 0)
+            ++twinsFiled_;
+        twins_[at] = {sh.key, std::uint32_t(j + 1)};
+    }
+}
+
 void ImageSurface::prune() {
     std::size_t size = 1024;
     while (size < 2 * shapes_.size())
         size *= 2;
     // Footprint key to the newer shape's index + 1 (0: empty).
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> seen(size, {0, 0});
+    std::vector<std::pair<std::uint64_t, std::uint32_t>>& seen = seen_;
+    seen.assign(size, {0, 0});
     const std::size_t mask = size - 1;
-    std::vector<bool> keep(shapes_.size(), true);
+    keep_.assign(shapes_.size(), true);
     for (std::size_t j = shapes_.size(); j-- > 0;) {
         const Shape& sh = shapes_[j];
+        if (!sh.live) {
+            keep_[j] = false;
+            continue;
+        }
         if (sh.kind == Kind::Text)
             continue;
-        const std::uint64_t k = footprintKey(sh);
+        const std::uint64_t k = sh.count >= ManyPoints ? sh.key : footprintKey(sh);
         std::size_t at = k & mask;
         while (seen[at].second != 0 && seen[at].first != k)
             at = (at + 1) & mask;
         if (seen[at].second == 0)
             seen[at] = {k, std::uint32_t(j + 1)};
         else if (sameFootprint(sh, shapes_[seen[at].second - 1]))
-            keep[j] = false;
+            keep_[j] = false;
     }
-    std::vector<Shape> shapes;
-    std::vector<ui::PointPx> points;
-    std::vector<std::string> texts;
-    std::vector<QFont> fonts;
-    std::vector<std::array<double, 4>> ellipses;
-    shapes.reserve(shapes_.size());
+    // The survivors move to the front of the lists in their order (each moves back or stays),
+    // so the lists keep their room for the months to come.
+    std::size_t shapes = 0, points = 0, texts = 0, ellipses = 0;
     for (std::size_t j = 0; j < shapes_.size(); ++j) {
-        if (!keep[j])
+        if (!keep_[j])
             continue;
         Shape sh = shapes_[j];
         if (sh.kind == Kind::Text) {
-            texts.push_back(std::move(texts_[sh.from]));
-            fonts.push_back(fonts_[sh.from]);
-            sh.from = std::uint32_t(texts.size() - 1);
+            if (texts != sh.from) {
+                texts_[texts] = std::move(texts_[sh.from]);
+                fonts_[texts] = fonts_[sh.from];
+            }
+            sh.from = std::uint32_t(texts++);
         } else if (sh.kind == Kind::Ellipse) {
-            ellipses.push_back(ellipses_[sh.from]);
-            sh.from = std::uint32_t(ellipses.size() - 1);
+            ellipses_[ellipses] = ellipses_[sh.from];
+            sh.from = std::uint32_t(ellipses++);
         } else {
-            const std::size_t from = points.size();
-            points.insert(points.end(), points_.begin() + std::ptrdiff_t(sh.from),
-                          points_.begin() + std::ptrdiff_t(sh.from + sh.count));
-            sh.from = std::uint32_t(from);
+            if (sh.count > 0 && points != sh.from)
+                std::memmove(points_.data() + points, points_.data() + sh.from,
+                             sh.count * sizeof(ui::PointPx));
+            sh.from = std::uint32_t(points);
+            points += sh.count;
         }
-        shapes.push_back(sh);
+        shapes_[shapes++] = sh;
     }
-    shapes_.swap(shapes);
-    points_.swap(points);
-    texts_.swap(texts);
-    fonts_.swap(fonts);
-    ellipses_.swap(ellipses);
+    shapes_.resize(shapes);
+    points_.resize(points);
+    texts_.resize(texts);
+    fonts_.resize(texts);
+    ellipses_.resize(ellipses);
+    refileTwins();
 }
 
 void ImageSurface::rasterise() const {
@@ -246,6 +300,8 @@ void ImageSurface::rasterise() const {
     if (!shapes_.empty() && !img_.isNull()) {
         QPainter p(&img_);
         for (const Shape& sh : shapes_) {
+            if (!sh.live)
+                continue;
             switch (sh.kind) {
             case Kind::Line:
                 p.setPen(toQPen(sh.pen));
@@ -299,6 +355,7 @@ void ImageSurface::rasterise() const {
     texts_.clear();
     fonts_.clear();
     ellipses_.clear();
+    const_cast<ImageSurface*>(this)->refileTwins();
 }
 
 const QImage& ImageSurface::image() const {
@@ -341,6 +398,7 @@ void ImageSurface::clear(ui::Color c) {
     texts_.clear();
     fonts_.clear();
     ellipses_.clear();
+    refileTwins();
     back = c;
     cleared_ = true;
     clearColor_ = c;
@@ -361,10 +419,30 @@ void ImageSurface::fillRect(ui::PointPx a, ui::PointPx b, ui::Color c) {
         return;
     // Both corners belong to the box whichever way round they come (a scale whose y runs
     // upwards gives the lower corner first); QRect::normalized would drop an edge row.
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+    // A box of the last box's colour that continues it (the next slice up a reach's column)
+    // joins it: nothing lies between them, and one box paints their pixels alike.
+    if (!shapes_.empty()) {
+        Shape& last = shapes_.back();
+        if (last.kind == Kind::Fill && last.color == c) {
+            if (last.x0 == x0 && last.x1 == x1 && y0 <= last.y1 + 1 && y1 >= last.y0 - 1) {
+                last.y0 = std::min(last.y0, y0);
+                last.y1 = std::max(last.y1, y1);
+                drawn();
+                return;
+            }
+            if (last.y0 == y0 && last.y1 == y1 && x0 <= last.x1 + 1 && x1 >= last.x0 - 1) {
+                last.x0 = std::min(last.x0, x0);
+                last.x1 = std::max(last.x1, x1);
+                drawn();
+                return;
+            }
+        }
+    }
     Shape& sh = add(Kind::Fill);
     sh.color = c;
-    sh.x0 = std::min(a.x, b.x), sh.y0 = std::min(a.y, b.y);
-    sh.x1 = std::max(a.x, b.x), sh.y1 = std::max(a.y, b.y);
+    sh.x0 = x0, sh.y0 = y0, sh.x1 = x1, sh.y1 = y1;
     drawn();
 }
 
@@ -376,6 +454,8 @@ void ImageSurface::polyline(const std::vector<ui::PointPx>& pts, const ui::Pen& 
     sh.from = std::uint32_t(points_.size());
     sh.count = std::uint32_t(pts.size());
     points_.insert(points_.end(), pts.begin(), pts.end());
+    if (sh.count >= ManyPoints)
+        coverTwin(shapes_.size() - 1);
     drawn();
 }
 
@@ -390,6 +470,8 @@ void ImageSurface::polygon(const std::vector<ui::PointPx>& pts, const ui::Pen& p
     sh.from = std::uint32_t(points_.size());
     sh.count = std::uint32_t(pts.size());
     points_.insert(points_.end(), pts.begin(), pts.end());
+    if (sh.count >= ManyPoints)
+        coverTwin(shapes_.size() - 1);
     drawn();
 }
 
@@ -498,8 +580,11 @@ void PictureBox::bindPicture(ui::Picture* p) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), toQColor(picture_->BackColor));
-    p.drawImage(0, 0, surface_.image());
+    const QImage& img = surface_.image();
+    // The image follows the box's size; only a box not yet matched shows its back colour.
+    if (img.size() != size())
+        p.fillRect(rect(), toQColor(picture_->BackColor));
+    p.drawImage(0, 0, img);
 }
 
 void PictureBox::resizeEvent(QResizeEvent* e) {

@@ -10,7 +10,12 @@ namespace ui {
 
 namespace {
 
-int roundPx(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// floor(v + 0.5) for the pixel range, without the library call a picture's every corner paid.
+int roundPx(double v) {
+    const double u = v + 0.5;
+    const int i = static_cast<int>(u); // towards zero
+    return static_cast<double>(i) > u ? i - 1 : i;
+}
 
 // How far past its edges a shape keeps its own corners: beyond, it is cut to this band, so
 // a wide pen's stamp still shows at the edge and no coordinate leaves the int range.
@@ -306,6 +311,21 @@ double Picture::fromPxY(double py) const {
     return heightPx() == 0 ? ScaleTop() : ScaleTop() + py * ScaleHeight() / heightPx();
 }
 
+// The scale and the image's size, read once for all the corners of a shape (a month's sediment
+// panel places hundreds of boxes); each corner is computed as toPxX and toPxY compute it.
+struct Picture::Placing {
+    double left, top, sw, sh, w, h;
+    double x(double v) const { return sw == 0 ? 0 : (v - left) * w / sw; }
+    double y(double v) const { return sh == 0 ? 0 : (v - top) * h / sh; }
+};
+
+Picture::Placing Picture::placing() const {
+    const double w = surface_->widthPx(), h = surface_->heightPx();
+    if (scaleMode_ == vbUser)
+        return {userLeft_, userTop_, userWidth_, userHeight_, w, h};
+    return {0, 0, ScaleWidth(), ScaleHeight(), w, h};
+}
+
 PointPx Picture::px(double x, double y) const { return {roundPx(toPxX(x)), roundPx(toPxY(y))}; }
 
 Pen Picture::pen(Color color) const { return {lineColor(color), DrawWidth, DrawStyle}; }
@@ -317,10 +337,12 @@ void Picture::Cls() {
 }
 
 void Picture::Line(double x1, double y1, double x2, double y2, Color color) {
-    double ax = toPxX(x1), ay = toPxY(y1), bx = toPxX(x2), by = toPxY(y2);
+    const Placing at = placing();
+    double ax = at.x(x1), ay = at.y(y1), bx = at.x(x2), by = at.y(y2);
+    const Band band{-ClipMargin, -ClipMargin, at.w + ClipMargin, at.h + ClipMargin};
     // A point that has no place (infinite or not a number) draws nothing; a line reaching far
     // outside is cut at the picture's edge band before it becomes pixels.
-    if (finite(ax, ay) && finite(bx, by) && clipSegment(clipBand(*surface_), ax, ay, bx, by))
+    if (finite(ax, ay) && finite(bx, by) && clipSegment(band, ax, ay, bx, by))
         surface_->line({roundPx(ax), roundPx(ay)}, {roundPx(bx), roundPx(by)}, pen(color));
     CurrentX = x2;
     CurrentY = y2;
@@ -345,9 +367,10 @@ void Picture::Box(double x1, double y1, double x2, double y2, Color color) {
 }
 
 void Picture::BoxFilled(double x1, double y1, double x2, double y2, Color color) {
-    const double ax = toPxX(x1), ay = toPxY(y1), bx = toPxX(x2), by = toPxY(y2);
+    const Placing at = placing();
+    const double ax = at.x(x1), ay = at.y(y1), bx = at.x(x2), by = at.y(y2);
     if (finite(ax, ay) && finite(bx, by)) {
-        const Band band = clipBand(*surface_);
+        const Band band{-ClipMargin, -ClipMargin, at.w + ClipMargin, at.h + ClipMargin};
         surface_->fillRect(clamped(band, ax, ay), clamped(band, bx, by), lineColor(color));
     }
     CurrentX = x2;

@@ -183,6 +183,8 @@ protected:
     void geometryChanged() override;
 
 private:
+    struct Placing;
+    Placing placing() const;
     PointPx px(double x, double y) const;
     Pen pen(Color color) const;
     Color lineColor(Color color) const { return color == -1 ? ForeColor : color; }

@@ -167,6 +167,38 @@ TEST(PictureBoxQt, ShapesDrawnMonthAfterMonthGiveTheImageOfPaintingEachInTurn) {
     EXPECT_EQ(countColour(box.image(), QRect(0, 0, 160, 120), QColor(0, 128, 0)), 160 * 120);
 }
 
+// The sediment panel's columns: slices stacked up each reach in runs of one colour, the
+// columns side by side, each box sharing its edge rows with its neighbours. Boxes that join
+// into one must paint what the boxes painted one by one (here kept apart by a dot drawn
+// between every two of them, off the columns).
+TEST(PictureBoxQt, StackedBoxesOfOneColourPaintAsTheBoxesOneByOne) {
+    kqt::PictureBox joined, apart;
+    for (kqt::PictureBox* b : {&joined, &apart}) {
+        b->resize(157, 113);
+        b->picture().Scale(3.5, 50, 61.2, 1); // river miles across, slices upwards
+        b->picture().Cls();
+    }
+    const ui::Color ramp[] = {ui::RGB(255, 0, 0), ui::RGB(0, 0, 255), ui::RGB(0, 160, 0)};
+    for (int r = 0; r < 7; ++r) {
+        const double x0 = 3.5 + r * 8.1, x1 = x0 + 8.1;
+        for (int s = 1; s <= 49; ++s) {
+            if ((r + s) % 11 == 0)
+                continue; // an empty slice draws nothing
+            const ui::Color c = ramp[(s / (3 + r)) % 3];
+            joined.picture().BoxFilled(x0, s, x1, s + 1, c);
+            apart.picture().BoxFilled(x0, s, x1, s + 1, c);
+            apart.picture().surface().setPixel(0, 112, ui::RGB(9, 9, 9));
+        }
+        // A row of boxes across the columns, joined sideways.
+        joined.picture().BoxFilled(x0, 20.2, x1, 21.7, ui::RGB(255, 255, 0));
+        apart.picture().BoxFilled(x0, 20.2, x1, 21.7, ui::RGB(255, 255, 0));
+        apart.picture().surface().setPixel(0, 112, ui::RGB(9, 9, 9));
+    }
+    joined.picture().surface().setPixel(0, 112, ui::RGB(9, 9, 9));
+    EXPECT_LT(joined.surfaceShapesWaiting(), apart.surfaceShapesWaiting() / 4);
+    EXPECT_EQ(joined.image(), apart.image());
+}
+
 // A picture nobody shows is never repainted: what it draws still becomes pixels in bounded
 // batches, so a long run's waiting shapes cannot grow without end.
 TEST(PictureBoxQt, AHiddenPictureKeepsItsWaitingShapesBounded) {
