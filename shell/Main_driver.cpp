@@ -6,6 +6,7 @@
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
 #include "physical/Physical.h"
+#include "physical/Physical_month.h"
 #include "physical/Sediment.h"
 #include "recreation/Rec.h"
 #include "shell/Main.h"
@@ -114,6 +115,10 @@ void PrepareRun() {
     Step("Graphs.FormatGraphs", [] { Graphs::FormatGraphs(); });
     YearsDone = 0;
     CumMonth = 0;
+    // The year's power-value loss is a year of this run's own: until its first December the
+    // store shows none, not the last year of a run before (a physical-only run has no warm-up
+    // years that would set it).
+    Physical::AnnLoss = 0;
     StatusPanel().SetCurYearText(basic::Str(StartYear));
     StartYear = basic::CInt(std::nearbyint(basic::Val(StatusPanel().StartYearText())));
     CurYear = PhysicalOnly ? StartYear : Integer{93};

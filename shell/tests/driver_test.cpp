@@ -1,4 +1,5 @@
 #include "physical/Physical.h"
+#include "physical/Physical_month.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main_windows.h"
 #include "shell_fixture.h"
@@ -181,6 +182,15 @@ TEST_F(Driver, PauseAtYearEndComesAfterTheYearsDrawingAndBeforeTheYearAdvances) 
     ASSERT_NE(pause, steps.names.end());
     EXPECT_EQ(*(pause - 1), "Profiles.UpdateProfiles");
     EXPECT_EQ(*(pause + 1), "Main.SetSimDate");
+}
+
+// A run's store shows no power-value loss before its first December, whatever year a run
+// before it ended with.
+TEST_F(Driver, ARunStartsWithoutTheLastRunsPowerValueLoss) {
+    Main::PhysicalOnly = basic::True;
+    Physical::AnnLoss = 2.5e6f; // the last year of an earlier run
+    startRun("48", "1");
+    EXPECT_EQ(Physical::AnnLoss, 0);
 }
 
 TEST_F(Driver, MapsAndProfilesInTheProfileMonthAndAtYearEnd) {

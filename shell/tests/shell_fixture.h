@@ -53,10 +53,11 @@ inline const char* SmallReaches = "Reach breaks,4,2,3\r\n"
 // What an earlier test in the same process may leave behind, put back as the program starts
 // with it: no run in progress, none paused or stopping, no pause at the year end, no overlaid
 // earlier run; no run mode chosen on the start window; the clock at no month; no graph
-// catalogue, no legends and empty display slots (start-up checks a graphics setup file against
-// the catalogue it finds); no spike months; headless stand-ins of the panel and the menus nobody has used. Left
-// set, one of these makes a later run wait for a Continue that never comes, a start-up skip
-// its start window, or a run store, dump or tell other things than on a fresh start.
+// catalogue, no legends, no display windows or slots, maps and profiles every month (start-up
+// checks a graphics setup file against the catalogue it finds); no spike months; headless
+// stand-ins of the panel and the menus nobody has used; every step run. Left set, one of these makes a later
+// run wait for a Continue that never comes, a start-up skip its start window, or a run store,
+// dump or tell other things than on a fresh start.
 inline void ResetProgramState() {
     Main::StopRun = basic::False;
     Main::Paused = basic::False;
@@ -78,9 +79,13 @@ inline void ResetProgramState() {
         table->Fill(0);
     Main::YMin.Fill(0);
     Main::YMax.Fill(0);
+    Main::VisForms.Fill(0);
+    Main::TimeWindow = 0;
+    Main::ProfileMonth = 0;
     Physical::SpikeMonth.Fill(basic::False);
     Main::HeadlessPanel() = Main::HeadlessStatusPanel();
     Main::HeadlessMenuBar() = Main::HeadlessMenus();
+    Main::SetStepObserver(nullptr);
 }
 
 // Main's own parts of start-up and of the clock run even when the submodels' steps are left out.

@@ -148,6 +148,7 @@ protected:
         std::filesystem::current_path(std::filesystem::temp_directory_path());
         Main::SplashChoiceMade = basic::True;
     }
+    void TearDown() override { Main::SetStepObserver(nullptr); } // a loader made to fail
     TempAppDir app_;
     ui::ScopedRecorder messages_;
 };
@@ -302,6 +303,7 @@ namespace {
 TEST(SampleStartUp, BothModesStartAndRunAYear) {
     for (const bool physicalOnly : {true, false}) {
         SCOPED_TRACE(physicalOnly ? "physical only" : "entire model");
+        shelltest::ResetProgramState();
         basic::SetAppDir(KESTRAVA_APP_DIR);
         ui::ScopedRecorder messages;
         Main::SplashChoiceMade = basic::True;

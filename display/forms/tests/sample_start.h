@@ -23,7 +23,7 @@ public:
     ~SampleStart() { ui::installHost(previous_); }
     // Runs the start-up with "Run Physical Model Only"; true when it completed.
     bool start(frmMain& w) {
-        QTimer::singleShot(50, [&] { w.splash().cmdRunPhys->click(); });
+        QTimer::singleShot(50, &w, [&] { w.splash().cmdRunPhys->click(); });
         w.Show(false);
         return w.startupCompleted();
     }

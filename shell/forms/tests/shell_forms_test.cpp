@@ -392,6 +392,7 @@ TEST_F(StartWindow, ClosingItWithoutAChoiceEndsStartUp) {
 // The whole start-up through the main window on a small river, then a run of its panel; the
 // windows are saved as pictures when KESTRAVA_SHOTS names a folder.
 TEST(MainWindow, StartsUpShowsThePanelAndRuns) {
+    shelltest::ResetProgramState(); // the start window is shown and waits for the click
     shelltest::TempAppDir app;
     app.write("Reaches.csv", shelltest::SmallReaches);
     app.write("diurnal_scenarios.txt", "noaction\n");
@@ -401,7 +402,7 @@ TEST(MainWindow, StartsUpShowsThePanelAndRuns) {
     Main::SetStepObserver([](const std::string& name) { return !runsAlways(name); });
     frmMain w;
     const char* shots = std::getenv("KESTRAVA_SHOTS");
-    QTimer::singleShot(50, [&] {
+    QTimer::singleShot(50, &w, [&] {
         if (shots)
             w.splash().grab().save(QString(shots) + "/start_window.png");
         w.splash().cmdRunPhys->click();
@@ -425,6 +426,7 @@ TEST(MainWindow, StartsUpShowsThePanelAndRuns) {
 // The panel lies inside the window area below the display windows from the first show on,
 // and again after the window is maximised or resized; no display window covers it.
 TEST(MainWindow, PanelIsPlacedOnFirstShowAndAfterEveryResize) {
+    shelltest::ResetProgramState(); // the start window is shown and waits for the click
     shelltest::TempAppDir app;
     app.write("Reaches.csv", shelltest::SmallReaches);
     app.write("start_message.txt", "A river.");
@@ -434,7 +436,7 @@ TEST(MainWindow, PanelIsPlacedOnFirstShowAndAfterEveryResize) {
     for (int slot = 1; slot <= 4; ++slot)
         Main::VisForms(slot) = 1;
     frmMain w;
-    QTimer::singleShot(50, [&] { w.splash().cmdRunPhys->click(); });
+    QTimer::singleShot(50, &w, [&] { w.splash().cmdRunPhys->click(); });
     w.Show(false);
     ASSERT_TRUE(w.startupCompleted());
     Main::SetStepObserver(nullptr);
