@@ -127,10 +127,7 @@ std::uint64_t pairOf(int a, int b) {
 
 } // namespace
 
-std::size_t ImageSurface::shapesWaiting() const {
-    return std::size_t(
-        std::count_if(shapes_.begin(), shapes_.end(), [](const Shape& sh) { return sh.live; }));
-}
+std::size_t ImageSurface::shapesWaiting() const { return shapes_.size(); }
 
 ImageSurface::Shape& ImageSurface::add(Kind kind) {
     if (shapes_.size() >= PruneShapes || points_.size() >= PrunePoints) {
@@ -185,51 +182,6 @@ std::uint64_t ImageSurface::footprintKey(const Shape& sh) const {
 // Walks the list from its newest shape back: an older shape with the footprint of a newer one
 // is painted over entirely and leaves the list. Texts stay (their smoothed glyphs blend with
 // what lies under them, so they neither cover nor are covered).
-namespace {
-constexpr std::uint32_t ManyPoints = 16;
-} // namespace
-
-void ImageSurface::coverTwin(std::size_t index) {
-    Shape& sh = shapes_[index];
-    sh.key = footprintKey(sh);
-    if ((twinsFiled_ + 1) * 2 > twins_.size()) {
-        twins_.assign(std::max<std::size_t>(256, twins_.size() * 2), {0, 0});
-        refileTwins();
-    }
-    const std::size_t mask = twins_.size() - 1;
-    std::size_t at = sh.key & mask;
-    while (twins_[at].second != 0 && twins_[at].first != sh.key)
-        at = (at + 1) & mask;
-    if (twins_[at].second == 0) {
-        ++twinsFiled_;
-    } else {
-        Shape& under = shapes_[twins_[at].second - 1];
-        if (under.live && sameFootprint(under, sh))
-            under.live = false;
-    }
-    twins_[at] = {sh.key, std::uint32_t(index + 1)};
-}
-
-// After the list changed its indexes: the table again from the live shapes of many points.
-void ImageSurface::refileTwins() {
-    std::fill(twins_.begin(), twins_.end(), std::pair<std::uint64_t, std::uint32_t>{0, 0});
-    twinsFiled_ = 0;
-    if (twins_.empty())
-        return;
-    const std::size_t mask = twins_.size() - 1;
-    for (std::size_t j = 0; j < shapes_.size(); ++j) {
-        const Shape& sh = shapes_[j];
-        if (!sh.live || sh.count < ManyPoints || sh.kind == Kind::Text)
-            continue;
-        std::size_t at = sh.key & mask;
-        while (twins_[at].second != 0 && twins_[at].first != sh.key)
-            at = (at + 1) & mask;
-        if (twins_[at].second == 0)
-            ++twinsFiled_;
-        twins_[at] = {sh.key, std::uint32_t(j + 1)};
-    }
-}
-
 void ImageSurface::prune() {
     std::size_t size = 1024;
     while (size < 2 * shapes_.size())
@@ -241,13 +193,9 @@ void ImageSurface::prune() {
     keep_.assign(shapes_.size(), true);
     for (std::size_t j = shapes_.size(); j-- > 0;) {
         const Shape& sh = shapes_[j];
-        if (!sh.live) {
-            keep_[j] = false;
-            continue;
-        }
         if (sh.kind == Kind::Text)
             continue;
-        const std::uint64_t k = sh.count >= ManyPoints ? sh.key : footprintKey(sh);
+        const std::uint64_t k = footprintKey(sh);
         std::size_t at = k & mask;
         while (seen[at].second != 0 && seen[at].first != k)
             at = (at + 1) & mask;
@@ -286,7 +234,6 @@ void ImageSurface::prune() {
     texts_.resize(texts);
     fonts_.resize(texts);
     ellipses_.resize(ellipses);
-    refileTwins();
 }
 
 void ImageSurface::rasterise() const {
@@ -300,8 +247,6 @@ void ImageSurface::rasterise() const {
     if (!shapes_.empty() && !img_.isNull()) {
         QPainter p(&img_);
         for (const Shape& sh : shapes_) {
-            if (!sh.live)
-                continue;
             switch (sh.kind) {
             case Kind::Line:
                 p.setPen(toQPen(sh.pen));
@@ -355,7 +300,6 @@ void ImageSurface::rasterise() const {
     texts_.clear();
     fonts_.clear();
     ellipses_.clear();
-    const_cast<ImageSurface*>(this)->refileTwins();
 }
 
 const QImage& ImageSurface::image() const {
@@ -398,7 +342,6 @@ void ImageSurface::clear(ui::Color c) {
     texts_.clear();
     fonts_.clear();
     ellipses_.clear();
-    refileTwins();
     back = c;
     cleared_ = true;
     clearColor_ = c;
@@ -454,8 +397,6 @@ void ImageSurface::polyline(const std::vector<ui::PointPx>& pts, const ui::Pen& 
     sh.from = std::uint32_t(points_.size());
     sh.count = std::uint32_t(pts.size());
     points_.insert(points_.end(), pts.begin(), pts.end());
-    if (sh.count >= ManyPoints)
-        coverTwin(shapes_.size() - 1);
     drawn();
 }
 
@@ -470,8 +411,6 @@ void ImageSurface::polygon(const std::vector<ui::PointPx>& pts, const ui::Pen& p
     sh.from = std::uint32_t(points_.size());
     sh.count = std::uint32_t(pts.size());
     points_.insert(points_.end(), pts.begin(), pts.end());
-    if (sh.count >= ManyPoints)
-        coverTwin(shapes_.size() - 1);
     drawn();
 }
 

@@ -84,8 +84,6 @@ private:
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         // Its points in points_, its text in texts_, or its centre and radii in ellipses_.
         std::uint32_t from = 0, count = 0;
-        bool live = true;      // false: painted over by a later shape
-        std::uint64_t key = 0; // its footprint key, for a shape of many points
     };
     // The image follows its widget's size, also while the widget is hidden (a hidden widget
     // is told of its new size only when shown).
@@ -99,10 +97,6 @@ private:
     bool sameFootprint(const Shape& a, const Shape& b) const;
     std::uint64_t footprintKey(const Shape& sh) const;
     void prune();
-    // A shape of many points (a reach of a map's river, redrawn every month in its new
-    // colour) is looked up at once among the waiting ones, while its points are at hand.
-    void coverTwin(std::size_t index);
-    void refileTwins();
     void drawn();
     void rasterise() const;
     QWidget* owner_;
@@ -117,9 +111,6 @@ private:
     // The pruning's footprint table and verdicts, kept for their room.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> seen_;
     std::vector<bool> keep_;
-    // Footprint keys of the waiting shapes of many points, to their index + 1.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> twins_;
-    std::size_t twinsFiled_ = 0;
     // The image's size, kept beside it: a picture asks for it at every point it places.
     mutable int w_ = 0, h_ = 0;
     bool repaintAsked_ = false;
