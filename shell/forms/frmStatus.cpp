@@ -85,7 +85,6 @@ frmStatus::frmStatus(QWidget* parent) : kqt::Form(parent) {
         // A new month's text changes the label's preferred size; fixed in its place, it does
         // not make its window lay itself out again every month of a run.
         l->setFixedSize(l->size());
-        l->setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
     chkAnnPause = new QCheckBox("Pause at end of year", this);
