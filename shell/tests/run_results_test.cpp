@@ -147,14 +147,17 @@ TEST(RunResults, ProfilesOpenedAfterARunShowWhatTheRunDrew) {
             s.values.push_back(ch.values(n));
         return s;
     };
+    // A screen that repaints at every request: each month's drawing is laid out as it comes.
     struct View : ui::ChartView {
-        void chartChanged() override {}
-    } view;
+        ui::Chart* chart = nullptr;
+        void chartChanged() override { chart->settle(); }
+    } views[7];
     // Watched: every profile drawn on its chart month by month.
     double yMaxBefore[7];
     for (int i = 1; i <= 6; ++i) {
         yMaxBefore[i] = Profiles::Profile(i).YMax();
-        Profiles::Profile(i).bindView(&view);
+        views[i].chart = &Profiles::Profile(i);
+        Profiles::Profile(i).bindView(&views[i]);
     }
     Main::YMax(2, 2) = 3; // one profile at its set Y range
     Main::PrepareRun();
