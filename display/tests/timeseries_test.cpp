@@ -2,6 +2,7 @@
 // and two run slots, month and year points, the window restart, and the replay of the store.
 #include "display/Graphs.h"
 #include "shell/Main.h"
+#include "shell/tests/shell_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@ using Main::Integer;
 
 // Three graphs: monthly with an observed series, annual, and one of time type 1.
 void catalogue() {
+    // Charts as a run starts them, whatever an earlier test drew.
+    shelltest::ResetProgramState();
+    Graphs::ClearGraphs();
     Main::NReaches = 3;
     Main::NGraphs = 3;
     Main::MaxSets = 2;

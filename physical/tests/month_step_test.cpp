@@ -137,6 +137,7 @@ protected:
         Physical::DimScenarioTables();
         Main::HydMonth = Main::RunHydMonth = 4;
         Main::CurYear = 70;
+        Physical::SpikeMonth.Fill(basic::False); // no spike an earlier test planned
         Physical::RelVol(4) = 300;
         morph::CumTribFlow(2, 4) = 700;
         morph::TribFlow(2, 4) = 700;

@@ -69,6 +69,7 @@ inline void ResetProgramState() {
     Main::SplashChoiceMade = basic::False;
     Main::PlotObsAvg = basic::False;
     Main::CumMonth = 0;
+    Main::StepFlags.Fill(0);
     Main::YearsDone = 0;
     Main::NGraphs = 0;
     Legend::Legends.Erase();

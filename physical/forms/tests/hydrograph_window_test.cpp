@@ -68,6 +68,8 @@ protected:
         Physical::TraceNo = 1;
         Physical::ReadReleaseVolumes("riverware.xls", "Historical$");
         Sediment::MaxRelSeasonAdjust = 2;
+        // The editor's series as at the program's start, not as an earlier test committed them.
+        Physical::HydrographEditor() = Physical::HydrographSeries();
         ASSERT_TRUE(messages().empty());
     }
     std::unique_ptr<DisSedIn> open() {

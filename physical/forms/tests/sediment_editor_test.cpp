@@ -135,6 +135,7 @@ TEST_F(SedimentEditor, StoragePotentialLinesPerReachAndNoCapacityLeavesAPictureC
 }
 
 TEST_F(SedimentEditor, CapacityCurvesAtHalfSaturation) {
+    Sediment::BedThickMax = 0; // whatever an earlier test left
     frmSed w;
     w.show();
     w.Load();
