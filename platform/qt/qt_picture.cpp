@@ -108,7 +108,7 @@ namespace {
 // it is still long (a picture drawing new shapes and never shown), it becomes pixels, so a
 // long run cannot pile shapes up.
 constexpr std::size_t PruneShapes = 4096;
-constexpr std::size_t PrunePoints = 131072;
+constexpr std::size_t PrunePoints = 16384;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     v *= 0x9E3779B97F4A7C15ull;
