@@ -13,9 +13,7 @@
 
 namespace {
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 
 constexpr int Points = Popsubs::NCurvePoints;
 // Sizes in twips: the curve, its "remove" button, the base strip under it.

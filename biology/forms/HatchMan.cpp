@@ -12,9 +12,7 @@
 
 namespace {
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 
 constexpr double BoxHeight = 285, FormWidth = 5100;
 

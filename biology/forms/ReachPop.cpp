@@ -15,9 +15,7 @@ namespace {
 
 using namespace Production;
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 
 kqt::Label* label(QWidget* parent, const std::string& text, QRect where,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {

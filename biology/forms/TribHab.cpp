@@ -13,9 +13,7 @@
 
 namespace {
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 
 constexpr int Classes = 20;
 constexpr double BoxLeft = 120, BoxWidth = 1500, BoxHeight = 300;

@@ -5,10 +5,6 @@
 
 namespace bioforms {
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
-
 kqt::Label* label(QWidget* parent, const std::string& text, QRect where, Qt::Alignment align) {
     auto* l = new kqt::Label(parent);
     l->SetCaption(text);

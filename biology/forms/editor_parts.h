@@ -1,6 +1,8 @@
 // What the biological editors share in building their windows: designed places in twips and
 // the wrapping caption labels beside their boxes and pictures.
 #pragma once
+#include "platform/qt/qt_binding.h"
+
 #include <QRect>
 
 #include <string>
@@ -13,7 +15,7 @@ class Label;
 namespace bioforms {
 
 // A designed place in twips, as pixels of today's screen.
-QRect tw(double left, double top, double width, double height);
+using kqt::tw;
 // A wrapping caption at that place.
 kqt::Label* label(QWidget* parent, const std::string& text, QRect where,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);

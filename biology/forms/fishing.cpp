@@ -16,9 +16,7 @@
 
 namespace {
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 
 constexpr double ShapeLeft = 1500, ShapeWidth = 4335, ShapeHeight = 800;
 constexpr double AgeLeft = ShapeLeft + ShapeWidth + 150, AgeWidth = 900, BoxHeight = 285;

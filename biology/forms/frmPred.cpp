@@ -12,9 +12,7 @@
 
 namespace {
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 
 constexpr double FrameTop = 480, FrameWidth = 2100, PredLeft = 2880;
 constexpr double BoxLeft = PredLeft + FrameWidth + 240, TextWidth = 3200, FormWidth = BoxLeft + TextWidth + 120;

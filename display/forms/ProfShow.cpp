@@ -11,9 +11,7 @@
 #include "shell/forms/layout_qt.h"
 
 namespace {
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 } // namespace
 
 ProfShow::ProfShow(QWidget* parent) : kqt::Form(parent) {

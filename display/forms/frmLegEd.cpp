@@ -15,9 +15,7 @@
 
 namespace {
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 
 // Window-level state kept from one opening to the next: the colour last picked from the
 // palette and the category count last entered.

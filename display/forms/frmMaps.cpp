@@ -18,9 +18,7 @@
 #include <vector>
 
 namespace {
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 } // namespace
 
 frmMaps::frmMaps(QWidget* parent) : kqt::Form(parent) {

@@ -16,9 +16,7 @@
 
 namespace {
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 
 // Rows of a page: the first list's top, its height and the gap below it, in twips.
 constexpr double RowTop = 360, RowHeight = 330, RowGap = 200;

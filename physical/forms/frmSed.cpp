@@ -18,9 +18,7 @@ namespace {
 using basic::CStr;
 using basic::Val;
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 
 kqt::Label* label(QWidget* parent, const std::string& text, QRect where,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool wrap = true) {

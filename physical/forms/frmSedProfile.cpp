@@ -7,9 +7,7 @@
 #include "platform/qt/qt_picture.h"
 
 namespace {
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 } // namespace
 
 frmSedProfile::frmSedProfile(QWidget* parent) : kqt::Form(parent) {

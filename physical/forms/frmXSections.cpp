@@ -12,9 +12,7 @@
 
 namespace {
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 
 kqt::Label* caption(QWidget* parent, const char* text, QRect where,
                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {

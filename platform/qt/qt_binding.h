@@ -14,6 +14,11 @@ int toPx(double twips);
 double toTwips(int px);
 ui::Rect toTwips(const QRect& r);
 QRect toPx(const ui::Rect& r);
+// A designed place in twips (left, top, width, height), as pixels of today's screen: how the
+// forms lay out their controls.
+inline QRect tw(double left, double top, double width, double height) {
+    return toPx(ui::Rect{left, top, width, height});
+}
 
 // A ControlBinding over any widget; the widget may go first.
 class WidgetBinding : public ui::ControlBinding {

@@ -18,9 +18,7 @@
 
 namespace {
 
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left, top, width, height});
-}
+using kqt::tw;
 
 // The designed inner area; the two heights the window takes are outer heights, so the short
 // one shows the charts and the tick box only.

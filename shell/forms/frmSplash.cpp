@@ -17,9 +17,7 @@ namespace {
 
 constexpr int VersionMajor = 1, VersionMinor = 0, VersionRevision = 2;
 
-QRect tw(int left, int top, int width, int height) {
-    return kqt::toPx(ui::Rect{double(left), double(top), double(width), double(height)});
-}
+using kqt::tw;
 
 // A picture of the river winding below the dam, for the start window's frame.
 QPixmap riverPicture(QSize size) {

@@ -25,9 +25,7 @@
 
 namespace {
 
-QRect tw(int left, int top, int width, int height) {
-    return kqt::toPx(ui::Rect{double(left), double(top), double(width), double(height)});
-}
+using kqt::tw;
 
 QLabel* caption(QWidget* parent, const char* text, QRect where, bool bold = false) {
     auto* l = new QLabel(text, parent);
