@@ -129,6 +129,20 @@ std::uint64_t pairOf(int a, int b) {
 
 std::size_t ImageSurface::shapesWaiting() const { return shapes_.size(); }
 
+void ImageSurface::keepPoints(Shape& sh, const std::vector<ui::PointPx>& pts) {
+    sh.from = std::uint32_t(points_.size());
+    sh.count = std::uint32_t(pts.size());
+    points_.insert(points_.end(), pts.begin(), pts.end());
+}
+
+void ImageSurface::dropWaiting() const {
+    shapes_.clear();
+    points_.clear();
+    texts_.clear();
+    fonts_.clear();
+    ellipses_.clear();
+}
+
 ImageSurface::Shape& ImageSurface::add(Kind kind) {
     if (shapes_.size() >= PruneShapes || points_.size() >= PrunePoints) {
         prune();
@@ -187,8 +201,7 @@ void ImageSurface::prune() {
     while (size < 2 * shapes_.size())
         size *= 2;
     // Footprint key to the newer shape's index + 1 (0: empty).
-    std::vector<std::pair<std::uint64_t, std::uint32_t>>& seen = seen_;
-    seen.assign(size, {0, 0});
+    seen_.assign(size, {0, 0});
     const std::size_t mask = size - 1;
     keep_.assign(shapes_.size(), true);
     for (std::size_t j = shapes_.size(); j-- > 0;) {
@@ -197,11 +210,11 @@ void ImageSurface::prune() {
             continue;
         const std::uint64_t k = footprintKey(sh);
         std::size_t at = k & mask;
-        while (seen[at].second != 0 && seen[at].first != k)
+        while (seen_[at].second != 0 && seen_[at].first != k)
             at = (at + 1) & mask;
-        if (seen[at].second == 0)
-            seen[at] = {k, std::uint32_t(j + 1)};
-        else if (sameFootprint(sh, shapes_[seen[at].second - 1]))
+        if (seen_[at].second == 0)
+            seen_[at] = {k, std::uint32_t(j + 1)};
+        else if (sameFootprint(sh, shapes_[seen_[at].second - 1]))
             keep_[j] = false;
     }
     // The survivors move to the front of the lists in their order (each moves back or stays),
@@ -269,14 +282,13 @@ void ImageSurface::rasterise() const {
                 p.setBrush(sh.fill ? QBrush(toQColor(sh.color)) : QBrush(Qt::NoBrush));
                 p.drawPolygon(toQPolygon(points_.data() + sh.from, sh.count));
                 break;
-            case Kind::Ellipse:
+            case Kind::Ellipse: {
+                const auto& e = ellipses_[sh.from];
                 p.setPen(toQPen(sh.pen));
                 p.setBrush(sh.fill ? QBrush(toQColor(sh.color)) : QBrush(Qt::NoBrush));
-            {
-                const auto& e = ellipses_[sh.from];
                 p.drawEllipse(QPointF(e[0], e[1]), e[2], e[3]);
-            }
                 break;
+            }
             case Kind::Pixel:
                 p.fillRect(QRect(sh.x0, sh.y0, 1, 1), toQColor(sh.color));
                 break;
@@ -295,11 +307,7 @@ void ImageSurface::rasterise() const {
             }
         }
     }
-    shapes_.clear();
-    points_.clear();
-    texts_.clear();
-    fonts_.clear();
-    ellipses_.clear();
+    dropWaiting();
 }
 
 const QImage& ImageSurface::image() const {
@@ -337,11 +345,7 @@ void ImageSurface::resize(int w, int h, ui::Color back) {
 void ImageSurface::clear(ui::Color c) {
     sync();
     // What was drawn before is wiped out: it never needs to become pixels.
-    shapes_.clear();
-    points_.clear();
-    texts_.clear();
-    fonts_.clear();
-    ellipses_.clear();
+    dropWaiting();
     back = c;
     cleared_ = true;
     clearColor_ = c;
@@ -394,9 +398,7 @@ void ImageSurface::polyline(const std::vector<ui::PointPx>& pts, const ui::Pen& 
         return;
     Shape& sh = add(Kind::Polyline);
     sh.pen = pen;
-    sh.from = std::uint32_t(points_.size());
-    sh.count = std::uint32_t(pts.size());
-    points_.insert(points_.end(), pts.begin(), pts.end());
+    keepPoints(sh, pts);
     drawn();
 }
 
@@ -408,9 +410,7 @@ void ImageSurface::polygon(const std::vector<ui::PointPx>& pts, const ui::Pen& p
     sh.pen = pen;
     sh.fill = fill;
     sh.color = fillColor;
-    sh.from = std::uint32_t(points_.size());
-    sh.count = std::uint32_t(pts.size());
-    points_.insert(points_.end(), pts.begin(), pts.end());
+    keepPoints(sh, pts);
     drawn();
 }
 

@@ -97,6 +97,8 @@ private:
     bool sameFootprint(const Shape& a, const Shape& b) const;
     std::uint64_t footprintKey(const Shape& sh) const;
     void prune();
+    void dropWaiting() const;
+    void keepPoints(Shape& sh, const std::vector<ui::PointPx>& pts);
     void drawn();
     void rasterise() const;
     QWidget* owner_;

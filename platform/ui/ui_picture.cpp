@@ -25,9 +25,9 @@ struct Band {
     double x0, y0, x1, y1;
 };
 
-Band clipBand(const Surface& s) {
-    return {-ClipMargin, -ClipMargin, s.widthPx() + ClipMargin, s.heightPx() + ClipMargin};
-}
+Band clipBand(double w, double h) { return {-ClipMargin, -ClipMargin, w + ClipMargin, h + ClipMargin}; }
+
+Band clipBand(const Surface& s) { return clipBand(s.widthPx(), s.heightPx()); }
 
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
@@ -296,14 +296,6 @@ void Picture::SetScaleHeight(double v) {
     userHeight_ = v;
 }
 
-double Picture::toPxX(double x) const {
-    const double sw = ScaleWidth();
-    return sw == 0 ? 0 : (x - ScaleLeft()) * widthPx() / sw;
-}
-double Picture::toPxY(double y) const {
-    const double sh = ScaleHeight();
-    return sh == 0 ? 0 : (y - ScaleTop()) * heightPx() / sh;
-}
 double Picture::fromPxX(double px) const {
     return widthPx() == 0 ? ScaleLeft() : ScaleLeft() + px * ScaleWidth() / widthPx();
 }
@@ -312,7 +304,7 @@ double Picture::fromPxY(double py) const {
 }
 
 // The scale and the image's size, read once for all the corners of a shape (a month's sediment
-// panel places hundreds of boxes); each corner is computed as toPxX and toPxY compute it.
+// panel places hundreds of boxes); toPxX and toPxY place single points the same way.
 struct Picture::Placing {
     double left, top, sw, sh, w, h;
     double x(double v) const { return sw == 0 ? 0 : (v - left) * w / sw; }
@@ -325,6 +317,9 @@ Picture::Placing Picture::placing() const {
         return {userLeft_, userTop_, userWidth_, userHeight_, w, h};
     return {0, 0, ScaleWidth(), ScaleHeight(), w, h};
 }
+
+double Picture::toPxX(double x) const { return placing().x(x); }
+double Picture::toPxY(double y) const { return placing().y(y); }
 
 PointPx Picture::px(double x, double y) const { return {roundPx(toPxX(x)), roundPx(toPxY(y))}; }
 
@@ -339,7 +334,7 @@ void Picture::Cls() {
 void Picture::Line(double x1, double y1, double x2, double y2, Color color) {
     const Placing at = placing();
     double ax = at.x(x1), ay = at.y(y1), bx = at.x(x2), by = at.y(y2);
-    const Band band{-ClipMargin, -ClipMargin, at.w + ClipMargin, at.h + ClipMargin};
+    const Band band = clipBand(at.w, at.h);
     // A point that has no place (infinite or not a number) draws nothing; a line reaching far
     // outside is cut at the picture's edge band before it becomes pixels.
     if (finite(ax, ay) && finite(bx, by) && clipSegment(band, ax, ay, bx, by))
@@ -370,7 +365,7 @@ void Picture::BoxFilled(double x1, double y1, double x2, double y2, Color color)
     const Placing at = placing();
     const double ax = at.x(x1), ay = at.y(y1), bx = at.x(x2), by = at.y(y2);
     if (finite(ax, ay) && finite(bx, by)) {
-        const Band band{-ClipMargin, -ClipMargin, at.w + ClipMargin, at.h + ClipMargin};
+        const Band band = clipBand(at.w, at.h);
         surface_->fillRect(clamped(band, ax, ay), clamped(band, bx, by), lineColor(color));
     }
     CurrentX = x2;
