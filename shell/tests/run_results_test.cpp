@@ -1,12 +1,16 @@
 // The month loop gives the same results, bit for bit, as the model it was recorded from: a
-// 10-year physical-only run of the sample river compared, graph by graph and reach by reach,
-// with a digest of its results store, its dump and its end state kept in a small fixture.
-// KESTRAVA_RECORD=1 writes the fixture afresh (only from code known to be right).
+// 10-year run of the sample river, physical-only and whole-model, compared graph by graph and
+// reach by reach with a digest of its results store, its dump and its end state kept in a
+// small fixture for each mode. KESTRAVA_RECORD=1 writes the fixtures afresh (only from code
+// known to be right).
+#include "biology/Popsubs.h"
+#include "biology/Production.h"
 #include "display/Legend.h"
 #include "display/Profiles.h"
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "platform/ui/ui_host.h"
+#include "recreation/Rec.h"
 #include "shell/Main.h"
 #include "shell/Main_windows.h"
 #include "shell/tests/shell_fixture.h"
@@ -23,8 +27,7 @@
 
 namespace {
 
-const std::string FixtureFile =
-    std::string(KESTRAVA_SOURCE_DIR) + "/shell/tests/fixtures/sample_run_10_years.txt";
+const std::string FixtureDir = std::string(KESTRAVA_SOURCE_DIR) + "/shell/tests/fixtures/";
 
 struct Digest {
     std::uint64_t h = 1469598103934665603ull;
@@ -48,13 +51,16 @@ template <class T> std::string arrayDigest(const basic::Array<T>& a) {
     return d.text();
 }
 
-std::map<std::string, std::string> runDigests() {
+// Every graph of the catalogue by reach (its series, months 1..CumMonth) and the end state:
+// the river's flows, stages and sand; in a whole-model run also its production, vegetation,
+// populations and angling. Then the dump of every variable and reach and what was told.
+std::map<std::string, std::string> runDigests(bool physicalOnly) {
     std::map<std::string, std::string> out;
     shelltest::ResetProgramState();
     basic::SetAppDir(KESTRAVA_APP_DIR);
     ui::ScopedRecorder messages;
     Main::SplashChoiceMade = basic::True;
-    Main::PhysicalOnly = basic::True;
+    Main::PhysicalOnly = physicalOnly ? basic::True : basic::False;
     if (!Main::Initialize())
         return out;
     Main::HeadlessPanel().startYear = "48";
@@ -64,7 +70,10 @@ std::map<std::string, std::string> runDigests() {
     for (int g = 1; g <= Main::NGraphs; ++g)
         for (int r = 1; r <= Main::NReaches; ++r) {
             Digest d;
-            for (int s = 1; s <= Main::MaxSets; ++s)
+            // The physical digest was recorded over every series slot of the store; the
+            // whole-model one over the graph's own series.
+            const int series = physicalOnly ? Main::MaxSets : Main::NSets(g);
+            for (int s = 1; s <= series; ++s)
                 for (int m = 1; m <= Main::CumMonth; ++m)
                     d.add(Main::Results(0, g, s, r, m));
             out["store g" + std::to_string(g) + " r" + std::to_string(r)] = d.text();
@@ -73,6 +82,22 @@ std::map<std::string, std::string> runDigests() {
     out["end monthly flow"] = arrayDigest(Physical::MonFlow);
     out["end stages"] = arrayDigest(Physical::MonMaxStage) + arrayDigest(Physical::MonMinStage);
     out["months"] = std::to_string(Main::CumMonth);
+    if (!physicalOnly) {
+        out["end production"] = arrayDigest(Production::WaterTemp) +
+                                arrayDigest(Production::Oxygen) + arrayDigest(Production::Algae) +
+                                arrayDigest(Production::Detritus) +
+                                arrayDigest(Production::DetritusBudget);
+        out["end insects"] = arrayDigest(Production::Benthos) +
+                             arrayDigest(Production::BenthosGroup) +
+                             arrayDigest(Production::Drift) + arrayDigest(Production::TerrInsects);
+        out["end vegetation"] = arrayDigest(Production::VegCover) + arrayDigest(Production::IndPop);
+        out["end populations"] = arrayDigest(Popsubs::TotalAbundance) +
+                                 arrayDigest(Popsubs::ReachShare) +
+                                 arrayDigest(Popsubs::HarvestRate);
+        out["end angling"] = arrayDigest(Rec::AngCatchByReach) +
+                             arrayDigest(Rec::AngEffortByReach) +
+                             std::to_string(static_cast<long>(Rec::AngEconValue));
+    }
 
     // The dump of every variable and reach, byte for byte.
     for (int j = 0; j < Legend::LegendCount(); ++j)
@@ -99,17 +124,18 @@ std::map<std::string, std::string> runDigests() {
     return out;
 }
 
-TEST(RunResults, TenYearSampleRunMatchesItsRecordedStoreBitForBit) {
-    const auto now = runDigests();
+// The run's digests against the fixture, key by key; KESTRAVA_RECORD=1 writes the fixture.
+void expectRecorded(const std::string& fixture, const std::map<std::string, std::string>& now) {
     ASSERT_FALSE(now.empty()) << "start-up on the sample failed";
+    const std::string file = FixtureDir + fixture;
     if (std::getenv("KESTRAVA_RECORD")) {
-        std::ofstream out(FixtureFile, std::ios::binary);
+        std::ofstream out(file, std::ios::binary);
         for (const auto& [key, value] : now)
             out << key << "=" << value << "\n";
-        GTEST_SKIP() << "recorded " << FixtureFile;
+        GTEST_SKIP() << "recorded " << file;
     }
-    std::ifstream in(FixtureFile);
-    ASSERT_TRUE(in) << FixtureFile;
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << file;
     std::map<std::string, std::string> recorded;
     for (std::string line; std::getline(in, line);)
         if (const auto eq = line.find('='); eq != std::string::npos)
@@ -120,6 +146,16 @@ TEST(RunResults, TenYearSampleRunMatchesItsRecordedStoreBitForBit) {
         ASSERT_NE(it, now.end()) << key;
         EXPECT_EQ(it->second, value) << key;
     }
+}
+
+TEST(RunResults, TenYearSampleRunMatchesItsRecordedStoreBitForBit) {
+    expectRecorded("sample_run_10_years.txt", runDigests(true));
+}
+
+// Every graph of the catalogue: the production, vegetation, angling and population graphs
+// beside the physical ones, from their own sources and scales.
+TEST(RunResults, TenYearWholeModelSampleRunMatchesItsRecordedStoreBitForBit) {
+    expectRecorded("sample_run_10_years_whole_model.txt", runDigests(false));
 }
 
 // A run draws the profiles no window shows only when they are asked for: the profiles a
