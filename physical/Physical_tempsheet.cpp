@@ -48,8 +48,9 @@ bool SaveDamTemperatures(const std::string& workbook, const std::string& sheet) 
                 s = &candidate;
         if (!s)
             return refuse("the workbook has no such sheet");
+        const std::size_t cols = s->colCount();
         auto column = [&](const char* name) {
-            for (std::size_t c = 0; c < s->colCount(); ++c)
+            for (std::size_t c = 0; c < cols; ++c)
                 if (basic::LCase(s->at(0, c).text()) == basic::LCase(name))
                     return static_cast<int>(c);
             return -1;
@@ -63,10 +64,10 @@ bool SaveDamTemperatures(const std::string& workbook, const std::string& sheet) 
         if (rows != 12)
             return refuse("the sheet holds " + std::to_string(rows) +
                           " data rows in columns MVDOut and EQUILIB, not the 12 months");
+        // Single values go in as the decimals the analyst typed (wb::Value of a float).
         for (int k = 1; k <= 12; ++k) {
-            s->set(std::size_t(k), std::size_t(out), wb::Value(double(Production::BaseTemp(k))));
-            s->set(std::size_t(k), std::size_t(equil),
-                   wb::Value(double(Production::EquilTemp(k))));
+            s->set(std::size_t(k), std::size_t(out), wb::Value(float(Production::BaseTemp(k))));
+            s->set(std::size_t(k), std::size_t(equil), wb::Value(float(Production::EquilTemp(k))));
         }
         wb::Workbook::create(std::move(sheets)).saveAs(path);
     } catch (const std::exception& e) {

@@ -305,18 +305,18 @@ int vtFilter(sqlite3_vtab_cursor* cur, int, const char* idxStr, int, sqlite3_val
         for (std::size_t k = 0; k < now.size() && c->sheetCol[i] < 0; ++k)
             if (detail::iequals(now[k], vt->columns[i]))
                 c->sheetCol[i] = static_cast<int>(k);
+    // Only the cells the sheet holds are looked at, so the cost follows them.
     std::size_t cols = s.colCount();
     c->numeric.assign(cols, true);
-    for (std::size_t col = 0; col < cols; ++col) {
-        bool any = false;
-        for (std::size_t r = 1; r < s.rowCount() && c->numeric[col]; ++r) {
-            const Value& v = s.at(r, col);
-            if (v.isText())
+    std::vector<bool> any(cols, false);
+    for (std::size_t r = 1; r < s.rowCount(); ++r)
+        for (const auto& [col, v] : s.cells[r].held()) {
+            if (v.isText() && c->numeric[col])
                 c->numeric[col] = detail::parseNumber(v.text()).has_value();
-            any = any || !v.isEmpty();
+            any[col] = any[col] || !v.isEmpty();
         }
-        c->numeric[col] = c->numeric[col] && any;
-    }
+    for (std::size_t col = 0; col < cols; ++col)
+        c->numeric[col] = c->numeric[col] && any[col];
     c->order.clear();
     for (std::size_t r = 1; r < s.rowCount(); ++r)
         c->order.push_back(r);
@@ -402,7 +402,7 @@ class QueryRecordset : public Recordset {
 public:
     QueryRecordset(const std::string& file, const std::string& sql) : Recordset(file, sql) {}
     std::vector<std::string>& names() { return names_; }
-    std::vector<std::vector<Value>>& rows() { return rows_; }
+    std::vector<Row>& rows() { return rows_; }
 
 protected:
     std::string where() const override {
@@ -571,10 +571,10 @@ std::unique_ptr<Recordset> Database::openRecordset(const std::string& sql) {
         rs->names().emplace_back(sqlite3_column_name(s.st, i));
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        std::vector<Value> row;
-        row.reserve(static_cast<std::size_t>(n));
+        Row row;
         for (int i = 0; i < n; ++i)
-            row.push_back(valueOf(s.st, i));
+            if (sqlite3_column_type(s.st, i) != SQLITE_NULL)
+                row.set(static_cast<std::size_t>(i), valueOf(s.st, i));
         rs->rows().push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace wb {
 
@@ -81,6 +82,31 @@ Error::Error(int number, const std::string& text, std::string file, std::string 
     : basic::Error(number, text), text_(text), file_(std::move(file)), sheet_(std::move(sheet)),
       column_(std::move(column)) {}
 
+Value::Value(float number) : kind_(Kind::Number), num_(static_cast<double>(number)) {
+    // The shortest decimal that reads back as this single value, taken as a double.
+    if (!std::isfinite(number))
+        return;
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);
+    double shortest = 0;
+    if (ec == std::errc() && std::from_chars(buf, end, shortest).ec == std::errc() &&
+        static_cast<float>(shortest) == number)
+        num_ = shortest;
+}
+
+Value Value::boolean(bool b) {
+    Value v(b ? 1.0 : 0.0);
+    v.stored_ = Stored::Boolean;
+    return v;
+}
+
+Value Value::error(std::uint8_t code) {
+    Value v;
+    v.stored_ = Stored::Error;
+    v.code_ = code;
+    return v;
+}
+
 double Value::num() const {
     switch (kind_) {
     case Kind::Number:
@@ -117,7 +143,7 @@ std::string Value::text() const {
 }
 
 bool Value::operator==(const Value& o) const {
-    if (kind_ != o.kind_)
+    if (kind_ != o.kind_ || stored_ != o.stored_ || code_ != o.code_)
         return false;
     return kind_ == Kind::Number ? num_ == o.num_ : text_ == o.text_;
 }
@@ -175,9 +201,7 @@ const Value& Recordset::field(int position) const {
         raiseMissing("#" + std::to_string(position));
     requireCurrent();
     const auto& row = rows_[static_cast<std::size_t>(pos_)];
-    static const Value empty;
-    return static_cast<std::size_t>(position) < row.size() ? row[static_cast<std::size_t>(position)]
-                                                           : empty;
+    return row[static_cast<std::size_t>(position)];
 }
 
 void Recordset::Edit() {
@@ -205,32 +229,66 @@ void Recordset::raiseMissing(std::string_view name) const {
 
 // ---------------------------------------------------------------------------------------------
 
+Row::Row(std::initializer_list<Value> cells) {
+    std::size_t col = 0;
+    for (const Value& v : cells) {
+        if (!v.isBlank())
+            cells_.push_back({col, v});
+        ++col;
+    }
+}
+
+namespace {
+const Value& emptyValue() {
+    static const Value empty;
+    return empty;
+}
+} // namespace
+
+const Value& Row::operator[](std::size_t col) const {
+    auto it = std::lower_bound(cells_.begin(), cells_.end(), col,
+                               [](const Cell& c, std::size_t k) { return c.col < k; });
+    return it != cells_.end() && it->col == col ? it->value : emptyValue();
+}
+
+void Row::set(std::size_t col, const Value& v) {
+    // Cells mostly come in column order, so the end is tried first.
+    auto it = cells_.empty() || cells_.back().col < col
+                  ? cells_.end()
+                  : std::lower_bound(cells_.begin(), cells_.end(), col,
+                                     [](const Cell& c, std::size_t k) { return c.col < k; });
+    const bool there = it != cells_.end() && it->col == col;
+    if (v.isBlank()) {
+        if (there)
+            cells_.erase(it);
+    } else if (there) {
+        it->value = v;
+    } else {
+        cells_.insert(it, {col, v});
+    }
+}
+
 std::size_t Sheet::colCount() const {
     std::size_t n = 0;
     for (const auto& row : cells)
-        n = std::max(n, row.size());
+        n = std::max(n, row.width());
     return n;
 }
 
 const Value& Sheet::at(std::size_t row, std::size_t col) const {
-    static const Value empty;
-    if (row >= cells.size() || col >= cells[row].size())
-        return empty;
-    return cells[row][col];
+    return row < cells.size() ? cells[row][col] : emptyValue();
 }
 
 void Sheet::set(std::size_t row, std::size_t col, const Value& v) {
-    if (row >= cells.size())
+    if (row >= cells.size()) {
+        if (v.isBlank())
+            return;
         cells.resize(row + 1);
-    if (col >= cells[row].size())
-        cells[row].resize(col + 1);
-    cells[row][col] = v;
+    }
+    cells[row].set(col, v);
 }
 
 void Sheet::trim() {
-    for (auto& row : cells)
-        while (!row.empty() && row.back().isEmpty())
-            row.pop_back();
     while (!cells.empty() && cells.back().empty())
         cells.pop_back();
 }
@@ -240,31 +298,28 @@ void Sheet::trim() {
 Sheet sheetFromCsv(const std::string& name, std::string_view s) {
     Sheet sheet;
     sheet.name = name;
-    std::vector<Value> row;
+    Row row;
+    std::size_t col = 0;
     std::string cell;
     bool quoted = false;  // inside quotes
-    bool wasQuoted = false;
     bool any = false;     // the current line has content
     auto endCell = [&] {
-        if (!cell.empty() || wasQuoted) {
+        if (!cell.empty()) {
             if (auto v = detail::parseNumber(cell))
-                row.emplace_back(*v);
-            else if (cell.empty())
-                row.emplace_back();
+                row.set(col, Value(*v));
             else
-                row.emplace_back(cell);
-        } else {
-            row.emplace_back();
+                row.set(col, Value(cell));
         }
+        ++col;
         cell.clear();
-        wasQuoted = false;
     };
     auto endLine = [&] {
         if (any) {
             endCell();
             sheet.cells.push_back(std::move(row));
         }
-        row.clear();
+        row = Row();
+        col = 0;
         any = false;
     };
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -284,7 +339,7 @@ Sheet sheetFromCsv(const std::string& name, std::string_view s) {
         }
         switch (c) {
         case '"':
-            quoted = wasQuoted = any = true;
+            quoted = any = true;
             break;
         case ',':
             any = true;

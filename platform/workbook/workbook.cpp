@@ -35,11 +35,7 @@ public:
           index_(index) {
         const Sheet& s = book_->sheets[index_];
         names_ = detail::columnNames(s);
-        for (std::size_t r = 1; r < s.rowCount(); ++r) {
-            auto row = s.cells[r];
-            row.resize(names_.size());
-            rows_.push_back(std::move(row));
-        }
+        rows_.assign(s.cells.begin() + (s.cells.empty() ? 0 : 1), s.cells.end());
     }
 
     void Edit() override {
@@ -54,7 +50,7 @@ public:
         if (c < 0)
             raiseMissing(name);
         requireEditing();
-        buffer_[static_cast<std::size_t>(c)] = v;
+        buffer_.set(static_cast<std::size_t>(c), v);
     }
 
     void Update() override {
@@ -62,9 +58,10 @@ public:
         editing_ = false;
         Sheet& s = book_->sheets[index_];
         std::size_t row = static_cast<std::size_t>(pos_) + 1;
-        auto before = s.rowCount() > row ? s.cells[row] : std::vector<Value>();
-        for (std::size_t c = 0; c < buffer_.size(); ++c)
-            s.set(row, c, buffer_[c]);
+        Row before = s.rowCount() > row ? s.cells[row] : Row();
+        if (s.rowCount() <= row)
+            s.cells.resize(row + 1);
+        s.cells[row] = buffer_;
         s.trim();
         try {
             book_->save(book_->path);
@@ -89,7 +86,7 @@ private:
 
     std::shared_ptr<Workbook::Impl> book_;
     std::size_t index_;
-    std::vector<Value> buffer_;
+    Row buffer_;
     bool editing_ = false;
     long editedAt_ = -1;
 };

@@ -3,6 +3,8 @@
 #pragma once
 #include "platform/basic/basic_error.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,20 +42,34 @@ private:
 };
 
 // One cell or query field: empty, a number or a text. An empty cell is empty, not zero; a
-// text that looks like a number stays a text until a number is asked for.
+// text that looks like a number stays a text until a number is asked for. A Boolean cell reads
+// as the number 1 or 0 and an error cell (#N/A, #DIV/0!, ...) as empty, but each remembers what
+// it was, so a workbook written back keeps them as the spreadsheet program made them.
 class Value {
 public:
-    enum class Kind { Empty, Number, Text };
+    enum class Kind : std::uint8_t { Empty, Number, Text };
     Value() = default;
     Value(double number) : kind_(Kind::Number), num_(number) {}
     Value(int number) : Value(static_cast<double>(number)) {}
+    // A single-precision value goes into a cell as the double of its shortest decimal form
+    // (8.2f as 8.2, not 8.199999809265137): a spreadsheet shows what the analyst typed, and
+    // the program reads the same single value back.
+    Value(float number);
     Value(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}
     Value(const char* text) : Value(std::string(text)) {}
+    static Value boolean(bool b);
+    // code: the format's error code (0x2A for #N/A, 0x07 for #DIV/0!, ...).
+    static Value error(std::uint8_t code);
 
     Kind kind() const { return kind_; }
     bool isEmpty() const { return kind_ == Kind::Empty; }
     bool isNumber() const { return kind_ == Kind::Number; }
     bool isText() const { return kind_ == Kind::Text; }
+    bool isBoolean() const { return stored_ == Stored::Boolean; }
+    bool isError() const { return stored_ == Stored::Error; }
+    std::uint8_t errorCode() const { return code_; }
+    // Nothing to keep: empty and not an error cell.
+    bool isBlank() const { return kind_ == Kind::Empty && stored_ != Stored::Error; }
     // The number: a number cell, or a text that reads wholly as a number (blanks around it
     // allowed). Empty raises error 94 "Invalid use of Null"; any other text error 13.
     double num() const;
@@ -66,9 +82,37 @@ public:
     bool operator==(const Value& o) const;
 
 private:
+    enum class Stored : std::uint8_t { Plain, Boolean, Error };
     Kind kind_ = Kind::Empty;
+    Stored stored_ = Stored::Plain;
+    std::uint8_t code_ = 0;
     double num_ = 0;
     std::string text_;
+};
+
+// One row of a sheet or a record: only the cells that hold something, by column, so a row
+// costs what it holds wherever its last cell stands.
+class Row {
+public:
+    struct Cell {
+        std::size_t col;
+        Value value;
+        bool operator==(const Cell&) const = default;
+    };
+    Row() = default;
+    // Cells from column 0 on; empty ones take no room.
+    Row(std::initializer_list<Value> cells);
+    // The cell of a column (empty when the row holds none there).
+    const Value& operator[](std::size_t col) const;
+    void set(std::size_t col, const Value& v);
+    // One past the last column holding a cell; 0 for a row holding none.
+    std::size_t width() const { return cells_.empty() ? 0 : cells_.back().col + 1; }
+    bool empty() const { return cells_.empty(); }
+    const std::vector<Cell>& held() const { return cells_; }
+    bool operator==(const Row&) const = default;
+
+private:
+    std::vector<Cell> cells_; // by ascending column
 };
 
 // Records with named columns, read forward or back: a sheet (first row = column names) or an
@@ -119,20 +163,21 @@ protected:
 
     std::string file_, sheet_;
     std::vector<std::string> names_;
-    std::vector<std::vector<Value>> rows_;
+    std::vector<Row> rows_;
     long pos_ = 0;
 };
 
-// One sheet as read: a grid of cells, row 0 the column names.
+// One sheet as read: rows of cells, row 0 the column names. A sheet costs the cells it holds:
+// one cell far down and to the right adds rows of nothing but no columns to them.
 struct Sheet {
     std::string name; // without "$"
-    std::vector<std::vector<Value>> cells;
-    // Used extent: rows and columns up to the last non-empty cell.
+    std::vector<Row> cells;
+    // Used extent: rows and columns up to the last cell held.
     std::size_t rowCount() const { return cells.size(); }
     std::size_t colCount() const;
     const Value& at(std::size_t row, std::size_t col) const;
     void set(std::size_t row, std::size_t col, const Value& v);
-    // Drop empty cells at the end of rows and empty rows at the end of the sheet.
+    // Drop rows holding nothing at the end of the sheet.
     void trim();
 };
 

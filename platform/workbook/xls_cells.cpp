@@ -413,8 +413,10 @@ Sheet readSheet(const Reader& r, const SheetEntry& entry, bool biff8,
             }
             break;
         case RecBoolErr:
-            if (len >= 8 && r.u8(data + 7) == 0) // a Boolean; an error value reads as empty
-                put(row, col, Value(r.u8(data + 6) ? 1.0 : 0.0));
+            if (len >= 8)
+                put(row, col,
+                    r.u8(data + 7) == 0 ? Value::boolean(r.u8(data + 6) != 0)
+                                        : Value::error(static_cast<std::uint8_t>(r.u8(data + 6))));
             break;
         case RecFormula:
             wantString = false;
@@ -427,9 +429,12 @@ Sheet readSheet(const Reader& r, const SheetEntry& entry, bool biff8,
                         pendingCol = col;
                         break;
                     case 1: // a Boolean
-                        put(row, col, Value(r.u8(data + 8) ? 1.0 : 0.0));
+                        put(row, col, Value::boolean(r.u8(data + 8) != 0));
                         break;
-                    default: // an error or an empty text
+                    case 2: // an error value
+                        put(row, col, Value::error(static_cast<std::uint8_t>(r.u8(data + 8))));
+                        break;
+                    default: // an empty text
                         break;
                     }
                 } else {

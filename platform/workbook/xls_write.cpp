@@ -1,6 +1,6 @@
 // Writing .xls workbooks: BIFF8 records (globals with the shared string table, one substream
-// per sheet with its number and text cells) inside a compound file with a single "Workbook"
-// stream. Values and texts are written; formatting is the general one.
+// per sheet with its number, text, Boolean and error cells) inside a compound file with a single
+// "Workbook" stream. Cell values are written; formatting is the general one.
 #include "wb_internal.h"
 
 #include <cmath>
@@ -247,8 +247,17 @@ Bytes sheetStream(const Sheet& sheet, StringTable& sst, bool first, const std::s
     put16(dim, 0);
     record(out, 0x0200, dim);
     for (std::size_t r = 0; r < rows; ++r) {
-        for (std::size_t c = 0; c < sheet.cells[r].size(); ++c) {
-            const Value& v = sheet.cells[r][c];
+        for (const auto& [c, v] : sheet.cells[r].held()) {
+            if (v.isBoolean() || v.isError()) {
+                put16(out, 0x0205); // BOOLERR: the value or error code, then which of the two
+                put16(out, 8);
+                put16(out, static_cast<unsigned>(r));
+                put16(out, static_cast<unsigned>(c));
+                put16(out, CellXf);
+                put8(out, v.isError() ? v.errorCode() : (v.num() != 0 ? 1 : 0));
+                put8(out, v.isError() ? 1 : 0);
+                continue;
+            }
             bool number = v.isNumber();
             if (!number && (!v.isText() || v.text().empty()))
                 continue;

@@ -2,12 +2,13 @@
 // toggling experimental years by click and drag, OK with and without the write-back to the
 // physical workbook, the close box discarding the edits, and workbooks that cannot take them.
 #include "biology/Production.h"
-#include "physical/Physical_hydroinputs.h"
 #include "physical/forms/frmTemp.h"
+#include "physical/Physical_hydroinputs.h"
 #include "physical/tests/river_fixture.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/tests/grid_mouse.h"
+#include "platform/workbook/tests/peer_reader.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -140,6 +141,39 @@ TEST_F(TempWindow, SavingWritesExactlyTheTwoColumnsOfTheTwelveMonths) {
     Production::BaseTemp(1) = 0;
     Production::LoadTemperatures("physical.xls", "MVDEQTemp$");
     EXPECT_EQ(Production::BaseTemp(1), 8.5f);
+}
+
+// The sample's temperatures written back unchanged leave the workbook's cells as they were
+// (8.2 stays 8.2, not 8.199999809265137), for our reader and for another one; a typed 12.3 is
+// written as 12.3.
+TEST_F(TempWindow, TemperaturesAreWrittenBackAsTyped) {
+    std::filesystem::copy_file(std::string(KESTRAVA_APP_DIR) + "/physical.xls", "physical.xls",
+                               std::filesystem::copy_options::overwrite_existing);
+    Production::LoadTemperatures("physical.xls", "MVDEQTemp$");
+    const std::vector<wb::Sheet> before = sheets();
+    auto w = open();
+    w->chkSave->SetValue(1);
+    w->cmdOK_Click();
+    ASSERT_TRUE(messages().empty()) << messages()[0].text;
+    const std::vector<wb::Sheet> after = sheets();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i].cells, before[i].cells) << before[i].name;
+
+    auto theirs = peer::xlrdOutput(
+        "s = xlrd.open_workbook('physical.xls').sheet_by_name('MVDEQTemp')\n"
+        "print(' '.join(repr(s.cell_value(r, c)) for r in (1, 2) for c in (1, 2)))\n");
+    if (theirs)
+        EXPECT_EQ(*theirs, "8.2 3.5 7.8 5.0\n");
+
+    w = open();
+    gridmouse::click(*w->gdT, 1, 1);
+    type(*w->gdT, "12.3");
+    w->chkSave->SetValue(1);
+    w->cmdOK_Click();
+    for (const wb::Sheet& s : sheets())
+        if (s.name == "MVDEQTemp")
+            EXPECT_EQ(s.at(1, 1).num(), 12.3);
 }
 
 TEST_F(TempWindow, AWorkbookThatCannotTakeTheTemperaturesIsLeftAsItWasAndTheVariablesStored) {

@@ -3,13 +3,13 @@
 // temperatures, and the mkxls tool checked against an independent reader.
 #include "platform/basic/basic.h"
 #include "platform/basic/tests/scratch_dir.h"
+#include "platform/workbook/tests/peer_reader.h"
 #include "platform/workbook/wb_internal.h"
 #include "platform/workbook/workbook.h"
 
 #include <gmock/gmock.h>
 
-#include <cstdio>
-#include <sys/wait.h>
+#include <sys/resource.h>
 
 using wb::Sheet;
 using wb::Value;
@@ -32,6 +32,19 @@ protected:
             csv += std::to_string(m) + "," + std::to_string(8 + m) + ".5," +
                    std::to_string(10 + m) + ",keep " + std::to_string(m) + "\n";
         return sheetOf("MVDEQTemp", csv);
+    }
+    // The sheets as our writer writes them, with raw cell records added to the last sheet, as
+    // a spreadsheet program would have written them.
+    static void makeXlsWith(const std::string& path, const std::vector<Sheet>& sheets,
+                            const std::vector<std::uint8_t>& cells) {
+        auto stream = wb::detail::workbookStream(sheets, path);
+        // The cells go before the last sheet's window settings, its last record but one.
+        const std::uint8_t window[] = {0x3E, 0x02, 18, 0};
+        auto at = std::find_end(stream.begin(), stream.end(), window, window + 4);
+        ASSERT_NE(at, stream.end());
+        stream.insert(at, cells.begin(), cells.end());
+        auto file = wb::detail::compoundFile(stream);
+        writeBytes(path, std::string(file.begin(), file.end()));
     }
     template <class F> static std::string messageOf(F f) {
         try {
@@ -171,8 +184,8 @@ TEST_F(WorkbookTest, WriteBackChangesExactlyTheCellsAsked) {
     EXPECT_EQ(after.sheet("Economic").cells, other.cells);
     Sheet want = temperatureSheet();
     for (int k = 1; k <= 12; ++k) {
-        want.cells[k][1] = Value(static_cast<double>(static_cast<float>(k * 1.1f)));
-        want.cells[k][2] = Value(20.0 + k);
+        want.set(k, 1, Value(static_cast<double>(static_cast<float>(k * 1.1f))));
+        want.set(k, 2, Value(20.0 + k));
     }
     EXPECT_EQ(after.sheet("MVDEQTemp").cells, want.cells);
     EXPECT_FALSE(basic::FileExists("physical.xls.saving"));
@@ -258,8 +271,7 @@ TEST_F(WorkbookTest, SheetsThatCannotBeWrittenAreRefused) {
 // A workbook saved by a spreadsheet program holds formula cells with their last results; the
 // results are read as the cells' values (a computed record month, a text, a flag).
 TEST_F(WorkbookTest, FormulaCellsReadAsTheirSavedResults) {
-    Sheet s = sheetOf("TribFlow", "YR,MNTH,CMONTH,Reach,Wet,Err\n49,3,,,,\n50,1,,,,end\n");
-    auto stream = wb::detail::workbookStream({s}, "f.xls");
+    Sheet s = sheetOf("TribFlow", "YR,MNTH,CMONTH,Reach,Wet,Err\n49,3,,,,\n50,1,,,,\n");
     auto formula = [](unsigned row, unsigned col, std::array<std::uint8_t, 8> result) {
         std::vector<std::uint8_t> r = {0x06, 0x00, 25, 0, static_cast<std::uint8_t>(row), 0,
                                        static_cast<std::uint8_t>(col), 0, 15, 0};
@@ -276,14 +288,8 @@ TEST_F(WorkbookTest, FormulaCellsReadAsTheirSavedResults) {
     add({0x07, 0x02, 8, 0, 5, 0, 0, 'R', 'C', '9', '0', '!'}); // ... that follows
     add(formula(1, 4, {1, 0, 1, 0, 0, 0, 0xFF, 0xFF}));  // TRUE
     add(formula(2, 2, {0, 0, 0, 0, 0, 0, 0x3A, 0x40})); // 26
-    add(formula(2, 5, {2, 0, 7, 0, 0, 0, 0xFF, 0xFF}));  // an error: stays as the sheet has it
-    // The cells go before the sheet's window settings, the last record but one.
-    const std::uint8_t window[] = {0x3E, 0x02, 18, 0};
-    auto at = std::find_end(stream.begin(), stream.end(), window, window + 4);
-    ASSERT_NE(at, stream.end());
-    stream.insert(at, cells.begin(), cells.end());
-    auto file = wb::detail::compoundFile(stream);
-    writeBytes("f.xls", std::string(file.begin(), file.end()));
+    add(formula(2, 5, {2, 0, 7, 0, 0, 0, 0xFF, 0xFF})); // #DIV/0!
+    makeXlsWith("f.xls", {s}, cells);
 
     auto rs = Workbook::open("f.xls").openSheet("TribFlow$");
     EXPECT_EQ(rs->field("CMONTH").num(), 15);
@@ -291,7 +297,98 @@ TEST_F(WorkbookTest, FormulaCellsReadAsTheirSavedResults) {
     EXPECT_EQ(rs->field("Wet").num(), 1);
     rs->MoveNext();
     EXPECT_EQ(rs->field("CMONTH").num(), 26);
-    EXPECT_EQ(rs->field("Err").text(), "end");
+    EXPECT_TRUE(rs->field("Err").isEmpty()); // an error result reads as no value
+    EXPECT_EQ(rs->field("Err"), Value::error(0x07));
+}
+
+// Writing the temperatures back keeps every other cell as the spreadsheet program saved it:
+// Booleans stay Booleans and error values stay errors, for our reader and for another one.
+TEST_F(WorkbookTest, BooleanAndErrorCellsSurviveTheWriteBack) {
+    Sheet flags = sheetOf("Flags", "Camp,Open,Check\na,,\nb,,\n");
+    // BOOLERR: row, column, format, then the Boolean or the error code and which of the two.
+    auto boolErr = [](std::uint8_t row, std::uint8_t col, std::uint8_t value,
+                      std::uint8_t isError) {
+        return std::vector<std::uint8_t>{0x05, 0x02, 8, 0, row, 0, col, 0, 15, 0, value, isError};
+    };
+    std::vector<std::uint8_t> cells;
+    for (auto r :
+         {boolErr(1, 1, 1, 0), boolErr(2, 1, 0, 0), boolErr(1, 2, 0x2A, 1), boolErr(2, 2, 0x07, 1)})
+        cells.insert(cells.end(), r.begin(), r.end());
+    makeXlsWith("physical.xls", {temperatureSheet(), flags}, cells);
+    const Sheet before = Workbook::open("physical.xls").sheet("Flags");
+    EXPECT_EQ(before.at(1, 1), Value::boolean(true));
+    EXPECT_EQ(before.at(1, 2), Value::error(0x2A));
+    {
+        Workbook book = Workbook::open("physical.xls");
+        auto rs = book.openSheet("MVDEqTemp$");
+        rs->Edit();
+        rs->setField("MVDOut", Value(8.2f));
+        rs->Update();
+        // Callers see a Boolean as its number and an error as an empty cell.
+        auto f = book.openSheet("Flags");
+        EXPECT_EQ(f->field("Open").num(), 1);
+        EXPECT_TRUE(f->field("Check").isEmpty());
+    }
+    EXPECT_EQ(Workbook::open("physical.xls").sheet("Flags").cells, before.cells);
+
+    auto theirs = peer::xlrdOutput("s = xlrd.open_workbook('physical.xls').sheet_by_name('Flags')\n"
+                                   "for r in (1, 2):\n"
+                                   "    print([(c.ctype, c.value) for c in s.row(r)[1:]])\n");
+    if (!theirs)
+        GTEST_SKIP() << "python3-xlrd is not installed";
+    EXPECT_EQ(*theirs, "[(4, 1), (5, 42)]\n[(4, 0), (5, 7)]\n");
+}
+
+// One cell at the format's last row and column costs that cell, not a grid of 65,536 x 256:
+// the column names, empty cells and the far cell are what the callers see, through a sheet
+// and through a link, with the memory the sheet holds.
+TEST_F(WorkbookTest, AFarCellCostsOnlyItself) {
+    Sheet s = sheetOf("CampingBeaches", "MILE,PREF\n1.5,2\n");
+    s.set(65535, 255, Value("far"));
+    makeXls("far.xls", {s});
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    {
+        Workbook book = Workbook::open("far.xls");
+        auto rs = book.openSheet("CampingBeaches$");
+        ASSERT_EQ(rs->RecordCount(), 65535);
+        ASSERT_EQ(rs->FieldCount(), 256);
+        EXPECT_EQ(rs->FieldName(255), "F256");
+        EXPECT_EQ(rs->field("PREF").num(), 2);
+        EXPECT_TRUE(rs->field(255).isEmpty());
+        rs->MoveLast();
+        EXPECT_TRUE(rs->field("MILE").isEmpty());
+        EXPECT_EQ(rs->field(255).text(), "far");
+
+        wb::Database db = wb::Database::create("Links");
+        db.linkSheet("Camps", "Excel 5.0;Database=far.xls", "CampingBeaches$");
+        auto q = db.openRecordset("SELECT * FROM Camps WHERE MILE >= 1 ORDER BY PREF DESC");
+        ASSERT_EQ(q->RecordCount(), 1);
+        EXPECT_EQ(q->field("MILE").num(), 1.5);
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kilobytes";
+}
+
+// A single-precision value goes into a cell as the decimal it was typed as, and reads back as
+// the same single value.
+TEST_F(WorkbookTest, SingleValuesAreWrittenAsTheirShortestDecimals) {
+    struct Case {
+        float typed;
+        double cell;
+    } cases[] = {{8.2f, 8.2},
+                 {7.8f, 7.8},
+                 {12.3f, 12.3},
+                 {-0.1f, -0.1},
+                 {15.5f, 15.5},
+                 {1e-7f, 1e-7},
+                 {3.4028235e38f, 3.4028235e38},
+                 {16777217.0f, 16777216.0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Value(c.typed).num(), c.cell) << c.typed;
+        EXPECT_EQ(static_cast<float>(Value(c.typed).num()), c.typed) << c.typed;
+    }
 }
 
 // mkxls on a folder of CSV files; our reader and a second, independent reader see the same cells.
@@ -309,9 +406,11 @@ TEST_F(WorkbookTest, MkxlsWorkbooksReadTheSameInAnIndependentReader) {
     for (const auto& s : wb::readXls("out.xls")) {
         ours += "sheet " + s.name + "\n";
         for (const auto& row : s.cells) {
-            for (const auto& v : row)
+            for (std::size_t c = 0; c < row.width(); ++c) {
+                const Value& v = row[c];
                 ours += (v.isNumber() ? "n:" + basic::CStr(v.num())
                                       : v.isText() ? "t:" + v.text() : "") + "|";
+            }
             ours += "\n";
         }
     }
@@ -319,34 +418,26 @@ TEST_F(WorkbookTest, MkxlsWorkbooksReadTheSameInAnIndependentReader) {
                     "sheet RC90\nt:MVD_Mile|t:RCCHAR|t:Dep_Type|\nn:15.6|t:NRC|\n"
                     "n:16.25|t:RC|t:eddy|\n|t:quoted, text|n:-3|\n");
 
-    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
+    auto theirs =
+        peer::xlrdOutput("b = xlrd.open_workbook('out.xls')\n"
+                         "for s in b.sheets():\n"
+                         "    print('sheet ' + s.name)\n"
+                         "    for r in range(s.nrows):\n"
+                         "        cells = s.row(r)\n"
+                         "        while cells and cells[-1].ctype == xlrd.XL_CELL_EMPTY:\n"
+                         "            cells = cells[:-1]\n"
+                         "        out = ''\n"
+                         "        for c in cells:\n"
+                         "            if c.ctype == xlrd.XL_CELL_NUMBER:\n"
+                         "                out += 'n:%.15g|' % c.value\n"
+                         "            elif c.ctype == xlrd.XL_CELL_TEXT:\n"
+                         "                out += 't:' + c.value + '|'\n"
+                         "            else:\n"
+                         "                out += '|'\n"
+                         "        print(out)\n");
+    if (!theirs)
         GTEST_SKIP() << "python3-xlrd is not installed";
-    writeBytes("dump.py",
-               "import xlrd\n"
-               "b = xlrd.open_workbook('out.xls')\n"
-               "for s in b.sheets():\n"
-               "    print('sheet ' + s.name)\n"
-               "    for r in range(s.nrows):\n"
-               "        cells = s.row(r)\n"
-               "        while cells and cells[-1].ctype == xlrd.XL_CELL_EMPTY:\n"
-               "            cells = cells[:-1]\n"
-               "        out = ''\n"
-               "        for c in cells:\n"
-               "            if c.ctype == xlrd.XL_CELL_NUMBER:\n"
-               "                out += 'n:%.15g|' % c.value\n"
-               "            elif c.ctype == xlrd.XL_CELL_TEXT:\n"
-               "                out += 't:' + c.value + '|'\n"
-               "            else:\n"
-               "                out += '|'\n"
-               "        print(out)\n");
-    FILE* p = popen("/usr/bin/python3 dump.py", "r");
-    ASSERT_NE(p, nullptr);
-    std::string theirs;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p))
-        theirs += buf;
-    ASSERT_EQ(WEXITSTATUS(pclose(p)), 0);
-    EXPECT_EQ(theirs, ours);
+    EXPECT_EQ(*theirs, ours);
 }
 
 } // namespace
