@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace Rec {
@@ -174,15 +175,44 @@ void LoadCampCandidates() {
     NCampCand.ReDim(Bnd(1, std::max<int>(1, NTripTypes)), Bnd(1, std::max<int>(1, MaxNights)));
     if (!RecDB)
         return;
+    // The camps are read once, best "PREF" first (rows of equal "PREF" in sheet order), and
+    // each night takes those of its stretch in that order: the rows that night's own query
+    // (CampQuery) would return, without a query for every night of every trip.
+    struct Camp {
+        double mile;
+        float pref, index;
+    };
+    std::vector<Camp> byPref;
+    {
+        auto rs = RecDB->openRecordset("SELECT *  FROM Camps ORDER BY PREF DESC");
+        for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
+            // Only a number can stand in a stretch of miles.
+            const wb::Value& mile = rs->field("MILE");
+            if (!mile.isNumber())
+                continue;
+            double pref = 0, index = 0;
+            // A row without a number of either kind cannot be placed; LoadCamps tells it.
+            const bool placed = numberField(*rs, "PREF", pref) && numberField(*rs, "INDEX", index);
+            byPref.push_back({mile.num(), placed ? static_cast<float>(pref) : NAN,
+                              placed ? static_cast<float>(index) : NAN});
+        }
+        rs->Close();
+    }
+    // A bound as the query writes it: the single mile in its 7-digit form, read as a number.
+    auto bound = [](float mile) { return std::strtod(basic::CStr(mile).c_str(), nullptr); };
     int largest = 0;
+    std::vector<const Camp*> night;
     for (int i = 1; i <= NTripTypes; ++i) {
         for (int j = 1; j <= TripNights(i) && j <= MaxNights; ++j) {
-            const float lo = static_cast<float>(j - 1) * MilesPerNight(i);
-            const float hi = static_cast<float>(j) * MilesPerNight(i);
-            auto rs = RecDB->openRecordset(CampQuery(lo, hi));
-            if (rs->RecordCount() == 0)
+            const double lo = bound(static_cast<float>(j - 1) * MilesPerNight(i));
+            const double hi = bound(static_cast<float>(j) * MilesPerNight(i));
+            night.clear();
+            for (const Camp& c : byPref)
+                if (c.mile >= lo && c.mile < hi)
+                    night.push_back(&c);
+            if (night.empty())
                 continue;
-            const int count = static_cast<int>(rs->RecordCount());
+            const int count = static_cast<int>(night.size());
             if (count > largest) {
                 largest = count;
                 if (!CampCand.IsDimensioned())
@@ -192,16 +222,13 @@ void LoadCampCandidates() {
                     CampCand.ReDimPreserve(Bnd(1, 2), Bnd(1, NCampCand.UBound(1)),
                                            Bnd(1, NCampCand.UBound(2)), Bnd(1, largest));
             }
-            for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
-                double pref = 0, index = 0;
-                // A row without a number of either kind cannot be placed; LoadCamps tells it.
-                if (!numberField(*rs, "PREF", pref) || !numberField(*rs, "INDEX", index))
+            for (const Camp* c : night) {
+                if (std::isnan(c->pref))
                     continue;
                 const int k = ++NCampCand(i, j);
-                CampCand(1, i, j, k) = static_cast<float>(pref);
-                CampCand(2, i, j, k) = static_cast<float>(index);
+                CampCand(1, i, j, k) = c->pref;
+                CampCand(2, i, j, k) = c->index;
             }
-            rs->Close();
         }
     }
 }

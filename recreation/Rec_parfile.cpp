@@ -240,7 +240,8 @@ void readRafting(const std::string& path, Rafting& t) {
     in.lineInput(); // "Trip Type"
     for (int i = 0; i < n; ++i)
         t.names.push_back(in.lineInput());
-    auto wholes = [&](std::vector<Integer>& into, int least, const char* what) {
+    auto wholes = [&](std::vector<Integer>& into, int least, const char* what, int most = 32767,
+                      const char* why = "") {
         for (int i = 0; i < n; ++i) {
             const int line = in.lineNumber();
             const Integer v = in.inputInteger();
@@ -248,6 +249,10 @@ void readRafting(const std::string& path, Rafting& t) {
                 throw Refused(path + ", line " + std::to_string(line) + ": " + what + " of " +
                               std::to_string(v) + " for trip type " + std::to_string(i + 1) +
                               " (at least " + std::to_string(least) + ")");
+            if (v > most)
+                throw Refused(path + ", line " + std::to_string(line) + ": " + what + " of " +
+                              std::to_string(v) + " for trip type " + std::to_string(i + 1) +
+                              " (at most " + std::to_string(most) + why + ")");
             into.push_back(v);
         }
     };
@@ -258,8 +263,9 @@ void readRafting(const std::string& path, Rafting& t) {
     t.headings.push_back(in.lineInput());
     wholes(t.parties, 0, "a number of parties");
     t.headings.push_back(in.lineInput());
-    // Every night's camps lie 226 / nights miles apart: a trip needs at least one night.
-    wholes(t.nights, 1, "a number of nights");
+    // Every night's camps lie 226 / nights miles apart: a trip needs at least one night, and
+    // a trip of more nights than the river has camps cannot camp every night.
+    wholes(t.nights, 1, "a number of nights", NCamps, ", the river's camps");
     t.headings.push_back(in.lineInput());
     wholes(t.sizes, 0, "a party size");
     t.headings.push_back(in.lineInput());

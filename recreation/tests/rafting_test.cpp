@@ -4,6 +4,7 @@
 #include "physical/Sediment.h"
 #include "physical/Sediment_capacity.h"
 #include "physical/tests/river_fixture.h"
+#include "platform/workbook/workbook.h"
 #include "recreation/Rec.h"
 
 #include <cmath>
@@ -325,6 +326,40 @@ TEST_F(LinkedCamps, ThreeNightTripTakesItsCampsNightByNight) {
     Rec::InitRafting();
     EXPECT_FLOAT_EQ(Rec::CampUse(3, 3, 7), 1);
     EXPECT_FLOAT_EQ(Rec::ReachCampUse(3, 2, 7), 31 * 2);
+}
+
+// Every night's candidates are the rows that night's own query returns, in its order (equal
+// PREF in sheet order), for trips of many lengths: the camps are read once, not per night.
+TEST_F(LinkedCamps, EveryNightTakesTheRowsOfItsOwnQuery) {
+    std::vector<double> miles;
+    for (int i = 0; i < Rec::NCamps; ++i)
+        miles.push_back(i * 1.8); // 0 .. 226.8, some on the nights' bounds
+    std::ostringstream csv;
+    csv.precision(10);
+    csv << "INDEX,MILE,SIZE,PREF\n";
+    for (int i = 1; i <= Rec::NCamps; ++i)
+        csv << i << "," << miles[static_cast<std::size_t>(i - 1)] << ",S," << (i * 7) % 5 << "\n";
+    workbook("physical.xls", {{"CampingBeaches", csv.str()}});
+    const int nights[] = {1, 3, 7, 12, 18, 25, 113, 127};
+    tripTypes(8);
+    for (int i = 1; i <= 8; ++i)
+        Rec::TripNights(i) = static_cast<basic::Integer>(nights[i - 1]);
+    Rec::MaxNights = 127;
+    Rec::InitRafting();
+    ASSERT_TRUE(messages().empty()) << messages()[0].text;
+    wb::Database db = wb::Database::openPath("Links");
+    for (int i = 1; i <= 8; ++i)
+        for (int j = 1; j <= nights[i - 1]; ++j) {
+            auto rs =
+                db.openRecordset(Rec::CampQuery(static_cast<float>(j - 1) * Rec::MilesPerNight(i),
+                                                static_cast<float>(j) * Rec::MilesPerNight(i)));
+            ASSERT_EQ(Rec::NCampCand(i, j), rs->RecordCount())
+                << nights[i - 1] << " nights, night " << j;
+            for (int k = 1; !rs->eof(); rs->MoveNext(), ++k) {
+                EXPECT_EQ(Rec::CampCand(1, i, j, k), static_cast<float>(rs->field("PREF").num()));
+                EXPECT_EQ(Rec::CampCand(2, i, j, k), static_cast<float>(rs->field("INDEX").num()));
+            }
+        }
 }
 
 TEST_F(LinkedCamps, BadRowsAreReportedAndLeftOut) {

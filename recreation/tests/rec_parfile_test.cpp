@@ -124,6 +124,8 @@ TEST_F(RecFile, RefusedFilesLeaveTheParametersAsTheyWere) {
         {"no trip type", std::string(Angling) + "RAFTING\r\n 0 \r\n", "0 trip types"},
         {"a trip of no night", std::string(Angling) + rafting("RAFTING", " 0 "),
          "a number of nights of 0 for trip type 1"},
+        {"more nights than camps", std::string(Angling) + rafting("RAFTING", " 127 ", " 128 "),
+         "a number of nights of 128 for trip type 2 (at most 127, the river's camps)"},
         {"ends early", full.substr(0, full.find("Schedule")), "ends before its rafting section"},
         {"a word for a number", std::string(Angling) + rafting("RAFTING", " four "),
          "Type mismatch"},
