@@ -160,20 +160,29 @@ TEST_F(TempWindow, TemperaturesAreWrittenBackAsTyped) {
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(after[i].cells, before[i].cells) << before[i].name;
 
+    // Another reader sees the sheet as the sample's CSV text has it, cell for cell.
     auto theirs = peer::xlrdOutput(
         "s = xlrd.open_workbook('physical.xls').sheet_by_name('MVDEQTemp')\n"
-        "print(' '.join(repr(s.cell_value(r, c)) for r in (1, 2) for c in (1, 2)))\n");
-    if (theirs)
-        EXPECT_EQ(*theirs, "8.2 3.5 7.8 5.0\n");
+        "for r in range(s.nrows):\n"
+        "    print(','.join('%.15g' % c.value if c.ctype == xlrd.XL_CELL_NUMBER else c.value\n"
+        "                   for c in s.row(r)))\n");
+    if (theirs) {
+        std::string csv =
+            readBytes(std::string(KESTRAVA_SOURCE_DIR) + "/sample/physical/MVDEQTemp.csv");
+        std::erase(csv, '\r');
+        EXPECT_EQ(*theirs, csv);
+    }
 
     w = open();
     gridmouse::click(*w->gdT, 1, 1);
     type(*w->gdT, "12.3");
     w->chkSave->SetValue(1);
     w->cmdOK_Click();
-    for (const wb::Sheet& s : sheets())
-        if (s.name == "MVDEQTemp")
+    for (const wb::Sheet& s : sheets()) {
+        if (s.name == "MVDEQTemp") {
             EXPECT_EQ(s.at(1, 1).num(), 12.3);
+        }
+    }
 }
 
 TEST_F(TempWindow, AWorkbookThatCannotTakeTheTemperaturesIsLeftAsItWasAndTheVariablesStored) {
