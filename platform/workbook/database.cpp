@@ -514,6 +514,11 @@ std::shared_ptr<Database::Impl> openFile(const std::string& path, bool create) {
                         (impl->db ? sqlite3_errmsg(impl->db) : "out of memory"),
                     path);
     sqlite3_busy_timeout(impl->db, 5000);
+    // Nothing is forced to the disk: the databases this program writes are made again from
+    // their workbooks and CSV files (the camps link at every start), and a sync for each
+    // statement cost start-up a tenth of a second. The journal still guards against a program
+    // that stops half-way through a change.
+    sqlite3_exec(impl->db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if (sqlite3_exec(impl->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
         throw Error(ErrBadDatabase,
