@@ -13,9 +13,11 @@ using detail::q;
 
 struct Workbook::Impl {
     std::string path;
-    std::vector<Sheet> sheets;
+    // Shared with the cache of workbooks read until a record is written back: opening a
+    // workbook copies none of its cells.
+    std::shared_ptr<const std::vector<Sheet>> sheets;
 
-    void save(const std::string& target);
+    void save(const std::string& target, const std::vector<Sheet>& content);
 };
 
 namespace {
@@ -31,9 +33,9 @@ Workbook::Impl& live(const std::shared_ptr<Workbook::Impl>& impl) {
 class SheetRecordset : public Recordset {
 public:
     SheetRecordset(std::shared_ptr<Workbook::Impl> book, std::size_t index)
-        : Recordset(book->path, book->sheets[index].name + "$"), book_(std::move(book)),
+        : Recordset(book->path, (*book->sheets)[index].name + "$"), book_(std::move(book)),
           index_(index) {
-        const Sheet& s = book_->sheets[index_];
+        const Sheet& s = (*book_->sheets)[index_];
         names_ = detail::columnNames(s);
         rows_.assign(s.cells.begin() + (s.cells.empty() ? 0 : 1), s.cells.end());
     }
@@ -56,23 +58,16 @@ public:
     void Update() override {
         requireEditing();
         editing_ = false;
-        Sheet& s = book_->sheets[index_];
+        // The sheets in memory change only once the file holds the record.
+        auto sheets = std::make_shared<std::vector<Sheet>>(*book_->sheets);
+        Sheet& s = (*sheets)[index_];
         std::size_t row = static_cast<std::size_t>(pos_) + 1;
-        Row before = s.rowCount() > row ? s.cells[row] : Row();
         if (s.rowCount() <= row)
             s.cells.resize(row + 1);
         s.cells[row] = buffer_;
         s.trim();
-        try {
-            book_->save(book_->path);
-        } catch (...) {
-            // The file is unchanged, so the sheet in memory must stay as the file has it.
-            if (s.rowCount() <= row)
-                s.cells.resize(row + 1);
-            s.cells[row] = before;
-            s.trim();
-            throw;
-        }
+        book_->save(book_->path, *sheets);
+        book_->sheets = std::move(sheets);
         rows_[static_cast<std::size_t>(pos_)] = buffer_;
     }
 
@@ -93,14 +88,14 @@ private:
 
 } // namespace
 
-void Workbook::Impl::save(const std::string& target) {
+void Workbook::Impl::save(const std::string& target, const std::vector<Sheet>& content) {
     // The new workbook goes to a file beside the old one, which it replaces only when it is
     // complete: a failed write never leaves a broken workbook behind.
     std::string temp = target + ".saving";
     std::error_code ec;
     std::filesystem::remove(temp, ec);
     try {
-        writeXls(temp, sheets);
+        writeXls(temp, content);
         auto perms = std::filesystem::status(target, ec).permissions();
         if (!ec)
             std::filesystem::permissions(temp, perms, ec);
@@ -120,15 +115,15 @@ Workbook Workbook::open(const std::string& path) {
     std::string resolved = basic::ResolvePath(detail::slashPath(path));
     auto impl = std::make_shared<Impl>();
     impl->path = resolved;
-    impl->sheets = *detail::loadSheets(resolved);
+    impl->sheets = detail::loadSheets(resolved);
     return Workbook(std::move(impl));
 }
 
 Workbook Workbook::create(std::vector<Sheet> sheets) {
     auto impl = std::make_shared<Impl>();
-    impl->sheets = std::move(sheets);
-    for (auto& s : impl->sheets)
+    for (auto& s : sheets)
         s.trim();
+    impl->sheets = std::make_shared<const std::vector<Sheet>>(std::move(sheets));
     return Workbook(std::move(impl));
 }
 
@@ -136,37 +131,38 @@ const std::string& Workbook::path() const { return live(impl_).path; }
 
 std::vector<std::string> Workbook::sheetNames() const {
     std::vector<std::string> names;
-    for (const auto& s : live(impl_).sheets)
+    for (const auto& s : *live(impl_).sheets)
         names.push_back(s.name);
     return names;
 }
 
 const Sheet& Workbook::sheet(std::string_view name) const {
     Impl& b = live(impl_);
-    int i = detail::findSheet(b.sheets, name);
+    int i = detail::findSheet(*b.sheets, name);
     if (i < 0)
         throw Error(ErrNoSuchSheet,
                     "The workbook " + q(b.path) + " has no sheet " + q(name), b.path,
                     std::string(name));
-    return b.sheets[static_cast<std::size_t>(i)];
+    return (*b.sheets)[static_cast<std::size_t>(i)];
 }
 
 std::unique_ptr<Recordset> Workbook::openSheet(std::string_view name) {
     const Sheet& s = sheet(name);
-    return std::make_unique<SheetRecordset>(impl_, static_cast<std::size_t>(&s - impl_->sheets.data()));
+    return std::make_unique<SheetRecordset>(impl_,
+                                            static_cast<std::size_t>(&s - impl_->sheets->data()));
 }
 
 void Workbook::save() {
     Impl& b = live(impl_);
     if (b.path.empty())
         throw Error(ErrCannotWrite, "The workbook has no file name yet");
-    b.save(b.path);
+    b.save(b.path, *b.sheets);
 }
 
 void Workbook::saveAs(const std::string& path) {
     Impl& b = live(impl_);
     std::string target = detail::slashPath(path);
-    b.save(target);
+    b.save(target, *b.sheets);
     b.path = target;
 }
 
