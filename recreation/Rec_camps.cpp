@@ -45,9 +45,13 @@ void report(const std::string& text) {
     inputs::showInputMessage(text);
 }
 
+// The sheet the camps come from, and the table it is read through.
+std::string campsSheet() {
+    return "the sheet \"CampingBeaches\" of " + basic::AppDir() + "physical.xls";
+}
 std::string campsWhere() {
-    return "The camps table \"Camps\" of the database " + basic::AppDir() +
-           "Links (the sheet \"CampingBeaches\" of " + basic::AppDir() + "physical.xls)";
+    return "The camps of " + campsSheet() + " (the table \"Camps\" of the database " +
+           basic::AppDir() + "Links)";
 }
 
 // Camps the assignment and the counts may use: a size class 1..3 and a reach. The set-up
@@ -101,6 +105,20 @@ private:
     int fd_;
 };
 
+// The camps table's rows in the given order, with the four columns the set-up reads: a sheet
+// with a stray cell far to the right has hundreds of empty columns, which "SELECT *" would
+// read for every camp. A missing column is told as the table's, as "SELECT *" tells it.
+std::unique_ptr<wb::Recordset> campRows(const char* orderBy) {
+    auto first = RecDB->openRecordset("SELECT *  FROM Camps LIMIT 1");
+    if (first->eof())
+        return first;
+    for (const char* column : {"MILE", "SIZE", "PREF", "INDEX"})
+        first->field(column);
+    return RecDB->openRecordset(std::string("SELECT MILE, SIZE, PREF, \"INDEX\" FROM Camps "
+                                            "ORDER BY ") +
+                                orderBy);
+}
+
 } // namespace
 
 std::string CampQuery(float lo, float hi) {
@@ -152,9 +170,11 @@ void InitRafting() {
     if (!problems.sizes.empty() || !problems.lines.empty()) {
         std::string text;
         if (!problems.sizes.empty())
-            text = "Error in Camps / SIZE data\n" + campsWhere() + ": " + problems.sizes;
+            text = "Error in Camps / SIZE data in " + campsSheet() + ":\n" + problems.sizes;
         if (!problems.lines.empty()) {
-            text += (text.empty() ? "" : "\n") + campsWhere() + ":";
+            if (!text.empty())
+                text += "\n";
+            text += campsWhere() + ":";
             for (const auto& l : problems.lines)
                 text += "\n" + l;
         }
@@ -184,7 +204,7 @@ void LoadCampCandidates() {
     };
     std::vector<Camp> byPref;
     {
-        auto rs = RecDB->openRecordset("SELECT *  FROM Camps ORDER BY PREF DESC");
+        auto rs = campRows("PREF DESC");
         for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
             // Only a number can stand in a stretch of miles.
             const wb::Value& mile = rs->field("MILE");
@@ -237,7 +257,7 @@ void LoadCamps() {
     if (!RecDB)
         return;
     RowsRead = 0;
-    auto rs = RecDB->openRecordset("SELECT * FROM Camps ORDER BY MILE");
+    auto rs = campRows("MILE");
     const long rows = rs->RecordCount();
     auto problem = [](const std::string& line) {
         if (Problems)

@@ -372,6 +372,9 @@ TEST_F(LinkedCamps, BadRowsAreReportedAndLeftOut) {
     ASSERT_EQ(messages().size(), 1u);
     const std::string& text = messages()[0].text;
     EXPECT_EQ(text.rfind("Error in Camps / SIZE data", 0), 0u) << text;
+    // Its first line names the workbook and the sheet.
+    EXPECT_THAT(text.substr(0, text.find('\n')),
+                ::testing::HasSubstr("sheet \"CampingBeaches\" of " + dir_ + "/physical.xls"));
     EXPECT_THAT(text, ::testing::HasSubstr("126 camps, not 127"));
     EXPECT_THAT(text, ::testing::HasSubstr("camp 2 (\"X\")"));
     EXPECT_THAT(text, ::testing::HasSubstr("camp 3 in mile order has \"INDEX\" 30"));
