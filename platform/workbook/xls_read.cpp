@@ -2,6 +2,7 @@
 // read.
 #include "wb_internal.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -39,6 +40,13 @@ std::map<std::string, Cached>& cache() {
     static std::map<std::string, Cached> c;
     return c;
 }
+// One entry per file however it is named: "physical.xls" in the application folder and the
+// folder's full path to it are the same workbook, read once.
+std::string cacheKey(const std::string& path) {
+    std::error_code ec;
+    auto full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
 } // namespace
 
 std::shared_ptr<const std::vector<Sheet>> loadSheets(const std::string& path) {
@@ -47,7 +55,7 @@ std::shared_ptr<const std::vector<Sheet>> loadSheets(const std::string& path) {
         throw Error(basic::ErrFileNotFound, "File not found: " + q(path), path);
     std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL +
                          st.st_mtim.tv_nsec;
-    auto& c = cache()[path];
+    auto& c = cache()[cacheKey(path)];
     if (!c.sheets || c.size != static_cast<std::int64_t>(st.st_size) || c.mtimeNs != mtime ||
         c.inode != static_cast<std::uint64_t>(st.st_ino)) {
         c.sheets.reset();
@@ -59,7 +67,9 @@ std::shared_ptr<const std::vector<Sheet>> loadSheets(const std::string& path) {
     return c.sheets;
 }
 
-void forgetSheets(const std::string& path) { cache().erase(path); }
+void forgetSheets(const std::string& path) {
+    cache().erase(cacheKey(path));
+}
 
 } // namespace detail
 } // namespace wb
