@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -226,6 +227,19 @@ void Form::closeEvent(QCloseEvent* e) {
         sub_->hide();
     endModal();
     emit formUnloaded();
+}
+
+// Escape leaves a modal window as its close box does, so a window that asks or refuses before
+// it closes does the same here. It reaches the window only when the control with the focus
+// has no use for it (an open list closes first).
+void Form::keyPressEvent(QKeyEvent* e) {
+    if (loop_ && e->key() == Qt::Key_Escape &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void Form::resizeEvent(QResizeEvent* e) {

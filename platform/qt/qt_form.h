@@ -76,6 +76,7 @@ protected:
     virtual void Form_Unload(int& cancel) { (void)cancel; }
 
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void paintEvent(QPaintEvent* e) override;

@@ -389,6 +389,9 @@ void Grid::keyPressEvent(QKeyEvent* e) {
         }
         if (KeyPress)
             ui::RunGuarded([&] { KeyPress(key); });
+        // No cell editing uses Escape; it goes on to the window, which may close on it.
+        if (key == 27)
+            e->ignore();
         return;
     }
     }

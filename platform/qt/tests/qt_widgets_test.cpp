@@ -3,6 +3,7 @@
 #include "platform/qt/qt_chart.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form.h"
+#include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_picture.h"
 
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -352,6 +354,102 @@ TEST(FormQt, ModalShowReturnsWhenTheWindowIsClosedAndReloadsNextTime) {
     EXPECT_TRUE(f.isVisible());
     f.Unload();
     EXPECT_FALSE(f.isVisible());
+}
+
+namespace {
+// A modal window with one control of each kind its editors use; its close box may refuse.
+struct EscapeForm : kqt::Form {
+    EscapeForm() {
+        auto* column = new QVBoxLayout(this);
+        text = new kqt::TextBox(this);
+        combo = new kqt::ComboBox(this);
+        combo->AddItem("one");
+        combo->AddItem("two");
+        list = new kqt::ListBox(this);
+        list->AddItem("one");
+        area = new kqt::TextArea(this);
+        button = new kqt::CommandButton(this);
+        check = new kqt::CheckBox(this);
+        grid = new kqt::Grid(this);
+        grid->SetRows(3);
+        grid->SetCols(3);
+        grid->KeyPress = [this](int& key) { gridKeys.push_back(key); };
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{text, combo, list, area, button, check, grid})
+            column->addWidget(w);
+    }
+    void Form_Unload(int& cancel) override {
+        ++unloads;
+        cancel = refuse ? 1 : 0;
+    }
+    kqt::TextBox* text;
+    kqt::ComboBox* combo;
+    kqt::ListBox* list;
+    kqt::TextArea* area;
+    kqt::CommandButton* button;
+    kqt::CheckBox* check;
+    kqt::Grid* grid;
+    std::vector<int> gridKeys;
+    bool refuse = false;
+    int unloads = 0;
+};
+
+// Escape as the keyboard gives it: to the control with the focus, on to its window when the
+// control has no use for it.
+void pressEscape(QWidget* target) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QApplication::sendEvent(target, &press);
+}
+} // namespace
+
+// Escape does what the close box does, whichever control has the focus: a modal window
+// unloads and its showing returns; one whose close refuses stays; a modeless one ignores it.
+TEST(FormQt, EscapeClosesAModalWindowAsItsCloseBoxDoes) {
+    const char* focus[] = {"text box", "combo box", "list", "text area",
+                           "button",   "check box", "grid", "the window itself"};
+    for (int i = 0; i < int(std::size(focus)); ++i) {
+        SCOPED_TRACE(focus[i]);
+        EscapeForm f;
+        QWidget* controls[] = {f.text, f.combo, f.list, f.area, f.button, f.check, f.grid, &f};
+        bool shownModal = false;
+        whenModal([&](QWidget*) {
+            shownModal = f.isShownModal();
+            pressEscape(controls[i]);
+            // A window Escape left open is closed here, so that the test goes on.
+            QTimer::singleShot(0, &f, [&f] {
+                if (f.isShownModal())
+                    f.Hide();
+            });
+        });
+        f.Show(true);
+        EXPECT_TRUE(shownModal);
+        EXPECT_EQ(f.unloads, 1);
+        EXPECT_FALSE(f.isLoaded());
+        EXPECT_FALSE(f.isVisible());
+        if (controls[i] == f.grid) { // the grid still sees the key
+            EXPECT_EQ(f.gridKeys, std::vector<int>{27});
+        }
+    }
+
+    EscapeForm refusing;
+    refusing.refuse = true;
+    bool stayed = false;
+    whenModal([&](QWidget*) {
+        pressEscape(refusing.text);
+        stayed = refusing.isShownModal() && refusing.isLoaded();
+        refusing.refuse = false;
+        pressEscape(refusing.grid);
+    });
+    refusing.Show(true);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(refusing.unloads, 2);
+    EXPECT_FALSE(refusing.isLoaded());
+
+    EscapeForm modeless;
+    modeless.Show(false);
+    pressEscape(modeless.text);
+    EXPECT_EQ(modeless.unloads, 0);
+    EXPECT_TRUE(modeless.isVisible());
 }
 
 TEST(FormQt, ChildWindowsStandInTheMainWindowAreaInTwips) {
