@@ -218,7 +218,9 @@ void ReplayGraphs() {
     StartYear = typedStart;
     for (int k = 1; k <= 3; ++k)
         StepFlags(k) = flags[k - 1];
-    ShowSimDate(Integer(rest));
+    // The clock is back where it was, so the run-control panel already shows it: writing the
+    // unfinished year's months there would blank the month after a run of whole years, and
+    // show the year after the last one run.
 }
 
 } // namespace Graphs

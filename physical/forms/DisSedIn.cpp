@@ -263,6 +263,8 @@ void DisSedIn::cbTribList_Click() {
     lbAnnVol->setVisible(dam);
     lbAnnVolCap->setVisible(dam);
     cbMonRel->setEnabled(dam);
+    // The value under the pointer belonged to the last series' scale.
+    lbCurVal->SetCaption("");
     txYMax->SetText(basic::CStr(H().yMax[s]));
     txRepYr->SetText(basic::CStr(H().repYear[s]));
     opSeqType[H().seqType[s]]->SetValue(true);

@@ -358,6 +358,9 @@ void frmPolicy::Form_Load() {
             ui::SetHourglass(false);
         }
     } done{this};
+    // The progress of an earlier processing is not this window's.
+    Processor::lbMonRelVol.SetText("");
+    Processor::lbMon.SetText("");
     Processor::lbMonRelVol.bind([this](const std::string& t) { lbMonRelVol->SetCaption(t); });
     Processor::lbMon.bind([this](const std::string& t) { lbMon->SetCaption(t); });
 

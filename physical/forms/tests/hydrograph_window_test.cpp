@@ -160,6 +160,13 @@ TEST_F(HydrographWindow, DrawingAOneYearPatternSetsTheMonthsSweptAndTheAnnualVol
     EXPECT_EQ(H().values(1, 9), 100000);
     EXPECT_EQ(w->lbCurVal->Caption(), "900,000");
     EXPECT_EQ(w->lbAnnVol->Caption(), "800,000");
+    // Another series has another scale: the dam's value under the pointer is not shown for it,
+    // nor again when the dam comes back.
+    for (int series : {1, 0}) {
+        w->cbTribList->SetListIndex(series);
+        EXPECT_EQ(w->lbCurVal->Caption(), "") << series;
+        w->SetFlow_MouseMove(0, 0, 8.5, 50);
+    }
     // A plot top of 0 or less is refused.
     enter(*w->txYMax, "0");
     EXPECT_EQ(H().yMax[1], 2000000);

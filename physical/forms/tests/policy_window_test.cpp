@@ -306,6 +306,11 @@ TEST_F(PolicyWindow, ProcessShowsProgressWithTheWindowDisabledThenListsAndLoadsT
     EXPECT_EQ(w->lbPowerValue->Caption(), "$1,500,000");
     EXPECT_EQ(w->lbYMax->Caption(), "8,000");
     EXPECT_TRUE(basic::FileExists("lower.sts"));
+    // Opened again, the window shows no progress of the processing done before.
+    w.reset();
+    w = open();
+    EXPECT_EQ(w->lbMonRelVol->Caption(), "");
+    EXPECT_EQ(w->lbMon->Caption(), "");
 }
 
 TEST_F(PolicyWindow, RefusedNamesAndStoppedProcessingLeaveTheFileListAndControlsAsTheyWere) {
