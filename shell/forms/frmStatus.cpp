@@ -11,12 +11,15 @@
 #include "shell/Main.h"
 #include "shell/Main_trace.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QAbstractItemView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -96,20 +99,28 @@ frmStatus::frmStatus(QWidget* parent) : kqt::Form(parent) {
     // The list opens as wide as its longest line, so every reach line shows whole.
     cbSelReach->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-    caption(this, "Index Stages (kcfs)", tw(9150, 0, 2000, 235), true)->setWordWrap(false);
+    QLabel* stagesHeading = caption(this, "Index Stages (kcfs)", tw(9150, 0, 2000, 235), true);
+    stagesHeading->setWordWrap(false);
+    stages_.push_back(stagesHeading);
     // Box 4 at the top down to box 1 at the bottom.
     const char* backs[] = {"", "#ff0000", "#0000ff", "#00ff00", "#ff00ff"};
     const char* fores[] = {"", "#ffffff", "#ffffff", "#000000", "#ffffff"};
     for (int k = 4; k >= 1; --k) {
         const int top = 240 + (4 - k) * 245;
-        caption(this, ("cfs-" + std::to_string(k) + " <=").c_str(), tw(9150, top, 800, 230));
+        stages_.push_back(
+            caption(this, ("cfs-" + std::to_string(k) + " <=").c_str(), tw(9150, top, 800, 230)));
         auto* box = new QLineEdit(this);
         box->setGeometry(tw(9950, top, 950, 230));
+        stages_.push_back(box);
         colour(box, backs[k], fores[k]);
         txtIndSlice[k] = box;
         connect(box, &QLineEdit::textChanged, this,
                 kqt::guarded([this, k] { txtIndSlice_Change(k); }));
     }
+
+    for (QWidget* w : stages_)
+        stagesDesignedX_.push_back(w->x());
+    reachFont_ = cbSelReach->font();
 
     connect(BtStart, &QPushButton::clicked, this, kqt::guarded([this] { btStart_Click(); }));
     connect(btPause, &QPushButton::clicked, this, kqt::guarded([this] { btPause_Click(); }));
@@ -262,11 +273,62 @@ void frmStatus::AddItem(const std::string& line) {
     cbSelReach->addItem(kqt::qs(line));
 }
 
-void frmStatus::fitReachList() {
+int frmStatus::widestLine(const QFont& font) const {
+    const QFontMetrics fm(font);
     int widest = 0;
     for (int i = 0; i < cbSelReach->count(); ++i)
-        widest = std::max(widest, cbSelReach->fontMetrics().horizontalAdvance(cbSelReach->itemText(i)));
-    cbSelReach->view()->setMinimumWidth(widest + 40);
+        widest = std::max(widest, fm.horizontalAdvance(cbSelReach->itemText(i)));
+    return widest;
+}
+
+void frmStatus::fitReachList() {
+    cbSelReach->view()->setMinimumWidth(widestLine(reachFont_) + 40);
+    placeReachBox();
+}
+
+int frmStatus::widthToShow(const QFont& font) const {
+    const QFontMetrics fm(font);
+    const int widest = widestLine(font);
+    QStyleOptionComboBox opt;
+    opt.initFrom(cbSelReach);
+    opt.editable = false;
+    return cbSelReach->style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(widest, fm.height()), cbSelReach)
+        .width();
+}
+
+int frmStatus::ReachBoxWidthToShow() const {
+    return widthToShow(cbSelReach->font());
+}
+
+// The reach box is as wide as its longest line needs, where the panel has room for it beside
+// the index stages: their block moves right by what the box takes beyond its designed width.
+// Where the room is short of it, the box's text is set narrower, down to three quarters of its
+// width; the opened list keeps the window's font.
+void frmStatus::placeReachBox() {
+    const int designed = tw(6550, 420, 2500, 300).width();
+    const int left = cbSelReach->x();
+    const int stagesWidth = tw(9150, 0, 11172 - 9150, 0).width();
+    const int gap = tw(0, 0, 100, 0).width();
+    const int room = std::max(designed, width() - stagesWidth - gap - left);
+    QFont font = reachFont_;
+    int need = widthToShow(font);
+    for (int stretch = 100; need > room && stretch > 75;) {
+        stretch -= 5;
+        font.setStretch(stretch);
+        need = widthToShow(font);
+    }
+    cbSelReach->setFont(font);
+    cbSelReach->view()->setFont(reachFont_);
+    const int boxWidth = std::clamp(need, designed, room);
+    cbSelReach->resize(boxWidth, cbSelReach->height());
+    const int shift = boxWidth - designed;
+    for (std::size_t i = 0; i < stages_.size(); ++i)
+        stages_[i]->move(stagesDesignedX_[i] + shift, stages_[i]->y());
+}
+
+void frmStatus::Form_Resize() {
+    placeReachBox();
 }
 
 void frmStatus::SetListIndex(int index) {

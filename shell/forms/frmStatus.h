@@ -5,7 +5,10 @@
 #include "shell/Main.h"
 #include "shell/Main_windows.h"
 
+#include <QFont>
+
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -55,10 +58,21 @@ public:
     QCheckBox* chkOverlay = nullptr;
     std::array<QLineEdit*, 5> txtIndSlice{}; // 1..4
 
+    // The width in pixels at which the reach box shows its longest line whole, in its font.
+    int ReachBoxWidthToShow() const;
+
 protected:
     void Form_Load() override { InitForm(); }
+    void Form_Resize() override;
 
 private:
+    int widestLine(const QFont& font) const;
+    int widthToShow(const QFont& font) const;
     void fitReachList();
+    void placeReachBox();
+    QFont reachFont_; // the reach box's own font, before any narrowing
+    // The index stages' heading, labels and boxes, and where each was designed to stand.
+    std::vector<QWidget*> stages_;
+    std::vector<int> stagesDesignedX_;
     void returnToIdle();
 };

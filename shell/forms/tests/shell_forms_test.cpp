@@ -1,4 +1,5 @@
 #include "physical/Physical.h"
+#include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -72,7 +74,7 @@ protected:
             steps.push_back(name);
             if (onStep)
                 onStep(name);
-            return !runsAlways(name);
+            return !runsAlways(name) && alsoRun.count(name) == 0;
         });
         panel.Show(false);
     }
@@ -101,6 +103,7 @@ protected:
     QtRecorder messages;
     std::vector<std::string> steps;
     std::function<void(const std::string&)> onStep;
+    std::set<std::string> alsoRun; // steps run, not only recorded
     frmStatus panel;
 };
 
@@ -122,6 +125,46 @@ TEST_F(Panel, ChoosingAReachRedrawsTheGraphsForIt) {
     emit panel.cbSelReach->activated(1);
     EXPECT_EQ(Main::IndexReach, 3);
     EXPECT_EQ(count("Graphs.ReplayGraphs"), 1);
+}
+
+// Redrawing the graphs for another reach keeps the clock the panel shows, after a run of
+// whole years as after one stopped within a year.
+TEST_F(Panel, ChoosingAReachKeepsTheMonthAndYearShown) {
+    alsoRun = {"Graphs.ReplayGraphs"};
+    steps.clear();
+    const struct {
+        int stopAt; // the stored month in which Stop is pressed, 0 for none
+        const char *year, *month;
+    } runs[] = {{0, " 61", "m12"}, {5, " 60", "m5"}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.month);
+        onStep = [&](const std::string& name) {
+            if (name == "Physical.MonthlyStep" && Main::CumMonth == r.stopAt)
+                panel.BtStart->click();
+        };
+        run("60", "2");
+        onStep = nullptr;
+        ASSERT_EQ(panel.lbMon->text(), r.month);
+        for (int reach : {1, 0}) {
+            panel.cbSelReach->setCurrentIndex(reach);
+            emit panel.cbSelReach->activated(reach);
+            EXPECT_EQ(panel.lbCurYr->text(), r.year);
+            EXPECT_EQ(panel.lbMon->text(), r.month);
+        }
+    }
+    EXPECT_EQ(count("Graphs.ReplayGraphs"), 4);
+}
+
+// With room beside the index stages (a panel as wide as a main window maximised on a screen
+// of 1280 pixels) the reach box takes it and keeps the window's font.
+TEST_F(Panel, AWidePanelShowsTheReachLinesWholeInTheWindowsFont) {
+    Main::ReachName(3) = "Irsa Backwaters";
+    Main::RefreshStatusPanel();
+    panel.resize(1270, panel.height());
+    QApplication::processEvents();
+    EXPECT_GE(panel.cbSelReach->width(), panel.ReachBoxWidthToShow());
+    EXPECT_EQ(panel.cbSelReach->font(), panel.font());
+    EXPECT_GT(panel.txtIndSlice[1]->x(), panel.cbSelReach->geometry().right());
 }
 
 TEST_F(Panel, IndexDischargeBoxes) {
@@ -421,6 +464,49 @@ TEST(MainWindow, StartsUpShowsThePanelAndRuns) {
     if (shots)
         w.grab().save(QString(shots) + "/main_window.png");
     EXPECT_TRUE(rec->messages().empty()) << rec->lastText();
+}
+
+// The reach box of the panel shows its longest line whole in a main window at its opening
+// size and maximised (on the test's small screen, in a narrowed font); nothing overlaps it and
+// every control stays within the panel's width.
+TEST(MainWindow, ReachBoxShowsItsLongestLineWholeAtTheOpeningSizeAndMaximised) {
+    shelltest::ResetProgramState(); // the start window is shown and waits for the click
+    shelltest::TempAppDir app;
+    app.write("Reaches.csv", "Reach breaks,4,2,3\r\n"
+                             "ID,Name,StartRM,EndRM\r\n"
+                             "1,Dam,0,15.62\r\n"
+                             "2,Ruvo Ferry,15.62,28.02\r\n"
+                             "3,Irsa Backwaters,28.02,255.02\r\n"
+                             "4,End,255.02,260\r\n");
+    app.write("start_message.txt", "A river.");
+    app.write("diurnal_scenarios.txt", "noaction\n");
+    QtRecorder rec;
+    Main::SetStepObserver([](const std::string& name) { return !runsAlways(name); });
+    frmMain w;
+    QTimer::singleShot(50, &w, [&] { w.splash().cmdRunPhys->click(); });
+    w.Show(false);
+    ASSERT_TRUE(w.startupCompleted());
+    Main::SetStepObserver(nullptr);
+    frmStatus& panel = w.status();
+    ASSERT_EQ(panel.cbSelReach->itemText(1).toStdString(), " 2 / Irsa Backwaters / DS_RM = 239");
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        const QRect box = panel.cbSelReach->geometry();
+        EXPECT_GE(box.width(), panel.ReachBoxWidthToShow());
+        for (QWidget* c : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c->isHidden())
+                continue;
+            EXPECT_TRUE(c->x() >= 0 && c->geometry().right() < panel.width())
+                << c->metaObject()->className();
+            if (c != panel.cbSelReach) {
+                EXPECT_FALSE(c->geometry().intersects(box)) << c->metaObject()->className();
+            }
+        }
+    };
+    check("opening size");
+    w.showMaximized();
+    check("maximised");
 }
 
 // The panel lies inside the window area below the display windows from the first show on,
