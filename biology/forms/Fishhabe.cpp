@@ -8,6 +8,9 @@
 #include "platform/ui/ui_color.h"
 #include "shell/Main.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 #include <cmath>
 
@@ -99,8 +102,10 @@ Fishhabe::Fishhabe(QWidget* parent) : kqt::Form(parent) {
     ex = new kqt::CommandButton(this);
     ex->setText("OK, exit");
     ex->Click = [this] { ex_Click(); };
-    // A fixed frame, sized to the panels when the window loads.
-    setStyle(Style{false, false, true, false, false});
+    // Sized to the screen before it is centred over the main window; it may be maximised or
+    // resized.
+    setStyle(Style{true, false, true, false, true});
+    openingSize();
 }
 
 bool Fishhabe::shown() const {
@@ -123,7 +128,13 @@ void Fishhabe::Form_Load() {
             for (int k = 1; k <= NStages; ++k)
                 if (HabScale(s, f, k) == 0)
                     HabScale(s, f, k) = 10;
-    layout();
+    laidOut_ = false;
+    // The factor names may have changed since the window was made; it keeps its size unless
+    // they need more.
+    const QSizeF designed = layout(1, 1, false);
+    setMinimumSize(tw(0, 0, designed.width(), designed.height()).size());
+    const auto [sx, sy] = panelScales(QSizeF(kqt::toTwips(width()), kqt::toTwips(height())));
+    layout(sx, sy, true);
     for (int i = 1; i <= NPanels; ++i) {
         Patternshow[i]->picture().Scale(0, 1, Points, 0);
         SetBase[i]->picture().Scale(0, 1, Points, 0);
@@ -133,11 +144,14 @@ void Fishhabe::Form_Load() {
         cbSpecies->SetListIndex(0);
     else
         RefreshData(0); // no species: every panel empty
+    laidOut_ = true;
 }
 
 // Rows of curves by factor, columns by stage, their names printed on the window; below them
-// the vulnerability sketch, the breeding month and the habitat-only switch.
-void Fishhabe::layout() {
+// the vulnerability sketch, the breeding month and the habitat-only switch. The curve panels
+// are sx times their designed width and sy times their designed height; the rest keeps its
+// designed size. Places the controls when asked; the window's inner size, in twips, for that.
+QSizeF Fishhabe::layout(double sx, double sy, bool place) {
     using namespace Popsubs;
     ui::Picture& canvas = Canvas();
     // The first column leaves room for the longest factor name.
@@ -145,19 +159,22 @@ void Fishhabe::layout() {
     for (int f = 1; f <= NFactors; ++f)
         curveLeft = std::max(curveLeft, canvas.TextWidth(HabFactorName(f)) + Margin);
     curveLeft = std::ceil(curveLeft);
+    const double curveWidth = CurveWidth * sx, curveHeight = CurveHeight * sy;
     double top[NFactors + 1] = {}, left[NStages + 1] = {};
     for (int f = 1; f <= NFactors; ++f)
-        top[f] = std::nearbyint((BaseHeight + CurveHeight + Gap) * f - Gap);
+        top[f] =
+            std::nearbyint(BaseHeight + CurveHeight + (BaseHeight + curveHeight + Gap) * (f - 1));
     for (int k = 1; k <= NStages; ++k)
-        left[k] = std::nearbyint((ClearWidth + CurveWidth + Gap) * (k - 1) + curveLeft);
-    const double formWidth = left[NStages] + CurveWidth + ClearWidth + Margin;
+        left[k] = std::nearbyint((ClearWidth + curveWidth + Gap) * (k - 1) + curveLeft);
+    const double formWidth = left[NStages] + curveWidth + ClearWidth + Margin;
 
-    const double below = top[NFactors] + CurveHeight + BaseHeight + Gap;
+    const double below = top[NFactors] + curveHeight + BaseHeight + Gap;
     const double vulAgeTop = below + VulHeight + 30;
     const double breedTop = vulAgeTop + LabelHeight + 100;
     const double flagTop = breedTop + ComboHeight + 30;
     const double formHeight = flagTop + ComboHeight + Margin;
-    setFixedSize(tw(0, 0, formWidth, formHeight).size());
+    if (!place)
+        return {formWidth, formHeight};
 
     canvas.Cls();
     for (int f = 1; f <= NFactors; ++f) {
@@ -172,24 +189,58 @@ void Fishhabe::layout() {
     }
     for (int i = 1; i <= NPanels; ++i) {
         const double x = left[istan(i)], y = top[ifact(i)];
-        Patternshow[i]->setGeometry(tw(x, y, CurveWidth, CurveHeight));
-        Patternclear[i]->setGeometry(tw(x + CurveWidth, y, ClearWidth, ClearHeight));
-        SetBase[i]->setGeometry(tw(x, y + CurveHeight, CurveWidth, BaseHeight));
+        Patternshow[i]->setGeometry(tw(x, y, curveWidth, curveHeight));
+        Patternclear[i]->setGeometry(tw(x + curveWidth, y, ClearWidth, ClearHeight));
+        SetBase[i]->setGeometry(tw(x, y + curveHeight, curveWidth, BaseHeight));
         // The labels stand just under the base strip, so that none covers it.
-        const double labelTop = y + CurveHeight + BaseHeight;
-        baseval[i]->setGeometry(tw(x, labelTop, 0.8 * CurveWidth, LabelHeight));
-        MaxVal[i]->setGeometry(
-            tw(x + 0.8 * CurveWidth, labelTop, CurveWidth + ClearWidth - 0.8 * CurveWidth,
-               LabelHeight));
+        const double labelTop = y + curveHeight + BaseHeight;
+        baseval[i]->setGeometry(tw(x, labelTop, 0.8 * curveWidth, LabelHeight));
+        MaxVal[i]->setGeometry(tw(x + 0.8 * curveWidth, labelTop,
+                                  curveWidth + ClearWidth - 0.8 * curveWidth, LabelHeight));
     }
     vulcaption->setGeometry(tw(Margin, below, curveLeft - 2 * Margin, VulHeight));
     VulTime->setGeometry(tw(curveLeft, below, VulWidth, VulHeight));
-    notes->setGeometry(tw(left[2] + CurveWidth, below, left[3] - left[2] - Gap, VulHeight));
-    ex->setGeometry(tw(left[3] + CurveWidth, below, ClearWidth, ClearHeight + 60));
+    notes->setGeometry(tw(left[2] + curveWidth, below, left[3] - left[2] - Gap, VulHeight));
+    ex->setGeometry(tw(left[3] + curveWidth, below, ClearWidth, ClearHeight + 60));
     vulagelabel->setGeometry(tw(curveLeft, vulAgeTop, formWidth - curveLeft, LabelHeight));
     breedlabel->setGeometry(tw(Margin, breedTop, curveLeft + 300, ComboHeight));
     breedtime->setGeometry(tw(curveLeft + 500, breedTop, 600, ComboHeight));
     SetHabFlag->setGeometry(tw(Margin, flagTop, formWidth - 2 * Margin, ComboHeight));
+    return {formWidth, formHeight};
+}
+
+// The panels' sizes (as multiples of the designed ones, at least 1) that fill an inner size
+// of the window, in twips.
+std::pair<double, double> Fishhabe::panelScales(QSizeF room) {
+    const QSizeF none = layout(0, 0, false), designed = layout(1, 1, false);
+    const double sx = (room.width() - none.width()) / (designed.width() - none.width());
+    const double sy = (room.height() - none.height()) / (designed.height() - none.height());
+    return {std::max(1.0, sx), std::max(1.0, sy)};
+}
+
+// The window opens as large as the screen lets it, up to panels three times their designed
+// size; a larger window, maximised or dragged, gives its room to the panels.
+void Fishhabe::openingSize() {
+    constexpr double MostScale = 3;
+    QSizeF room = layout(MostScale, MostScale, false);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Room for the frame and title bar the window manager adds.
+        const QSize frame(16, 48);
+        const QRect avail = screen->availableGeometry();
+        room = room.boundedTo(QSizeF(kqt::toTwips(avail.width() - frame.width()),
+                                     kqt::toTwips(avail.height() - frame.height())));
+    }
+    const auto [sx, sy] = panelScales(room);
+    const QSizeF inner = layout(sx, sy, false);
+    resize(tw(0, 0, inner.width(), inner.height()).size());
+}
+
+void Fishhabe::Form_Resize() {
+    if (!laidOut_)
+        return;
+    const auto [sx, sy] = panelScales(QSizeF(kqt::toTwips(width()), kqt::toTwips(height())));
+    layout(sx, sy, true);
+    RefreshData(c);
 }
 
 void Fishhabe::RefreshData(int s) {

@@ -8,7 +8,10 @@
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_form.h"
 
+#include <QSizeF>
+
 #include <array>
+#include <utility>
 
 namespace kqt {
 class CheckBox;
@@ -68,11 +71,15 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Resize() override;
 
 private:
     // Whether species c has habitat tables to show and edit (none before a file is loaded).
     bool shown() const;
-    void layout();
+    QSizeF layout(double sx, double sy, bool place);
+    std::pair<double, double> panelScales(QSizeF room);
+    void openingSize();
+    bool laidOut_ = false; // the pictures' scales are set and a species is shown
     void showVulnerability(int month);
     // Per panel, whether the left button went down on it and has not come up yet.
     std::array<bool, NPanels + 1> drawing_{};

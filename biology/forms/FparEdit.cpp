@@ -10,18 +10,14 @@
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
 
+#include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr double BoxHeight = 285, FormWidth = 11900;
-
-// The designed columns are too narrow for their titles in today's fonts: every column is
-// widened by the same factor, keeping their order and proportions.
-constexpr double ColumnScale = 1.35;
-
-QRect tw(double left, double top, double width, double height) {
-    return kqt::toPx(ui::Rect{left * ColumnScale, top, width * ColumnScale, height});
-}
+// Room a group title keeps free at either end, in pixels.
+constexpr int GroupPad = 4;
 
 using Whole = Popsubs::WholeParameter;
 
@@ -113,16 +109,18 @@ double widthOf(int column) {
 using PopBoxes::Tint;
 } // namespace
 
+// A group title's left and right end over its columns, in designed twips: "disperse" is wider
+// than its one column and reaches over the end of the names.
+std::pair<double, double> FparEdit::groupSpan(int g) {
+    return {columns()[Groups[g].first].left - (g == 0 ? 240 : 0),
+            columns()[Groups[g].last].left + widthOf(Groups[g].last)};
+}
+
 FparEdit::FparEdit(QWidget* parent) : kqt::Form(parent) {
     SetCaption("Animal Population Parameters");
-    resize(tw(0, 0, FormWidth, 5 * BoxHeight).size());
     for (int g = 0; g < 5; ++g) {
         auto* l = new kqt::Label(this);
         l->SetCaption(Groups[g].caption);
-        // "disperse" is wider than its one column: it reaches over the end of the names.
-        const double left = columns()[Groups[g].first].left - (g == 0 ? 240 : 0);
-        const double right = columns()[Groups[g].last].left + widthOf(Groups[g].last);
-        l->setGeometry(tw(left, 0, right - left, BoxHeight));
         l->setAlignment(Qt::AlignCenter);
         if (Groups[g].color != -1)
             l->SetBackColor(Groups[g].color);
@@ -130,6 +128,53 @@ FparEdit::FparEdit(QWidget* parent) : kqt::Form(parent) {
     }
     for (int c = 0; c < 17; ++c)
         makeBox(c, 0);
+    fitScale_ = fitScale();
+    scale_ = fitScale_;
+    resize(at(0, 0, FormWidth, 5 * BoxHeight).size());
+    placeBoxes();
+}
+
+// The designed columns are too narrow for their titles in today's fonts: every column is
+// widened by one factor, keeping their order and proportions, until each title shows whole.
+double FparEdit::fitScale() const {
+    double scale = 1;
+    for (int c = 0; c < 17; ++c) {
+        const kqt::TextBox* title = (this->*columns()[c].boxes)[0];
+        // One pixel more, for the rounding of the places to whole pixels.
+        scale = std::max(scale, kqt::toTwips(title->WidthToShow(title->Text()) + 1) / widthOf(c));
+    }
+    for (int g = 0; g < 5; ++g) {
+        const auto [left, right] = groupSpan(g);
+        const int text = groups[g]->fontMetrics().horizontalAdvance(groups[g]->text());
+        scale = std::max(scale, kqt::toTwips(text + 2 * GroupPad) / (right - left));
+    }
+    return scale;
+}
+
+// Edges taken to whole pixels, so that neighbouring columns meet without covering each other.
+QRect FparEdit::at(double left, double top, double width, double height) const {
+    return QRect(QPoint(kqt::toPx(left * scale_), kqt::toPx(top)),
+                 QPoint(kqt::toPx((left + width) * scale_) - 1, kqt::toPx(top + height) - 1));
+}
+
+// A window wider than the titles need spreads the columns over its width.
+void FparEdit::placeBoxes() {
+    scale_ = std::max(fitScale_, kqt::toTwips(width()) / FormWidth);
+    for (int g = 0; g < 5; ++g) {
+        const auto [left, right] = groupSpan(g);
+        groups[g]->setGeometry(at(left, 0, right - left, BoxHeight));
+    }
+    for (int c = 0; c < 17; ++c) {
+        const auto& boxes = this->*columns()[c].boxes;
+        for (int row = 0; row < int(boxes.size()); ++row)
+            if (boxes[row])
+                boxes[row]->setGeometry(
+                    at(columns()[c].left, BoxHeight * (row + 1), widthOf(c), BoxHeight));
+    }
+}
+
+void FparEdit::Form_Resize() {
+    placeBoxes();
 }
 
 void FparEdit::makeBox(int c, int row) {
@@ -140,7 +185,7 @@ void FparEdit::makeBox(int c, int row) {
     if (boxes[row])
         return;
     auto* box = new kqt::TextBox(this);
-    box->setGeometry(tw(col.left, BoxHeight * (row + 1), widthOf(c), BoxHeight));
+    box->setGeometry(at(col.left, BoxHeight * (row + 1), widthOf(c), BoxHeight));
     boxes[row] = box;
     if (row == 0) {
         // Titles: read-only, their tip the parameter's meaning, coloured by their group.

@@ -5,6 +5,7 @@
 #include "platform/qt/qt_form.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace kqt {
@@ -43,9 +44,15 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Resize() override;
 
 private:
     struct Column;
+    static std::pair<double, double> groupSpan(int g);
+    double fitScale() const;
+    QRect at(double left, double top, double width, double height) const;
+    void placeBoxes();
+    double fitScale_ = 1, scale_ = 1; // designed twips to the window's, across
     static const std::array<Column, 17>& columns();
     void makeBox(int column, int row);
     void wholeChange(int column, int index);

@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,6 +40,17 @@ void TextBox::SetText(const std::string& t) {
     setText(next);
     fromCode_ = false;
     raiseEvent(Change, false);
+}
+
+int TextBox::WidthToShow(const std::string& text) const {
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    const QMargins margins = textMargins();
+    // The line edit keeps 2 pixels free at either side of its text, and 1 for the cursor.
+    const int own = 2 * 2 + 1;
+    return fontMetrics().horizontalAdvance(qs(text)) + (width() - contents.width()) +
+           margins.left() + margins.right() + own;
 }
 
 void TextBox::focusInEvent(QFocusEvent* e) {

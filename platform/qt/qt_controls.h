@@ -34,6 +34,8 @@ public:
     void SetText(const std::string& text);
     Handler Change, GotFocus, LostFocus;
     std::function<void(int& keyAscii)> KeyPress;
+    // The width in pixels at which the box shows the text whole, in its font and frame.
+    int WidthToShow(const std::string& text) const;
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

@@ -6,6 +6,7 @@
 #include "biology/forms/Fishhabe.h"
 #include "biology/forms/tests/picture_mouse.h"
 #include "biology/tests/population_fixture.h"
+#include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_color.h"
@@ -112,19 +113,34 @@ TEST_F(HabitatWindow, OpensOnTheFirstSpeciesWithItsFlaggedCurvesAndBaseArrows) {
     EXPECT_EQ(w.notes->Text(), "");
     // Before any run there are no reach marks.
     EXPECT_FALSE(MarkNear(w.Patternshow[free]->picture(), 10, 0.5));
-    // Every panel, button and label inside the window, none over another's row.
-    for (int i = 1; i <= Fishhabe::NPanels; ++i) {
-        EXPECT_TRUE(w.rect().contains(w.Patternclear[i]->geometry())) << i;
-        EXPECT_TRUE(w.rect().contains(w.MaxVal[i]->geometry())) << i;
-        EXPECT_FALSE(w.SetBase[i]->geometry().intersects(w.baseval[i]->geometry())) << i;
-        EXPECT_FALSE(w.Patternshow[i]->geometry().intersects(w.Patternclear[i]->geometry()));
-        if (i > 3) {
-            EXPECT_GE(w.Patternshow[i]->y(), w.MaxVal[i - 3]->geometry().bottom()) << i;
+    // Every panel, button and label inside the window, none over another's row or column, at
+    // the opening size and in a larger window (as maximised), whose room the curves take; the
+    // curves are drawn again at their new size.
+    const QSize designed = kqt::tw(0, 0, 855, 615).size();
+    for (QSize size : {w.size(), QSize(1270, 760)}) {
+        SCOPED_TRACE(size.width());
+        w.resize(size);
+        QApplication::processEvents();
+        for (int i = 1; i <= Fishhabe::NPanels; ++i) {
+            EXPECT_TRUE(w.rect().contains(w.Patternclear[i]->geometry())) << i;
+            EXPECT_TRUE(w.rect().contains(w.MaxVal[i]->geometry())) << i;
+            EXPECT_FALSE(w.SetBase[i]->geometry().intersects(w.baseval[i]->geometry())) << i;
+            EXPECT_FALSE(w.Patternshow[i]->geometry().intersects(w.Patternclear[i]->geometry()));
+            if (i > 3) {
+                EXPECT_GE(w.Patternshow[i]->y(), w.MaxVal[i - 3]->geometry().bottom()) << i;
+            }
+            if (Fishhabe::istan(i) > 1) {
+                EXPECT_GE(w.Patternshow[i]->x(), w.MaxVal[i - 1]->geometry().right()) << i;
+            }
         }
+        EXPECT_GE(w.VulTime->y(), w.MaxVal[18]->geometry().bottom());
+        EXPECT_TRUE(w.rect().contains(w.SetHabFlag->geometry()));
+        EXPECT_TRUE(w.rect().contains(w.ex->geometry()));
+        EXPECT_TRUE(red(wet, 18, 0.85));
+        EXPECT_FALSE(red(wet, 18, 0.95));
     }
-    EXPECT_GE(w.VulTime->y(), w.MaxVal[18]->geometry().bottom());
-    EXPECT_TRUE(w.rect().contains(w.SetHabFlag->geometry()));
-    EXPECT_TRUE(w.rect().contains(w.ex->geometry()));
+    EXPECT_GT(w.Patternshow[1]->width(), 2 * designed.width());
+    EXPECT_GT(w.Patternshow[1]->height(), designed.height() * 3 / 2);
     EXPECT_TRUE(messages().empty());
 }
 

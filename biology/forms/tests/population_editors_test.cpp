@@ -89,6 +89,47 @@ TEST_F(PopulationEditors, CompKRescalesTheFrySurvivalByTheLastValueAboveZero) {
     EXPECT_FLOAT_EQ(Popsubs::CompK(2), 3);
 }
 
+// Every column title and group title shows whole at the opening width; a wider window (as
+// maximised) spreads the columns over it. No box covers its neighbour, no group title another.
+TEST_F(PopulationEditors, TitlesShowWholeAndAWiderWindowSpreadsTheColumns) {
+    FparEdit w;
+    w.Load();
+    w.show();
+    const std::vector<kqt::TextBox*> FparEdit::*columns[] = {
+        &FparEdit::fname, &FparEdit::biomass, &FparEdit::alpha,    &FparEdit::alphamax,
+        &FparEdit::rho,   &FparEdit::sbase,   &FparEdit::sbasejuv, &FparEdit::wk,
+        &FparEdit::fec,   &FparEdit::sfry,    &FparEdit::Sejuv,    &FparEdit::RcJuv,
+        &FparEdit::ppred, &FparEdit::RchFry,  &FparEdit::Pwk1,     &FparEdit::Pwk2,
+        &FparEdit::htype};
+    const int opening = w.width();
+    for (int width : {opening, 1270}) {
+        SCOPED_TRACE(width);
+        w.resize(width, w.height());
+        QApplication::processEvents();
+        for (int c = 0; c < 17; ++c) {
+            kqt::TextBox* title = (w.*columns[c])[0];
+            EXPECT_GE(title->width(), title->WidthToShow(title->Text())) << title->Text();
+            for (int row = 0; row <= 2; ++row) {
+                const QRect box = (w.*columns[c])[row]->geometry();
+                EXPECT_TRUE(w.rect().contains(box)) << c << " " << row;
+                if (c > 0) {
+                    EXPECT_FALSE(box.intersects((w.*columns[c - 1])[row]->geometry()));
+                }
+            }
+        }
+        for (std::size_t g = 0; g < w.groups.size(); ++g) {
+            const kqt::Label* group = w.groups[g];
+            EXPECT_GE(group->width(), group->fontMetrics().horizontalAdvance(group->text()))
+                << group->text().toStdString();
+            if (g > 0) {
+                EXPECT_FALSE(group->geometry().intersects(w.groups[g - 1]->geometry()));
+            }
+        }
+    }
+    // Spread: the last column ends near the window's right edge.
+    EXPECT_GE(w.htype[0]->geometry().right(), 1270 - 10);
+}
+
 TEST_F(PopulationEditors, TabWalksARowThenTheNextSpecies) {
     FparEdit w;
     w.Load();
