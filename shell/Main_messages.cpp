@@ -82,15 +82,16 @@ std::string RunMessageSummary() {
         if (k.repeats == 0)
             continue;
         std::string items;
+        // A message raised for no particular item (a reach, a species) is only counted.
         for (const Item& i : k.items) {
-            if (i.repeats == 0)
+            if (i.repeats == 0 || i.name.empty())
                 continue;
             items += (items.empty() ? "" : ", ") + i.name + " " + std::to_string(i.repeats) +
                      (i.repeats == 1 ? " time" : " times");
         }
         text += "\n\n" + k.name + ": " + std::to_string(k.repeats) +
-                (k.repeats == 1 ? " more message" : " more messages") + " (" + items +
-                "). The largest: " + k.largestText;
+                (k.repeats == 1 ? " more message" : " more messages") +
+                (items.empty() ? "" : " (" + items + ")") + ". The largest: " + k.largestText;
     }
     if (text.empty())
         return {};

@@ -68,7 +68,8 @@ TEST(RunMessages, AKindToldAgainShowsItsNextMessageOnlyAndKeepsItsCounts) {
         EXPECT_THAT(shown, testing::ElementsAre("benthos 1", "light 1", "benthos 3"));
     }
     ASSERT_EQ(messages->messages().size(), 4u);
-    EXPECT_THAT(messages->lastText(), HasSubstr("Benthos: 2 more messages ( 2 times)"));
+    // Messages of no particular item are counted without an empty list of items.
+    EXPECT_THAT(messages->lastText(), HasSubstr("Benthos: 2 more messages. The largest: "));
     EXPECT_THAT(messages->lastText(), HasSubstr("Light: 1 more message (BaseLightExt 1 time)"));
 
     // Outside a run every message shows, and telling a kind again changes nothing.
