@@ -25,11 +25,6 @@ namespace Physical {
 using basic::Array;
 using basic::Integer;
 
-float SpikeVol = 0;
-float AnnLoss = 0;
-float AnnLossAcc = 0;
-Integer LoadedScenario = 0;
-
 VolumeBracket::VolumeBracket(const Array<float>& volumes, float volume) {
     while (k_ <= 6 && !(volume < volumes(k_)))
         ++k_;

@@ -4,17 +4,9 @@
 #pragma once
 #include "physical/Physical.h"
 #include "platform/basic/basic.h"
+#include "state/Physical_state.h"
 
 namespace Physical {
-
-// The spike's volume (acre-feet), released at SpikeMag for SpikeDur days from SpikeStDay.
-extern float SpikeVol;
-// The year's power-value loss against the no-action scenario ($), set each December from the
-// running sum of the year's months.
-extern float AnnLoss;
-extern float AnnLossAcc;
-// The diurnal-pattern code whose scenario file is in the scenario tables (0: none read yet).
-extern basic::Integer LoadedScenario;
 
 // Where a volume lies among the reference volumes MonRelVol(1..6) (index 0 is volume 0 with
 // value 0), found once for every table looked up at that volume: the month's volume for its

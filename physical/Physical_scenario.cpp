@@ -15,20 +15,6 @@ using basic::Array;
 using basic::Bnd;
 using basic::Long;
 
-std::string ScenDesc;
-float MaxDailyFlow = 0;
-float DownRamp = 0;
-float UpRamp = 0;
-basic::Boolean FlexiFlowFlag = basic::False;
-Array<Long> FlexiFlow(Bnd(0, 2), Bnd(0, 3));
-Array<float> MaxDailyFlowChange(Bnd(0, 12));
-Array<float> MinDailyFlow(Bnd(0, 12), Bnd(0, 24));
-Array<float> MonRelVol(Bnd(0, 6));
-Array<float> PowerValue;
-Array<float> NoActionPowerValue(Bnd(0, 12), Bnd(0, 6));
-Array<float> ScenDailyFlow;
-Array<float> ScenHourlyFlow;
-
 namespace {
 
 // Everything a scenario file holds, read whole before it replaces the shared tables.

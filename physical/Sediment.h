@@ -2,22 +2,13 @@
 // its storage capacities and its physical parameter file.
 #pragma once
 #include "platform/basic/basic.h"
+#include "state/Sediment_state.h"
 
 #include <string>
 
 namespace Sediment {
 
 using basic::Integer;
-
-// ---- per-reach arrays, dimensioned by Main::AllocReachArrays -----------------------------
-extern basic::Array<Integer> BeachMax;   // (FirstReach To LastReach, 0 To 3)
-extern basic::Array<float> BeachCurve;   // (FirstReach To LastReach, 0 To 3, 0 To 50)
-extern basic::Array<Integer> BeachSliceLo; // (FirstReach To LastReach)
-extern basic::Array<Integer> BeachSliceHi; // (FirstReach To LastReach)
-extern basic::Array<float> SandStore;    // (1 To 3 type, FirstReach To LastReach, 0 To NSlices)
-extern basic::Array<float> BedCap20K;    // (FirstReach To LastReach)
-extern basic::Array<float> SedBudgetError; // (FirstReach To LastReach)
-extern basic::Array<float> SedConc;      // (0 To 2 size class, 1 To NReaches)
 
 // ---- procedures -----------------------------------------------------------------------------
 // Reads the physical parameter file; a damaged one is reported, and the parameters keep what

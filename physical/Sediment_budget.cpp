@@ -23,14 +23,6 @@ using Main::LastReach;
 using Physical::NSlices;
 using Physical::SliceThick;
 
-Array<float> ZoneStore;
-Array<float> SandDest{Bnd(0, 3)};
-float ErodeRate = 0;
-float WindErodeRate = 0;
-basic::Boolean FullAdjustErode = basic::False;
-float RelStoreHalfSat = 0;
-float RelStoreSlope = 0;
-
 namespace {
 
 // The residual that single-precision storage leaves in a budget that balances: a few units in

@@ -20,23 +20,6 @@ using Main::LastReach;
 using Physical::NSlices;
 using Physical::SliceQ;
 
-Array<float> SandStoreCap;
-Array<float> ZoneStoreCap;
-Array<float> BeachStoreCap;
-Array<float> PoolVol;
-Array<Long> PoolVolQ{Bnd(1, 12)};
-Array<float> StoreTotal{Bnd(0, 3), Bnd(BudgetFirstReach, BudgetLastReach)};
-
-float AngleOfRepose = 0;
-float AvgCMLengthInMiles = 0;
-float BedThickMax = 0;
-float BedThickHalfSat = 0;
-float BedThickSlope = 0;
-Array<float> IniPropSliceFull{Bnd(0, 3)};
-Long CFSLowBeachLimit = 0;
-Long CFSHighBeachLimit = 0;
-float BaseBeachRelFull = 0;
-
 namespace {
 
 constexpr float SandDensity = 48775; // grams per cubic foot of deposited sand

@@ -17,14 +17,6 @@ using basic::Array;
 using basic::Bnd;
 using basic::Item;
 
-Array<float> UserMonSeq{Bnd(0, 3), Bnd(1, 12)};
-float MaxRelSeasonAdjust = 0;
-basic::Boolean RelativeSeasonal = basic::False;
-float MVDSSConc = 0;
-float PreMVDPropSand = 0;
-float PostMVDPropSand = 0;
-basic::Boolean HistMVDSSConc = basic::False;
-
 namespace {
 
 constexpr int ScalarLines = 21; // from "MaxRelSeasonAdjust" to "BaseBeachRelFull"

@@ -15,16 +15,6 @@ using basic::Integer;
 using Main::FirstReach;
 using Main::LastReach;
 
-Array<Integer> SpateNum(Bnd(0, 600));
-float MgLPerGFt3 = 0;
-Array<float> FanBasinArea;
-Integer NTribs = 0;
-Array<Integer> TribReach;
-Integer MaxQLevels = 0;
-Array<basic::Long> SubstrateQ;
-Array<float> SubstrateFrac;
-Array<std::string> SubstrateName(Bnd(0, 5));
-
 Integer ReachOfMile(float mile) {
     for (int i = 1; i <= Main::NReaches; ++i)
         if (Main::ReachMiles(i).StartRM <= mile && mile <= Main::ReachMiles(i).EndRM)

@@ -21,9 +21,6 @@ namespace Main {
 
 using basic::Bnd;
 
-basic::Array<Integer> SlotMonths{Bnd(0, 1)};
-basic::Array<Integer> SlotStartYear{Bnd(0, 1)};
-
 void AllocGraphTables() {
     GraphNames.ReDim(Bnd(1, NGraphs), Bnd(0, MaxSets));
     NSets.ReDim(Bnd(1, NGraphs));

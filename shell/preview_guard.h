@@ -1,11 +1,10 @@
 // What an editor's preview may change of a run that is in progress, kept aside and put back:
-// the month's flows, stages and widths, the sand in storage, the production, vegetation and
-// indicator-population state, the power-value sums, the scenario tables and the clock's
-// test-time fields. Outside a run the guard keeps nothing, and a preview acts on the state as
-// it stands.
+// every variable of the state room declared as one a preview may change (the month's flows,
+// stages and widths, the sand in storage, the production, vegetation and indicator-population
+// state, the power-value sums, the scenario tables and the clock's test-time fields). Outside a
+// run the guard keeps nothing, and a preview acts on the state as it stands.
 #pragma once
 #include <functional>
-#include <vector>
 
 namespace Main {
 
@@ -24,13 +23,13 @@ public:
     void KeepPopulationSetUp();
 
     // True when a copy was kept.
-    bool active() const { return !restore_.empty(); }
+    bool active() const { return static_cast<bool>(restore_); }
     // Puts the kept state back now (it stays kept, so a later preview can be undone again).
     void Restore() const;
 
 private:
-    template <class T> void keep(T& variable);
-    std::vector<std::function<void()>> restore_;
+    std::function<void()> restore_;
+    std::function<void()> restoreSetUp_;
 };
 
 } // namespace Main

@@ -7,6 +7,7 @@
 #include "shell/Main.h"
 #include "shell/Main_trace.h"
 #include "shell/Main_windows.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 
@@ -51,39 +52,15 @@ inline const char* SmallReaches = "Reach breaks,4,2,3\r\n"
                                   "4,Canyon End,61.5,80\r\n";
 
 // What an earlier test in the same process may leave behind, put back as the program starts
-// with it: no run in progress, none paused or stopping, no pause at the year end, no overlaid
-// earlier run; no run mode chosen on the start window; the clock at no month; no graph
-// catalogue, no legends, no display windows or slots, maps and profiles every month (start-up
-// checks a graphics setup file against the catalogue it finds); no spike months; headless
-// stand-ins of the panel and the menus nobody has used; every step run. Left set, one of these makes a later
-// run wait for a Continue that never comes, a start-up skip its start window, or a run store,
-// dump or tell other things than on a fresh start.
+// with it: every module variable of the state room as a just-started program has it (no run in
+// progress, paused or stopping, no run mode chosen, the clock at no month, no reaches, catalogue,
+// legends or display slots, no parameters read), headless stand-ins of the panel and the menus
+// nobody has used, and every step run. Left set, one of these makes a later run wait for a
+// Continue that never comes, a start-up skip its start window, or a run store, dump or tell
+// other things than on a fresh start.
 inline void ResetProgramState() {
-    Main::StopRun = basic::False;
-    Main::Paused = basic::False;
-    Main::RunInProgress = basic::False;
-    Main::PauseAtYearEnd = basic::False;
-    Main::OverlayOn = basic::False;
-    Main::RunSlot = 0;
-    Main::PhysicalOnly = basic::False;
-    Main::SplashChoiceMade = basic::False;
-    Main::PlotObsAvg = basic::False;
-    Main::CumMonth = 0;
-    Main::StepFlags.Fill(0);
-    Main::YearsDone = 0;
-    Main::NGraphs = 0;
+    state::ResetToStart();
     Legend::Legends.Erase();
-    Main::LegGraphId.Erase();
-    Main::LegSet.Erase();
-    Main::DumpVarSel.Erase();
-    for (auto* table : {&Main::TSGraph, &Main::MapSel, &Main::ProfileSel, &Main::CXProfile})
-        table->Fill(0);
-    Main::YMin.Fill(0);
-    Main::YMax.Fill(0);
-    Main::VisForms.Fill(0);
-    Main::TimeWindow = 0;
-    Main::ProfileMonth = 0;
-    Physical::SpikeMonth.Fill(basic::False);
     Main::HeadlessPanel() = Main::HeadlessStatusPanel();
     Main::HeadlessMenuBar() = Main::HeadlessMenus();
     Main::SetStepObserver(nullptr);

@@ -1,0 +1,79 @@
+// Physical: the month's flows, stages and widths by reach, the release record, the reach
+// hydraulic tables, the release-scenario tables and the year's power-value loss.
+#pragma once
+#include "platform/basic/basic.h"
+#include "state/state.h"
+
+#include <string>
+
+namespace Physical {
+
+inline constexpr const char* StateModule = "Physical";
+using basic::Boolean;
+using basic::Integer;
+using basic::Long;
+
+// ---- per-reach arrays, sized by the reach table -----------------------------
+KESTRAVA_ARRAY(float, MonWidth, state::Preview, state::Reaches); // (1 To NReaches)
+KESTRAVA_ARRAY(float, WidthAtMaxStage, state::Preview, state::Reaches); // (1 To NReaches)
+KESTRAVA_ARRAY(float, WidthAtMinStage, state::Preview, state::Reaches); // (1 To NReaches)
+KESTRAVA_ARRAY(float, HourlyStage, state::Preview, basic::Bnd(0, 2), state::Reaches, basic::Bnd(0, 24)); // (0 To 2 day type, 1 To NReaches, 0 To 24)
+KESTRAVA_ARRAY(float, MainSed, state::Plain, state::Reaches, basic::Bnd(0, 600)); // (1 To NReaches, 0 To 600 record month)
+KESTRAVA_ARRAY(float, MainTemp, state::Plain, state::Reaches, basic::Bnd(0, 600)); // (1 To NReaches, 0 To 600)
+KESTRAVA_ARRAY(float, SliceArea, state::Plain, state::Reaches, state::Slices(1)); // (1 To NReaches, 1 To NSlices)
+KESTRAVA_ARRAY(float, SliceWidth, state::Plain, state::Reaches, state::Slices(0)); // (1 To NReaches, 0 To NSlices)
+KESTRAVA_ARRAY(float, SliceQ, state::Plain, state::Reaches, state::Slices(0)); // (1 To NReaches, 0 To NSlices)
+KESTRAVA_ARRAY(float, MonFlow, state::Preview, state::Reaches); // (1 To NReaches)
+KESTRAVA_ARRAY(float, MonMaxFlow, state::Preview, state::Reaches); // (1 To NReaches)
+KESTRAVA_ARRAY(float, MonMinFlow, state::Preview, state::Reaches); // (1 To NReaches)
+KESTRAVA_ARRAY(float, MonMaxStage, state::Preview, state::Reaches); // (1 To NReaches)
+KESTRAVA_ARRAY(float, MonMinStage, state::Preview, state::Reaches); // (1 To NReaches)
+KESTRAVA_ARRAY(float, MonSedConc, state::Preview, basic::Bnd(0, 2), state::Reaches); // (0 To 2 size class, 1 To NReaches)
+KESTRAVA_ARRAY(float, IndSlice, state::Plain, state::Reaches, basic::Bnd(0, 4)); // (1 To NReaches, 0 To 4 index discharge)
+
+// ---- state that start-up, the warm-up and the run-control panel set ----------------------
+KESTRAVA_VAR(Integer, NSlices, state::Preview); // stage slices per reach (50)
+KESTRAVA_VAR(float, SliceThick, state::Plain); // feet per slice (2)
+// Release record by record month (0 To 600) and the historical volumes of years 93 and 94,
+// which the warm-up of a whole-model run puts in place of the scenario's.
+KESTRAVA_ARRAY(float, RelVol, state::Plain, basic::Bnd(0, 600));
+KESTRAVA_ARRAY(Boolean, SpikeMonth, state::Plain, basic::Bnd(0, 600));
+KESTRAVA_ARRAY(float, WarmUpRelVol, state::Plain, basic::Bnd(541, 565));
+// Names of the diurnal release patterns (1 To 10).
+KESTRAVA_ARRAY(std::string, DiurnalScenario, state::Plain, basic::Bnd(0, 10));
+KESTRAVA_VAR(Integer, NDiurnalScenarios, state::Plain);
+KESTRAVA_ARRAY(float, IndSliceKCFS, state::Plain, basic::Bnd(1, 4)); // (1 To 4) index discharges, cfs
+KESTRAVA_VAR(float, SpikeMag, state::Plain); // spike flow, cfs
+KESTRAVA_VAR(Integer, SpikeDur, state::Plain); // spike days
+KESTRAVA_VAR(Integer, SpikeStDay, state::Plain); // first day of the spike
+KESTRAVA_VAR(Integer, TraceNo, state::Plain); // column of the hydrology trace in use
+
+KESTRAVA_VAR(std::string, ScenDesc, state::Preview);
+KESTRAVA_VAR(float, MaxDailyFlow, state::Preview); // highest release flow, cfs
+KESTRAVA_VAR(float, DownRamp, state::Preview); // cfs per hour
+KESTRAVA_VAR(float, UpRamp, state::Preview); // cfs per hour
+// True: the maximum daily flow change of each month follows the release volume.
+KESTRAVA_VAR(basic::Boolean, FlexiFlowFlag, state::Preview);
+// (0 To 2, 0 To 3): row r of field 1 a release volume threshold (acre-feet), of field 2 the
+// maximum daily flow change (cfs) that applies below it.
+KESTRAVA_ARRAY(basic::Long, FlexiFlow, state::Preview, basic::Bnd(0, 2), basic::Bnd(0, 3));
+KESTRAVA_ARRAY(float, MaxDailyFlowChange, state::Preview, basic::Bnd(0, 12)); // (0 To 12) cfs by month
+KESTRAVA_ARRAY(float, MinDailyFlow, state::Preview, basic::Bnd(0, 12), basic::Bnd(0, 24)); // (0 To 12 month, 0 To 24 hour) cfs
+KESTRAVA_ARRAY(float, MonRelVol, state::Preview, basic::Bnd(0, 6)); // (0 To 6) reference volumes, ascending
+KESTRAVA_ARRAY(float, PowerValue, state::Preview); // (0 To 12 month, 0 To 6 volume) $
+// PowerValue as the no-action scenario "noaction.sts" last gave it: the baseline of the
+// power-value loss.
+KESTRAVA_ARRAY(float, NoActionPowerValue, state::Preview, basic::Bnd(0, 12), basic::Bnd(0, 6));
+KESTRAVA_ARRAY(float, ScenDailyFlow, state::Preview); // (0 To 12, 0 To 6, 0 To NReaches) cfs
+KESTRAVA_ARRAY(float, ScenHourlyFlow, state::Preview); // (0 To 2 day type, 0 To 12, 0 To 6, 0 To NReaches, 0 To 24)
+
+// The spike's volume (acre-feet), released at SpikeMag for SpikeDur days from SpikeStDay.
+KESTRAVA_VAR(float, SpikeVol, state::Preview);
+// The year's power-value loss against the no-action scenario ($), set each December from the
+// running sum of the year's months.
+KESTRAVA_VAR(float, AnnLoss, state::Preview);
+KESTRAVA_VAR(float, AnnLossAcc, state::Preview);
+// The diurnal-pattern code whose scenario file is in the scenario tables (0: none read yet).
+KESTRAVA_VAR(basic::Integer, LoadedScenario, state::Preview);
+
+} // namespace Physical

@@ -1,0 +1,62 @@
+#include "state/state.h"
+
+#include "state/Main_state.h"
+#include "state/Physical_state.h"
+#include "state/Production_state.h"
+
+namespace state {
+
+namespace {
+std::vector<Entry*>& registry() {
+    static std::vector<Entry*> entries;
+    return entries;
+}
+} // namespace
+
+basic::Bnd Dim::bounds() const {
+    switch (kind) {
+    case Reaches:
+        return {1, Main::NReaches};
+    case SimReaches:
+        return {Main::FirstReach, Main::LastReach};
+    case Slices:
+        return {lo, Physical::NSlices};
+    case IndPops:
+        return {lo, Production::NIndPops};
+    case Fixed:
+        break;
+    }
+    return {lo, hi};
+}
+
+Entry::Entry(const char* module, const char* name, unsigned tags)
+    : module_(module), name_(name), tags_(tags) {
+    registry().push_back(this);
+}
+
+const std::vector<Entry*>& Entries() {
+    return registry();
+}
+
+void SizeToRiver() {
+    for (Entry* e : registry())
+        e->sizeToRiver();
+}
+
+void ResetToStart() {
+    for (Entry* e : registry())
+        e->resetToStart();
+}
+
+std::function<void()> Keep(unsigned tags) {
+    std::vector<std::function<void()>> kept;
+    for (const Entry* e : registry())
+        if ((e->tags() & tags) != 0)
+            kept.push_back(e->keep());
+    return [kept = std::move(kept)] {
+        for (const auto& put : kept)
+            put();
+    };
+}
+
+} // namespace state

@@ -1,0 +1,150 @@
+// The state room: every module variable the river model shares is declared once, in the
+// module's state header, with what it is dimensioned by and what an editor's preview may
+// change of it. From those declarations come the sizing to the river when a reach-breaks file
+// is read, the reset to a just-started program and the keeping of a paused run's state
+// while an editor previews on it.
+#pragma once
+#include "platform/basic/basic.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace state {
+
+// What a module variable takes part in besides sizing and reset.
+enum Tags : unsigned {
+    Plain = 0,
+    // An editor's preview during a run may change it: kept and put back around the preview.
+    Preview = 1u << 0,
+    // The population set-up writes it: kept for a window that runs the set-up to look at it.
+    PopSetUp = 1u << 1,
+};
+
+// One dimension of a module array: fixed bounds, or bounds taken from the reach table and the
+// slice and indicator-population counts when the reach-breaks file is read.
+struct Dim {
+    enum Kind : unsigned char { Fixed, Reaches, SimReaches, Slices, IndPops };
+    Kind kind = Fixed;
+    int lo = 0;
+    int hi = -1;
+    Dim(basic::Bnd b) : kind(Fixed), lo(b.lo), hi(b.hi) {}
+    Dim(int upper) : Dim(basic::Bnd(upper)) {}
+    constexpr Dim(Kind k, int lower) : kind(k), lo(lower) {}
+    // The bounds now.
+    basic::Bnd bounds() const;
+};
+inline const Dim Reaches{Dim::Reaches, 1};       // 1 To NReaches
+inline const Dim SimReaches{Dim::SimReaches, 0}; // FirstReach To LastReach
+inline Dim Slices(int lower) { return {Dim::Slices, lower}; }   // lower To NSlices
+inline Dim IndPops(int lower) { return {Dim::IndPops, lower}; } // lower To NIndPops
+
+// One declared variable.
+class Entry {
+public:
+    Entry(const char* module, const char* name, unsigned tags);
+    virtual ~Entry() = default;
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    std::string name() const { return std::string(module_) + "::" + name_; }
+    unsigned tags() const { return tags_; }
+    // Dimensioned by the reach table: sized afresh (all zero) when the reach-breaks file is read.
+    virtual bool sizedByRiver() const { return false; }
+    virtual void sizeToRiver() {}
+    // Back to what a just-started program has, before any file is read.
+    virtual void resetToStart() = 0;
+    // A copy of the value now; calling the result puts it back.
+    virtual std::function<void()> keep() const = 0;
+
+private:
+    const char* module_;
+    const char* name_;
+    unsigned tags_;
+};
+
+// Every declared variable of the modules linked in.
+const std::vector<Entry*>& Entries();
+// Dimensions every variable sized by the reach table afresh for the current reach table.
+void SizeToRiver();
+// Puts every declared variable back as a just-started program has it.
+void ResetToStart();
+// Copies of every variable carrying one of `tags`; calling the result puts them back.
+std::function<void()> Keep(unsigned tags);
+
+// Dimensions `a` afresh with the bounds `b` (none: undimensioned).
+template <class E> void dimension(basic::Array<E>& a, const std::vector<basic::Bnd>& b) {
+    switch (b.size()) {
+    case 1: a.ReDim(b[0]); break;
+    case 2: a.ReDim(b[0], b[1]); break;
+    case 3: a.ReDim(b[0], b[1], b[2]); break;
+    case 4: a.ReDim(b[0], b[1], b[2], b[3]); break;
+    case 5: a.ReDim(b[0], b[1], b[2], b[3], b[4]); break;
+    default: a.Erase(); break;
+    }
+}
+
+// A scalar, text or record; it starts as its declaration initialises it.
+template <class T> class Value final : public Entry {
+public:
+    Value(T& v, const char* module, const char* name, unsigned tags)
+        : Entry(module, name, tags), v_(v), start_(v) {}
+    void resetToStart() override { v_ = start_; }
+    std::function<void()> keep() const override {
+        return [&v = v_, copy = v_] { v = copy; };
+    }
+
+private:
+    T& v_;
+    const T start_;
+};
+
+// An array with its dimensions: none (dimensioned by its own reader or step, empty at start),
+// all fixed (dimensioned so from the start), or some taken from the reach table (empty until
+// the reach-breaks file is read).
+template <class E> class Table final : public Entry {
+public:
+    Table(basic::Array<E>& a, const char* module, const char* name, unsigned tags,
+          std::vector<Dim> dims = {})
+        : Entry(module, name, tags), a_(a), dims_(std::move(dims)) {
+        for (const Dim& d : dims_)
+            river_ = river_ || d.kind != Dim::Fixed;
+        resetToStart();
+    }
+    bool sizedByRiver() const override { return river_; }
+    void sizeToRiver() override {
+        if (river_)
+            dimension(a_, bounds());
+    }
+    void resetToStart() override {
+        if (river_ || dims_.empty())
+            a_.Erase();
+        else
+            dimension(a_, bounds());
+    }
+    std::function<void()> keep() const override {
+        return [&a = a_, copy = a_] { a = copy; };
+    }
+
+private:
+    std::vector<basic::Bnd> bounds() const {
+        std::vector<basic::Bnd> b;
+        for (const Dim& d : dims_)
+            b.push_back(d.bounds());
+        return b;
+    }
+    basic::Array<E>& a_;
+    std::vector<Dim> dims_;
+    bool river_ = false;
+};
+
+} // namespace state
+
+// Declares a module variable in a state header (inside its module's namespace, which names
+// itself in StateModule): KESTRAVA_VAR(type, name, tags[, initial value]) and
+// KESTRAVA_ARRAY(element type, name, tags[, dimensions...]).
+#define KESTRAVA_VAR(T, name, tags, ...)                                                       \
+    inline T name{__VA_ARGS__};                                                                \
+    inline ::state::Value<T> name##_state_ { name, StateModule, #name, tags }
+#define KESTRAVA_ARRAY(E, name, tags, ...)                                                     \
+    inline ::basic::Array<E> name;                                                             \
+    inline ::state::Table<E> name##_state_ { name, StateModule, #name, tags, {__VA_ARGS__} }

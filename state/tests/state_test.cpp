@@ -1,0 +1,97 @@
+// The state room: sizing to the river, the reset to a just-started program and the keeping of
+// what a preview may change, all from the module variables' own declarations.
+#include "state/Main_state.h"
+#include "state/Physical_state.h"
+#include "state/Production_state.h"
+#include "state/Sediment_state.h"
+#include "state/state.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using basic::Bnd;
+
+class StateRoom : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state::ResetToStart();
+        Main::NReaches = 12;
+        Main::FirstReach = 2;
+        Main::LastReach = 10;
+        Physical::NSlices = 50;
+        Production::NIndPops = 3;
+    }
+    void TearDown() override { state::ResetToStart(); }
+};
+
+TEST_F(StateRoom, SizesEachArrayByItsOwnDimensions) {
+    state::SizeToRiver();
+    // The two reach shapes stand as declared: the simulated reaches only, or every reach.
+    EXPECT_EQ(Sediment::SandStore.LBound(2), 2);
+    EXPECT_EQ(Sediment::SandStore.UBound(2), 10);
+    EXPECT_EQ(Sediment::SandStore.UBound(3), 50);
+    EXPECT_EQ(Physical::MonFlow.LBound(), 1);
+    EXPECT_EQ(Physical::MonFlow.UBound(), 12);
+    EXPECT_EQ(Physical::SliceArea.LBound(2), 1);
+    EXPECT_EQ(Physical::SliceWidth.LBound(2), 0);
+    EXPECT_EQ(Production::IndPop.UBound(2), 3);
+    EXPECT_EQ(Physical::HourlyStage.Rank(), 3);
+    EXPECT_EQ(Physical::MainSed.UBound(2), 600);
+
+    // Sized afresh: what an earlier river left is gone, and a fixed table is left as it is.
+    Physical::MonFlow(5) = 7;
+    Physical::RelVol(3) = 9;
+    Main::NReaches = 4;
+    state::SizeToRiver();
+    EXPECT_EQ(Physical::MonFlow.UBound(), 4);
+    EXPECT_EQ(Physical::MonFlow(4), 0);
+    EXPECT_EQ(Physical::RelVol(3), 9);
+}
+
+TEST_F(StateRoom, ResetGivesWhatAJustStartedProgramHas) {
+    state::SizeToRiver();
+    Main::StopRun = basic::True;
+    Main::ReachName(3) = "Marble";
+    Main::StepFlags(2) = basic::True;
+    Main::GraphLegFile = "elsewhere.txt";
+    Main::NSets.ReDim(Bnd(1, 4));
+    Physical::RelVol(600) = 5;
+
+    state::ResetToStart();
+    EXPECT_EQ(Main::StopRun, basic::False);
+    EXPECT_EQ(Main::NReaches, 0);
+    // River-sized and reader-sized arrays are undimensioned again, fixed ones zero in their
+    // declared bounds.
+    EXPECT_FALSE(Main::ReachName.IsDimensioned());
+    EXPECT_FALSE(Physical::MonFlow.IsDimensioned());
+    EXPECT_FALSE(Main::NSets.IsDimensioned());
+    EXPECT_EQ(Main::StepFlags.LBound(), 1);
+    EXPECT_EQ(Main::StepFlags.UBound(), 3);
+    EXPECT_EQ(Main::StepFlags(2), 0);
+    EXPECT_EQ(Physical::RelVol.UBound(), 600);
+    EXPECT_EQ(Physical::RelVol(600), 0);
+    EXPECT_EQ(Main::GraphLegFile, "");
+}
+
+TEST_F(StateRoom, KeepPutsBackOnlyWhatCarriesTheTag) {
+    state::SizeToRiver();
+    Physical::MonFlow(3) = 1;
+    Main::CurYear = 60;
+    Main::StartYear = 60;
+    const auto putBack = state::Keep(state::Preview);
+
+    // A preview's test month and test reach range, and a re-dimensioned array.
+    Physical::MonFlow.ReDim(Bnd(1, 2));
+    Main::CurYear = 93;
+    Main::FirstReach = 5;
+    Main::StartYear = 70; // the panel's year is no preview's to change
+    putBack();
+    EXPECT_EQ(Physical::MonFlow.UBound(), 12);
+    EXPECT_EQ(Physical::MonFlow(3), 1);
+    EXPECT_EQ(Main::CurYear, 60);
+    EXPECT_EQ(Main::FirstReach, 2);
+    EXPECT_EQ(Main::StartYear, 70);
+}
+
+} // namespace
