@@ -107,7 +107,8 @@ public:
         return data_[offsetN({i, j, k, l, m}, 5)];
     }
 
-    // The line along the last dimension at the leading indices (one fewer than the rank).
+    // The line along the last dimension at the leading indices (one fewer than the rank; none
+    // for the whole of a one-dimensional array).
     template <class... I> Line<T> line(I... lead) {
         return {data_.data() + lineOffset<sizeof...(I)>({static_cast<int>(lead)...}),
                 b_[sizeof...(I)].lo, b_[sizeof...(I)].hi};
@@ -199,20 +200,29 @@ private:
                 for (std::size_t k = 0; k < keep; ++k)
                     nd[o * newLast + k] = std::move(data_[o * oldLast + k]);
             data_.swap(nd);
-            b_ = nb;
+            setBounds(nb, rank);
             return;
         }
         std::vector<T> nd = storage(elements(nb, rank));
         data_.swap(nd);
-        b_ = nb;
+        setBounds(nb, rank);
         rank_ = rank;
     }
 
+    void setBounds(const std::array<Bnd, MaxRank>& nb, int rank) {
+        b_ = nb;
+        ext_ = {};
+        for (int d = 0; d < rank; ++d)
+            ext_[d] = extent(nb[d]);
+    }
+
+    // Every access checks every index: one unsigned comparison each, as an index below the
+    // lower bound wraps round far above the extent.
     std::size_t at(int d, int i) const {
-        const long long off = static_cast<long long>(i) - b_[d].lo;
-        if (off < 0 || off > static_cast<long long>(b_[d].hi) - b_[d].lo)
+        const auto off = static_cast<std::size_t>(static_cast<long long>(i) - b_[d].lo);
+        if (off >= ext_[d])
             raise(ErrSubscript);
-        return static_cast<std::size_t>(off);
+        return off;
     }
     std::size_t offset1(int i) const {
         if (rank_ != 1)
@@ -222,34 +232,35 @@ private:
     std::size_t offset2(int i, int j) const {
         if (rank_ != 2)
             raise(ErrSubscript);
-        return at(0, i) * extent(b_[1]) + at(1, j);
+        return at(0, i) * ext_[1] + at(1, j);
     }
     std::size_t offset3(int i, int j, int k) const {
         if (rank_ != 3)
             raise(ErrSubscript);
-        return (at(0, i) * extent(b_[1]) + at(1, j)) * extent(b_[2]) + at(2, k);
+        return (at(0, i) * ext_[1] + at(1, j)) * ext_[2] + at(2, k);
     }
     std::size_t offsetN(std::array<int, MaxRank> idx, int n) const {
         if (rank_ != n)
             raise(ErrSubscript);
         std::size_t off = 0;
         for (int d = 0; d < n; ++d)
-            off = off * extent(b_[d]) + at(d, idx[d]);
+            off = off * ext_[d] + at(d, idx[d]);
         return off;
     }
 
     template <int Lead> std::size_t lineOffset(std::array<int, Lead> lead) const {
-        static_assert(Lead >= 1 && Lead < MaxRank, "a line takes one to four leading indices");
+        static_assert(Lead >= 0 && Lead < MaxRank, "a line takes up to four leading indices");
         if (rank_ != Lead + 1)
             raise(ErrSubscript);
         std::size_t off = 0;
         for (int d = 0; d < Lead; ++d)
-            off = off * extent(b_[d]) + at(d, lead[d]);
-        return off * extent(b_[Lead]);
+            off = off * ext_[d] + at(d, lead[d]);
+        return off * ext_[Lead];
     }
 
     int rank_ = 0;
     std::array<Bnd, MaxRank> b_{};
+    std::array<std::size_t, MaxRank> ext_{}; // elements along each dimension
     std::vector<T> data_;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/basic/basic.h"
 #include "scratch_dir.h"
 
+#include <limits>
+
 using namespace basic;
 
 TEST(BoundedArray, AnyLowerBoundAndCheckedAccess) {
@@ -15,6 +17,13 @@ TEST(BoundedArray, AnyLowerBoundAndCheckedAccess) {
     EXPECT_EQ(a.data()[0], -3.0f);
     EXPECT_EQ(errorOf([&] { a(-4); }), ErrSubscript);
     EXPECT_EQ(errorOf([&] { a(3); }), ErrSubscript);
+    // Indices far outside either bound (an offset that would wrap round a 32-bit count).
+    EXPECT_EQ(errorOf([&] { a(std::numeric_limits<int>::min()); }), ErrSubscript);
+    EXPECT_EQ(errorOf([&] { a(std::numeric_limits<int>::max()); }), ErrSubscript);
+    Array<float> high(Bnd(std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()));
+    high(std::numeric_limits<int>::max()) = 1;
+    EXPECT_EQ(high.data()[1], 1.0f);
+    EXPECT_EQ(errorOf([&] { high(std::numeric_limits<int>::min()); }), ErrSubscript);
     EXPECT_EQ(errorOf([&] { a(0, 0); }), ErrSubscript); // wrong rank
     EXPECT_EQ(errorOf([&] { a.UBound(2); }), ErrSubscript);
     EXPECT_EQ(errorOf([&] { a.LBound(0); }), ErrSubscript);
@@ -85,6 +94,16 @@ TEST(BoundedArray, LinesReachTheSameElementsWithTheirIndicesCheckedOnce) {
     five.ReDim(Bnd(0, 1), Bnd(1, 2), Bnd(1, 3), Bnd(1, 2), Bnd(1, 4));
     five(1, 2, 3, 2, 4) = 7;
     EXPECT_EQ(five.line(1, 2, 3, 2)[4], 7);
+
+    // A one-dimensional array is one line, taken without leading indices.
+    Array<short> params(Bnd(0, 6));
+    params(6) = 3;
+    const Line<const short> whole = static_cast<const Array<short>&>(params).line().Within(1, 6);
+    EXPECT_EQ(&whole[6], &params(6));
+    EXPECT_EQ(whole.LBound(), 0);
+    EXPECT_EQ(errorOf([&] { params.line().Within(1, 7); }), ErrSubscript);
+    EXPECT_EQ(errorOf([&] { t.line(); }), ErrSubscript); // wrong rank
+    EXPECT_EQ(errorOf([] { Array<int>().line(); }), ErrSubscript);
 }
 
 TEST(BoundedArray, DimensionAfreshAndKeepingContents) {
