@@ -17,10 +17,16 @@ using basic::Bnd;
 
 namespace {
 constexpr float MaxVegDamage = 32000;
+
+// A type keeps its cover within the range of water levels it tolerates and loses a twentieth
+// of it outside.
+float tolerance(Integer wmin, Integer wmax, float waterIndex) {
+    return waterIndex >= wmin && waterIndex <= wmax ? 1.0f : 0.95f;
+}
 } // namespace
 
 float VegTolerance(Integer type, float waterIndex) {
-    return waterIndex >= VegWmin(type) && waterIndex <= VegWmax(type) ? 1.0f : 0.95f;
+    return tolerance(VegWmin(type), VegWmax(type), waterIndex);
 }
 
 void ResetVegetation() {
@@ -41,57 +47,78 @@ void ResetVegetation() {
 void StepVegetationYear(Integer& /*year*/) {
     // Types 1 to 3 are always there for graph 22 and the animals' riparian cover.
     VegCoverReach.ReDim(Bnd(1, Main::NReaches), Bnd(1, std::max<int>(3, NVegTypes)));
-    const int n = Physical::NSlices;
+    const int n = Physical::NSlices, types = NVegTypes;
+    const basic::Line<const float> growth = VegGrowth.line().Within(1, types);
+    const basic::Line<const float> bugProd = VegBugProd.line().Within(1, types);
+    const basic::Line<const float> detrProd = VegDetrProd.line().Within(1, types);
     for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
-        TerrInsects(r) = 0;
-        TerrDetritus(r) = 0;
+        float& insects = TerrInsects(r);
+        float& detritus = TerrDetritus(r);
+        insects = 0;
+        detritus = 0;
+        const basic::Line<float> reachCover = VegCoverReach.line(r).Within(1, types);
+        const basic::Line<const float> sliceArea = Physical::SliceArea.line(r).Within(1, n);
         float total = 1e-6f;
-        for (int s = 1; s <= n; ++s)
-            for (int t = 1; t <= NVegTypes; ++t) {
+        for (int s = 1; s <= n; ++s) {
+            const basic::Line<float> covers = VegCover.line(r, s).Within(1, types);
+            const basic::Line<const float> substrate =
+                morph::SliceSubstrate.line(r, s).Within(1, 5);
+            for (int t = 1; t <= types; ++t) {
                 // The covers as they stand: types before t already carry this year's value.
+                const basic::Line<const float> competition =
+                    VegCompetition.line(t).Within(1, types);
                 float sum = 0;
-                for (int k = 1; k <= NVegTypes; ++k)
-                    sum += VegCompetition(t, k) * VegCover(r, s, k);
-                float& cover = VegCover(r, s, t);
-                cover = ((1 - sum) * VegGrowth(t) + 1) * cover;
+                for (int k = 1; k <= types; ++k)
+                    sum += competition[k] * covers[k];
+                float& cover = covers[t];
+                cover = ((1 - sum) * growth[t] + 1) * cover;
                 if (cover < MinVegCover)
                     cover = MinVegCover;
+                const basic::Line<const Boolean> grows = VegSubstrateOK.line(t).Within(1, 5);
                 float area = 0;
                 for (int c = 1; c <= 5; ++c)
-                    if (VegSubstrateOK(t, c) != basic::False)
-                        area += morph::SliceSubstrate(r, s, c) * Physical::SliceArea(r, s);
+                    if (grows[c] != basic::False)
+                        area += substrate[c] * sliceArea[s];
                 const float excess = std::max(0.0f, cover - MinVegCover);
-                VegCoverReach(r, t) += area * excess;
-                TerrInsects(r) += VegBugProd(t) * excess * area;
-                TerrDetritus(r) += VegDetrProd(t) * excess * area;
+                reachCover[t] += area * excess;
+                insects += bugProd[t] * excess * area;
+                detritus += detrProd[t] * excess * area;
                 total += area;
             }
-        TerrInsects(r) /= total;
-        TerrDetritus(r) /= total;
+        }
+        insects /= total;
+        detritus /= total;
     }
 }
 
 void FloodVegetation(Integer& reach, Integer& slice, float& depth, float& /*share*/) {
-    const int r = reach, s = slice;
+    const int r = reach, s = slice, types = NVegTypes;
     const float h = depth;
     float& index = SliceWaterIndex(r, s);
+    // The sand budget floods every eddy slice of every period: the slice's types are reached
+    // through lines checked once.
+    const basic::Line<float> covers = VegCover.line(r, s).Within(1, types);
+    const basic::Line<float> damages = VegDamage.line(r, s).Within(1, types);
     if (h > 0) {
         index *= 0.5f;
-        for (int t = 1; t <= NVegTypes; ++t) {
-            float& damage = VegDamage(r, s, t);
-            damage = std::min(MaxVegDamage, damage + VegDkill(t) * h);
-            // The damage class stays within the mortality table.
-            const int d =
-                std::clamp<int>(basic::CInt(damage), 0, std::max<int>(0, NVegMortPoints));
-            VegCover(r, s, t) *= 1 - VegMortCurve(t, d);
+        const basic::Line<const float> dkill = VegDkill.line().Within(1, types);
+        // The damage class stays within the mortality table.
+        const int lastClass = std::max<int>(0, NVegMortPoints);
+        for (int t = 1; t <= types; ++t) {
+            float& damage = damages[t];
+            damage = std::min(MaxVegDamage, damage + dkill[t] * h);
+            const int d = std::clamp<int>(basic::CInt(damage), 0, lastClass);
+            covers[t] *= 1 - VegMortCurve(t, d);
         }
     } else {
-        for (int t = 1; t <= NVegTypes; ++t)
-            VegDamage(r, s, t) = 0;
+        for (int t = 1; t <= types; ++t)
+            damages[t] = 0;
         index = 0.5f * index - 0.5f * h;
     }
-    for (int t = 1; t <= NVegTypes; ++t)
-        VegCover(r, s, t) *= VegTolerance(static_cast<Integer>(t), index);
+    const basic::Line<const Integer> wmin = VegWmin.line().Within(1, types);
+    const basic::Line<const Integer> wmax = VegWmax.line().Within(1, types);
+    for (int t = 1; t <= types; ++t)
+        covers[t] *= tolerance(wmin[t], wmax[t], index);
 }
 
 void DrawVegetationProfile() {
