@@ -47,16 +47,21 @@ float extinction(int i) {
 // substrate, weighted by slice width.
 void stepAlgae(int i, int m, float ext) {
     const int nBands = bandCount();
-    std::vector<float> wet(nBands + 1, 0.0f);
-    std::vector<double> light(nBands + 1, 0.0);
+    // The band tables of one reach at a time, kept between reaches and months.
+    static std::vector<float> wet;
+    static std::vector<double> light;
+    wet.assign(static_cast<std::size_t>(nBands) + 1, 0.0f);
+    light.assign(static_cast<std::size_t>(nBands) + 1, 0.0);
     const float g = ConsumptionFactor(i, Popsubs::NSpecies + 3);
-    NoonStage(i) = Physical::HourlyStage(1, i, 12);
+    const basic::Line<const float> stages = Physical::HourlyStage.line(1, i).Within(1, 24);
+    NoonStage(i) = stages[12];
+    const int dawn = Main::DayHours(1, m), dusk = Main::DayHours(2, m);
     float H = 0;
     for (int k = 1; k <= 24; ++k) {
-        const float h = Physical::HourlyStage(1, i, k);
+        const float h = stages[k];
         if (h > H)
             H = h;
-        const bool daylight = k >= Main::DayHours(1, m) && k <= Main::DayHours(2, m);
+        const bool daylight = k >= dawn && k <= dusk;
         // Stages above the band tables flood the bands up to their top.
         const int top = static_cast<int>(std::min<double>(std::floor(h), nBands));
         for (int l = top; l >= 1; --l) {
@@ -66,16 +71,22 @@ void stepAlgae(int i, int m, float ext) {
             const float t = -ext * (h - l);
             if (t < -50)
                 break;
-            const double p = std::pow(std::exp(double(t)), 0.8);
+            // The light left at the band, exp(t) to the power 0.8, taken as one exponential:
+            // the two forms differ by a few units in the last place of a double, far below
+            // the single precision of the algae it feeds.
+            const double p = std::exp(0.8 * double(t));
             light[l] += p;
             if (p < 0.05)
                 break;
         }
     }
-    Algae(i) = 0;
+    float& algae = Algae(i);
+    algae = 0;
     float den = 1e-10f;
     const int highest = std::min<int>(basic::CInt(H), nBands);
     const int lastSlice = std::min(AlgaeByBand.UBound(2), int(Physical::NSlices));
+    const basic::Line<const float> widths = Physical::SliceWidth.line(i);
+    const basic::Line<float> byBand = AlgaeByBand.line(i);
     for (int l = 1; l <= highest; ++l) {
         // The divisors stay 12 and 13 whatever the month's daylight hours.
         light[l] = light[l] / 12 + 1e-10;
@@ -88,13 +99,14 @@ void stepAlgae(int i, int m, float ext) {
             s = 1;
         if (s > lastSlice)
             break;
-        const float hard = morph::SliceSubstrate(i, s, 4) + morph::SliceSubstrate(i, s, 3) +
-                           morph::SliceSubstrate(i, s, 5);
-        Algae(i) += Physical::SliceWidth(i, s) * a * hard;
-        AlgaeByBand(i, s) = a; // the last band of a slice wins
-        den += hard * Physical::SliceWidth(i, s);
+        const basic::Line<const float> substrate = morph::SliceSubstrate.line(i, s).Within(3, 5);
+        const float width = widths.Within(s, s)[s];
+        const float hard = substrate[4] + substrate[3] + substrate[5];
+        algae += width * a * hard;
+        byBand.Within(s, s)[s] = a; // the last band of a slice wins
+        den += hard * width;
     }
-    Algae(i) /= den;
+    algae /= den;
 }
 
 } // namespace
