@@ -3,6 +3,7 @@
 #include "basic_files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -285,6 +286,25 @@ bool startsNumeric(const std::string& t) {
            (UCase(t.substr(1, 1)) == "H" || UCase(t.substr(1, 1)) == "O");
 }
 
+// A number written plainly, as the model's tables are: an optional minus, digits and at most
+// one point. Val reads such a text as exactly the decimal it spells, which is what from_chars
+// gives (correctly rounded); the length keeps it far from overflow and underflow.
+bool plainDecimal(std::string_view t) {
+    if (t.empty() || t.size() > 64)
+        return false;
+    bool digit = false, point = false;
+    for (std::size_t i = t[0] == '-' ? 1 : 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
 } // namespace
 
 double TextIn::inputNumber() {
@@ -292,6 +312,12 @@ double TextIn::inputNumber() {
     const std::string t = token();
     lastItem_ = t;
     double v = 0;
+    // Tables of tens of thousands of numbers are read at start-up and in every year of a run.
+    if (plainDecimal(t)) {
+        std::from_chars(t.data(), t.data() + t.size(), v);
+        endItem();
+        return v;
+    }
     const std::string u = UCase(t);
     if (u == "#TRUE#")
         v = True;

@@ -3,6 +3,7 @@
 #include "platform/basic/basic.h"
 #include "scratch_dir.h"
 
+#include <cstring>
 #include <vector>
 
 using namespace basic;
@@ -137,6 +138,28 @@ TEST_F(CommaAndZonedFiles, FreeAndLineReading) {
         }
         EXPECT_TRUE(in.eof());
     }
+}
+
+TEST_F(CommaAndZonedFiles, NumbersReadAsValReadsTheirText) {
+    // Plain decimals (read the short way), and every other form beside them, give exactly the
+    // double that Val gives for the item's text.
+    const std::vector<std::string> items = {
+        "0", "-0", "12.5", "0.1", "-.5", ".5", "5.", "007", "-3.14159265358979323846264338",
+        "123456789012345678901234567890", "0.000000000000000000000000000000000001",
+        "1" + std::string(70, '0'), "-0." + std::string(70, '0') + "7", "1.5.3", "1E5",
+        "+3", "&H10", "2.5D-3", "1-2", "\"2.5\""};
+    std::string bytes;
+    for (const std::string& t : items)
+        bytes += t + ",";
+    writeBytes("numbers.txt", bytes + "\r\n");
+    TextIn in("numbers.txt");
+    for (const std::string& t : items) {
+        const double read = in.inputNumber();
+        const std::string text = t[0] == '"' ? t.substr(1, t.size() - 2) : t;
+        const double val = Val(text);
+        EXPECT_EQ(std::memcmp(&read, &val, sizeof read), 0) << t << ": " << read << " " << val;
+    }
+    EXPECT_TRUE(in.eof());
 }
 
 TEST_F(CommaAndZonedFiles, ReadingFaultsNameTheFile) {
