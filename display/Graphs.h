@@ -4,6 +4,7 @@
 #include "platform/ui/ui_chart.h"
 
 #include <string>
+#include <vector>
 
 namespace Graphs {
 
@@ -34,6 +35,9 @@ void ReplayGraphs();
 void LoadGraphFile(const std::string& path);
 // Title followed by the names of series 1..NSets(g).
 std::string FullCaption(Integer g);
+// The same caption in its parts for a chart: the title, then each series' name tied to that
+// series (series s of the current run is the chart's series s - 1).
+std::vector<ui::Chart::CaptionPart> CaptionParts(Integer g);
 // Title alone for a graph of fewer than two series, else title and series name.
 std::string SeriesDisplayName(Integer g, Integer s);
 // A series whose name, lower-cased and trimmed, begins with "obs".

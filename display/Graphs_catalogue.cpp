@@ -125,10 +125,17 @@ void LoadGraphFile(const std::string& path) {
                    ui::vbOKOnly);
 }
 
-std::string FullCaption(Integer g) {
-    std::string caption = GraphNames(g, 0);
+std::vector<ui::Chart::CaptionPart> CaptionParts(Integer g) {
+    std::vector<ui::Chart::CaptionPart> parts{{GraphNames(g, 0), -1}};
     for (int s = 1; s <= NSets(g) && s <= MaxSets; ++s)
-        caption += GraphNames(g, s);
+        parts.push_back({GraphNames(g, s), s - 1});
+    return parts;
+}
+
+std::string FullCaption(Integer g) {
+    std::string caption;
+    for (const ui::Chart::CaptionPart& p : CaptionParts(g))
+        caption += p.text;
     return caption;
 }
 

@@ -65,7 +65,7 @@ void FormatGraphs() {
             c.SetYMax(0.001);
         }
         c.SetYMin(YMin(1, i));
-        c.SetCaption(FullCaption(g));
+        c.SetCaptionParts(CaptionParts(g));
         const int sets = NSets(g);
         const int n = sets * (RunSlot + 1);
         c.SetSeriesCount(n);

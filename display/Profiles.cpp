@@ -185,7 +185,7 @@ void FormatProfiles() {
             ch.SetYMax(0.001);
         }
         ch.SetYMin(Main::YMin(2, i));
-        ch.SetCaption(Graphs::FullCaption(g));
+        ch.SetCaptionParts(Graphs::CaptionParts(g));
         int n = (Main::RunSlot + 1) * Main::NSets(g);
         ch.SetSeriesCount(n);
         for (int k = 1; k <= n; ++k) {
@@ -236,6 +236,15 @@ void RedrawProfiles() {
         Integer g = Main::ProfileSel(i);
         if (!validGraph(g))
             continue;
+        // Before a run has stored its first month there is no river to draw: the profile stays
+        // empty on the axis it was formatted with, as at start-up, rather than a line at 0.
+        if (Main::CumMonth < 1) {
+            pending()[i - 1].reset();
+            ui::Chart& ch = chartOf(i);
+            ch.ClearAll();
+            ch.Refresh();
+            continue;
+        }
         Integer type = Main::GraphStep(g);
         if (type == 1 || type == 2)
             fill(i, g, Main::CumMonth, false, counts);

@@ -57,6 +57,10 @@ ui::Color ReachColor(int reach) {
     return ui::QBColor(reach);
 }
 
+ui::Color ReachColorOn(int reach, ui::Color back) {
+    return ui::StandOut(ReachColor(reach), back);
+}
+
 int StageSlice(int reach, float cfs) {
     return Sediment::HighestStageSlice(
         Physical::Interpolate(Physical::QTab, Physical::StageTab, reach, cfs));
@@ -155,7 +159,7 @@ std::array<std::string, 3> DrawStorage(const std::array<ui::Picture*, 3>& pictur
                 }
                 pts.push_back({Physical::SliceQ(r, s), v});
             }
-            polyline(pic, pts, ReachColor(r));
+            polyline(pic, pts, ReachColorOn(r, pic.BackColor));
         }
         pic.DrawWidth = width;
         pic.Refresh();

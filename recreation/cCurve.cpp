@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using basic::Bnd;
 
@@ -106,10 +108,17 @@ void cCurve::Draw() {
     if (!pic_)
         return;
     pic_->Cls();
-    for (int i = 1; i <= slotCount(); ++i)
+    std::vector<float> drawn(std::size_t(slotCount()) + 1);
+    for (int i = 1; i <= slotCount(); ++i) {
         drawBar(i, useYInt_ ? static_cast<float>(std::floor(values_(i))) : values_(i), !useYInt_);
+        drawn[std::size_t(i)] = std::min(useYInt_ ? std::floor(values_(i)) : values_(i), yAxis_);
+    }
     drawLabels();
     drawGrid();
+    // The values go last, so that no bar drawn after a value covers part of it.
+    if (useValues_)
+        for (int i = 1; i <= slotCount(); ++i)
+            drawValue(i, drawn[std::size_t(i)]);
 }
 
 void cCurve::drawBar(int x, float y, bool fromTable) {
@@ -125,11 +134,82 @@ void cCurve::drawBar(int x, float y, bool fromTable) {
         pic_->Line(x + 1, y, x + 1, 0, lineColor_);
         pic_->Line(x, y, x + 1, y, lineColor_);
     }
-    if (useValues_) {
-        pic_->CurrentX = x;
-        pic_->CurrentY = y;
-        pic_->Print(basic::Format(y, useYInt_ ? "###" : "###.##"));
+}
+
+namespace {
+
+bool hasDigit(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+// A bar's value stands centred over the bar, as wide as the bar at most: in a smaller type
+// where it is wider, and only where even that is too wide without its trailing point, then
+// its decimals. Where there is no room over the bar (at the top, under the caption) it stands
+// just inside the bar's top, in black or white, whichever reads on the bar.
+void cCurve::drawValue(int x, float y) {
+    if (x + 1 > slots_)
+        return; // the slot beyond the right edge
+    std::vector<std::string> texts{basic::Format(y, useYInt_ ? "###" : "###.##")};
+    if (!useYInt_) {
+        for (const char* form : {"###.#", "###"}) {
+            std::string t = basic::Format(y, form);
+            if (!t.empty() && t.back() == '.')
+                t.pop_back();
+            texts.push_back(t);
+        }
+        std::string t = texts.front();
+        if (!t.empty() && t.back() == '.') {
+            t.pop_back();
+            texts.insert(texts.begin() + 1, t);
+        }
     }
+    if (!hasDigit(texts.front()))
+        return; // an empty bar: nothing to read
+    const double scale = pic_->FontScale;
+    const double room = 1 - 2 * std::abs(pic_->ScaleWidth()) / std::max(1, pic_->widthPx());
+    std::string text = texts.back();
+    double size = 0.7;
+    bool found = false;
+    for (const std::string& t : texts) {
+        for (double s : {1.0, 0.9, 0.8, 0.7}) {
+            pic_->FontScale = scale * s;
+            if (pic_->TextWidth(t) <= room) {
+                text = t;
+                size = s;
+                found = true;
+                break;
+            }
+        }
+        if (found)
+            break;
+    }
+    pic_->FontScale = scale * size;
+    const double w = pic_->TextWidth(text), h = pic_->TextHeight(text);
+    const double left = std::clamp(x + 0.5 - w / 2, 1.0, std::max(1.0, slots_ - w));
+    // Over the month letters, which stand at the bottom of the bars.
+    const double letters = useLabels_ ? 1.02 * pic_->TextHeight("Test") : 0;
+    pic_->FontScale = scale;
+    const double captionRight = 1 + pic_->TextWidth(caption_);
+    const double captionBottom =
+        pic_->ScaleTop() - (caption_.empty() ? 0 : pic_->TextHeight(caption_));
+    pic_->FontScale = scale * size;
+    const double bottom = std::max<double>(y, letters);
+    const bool underCaption = left < captionRight && bottom + h > captionBottom;
+    const bool above = bottom + h <= pic_->ScaleTop() && !underCaption;
+    const ui::Color fore = pic_->ForeColor;
+    if (!above) {
+        const bool black = ui::ContrastRatio(ui::RGB(0, 0, 0), barColor_) >=
+                           ui::ContrastRatio(ui::RGB(255, 255, 255), barColor_);
+        pic_->ForeColor = black ? ui::RGB(0, 0, 0) : ui::RGB(255, 255, 255);
+    }
+    pic_->CurrentX = left;
+    // Inside the bar, below the caption where the bar reaches up to it.
+    pic_->CurrentY = above ? bottom + h : underCaption ? std::min<double>(y, captionBottom) : y;
+    pic_->Print(text);
+    pic_->ForeColor = fore;
+    pic_->FontScale = scale;
 }
 
 void cCurve::drawLabels() {

@@ -69,6 +69,7 @@ private:
     void drawBar(int x, float y, bool fromTable);
     void drawLabels();
     void drawGrid();
+    void drawValue(int x, float y);
     ui::Picture* pic_ = nullptr;
     basic::Array<float> values_;
     basic::Array<std::string> labels_;

@@ -29,7 +29,11 @@ void cControlResizer::Resize() {
             rows = r;
         }
     }
-    const float bestW = aspect * bestH;
+    float bestW = aspect * bestH;
+    if (fill && cols > 0) {
+        bestW = (sw - float(cols + 1) * buffer) / float(cols);
+        bestH = (sh - float(rows + 1) * buffer) / float(rows);
+    }
     int k = 1;
     for (int i = 1; i <= cols; ++i)
         for (int j = 1; j <= rows && k <= n; ++j, ++k)

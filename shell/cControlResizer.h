@@ -9,6 +9,9 @@ class cControlResizer {
 public:
     float aspect = 1;  // cell width / cell height
     float buffer = 50; // gap between cells and to the window's edges, twips
+    // The cells then take all the room of their column and row: the aspect ratio only chooses
+    // how many columns and rows the grid has (charts use the window's whole height).
+    bool fill = false;
 
     void add(ui::Control& control);
     void SetParent(ui::Container& form);

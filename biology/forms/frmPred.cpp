@@ -116,13 +116,18 @@ void frmPred::Form_Load() {
     PredType[pred_]->SetValue(true);
     PredProp->SetText(NLinks >= 1 ? basic::GenS(LinkPredProp(1)) : "");
     FoodProp->SetText(NLinks >= 1 ? basic::GenS(LinkFoodProp(1)) : "");
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int l = 1; l <= NLinks; ++l) {
-        int c = static_cast<int>(std::nearbyint(unit(random_) * 15));
-        drawLink(l, ui::QBColor(c == 8 ? 0 : c));
-    }
+    for (int l = 1; l <= NLinks; ++l)
+        drawLink(l, linkColor());
     form.Refresh();
     active_ = true;
+}
+
+// A palette colour drawn at random (grey taken as black), moved where it would fade into the
+// window (white, yellow) so that every link can be seen.
+ui::Color frmPred::linkColor() {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int c = static_cast<int>(std::nearbyint(unit(random_) * 15));
+    return ui::StandOut(ui::QBColor(c == 8 ? 0 : c), Canvas().BackColor);
 }
 
 void frmPred::drawLink(int l, ui::Color color) {
@@ -166,11 +171,8 @@ void frmPred::changed(const Popsubs::LinkTable::Change& c, bool predation) {
                        Popsubs::SpeciesName(pred_) + ".",
                    ui::vbOKOnly);
     }
-    if (c.created) {
-        std::uniform_real_distribution<double> unit(0.0, 1.0);
-        const int k = static_cast<int>(std::nearbyint(unit(random_) * 15));
-        drawLink(c.link, ui::QBColor(k == 8 ? 0 : k));
-    }
+    if (c.created)
+        drawLink(c.link, linkColor());
     if (!c.overOne)
         return;
     if (predation)

@@ -48,6 +48,7 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
+    ui::Color linkColor();
     void drawLink(int link, ui::Color color);
     void showPair();
     void changed(const Popsubs::LinkTable::Change& c, bool predation);

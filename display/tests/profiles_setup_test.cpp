@@ -1,12 +1,14 @@
 // The profile points of the reaches (a short reach included), the profile filled from the
 // store, and the graphics setup file written, read back and defaulted.
-#include "display/Profiles.h"
+#include "display/graphics_select.h"
 #include "display/graphics_setup.h"
+#include "display/Profiles.h"
 #include "display/tests/maps_profiles_fixture.h"
 #include "physical/Physical.h"
 #include "physical/Sediment_profile.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -42,6 +44,42 @@ TEST_F(SmallRiver, EveryReachGetsItsPointsAndTheAxisSpansTheRiver) {
     EXPECT_EQ(v[11], 0);
     EXPECT_DOUBLE_EQ(ch.YMax(), 9); // the largest value of every series drawn
     EXPECT_DOUBLE_EQ(ch.values(1)[12], 9);
+}
+
+// Before a run has stored a month, rebuilding the display (Select Graphics' Apply, a setup
+// loaded after the first) leaves each profile as start-up formatted it: no points, and the
+// axis of the formatting rather than a flat line at 0 on a 0..1 axis. The first stored month
+// is drawn.
+TEST_F(SmallRiver, ProfilesStayEmptyUntilARunStoresAMonth) {
+    Main::ProfileSel(1) = 1;
+    Main::ProfileSel(2) = 1;
+    Main::YMax(2, 2) = 5; // one profile on a scale of the analyst's own
+    Main::VisForms(3) = 1;
+    Main::TimeWindow = 10;
+    Main::CumMonth = 0;
+    Main::Results(0, 1, 1, 2, 1) = 4;
+    Profiles::FormatProfiles();
+    const std::string path = app.path("now.grs");
+    Graphs::SaveGraphicsSetup(path);
+    Graphs::SetupLoadedOnce = basic::True;
+    for (const auto& rebuild : {std::function<void()>(Graphs::ApplyGraphicsSelection),
+                                std::function<void()>([&] { Graphs::LoadGraphicsSetup(path); })}) {
+        rebuild();
+        for (int slot : {1, 2}) {
+            const ui::Chart& ch = Profiles::Profile(slot);
+            EXPECT_TRUE(ch.values(0).empty()) << slot;
+            EXPECT_TRUE(ch.values(1).empty()) << slot;
+        }
+        EXPECT_DOUBLE_EQ(Profiles::Profile(1).yRange().lo, 0);
+        EXPECT_NEAR(Profiles::Profile(1).yRange().hi, 0.001, 1e-9); // as formatted
+        EXPECT_DOUBLE_EQ(Profiles::Profile(2).yRange().hi, 5);
+    }
+    EXPECT_TRUE(rec->messages().empty());
+
+    Main::CumMonth = 1;
+    Graphs::ApplyGraphicsSelection();
+    ASSERT_EQ(Profiles::Profile(1).values(0).size(), 30u);
+    EXPECT_EQ(Profiles::Profile(1).values(0)[0], 4);
 }
 
 TEST_F(SmallRiver, ProfileSlotNamingNoGraphIsSkipped) {

@@ -3,11 +3,15 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_picture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <cmath>
+#include <QToolTip>
 
 namespace kqt {
 
@@ -122,14 +126,176 @@ int xLabelStep(const ui::Chart& c, const QFontMetrics& fm, double divisionPx, Ad
                 return k * m;
 }
 
+// Widths allotted to texts of the given widths within `room`: each its own when all fit,
+// else the narrow ones keep theirs and the others share what is left equally (a graph's
+// series names stay whole while its long title gives way).
+std::vector<int> allot(const std::vector<int>& widths, int room) {
+    std::vector<int> given = widths;
+    if (std::accumulate(widths.begin(), widths.end(), 0) <= room)
+        return given;
+    std::vector<std::size_t> order(widths.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return widths[a] < widths[b]; });
+    int left = std::max(0, room);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int others = int(order.size() - k);
+        const int share = left / others;
+        if (widths[order[k]] <= share) {
+            left -= widths[order[k]];
+            continue;
+        }
+        for (std::size_t m = k; m < order.size(); ++m)
+            given[order[m]] = share;
+        break;
+    }
+    return given;
+}
+
+// Series' names that begin with the same words (" zone 1", " zone 2", ...) keep them only in
+// the first: " zone 1 2 3". False when they share no word.
+bool dropCommonWords(const std::vector<ui::Chart::CaptionPart>& parts,
+                     std::vector<QString>& texts) {
+    std::vector<std::size_t> names;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].series >= 0)
+            names.push_back(i);
+    if (names.size() < 2)
+        return false;
+    QString common = texts[names.front()];
+    for (std::size_t i : names) {
+        qsizetype n = 0;
+        while (n < common.size() && n < texts[i].size() && common[n] == texts[i][n])
+            ++n;
+        common.truncate(n);
+    }
+    // Whole words only, each name keeping something of its own.
+    common.truncate(common.lastIndexOf(QLatin1Char(' ')) + 1);
+    if (common.trimmed().isEmpty())
+        return false;
+    for (std::size_t i : names)
+        if (texts[i].size() <= common.size())
+            return false;
+    for (std::size_t k = 1; k < names.size(); ++k)
+        texts[names[k]] = QLatin1Char(' ') + texts[names[k]].mid(common.size());
+    return true;
+}
+
+// The left edge of an x label centred at x, kept within the chart's width.
+int labelLeft(int x, int width, const QRect& area) {
+    return std::max(area.left(), std::min(x - width / 2, area.right() + 1 - width));
+}
+
+// Point markers 6 pixels across on a low plot, up to 10 on a tall one.
+double radiusFor(const QRect& plot) {
+    return std::clamp(plot.height() / 24.0, 3.0, 5.0);
+}
+
+QRect titleBoxOf(const QRect& area, const QFontMetrics& fm) {
+    return QRect(area.left() + 2, area.top() + 2, std::max(1, area.width() - 4), fm.height());
+}
+
 } // namespace
+
+void ChartWidget::fitCaption(int width) const {
+    fontCheck();
+    const std::vector<ui::Chart::CaptionPart>& parts = chart_->CaptionParts();
+    const bool same = width == fittedWidth_ && parts.size() == fittedFrom_.size() &&
+                      std::equal(parts.begin(), parts.end(), fittedFrom_.begin(),
+                                 [](const auto& a, const auto& b) {
+                                     return a.series == b.series && a.text == b.text;
+                                 });
+    if (same)
+        return;
+    fittedFrom_ = parts;
+    fittedWidth_ = width;
+    std::vector<QString> texts;
+    std::vector<int> widths;
+    for (const auto& part : parts) {
+        texts.push_back(qs(part.text));
+        widths.push_back(advance(texts.back()));
+    }
+    shortened_ = false;
+    if (std::accumulate(widths.begin(), widths.end(), 0) > width && dropCommonWords(parts, texts)) {
+        shortened_ = true;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            widths[i] = advance(texts[i]);
+    }
+    const std::vector<int> given = allot(widths, width);
+    const QFontMetrics fm(font());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (given[i] >= widths[i])
+            continue;
+        shortened_ = true;
+        if (parts[i].series < 0) {
+            texts[i] = fm.elidedText(texts[i], Qt::ElideRight, given[i]);
+            continue;
+        }
+        // A series' name keeps its beginning and its end ("zone 1" becomes "z…1"), which
+        // tell the series apart, behind its leading blanks.
+        qsizetype lead = 0;
+        while (lead < texts[i].size() && texts[i][lead].isSpace())
+            ++lead;
+        const QString blanks = texts[i].left(lead);
+        texts[i] =
+            blanks + fm.elidedText(texts[i].mid(lead), Qt::ElideMiddle, given[i] - advance(blanks));
+    }
+    fitted_ = std::move(texts);
+}
+
+std::vector<ChartWidget::CaptionPiece> ChartWidget::captionPieces(const QRect& area) const {
+    std::vector<CaptionPiece> pieces;
+    const ui::Chart& c = *chart_;
+    const QFontMetrics fm(font());
+    const QRect box = titleBoxOf(area, fm);
+    fitCaption(box.width());
+    int total = 0;
+    for (const QString& t : fitted_)
+        total += advance(t);
+    int x = box.left() + (box.width() - total) / 2;
+    const std::vector<ui::Chart::CaptionPart>& parts = c.CaptionParts();
+    for (std::size_t i = 0; i < fitted_.size() && i < parts.size(); ++i) {
+        const int w = advance(fitted_[i]);
+        // A series' name in its series' colour, moved where that would fade into the chart.
+        const ui::Color colour =
+            parts[i].series < 0
+                ? c.AxisColor()
+                : ui::StandOut(c.seriesStyle(parts[i].series).lineColor, c.BackColor());
+        pieces.push_back({fitted_[i], toQColor(colour), QRect(x, box.top(), w, fm.height())});
+        x += w;
+    }
+    return pieces;
+}
+
+QString ChartWidget::captionTip() const {
+    fitCaption(titleBoxOf(rect(), QFontMetrics(font())).width());
+    return shortened_ ? qs(chart_->Caption()) : QString();
+}
+
+double ChartWidget::markerRadius(const QRect& area) const {
+    return radiusFor(plotRect(area));
+}
+
+bool ChartWidget::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        const QString tip = captionTip();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QWidget::event(e);
+}
 
 void ChartWidget::fontCheck() const {
     if (font() != cachedFont_ || widths_.size() > 1024 || glyphs_.size() > 1024) {
         cachedFont_ = font();
         widths_.clear();
         glyphs_.clear();
-        elidedWidth_ = -1;
+        fittedWidth_ = -1;
     }
 }
 
@@ -196,7 +362,8 @@ std::vector<QRect> ChartWidget::xLabelBoxes(const QRect& area) const {
                 continue;
             const int x = plot.left() + int(std::lround(double(j) * plot.width() / divisions));
             const int w = advance(label);
-            boxes.emplace_back(x - w / 2, plot.bottom() + 4 + row * fm.height(), w, fm.height());
+            boxes.emplace_back(labelLeft(x, w, area), plot.bottom() + 4 + row * fm.height(), w,
+                               fm.height());
         }
     return boxes;
 }
@@ -210,23 +377,14 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
     const QFontMetrics fm(font());
     const QColor axis = toQColor(c.AxisColor());
     p.setPen(QPen(axis, 0));
-    // A caption wider than the chart keeps its beginning and ends in an ellipsis.
-    const QRect titleBox(area.left() + 2, area.top() + 2, std::max(1, area.width() - 4),
-                         fm.height());
-    {
-        const QString caption = qs(c.Caption());
-        fontCheck();
-        if (caption != elidedFrom_ || titleBox.width() != elidedWidth_) {
-            elidedFrom_ = caption;
-            elidedWidth_ = titleBox.width();
-            elided_ = advance(caption) <= titleBox.width()
-                          ? caption
-                          : fm.elidedText(caption, Qt::ElideRight, titleBox.width());
-        }
-        const QString& shown = elided_;
-        drawTextAt(p, titleBox.left() + (titleBox.width() - advance(shown)) / 2,
-                   titleBox.top() + fm.ascent(), fm.ascent(), shown);
+    // A caption wider than the chart is shortened to fit, its series' names kept whole as long
+    // as the title can give way; each name is drawn in its series' colour.
+    const QRect titleBox = titleBoxOf(area, fm);
+    for (const CaptionPiece& piece : captionPieces(area)) {
+        p.setPen(QPen(piece.color, 0));
+        drawTextAt(p, piece.box.left(), piece.box.top() + fm.ascent(), fm.ascent(), piece.text);
     }
+    p.setPen(QPen(axis, 0));
 
     const QRect plot = plotRect(area);
     const ui::Chart::Range range = c.yRange();
@@ -268,7 +426,8 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
             const QString label = qs(c.XLabel(j));
             const int x = plot.left() + int(std::lround(double(j) * plot.width() / divisions));
             const int w = advance(label);
-            drawTextAt(p, x - w / 2, plot.bottom() + 4 + fm.ascent(), fm.ascent(), label);
+            drawTextAt(p, labelLeft(x, w, area), plot.bottom() + 4 + fm.ascent(), fm.ascent(),
+                       label);
         }
         // The earlier run's years, one line lower and greyed so the rows are told apart.
         if (subLabelRow(area)) {
@@ -278,21 +437,23 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
                 const int x =
                     plot.left() + int(std::lround(double(j) * plot.width() / divisions));
                 const int w = advance(label);
-                drawTextAt(p, x - w / 2, plot.bottom() + 4 + fm.height() + fm.ascent(),
+                drawTextAt(p, labelLeft(x, w, area), plot.bottom() + 4 + fm.height() + fm.ascent(),
                            fm.ascent(), label);
             }
             p.setPen(QPen(axis, 0));
         }
     }
 
-    // Series, clipped to the plot, stroked with cosmetic pens. Markers closer together than
-    // their own size would cover the plot (and an overlaid run under them): they are drawn
-    // small, at every few points, along a thin line.
+    // Series, clipped to the plot, stroked with cosmetic pens. Markers grow with the plot so
+    // that an overlaid run's points can be told from the line of this run at any size; where
+    // points stand closer than two markers' width they are drawn at every few points, along
+    // a thin line, so they do not cover the plot.
     p.setClipRect(plot.adjusted(0, -1, 1, 1));
     const double spacing = n > 1 ? double(plot.width()) / (n - 1) : plot.width();
-    const bool dense = spacing < 9;
-    const int markEvery = dense ? std::max(1, int(std::ceil(8 / std::max(spacing, 0.01)))) : 1;
-    const double markSize = dense ? 1.5 : 3;
+    const double markSize = radiusFor(plot);
+    const bool dense = spacing < 4 * markSize;
+    const int markEvery =
+        dense ? std::max(1, int(std::ceil(4 * markSize / std::max(spacing, 0.01)))) : 1;
     QPolygonF run;
     std::vector<QPointF> points;
     for (int s = 0; s < c.SeriesCount(); ++s) {

@@ -37,8 +37,21 @@ public:
     std::vector<QRect> xLabelBoxes(const QRect& area) const;
     // Whether a rectangle of that size has room for the second x-label row the chart holds.
     bool subLabelRow(const QRect& area) const;
+    // The caption as drawn in a rectangle of that size: each part's text (shortened where the
+    // whole caption would not fit), its colour and its box.
+    struct CaptionPiece {
+        QString text;
+        QColor color;
+        QRect box;
+    };
+    std::vector<CaptionPiece> captionPieces(const QRect& area) const;
+    // The whole caption when the chart's present size shortens it (its tool tip), else empty.
+    QString captionTip() const;
+    // The radius of the point markers in a rectangle of that size.
+    double markerRadius(const QRect& area) const;
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
@@ -55,9 +68,12 @@ private:
     mutable QFont cachedFont_;
     mutable QHash<QString, int> widths_;
     mutable QHash<QString, QStaticText> glyphs_;
-    // The caption as last shortened to fit, and for what width.
-    mutable QString elidedFrom_, elided_;
-    mutable int elidedWidth_ = -1;
+    // The caption's parts as last fitted to a width: the text each shows there.
+    void fitCaption(int width) const;
+    mutable std::vector<ui::Chart::CaptionPart> fittedFrom_;
+    mutable std::vector<QString> fitted_;
+    mutable int fittedWidth_ = -1;
+    mutable bool shortened_ = false;
     WidgetBinding binding_;
     ui::Chart own_;
     ui::Chart* chart_ = nullptr;

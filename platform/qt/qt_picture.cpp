@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -100,7 +101,16 @@ QImage& ImageSurface::sync() const {
     return img_;
 }
 
-QFont ImageSurface::font() const { return owner_ ? owner_->font() : QFont(); }
+QFont ImageSurface::font() const {
+    QFont f = owner_ ? owner_->font() : QFont();
+    if (textScale() != 1) {
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * textScale());
+        else
+            f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * textScale()))));
+    }
+    return f;
+}
 
 namespace {
 

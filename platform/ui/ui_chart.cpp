@@ -131,6 +131,18 @@ Chart::Range Chart::yRange() const {
     return {lo, hi};
 }
 
+void Chart::SetCaption(const std::string& text) {
+    caption_ = text;
+    captionParts_.assign(1, CaptionPart{text, -1});
+}
+
+void Chart::SetCaptionParts(std::vector<CaptionPart> parts) {
+    caption_.clear();
+    for (const CaptionPart& p : parts)
+        caption_ += p.text;
+    captionParts_ = std::move(parts);
+}
+
 void Chart::fireDblClick() {
     if (DblClick)
         DblClick(Index);

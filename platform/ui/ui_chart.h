@@ -93,8 +93,17 @@ public:
     Color AxisColor() const { return axisColor_; }
     void SetBackColor(Color c) { backColor_ = c; }
     Color BackColor() const { return backColor_; }
-    void SetCaption(const std::string& text) { caption_ = text; }
+    void SetCaption(const std::string& text);
     const std::string& Caption() const { return caption_; }
+    // The caption in parts, the caption being their texts one after the other: a graph's
+    // title, then the names of its series, each drawn in its series' colour (series -1: the
+    // axis colour). SetCaption makes the whole caption one part.
+    struct CaptionPart {
+        std::string text;
+        int series = -1;
+    };
+    void SetCaptionParts(std::vector<CaptionPart> parts);
+    const std::vector<CaptionPart>& CaptionParts() const { return captionParts_; }
 
     // The Y range the chart shows: the set range, or with automatic scaling a rounded range
     // that holds the set minimum and maximum and every value.
@@ -139,6 +148,7 @@ private:
     Color axisColor_ = RGB(0, 0, 0);
     Color backColor_ = RGB(255, 255, 255);
     std::string caption_;
+    std::vector<CaptionPart> captionParts_;
     ChartView* view_ = nullptr;
 };
 

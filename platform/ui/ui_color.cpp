@@ -2,6 +2,9 @@
 
 #include "platform/basic/basic_error.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
 
 Color QBColor(int n) {
@@ -14,6 +17,46 @@ Color QBColor(int n) {
     if (n < 0 || n > 15)
         basic::raise(basic::ErrInvalidCall);
     return palette[n];
+}
+
+namespace {
+
+double luminance(Color c) {
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(RedOf(c)) + 0.7152 * linear(GreenOf(c)) + 0.0722 * linear(BlueOf(c));
+}
+
+// `c` moved a share t (0..1) of the way towards `to`.
+Color toward(Color c, Color to, double t) {
+    auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+    return RGB(mix(RedOf(c), RedOf(to)), mix(GreenOf(c), GreenOf(to)), mix(BlueOf(c), BlueOf(to)));
+}
+
+constexpr double kSeen = 3.0;
+
+} // namespace
+
+double ContrastRatio(Color a, Color b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color StandOut(Color c, Color back) {
+    if (ContrastRatio(c, back) >= kSeen)
+        return c;
+    // Towards black or white, whichever end stands further from the background.
+    const Color end = ContrastRatio(RGB(0, 0, 0), back) >= ContrastRatio(RGB(255, 255, 255), back)
+                          ? RGB(0, 0, 0)
+                          : RGB(255, 255, 255);
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 12; ++i) {
+        const double mid = (lo + hi) / 2;
+        (ContrastRatio(toward(c, end, mid), back) >= kSeen ? hi : lo) = mid;
+    }
+    return toward(c, end, hi);
 }
 
 } // namespace ui

@@ -19,4 +19,12 @@ constexpr int BlueOf(Color c) { return (c >> 16) & 255; }
 // 10 green, 11 cyan, 12 red, 13 magenta, 14 yellow, 15 white. Any other number raises error 5.
 Color QBColor(int n);
 
+// How far two colours stand apart in brightness: the ratio of their relative luminances (each
+// plus 0.05), from 1 for the same brightness to 21 for black on white.
+double ContrastRatio(Color a, Color b);
+// A colour drawn on `back` that can be seen there (a brightness ratio of at least 3, enough for
+// a line or a key): `c` itself when it stands out, else `c` darkened on a light background or
+// lightened on a dark one, keeping its hue, just as far as it takes.
+Color StandOut(Color c, Color back);
+
 } // namespace ui

@@ -222,7 +222,7 @@ void RasterSurface::text(int x, int y, const std::string& s, Color c, bool trans
                          Color back) {
     if (!transparent)
         fillRect({x, y}, {x + textWidthPx(s) - 1, y + textHeightPx() - 1}, back);
-    texts_.push_back({x, y, s, c});
+    texts_.push_back({x, y, s, c, textScale()});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,6 +407,7 @@ void Picture::Circle(double x, double y, double radius, Color color) {
 }
 
 void Picture::Print(const std::string& text, bool lineEnd) {
+    surface_->setTextScale(FontScale);
     const double fx = toPxX(CurrentX), fy = toPxY(CurrentY);
     if (finite(fx, fy)) {
         const Band band = clipBand(*surface_);
@@ -425,11 +426,13 @@ void Picture::Print(const std::string& text, bool lineEnd) {
 }
 
 double Picture::TextWidth(const std::string& text) const {
+    surface_->setTextScale(FontScale);
     return widthPx() == 0 ? 0
                           : std::abs(surface_->textWidthPx(text) * ScaleWidth() / widthPx());
 }
 
 double Picture::TextHeight(const std::string&) const {
+    surface_->setTextScale(FontScale);
     return heightPx() == 0 ? 0
                            : std::abs(surface_->textHeightPx() * ScaleHeight() / heightPx());
 }
@@ -457,6 +460,7 @@ void Picture::RectanglePx(int left, int top, int right, int bottom) {
 }
 
 void Picture::TextOutPx(int x, int y, const std::string& text) {
+    surface_->setTextScale(FontScale);
     surface_->text(x, y, text, ForeColor, FontTransparent, BackColor);
 }
 

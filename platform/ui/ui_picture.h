@@ -6,6 +6,7 @@
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_control.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,8 +62,14 @@ public:
                       Color back) = 0;
     virtual int textWidthPx(const std::string& s) const = 0;
     virtual int textHeightPx() const = 0;
+    // The size of the texts that follow, relative to the picture's font (1: the font itself).
+    void setTextScale(double scale) { textScale_ = scale > 0 ? scale : 1; }
+    double textScale() const { return textScale_; }
     // Shows the image on the screen (nothing headless).
     virtual void update() {}
+
+private:
+    double textScale_ = 1;
 };
 
 // Our own raster: what a picture draws into while no window shows it. Texts are recorded (their
@@ -73,6 +80,7 @@ public:
         int x, y;
         std::string text;
         Color color;
+        double scale = 1;
     };
     RasterSurface(int w = 0, int h = 0, Color back = RGB(255, 255, 255));
 
@@ -90,8 +98,10 @@ public:
     void setPixel(int x, int y, Color c) override;
     Color pixel(int x, int y) const override;
     void text(int x, int y, const std::string& s, Color c, bool transparent, Color back) override;
-    int textWidthPx(const std::string& s) const override { return 7 * int(s.size()); }
-    int textHeightPx() const override { return 13; }
+    int textWidthPx(const std::string& s) const override {
+        return int(std::lround(7 * textScale() * double(s.size())));
+    }
+    int textHeightPx() const override { return int(std::lround(13 * textScale())); }
 
     const std::vector<TextItem>& texts() const { return texts_; }
 
@@ -142,6 +152,8 @@ public:
     int DrawWidth = 1;
     int DrawStyle = vbSolid;
     bool FontTransparent = true;
+    // The size of printed texts relative to the picture's font (1: the font itself).
+    double FontScale = 1;
     bool AutoRedraw = true; // drawing always persists; kept for the forms that set it
     double CurrentX = 0;
     double CurrentY = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -241,4 +242,93 @@ TEST(BarCurve, SmoothingRunsForwardOverTheSmoothedValues) {
     EXPECT_FLOAT_EQ(c.GetData(2), two);
     EXPECT_FLOAT_EQ(c.GetData(3), three);
     EXPECT_FLOAT_EQ(c.GetData(4), four);
+}
+
+namespace {
+
+struct Box {
+    double left, top, right, bottom; // pixels
+    std::string text;
+    ui::Color color;
+};
+
+// The boxes of the printed values (every text but the month letters and the caption).
+std::vector<Box> valueBoxes(const ui::Picture& pic, const std::string& caption) {
+    const auto& raster = dynamic_cast<const ui::RasterSurface&>(pic.surface());
+    std::vector<Box> boxes;
+    for (const auto& t : raster.texts()) {
+        if (t.text.empty() || t.text == caption || (t.text.size() == 1 && std::isalpha(t.text[0])))
+            continue;
+        const double w = std::lround(7 * t.scale * double(t.text.size()));
+        const double h = std::lround(13 * t.scale);
+        boxes.push_back({double(t.x), double(t.y), t.x + w, t.y + h, t.text, t.color});
+    }
+    return boxes;
+}
+
+} // namespace
+
+// A launch schedule at the window's size, its tallest bars under the caption and values wider
+// than a bar at the picture's own type: every value stays inside the picture and its bar's
+// width, none covers another or the caption, each still reads as its value, and a value that
+// stands inside its bar reads on the bar's colour.
+TEST(BarCurve, ValuesStayInsideThePictureAndReadable) {
+    struct Case {
+        const char* caption;
+        float axis;
+        bool whole;
+        std::vector<float> values;
+    } cases[] = {
+        {"Monthly Launch Schedule",
+         110.4f,
+         false,
+         {0, 0, 0, 33.1f, 66.3f, 110.4f, 110.4f, 99.5f, 66.3f, 33.1f, 0, 0}},
+        {"Set Monthly Preference Weighting",
+         1,
+         false,
+         {0, 0, 0, 0.3f, 0.6f, 1, 1, 0.9f, 0.6f, 0.3f, 0, 0}},
+        {"Set Daily Launch Policy ", 20, true, {0, 0, 0, 4, 4, 4, 4, 20, 4, 4, 19, 0}},
+        {"", 999, false, {998.75f, 5, 0.01f, 999, 0, 250.5f, 3, 12.25f, 1, 0, 100, 999}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.caption);
+        CurveOnPicture f;
+        f.pic.FillColor = Blue; // the launch schedule's bars
+        f.curve.Init(f.pic);
+        f.curve.Caption(k.caption);
+        f.curve.YAxis(k.axis);
+        f.curve.UseYInt(k.whole);
+        for (int m = 1; m <= 12; ++m)
+            f.curve.AddData(k.values[m - 1], m);
+        f.curve.Draw();
+        const std::vector<Box> boxes = valueBoxes(f.pic, k.caption);
+        int expected = 0;
+        for (float v : k.values)
+            expected += (k.whole ? std::floor(v) : v) >= 0.005f;
+        ASSERT_EQ(int(boxes.size()), expected);
+        const double captionRight = 7.0 * std::string(k.caption).size(), captionBottom = 13;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& b = boxes[i];
+            SCOPED_TRACE(b.text);
+            EXPECT_GE(b.left, 0);
+            EXPECT_GE(b.top, 0);
+            EXPECT_LE(b.right, f.pic.widthPx());
+            EXPECT_LE(b.bottom, f.pic.heightPx());
+            // Within one bar's column.
+            const int bar = int(std::floor(f.pic.fromPxX((b.left + b.right) / 2)));
+            EXPECT_GE(b.left, f.pic.toPxX(bar) - 0.5);
+            EXPECT_LE(b.right, f.pic.toPxX(bar + 1) + 0.5);
+            const float v = k.values[std::size_t(bar - 1)];
+            EXPECT_NEAR(basic::Val(b.text), k.whole ? std::floor(v) : v, 0.5);
+            EXPECT_FALSE(b.left < captionRight && b.top < captionBottom) << "under the caption";
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(b.left < boxes[j].right && boxes[j].left < b.right &&
+                             b.top < boxes[j].bottom && boxes[j].top < b.bottom)
+                    << "over " << boxes[j].text;
+            // What lies under the text's middle: the bar or the picture's back.
+            const ui::Color under =
+                f.pic.surface().pixel(int((b.left + b.right) / 2), int((b.top + b.bottom) / 2));
+            EXPECT_GE(ui::ContrastRatio(b.color, under), 3.0);
+        }
+    }
 }

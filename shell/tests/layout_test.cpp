@@ -128,6 +128,31 @@ TEST(ControlResizer, FillsColumnsWithTheLargestCellsThatFit) {
     expectAt(panes[2], {4450, 50, 4350, 1450}, "second column");
 }
 
+// Filling, the aspect ratio still chooses the grid (three columns of two rows for six charts in
+// a wide, low window) and the cells then take all of it but the gaps.
+TEST(ControlResizer, FillingCellsTakeTheWholeRoomOfTheirGrid) {
+    Area win(12050, 1500);
+    std::vector<ui::Control> panes(6);
+    cControlResizer r;
+    r.aspect = 3;
+    r.buffer = 50;
+    r.fill = true;
+    r.SetParent(win);
+    for (auto& p : panes)
+        r.add(p);
+    r.Resize();
+    expectAt(panes[0], {50, 50, 3950, 675}, "first column, top");
+    expectAt(panes[1], {50, 775, 3950, 675}, "first column, below");
+    expectAt(panes[2], {4050, 50, 3950, 675}, "second column");
+    expectAt(panes[5], {8050, 775, 3950, 675}, "last");
+
+    Area tiny(80, 80);
+    panes[0].Move(1, 2, 3, 4);
+    r.SetParent(tiny);
+    r.Resize();
+    expectAt(panes[0], {1, 2, 3, 4}, "too small");
+}
+
 TEST(ControlResizer, TieKeepsFewerColumnsAndTooSmallPlacesNothing) {
     // Two panes of aspect 1 in a square: one or two columns give the same cell; one wins.
     Area square(2150, 2150);

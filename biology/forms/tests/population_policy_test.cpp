@@ -256,6 +256,42 @@ TEST_F(PolicyWindows, LinksAreMadeOnlyByAValueAboveZero) {
     EXPECT_TRUE(messages().empty());
 }
 
+// Each link's line takes a colour at random from the palette, white and yellow among them;
+// whatever is drawn, every line stands out from the window it is drawn on (over many openings,
+// and for a link made while the window is open).
+TEST_F(PolicyWindows, EveryLinkIsDrawnInAColourThatCanBeSeen) {
+    link(1, 2, 0.1f, 0.2f);
+    link(2, 1, 0.2f, 0.3f);
+    link(1, 3, 0.3f, 0.4f);
+    link(2, 4, 0.4f, 0.5f);
+    auto checkLines = [](frmPred& w, int opening) {
+        const ui::Picture& c = w.Canvas();
+        const ui::Color back = c.BackColor;
+        int drawn = 0;
+        const int px = int(c.toPxX(2500));
+        for (int py = 0; py < c.heightPx(); ++py) {
+            const ui::Color p = c.surface().pixel(px, py);
+            if (p == back)
+                continue;
+            ++drawn;
+            EXPECT_GE(ui::ContrastRatio(p, back), 3.0) << "opening " << opening << " y " << py;
+        }
+        return drawn;
+    };
+    for (int opening = 1; opening <= 40; ++opening) {
+        frmPred w;
+        w.Load();
+        EXPECT_GE(checkLines(w, opening), 4);
+        if (opening == 1) {
+            w.PreyType[5]->click();
+            w.PredType[1]->click();
+            w.PredProp->setText("0.1");
+            ASSERT_EQ(NLinks, 5);
+            EXPECT_GE(checkLines(w, opening), 5);
+        }
+    }
+}
+
 TEST_F(PolicyWindows, RemovingALinkRenumbersTheLaterOnesAndANewLinkStartsAtZero) {
     link(1, 2, 0.1f, 0.2f);
     link(2, 1, 0.2f, 0.3f);

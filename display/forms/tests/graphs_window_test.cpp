@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 void twoGraphs() {
@@ -43,6 +46,39 @@ TEST(GraphsWindow, ShowsTheSelectedSlotsBoundToTheModelsCharts) {
     Main::TSGraph(1) = 1;
     w.ChangeGraphs();
     EXPECT_TRUE(w.Graphs_[0]->isVisible());
+}
+
+// Six graphs in the wide, low row the main window gives the graphs window (at its opening
+// size and maximised): each chart takes the row's whole height but the gaps, none overlaps
+// another, and all stay inside the window.
+TEST(GraphsWindow, ChartsFillTheirRowWithoutOverlapping) {
+    twoGraphs();
+    for (int i = 1; i <= 6; ++i)
+        Main::TSGraph(i) = 1;
+    for (QSize size : {QSize(790, 80), QSize(1270, 140), QSize(900, 400)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        frmGraphs w;
+        w.resize(size);
+        w.show();
+        w.Load();
+        const QRect inside(0, 0, w.width(), w.height());
+        const int gap = kqt::toPx(50.0);
+        std::vector<QRect> placed;
+        for (auto* chart : w.Graphs_) {
+            ASSERT_TRUE(chart->isVisible());
+            placed.push_back(chart->geometry());
+        }
+        int rowsBottom = 0;
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_TRUE(inside.contains(placed[i])) << i;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(placed[i].intersects(placed[j])) << i << " over " << j;
+            rowsBottom = std::max(rowsBottom, placed[i].bottom());
+        }
+        // The lowest and the rightmost charts reach the last gap before the window's edge.
+        EXPECT_GE(rowsBottom, w.height() - 1 - gap - 2);
+        EXPECT_GE(placed.back().right(), w.width() - 1 - gap - 2);
+    }
 }
 
 TEST(GraphsWindow, LegendListsTheSeriesOfTheDoubleClickedGraph) {

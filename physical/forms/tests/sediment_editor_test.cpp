@@ -115,6 +115,32 @@ TEST_F(SedimentEditor, ColourKeysStandBesideTheirReachRows) {
     EXPECT_EQ(SedEditor::ReachColor(8), ui::QBColor(15));
 }
 
+// Reach 8's colour is bright white: its key beside the table and its line in the white
+// storage picture are drawn in a colour that stands out there (the same one on both), and
+// the other reaches keep theirs.
+TEST_F(SedimentEditor, ReachEightsKeyAndLineCanBeSeen) {
+    sandRiver(8, 7, 8);
+    for (int s = 1; s <= Physical::NSlices; ++s)
+        for (int r = 7; r <= 8; ++r)
+            SandStoreCap(1, r, s) = 1e6f * s * (r - 5);
+    frmSed w;
+    w.show();
+    w.Load();
+    QWidget* page = w.lnR[8]->parentWidget();
+    const ui::Color pageBack = kqt::fromQColor(page->palette().color(page->backgroundRole()));
+    ASSERT_FALSE(w.lnR[8]->isHidden());
+    EXPECT_GE(ui::ContrastRatio(w.lnR[8]->BorderColor, pageBack), 3.0);
+    EXPECT_EQ(w.lnR[7]->BorderColor, ui::QBColor(1));
+    const ui::Picture& eddy = w.pcStore[1]->picture();
+    const ui::Color line = SedEditor::ReachColorOn(8, eddy.BackColor);
+    EXPECT_GE(ui::ContrastRatio(line, eddy.BackColor), 3.0);
+    int seen = 0;
+    for (int x = 0; x < eddy.widthPx(); ++x)
+        for (int y = 0; y < eddy.heightPx(); ++y)
+            seen += eddy.surface().pixel(x, y) == line;
+    EXPECT_GT(seen, 20);
+}
+
 TEST_F(SedimentEditor, StoragePotentialLinesPerReachAndNoCapacityLeavesAPictureClear) {
     frmSed w;
     w.show();

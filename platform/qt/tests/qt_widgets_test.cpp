@@ -318,12 +318,120 @@ TEST(ChartQt, YearLabelsAreThinnedUntilTheyDoNotOverlap) {
             for (std::size_t i = 1; i < row.size(); ++i)
                 EXPECT_LT(row[i - 1].right(), row[i].left()) << "labels " << i - 1 << ", " << i;
             EXPECT_LE(row.front().bottom(), k.height);
+            EXPECT_LT(row.back().right(), k.width); // the river's end mile is not cut off
             if (k.width >= 1400)
                 EXPECT_EQ(int(row.size()), k.divisions + 1); // room for every year
         }
         if (!rows[1].empty())
             EXPECT_GT(rows[1].front().top(), rows[0].front().bottom());
         EXPECT_NO_THROW(w.renderImage());
+    }
+}
+
+// A caption too long for its chart: series names sharing their first words keep them only in
+// the first ("zone 1 2 3"), then the title gives way while the names stay whole, each in its
+// series' colour (a yellow series' name darkened where yellow would fade into the white
+// chart); the caption never runs past the chart, and the tool tip then holds it whole. Where
+// it fits it shows whole, with no tip.
+TEST(ChartQt, LongCaptionIsShortenedToItsChartWithSeriesNamesInTheirColours) {
+    kqt::ChartWidget w;
+    ui::Chart& c = w.chart();
+    const std::vector<ui::Chart::CaptionPart> parts{
+        {"Eddy storage fraction", -1}, {" zone 1", 0}, {" zone 2", 1}, {" zone 3", 2}};
+    c.SetCaptionParts(parts);
+    EXPECT_EQ(c.Caption(), "Eddy storage fraction zone 1 zone 2 zone 3");
+    c.SetSeriesCount(3);
+    c.SetSeriesStyle(ui::RGB(255, 0, 0), ui::RGB(255, 0, 0), ui::chLineSolid, 0, 0);
+    c.SetSeriesStyle(ui::RGB(0, 0, 255), ui::RGB(0, 0, 255), ui::chLineSolid, 0, 1);
+    c.SetSeriesStyle(ui::RGB(255, 255, 0), ui::RGB(255, 255, 0), ui::chLineSolid, 0, 2);
+    const QFontMetrics fm(w.font());
+    const int whole = fm.horizontalAdvance(QString::fromStdString(c.Caption()));
+    const int names = 4 * fm.horizontalAdvance(" zone 1");
+    const int title = fm.horizontalAdvance("Eddy storage fraction");
+    for (int width : {whole + 40, whole - 20, names + 10, 125, 50}) {
+        SCOPED_TRACE(std::to_string(width) + " px");
+        w.resize(width, 80);
+        const auto pieces = w.captionPieces(w.rect());
+        ASSERT_EQ(pieces.size(), 4u);
+        EXPECT_GE(pieces.front().box.left(), 0);
+        EXPECT_LE(pieces.back().box.right(), width - 1);
+        QString shown;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            shown += pieces[i].text;
+            EXPECT_EQ(pieces[i].box.width(), fm.horizontalAdvance(pieces[i].text));
+            if (i > 0) {
+                EXPECT_EQ(pieces[i].box.left(), pieces[i - 1].box.right() + 1);
+            }
+        }
+        const bool fits = whole <= width - 4;
+        EXPECT_EQ(shown == QString::fromStdString(c.Caption()), fits);
+        EXPECT_EQ(w.captionTip(), fits ? QString() : QString::fromStdString(c.Caption()));
+        if (!fits && names <= width - 4) {
+            EXPECT_EQ(pieces[1].text.toStdString(), " zone 1");
+            EXPECT_EQ(pieces[2].text.toStdString(), " 2");
+            EXPECT_EQ(pieces[3].text.toStdString(), " 3");
+        }
+        // The title gives way only where the names' shorter forms leave too little room.
+        if (!fits && title + names / 4 + 2 * fm.horizontalAdvance(" 2") > width - 4) {
+            EXPECT_TRUE(pieces[0].text.endsWith(QChar(0x2026)) || pieces[0].text.isEmpty());
+        } else {
+            EXPECT_EQ(pieces[0].text.toStdString(), parts[0].text);
+        }
+        EXPECT_EQ(pieces[0].color, QColor(0, 0, 0));
+        EXPECT_EQ(pieces[1].color, QColor(255, 0, 0));
+        EXPECT_EQ(pieces[2].color, QColor(0, 0, 255));
+        EXPECT_GE(ui::ContrastRatio(kqt::fromQColor(pieces[3].color), ui::RGB(255, 255, 255)), 3);
+    }
+    // The names are drawn in their colours.
+    w.resize(whole + 40, 80);
+    const QImage img = w.renderImage();
+    EXPECT_GT(countColour(img, QRect(0, 0, img.width(), fm.height() + 4), QColor(255, 0, 0)), 3);
+    EXPECT_GT(countColour(img, QRect(0, 0, img.width(), fm.height() + 4), QColor(0, 0, 255)), 3);
+}
+
+// An overlaid earlier run is drawn as markers only beside this run's line. At a graph's
+// opening size and maximised its markers can be seen: squares at least 6 pixels across,
+// larger on a taller plot, standing apart on a month-by-month plot instead of running together.
+TEST(ChartQt, OverlayMarkersCanBeSeenAtEverySize) {
+    double lastRadius = 0;
+    for (QSize size : {QSize(128, 73), QSize(220, 60), QSize(209, 143), QSize(600, 300)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        kqt::ChartWidget w;
+        w.resize(size);
+        ui::Chart& c = w.chart();
+        c.SetXCount(120);
+        c.SetAutoScale(false);
+        c.SetYMin(0);
+        c.SetYMax(10);
+        c.SetSeriesCount(2);
+        c.SetSeriesStyle(ui::RGB(255, 0, 0), ui::RGB(255, 0, 0), ui::chLineSolid, 0, 0);
+        c.SetSeriesStyle(ui::RGB(0, 0, 255), ui::RGB(0, 0, 255), ui::chLineNone, 2, 1);
+        for (int i = 0; i < 120; ++i) {
+            c.AppendValue(0, 7.5);
+            c.AppendValue(1, 2.5);
+        }
+        c.Draw();
+        const QImage img = w.renderImage();
+        const QRect plot = w.plotRect(img.rect());
+        const double radius = w.markerRadius(img.rect());
+        EXPECT_GE(radius, 3);
+        EXPECT_GE(radius, lastRadius);
+        lastRadius = radius;
+        // Two pixels above the markers' centre line: only the squares, as runs of blue.
+        const int y = int(std::lround(plot.bottom() - 0.25 * plot.height())) - 2;
+        std::vector<int> runs;
+        int run = 0;
+        for (int x = plot.left() + 6; x <= plot.right() - 6; ++x) {
+            if (QColor(img.pixel(x, y)) == QColor(0, 0, 255)) {
+                ++run;
+            } else if (run > 0) {
+                runs.push_back(run);
+                run = 0;
+            }
+        }
+        ASSERT_GE(runs.size(), 3u);
+        for (int r : runs)
+            EXPECT_GE(r, 6);
     }
 }
 
