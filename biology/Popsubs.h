@@ -14,6 +14,10 @@ using basic::Integer;
 // ---- procedures -----------------------------------------------------------------------------
 // False when the file was refused (a message has told why; the parameters are unchanged).
 bool LoadParameters(const std::string& path);
+// The same without the message: "" when the file was applied, else why it was not, to follow
+// "The population parameter file <path> " ("cannot be used, line 12: ..."). Start-up ends on
+// it.
+std::string ReadParameters(const std::string& path);
 void SaveParameters(const std::string& path);
 void LoadObservedCatch(const std::string& workbook, const std::string& sheet, Integer firstYear,
                        Integer lastYear);

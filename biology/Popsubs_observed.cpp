@@ -21,6 +21,8 @@ namespace {
 constexpr int FirstYearSlot = 47, LastYearSlot = 98; // slot 47: the long-term mean
 constexpr int MaxModelIndex = 20;
 
+const char* const NegativeOrHuge = "with a catch that is negative or beyond single precision";
+
 std::string where(const std::string& workbook, const std::string& sheet) {
     return workbook + ", sheet " + sheet;
 }
@@ -46,13 +48,12 @@ void LoadObservedCatch(const std::string& workbook, const std::string& sheet, In
 
     std::vector<std::pair<std::string, int>> lookup; // code, model index
     inputs::RowProblems lookupProblems(where(workbook, "Lookup$"));
-    if (!inputs::readSheetRows(workbook, "Lookup$", lookupProblems,
-                               [&](const wb::Recordset& rs, int) {
-                                   const std::string code = rs.field("SPCODE").text();
-                                   lookup.emplace_back(code,
-                                                       static_cast<int>(rs.field("ModelIndex").num()));
-                                   return true;
-                               }))
+    if (!inputs::readSheetRows(
+            workbook, "Lookup$", lookupProblems, [&](const wb::Recordset& rs, int) {
+                const std::string code = rs.field("SPCODE").text();
+                lookup.emplace_back(code, static_cast<int>(rs.field("ModelIndex").num()));
+                return true;
+            }))
         return;
     lookupProblems.report();
 
@@ -67,8 +68,11 @@ void LoadObservedCatch(const std::string& workbook, const std::string& sheet, In
             const int m = it->second;
             int r = 0, y = 0;
             const bool whole = wholeNumber(rs.field("REACH"), r) && wholeNumber(rs.field("YR"), y);
-            const float v = static_cast<float>(rs.field("STDCATCH").num());
-            if (m < 1 || m > MaxModelIndex) {
+            const double catchValue = rs.field("STDCATCH").num();
+            const float v = static_cast<float>(catchValue);
+            if (const std::string bad = inputs::badAmount("STDCATCH", catchValue); !bad.empty()) {
+                problems.add(NegativeOrHuge, row, bad);
+            } else if (m < 1 || m > MaxModelIndex) {
                 problems.add("whose species has a model index outside 1 to 20 in Lookup$", row);
             } else if (!whole || r < Main::FirstReach || r > Main::LastReach) {
                 problems.add("of a reach outside the simulated reaches " +
@@ -110,10 +114,18 @@ void LoadTroutAngling(const std::string& workbook, const std::string& sheet, Int
         inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
             int y = 0;
             const bool whole = wholeNumber(rs.field("YR"), y);
-            const Survey s{y, static_cast<float>(rs.field("CPUE").num()),
-                           static_cast<float>(rs.field("ANGHR_1000").num() * 1000 / 6),
-                           static_cast<float>(rs.field("Catch").num())};
-            if (!whole || y < FirstYearSlot || y > LastYearSlot)
+            const double cpue = rs.field("CPUE").num(), hours = rs.field("ANGHR_1000").num();
+            const double caught = rs.field("Catch").num();
+            const Survey s{y, static_cast<float>(cpue), static_cast<float>(hours * 1000 / 6),
+                           static_cast<float>(caught)};
+            std::string bad = inputs::badAmount("CPUE", cpue);
+            if (bad.empty() && !inputs::badAmount("", hours * 1000 / 6).empty())
+                bad = "ANGHR_1000 " + basic::GenD(hours);
+            if (bad.empty())
+                bad = inputs::badAmount("Catch", caught);
+            if (!bad.empty())
+                problems.add(NegativeOrHuge, row, bad);
+            else if (!whole || y < FirstYearSlot || y > LastYearSlot)
                 problems.add("of a year outside 47 to 98", row);
             else
                 rows.push_back(s);
@@ -126,7 +138,8 @@ void LoadTroutAngling(const std::string& workbook, const std::string& sheet, Int
     const int r1 = Main::FirstReach;
     int troutIndex = 0;
     const auto inRange = [&](int y) { return y >= firstYear && y <= lastYear; };
-    const long n = std::count_if(rows.begin(), rows.end(), [&](const Survey& s) { return inRange(s.year); });
+    const long n =
+        std::count_if(rows.begin(), rows.end(), [&](const Survey& s) { return inRange(s.year); });
     if (n == 0) {
         inputs::showInputMessage(where(workbook, sheet) + " has no survey row in the years " +
                                  std::to_string(firstYear) + " to " + std::to_string(lastYear) +

@@ -15,13 +15,14 @@ using basic::Sep;
 namespace {
 
 // Every table the file carries.
-#define POP_FILE_TABLES(X)                                                                     \
-    X(SpeciesName) X(BaseAbundance) X(Alpha) X(AlphaMax) X(Rho) X(AgeMat) X(Sbase)             \
-    X(SbaseJuv) X(CompK) X(HabOnlyFlag) X(Fec) X(Sfry) X(SeJuv) X(SpareInts) X(Ppred)          \
-    X(RchFry) X(Pwk1) X(Pwk2) X(Htype) X(HatchAdd) X(HatchYr1) X(HatchYr2) X(Wpo)              \
-    X(BreedMonth) X(VulMonth) X(HabFactorName) X(StageName) X(HabFlag) X(HabWhen) X(HabDur)    \
-    X(HabWhere) X(HabScale) X(HabCurve) X(MinAgeTaken) X(HarvestRate) X(LinkPred) X(LinkPrey)  \
-    X(LinkFoodProp) X(LinkPredProp)
+#define POP_FILE_TABLES(X)                                                                         \
+    X(SpeciesName)                                                                                 \
+    X(BaseAbundance) X(Alpha) X(AlphaMax) X(Rho) X(AgeMat) X(Sbase) X(SbaseJuv) X(CompK)           \
+        X(HabOnlyFlag) X(Fec) X(Sfry) X(SeJuv) X(SpareInts) X(Ppred) X(RchFry) X(Pwk1) X(Pwk2)     \
+            X(Htype) X(HatchAdd) X(HatchYr1) X(HatchYr2) X(Wpo) X(BreedMonth) X(VulMonth)          \
+                X(HabFactorName) X(StageName) X(HabFlag) X(HabWhen) X(HabDur) X(HabWhere)          \
+                    X(HabScale) X(HabCurve) X(MinAgeTaken) X(HarvestRate) X(LinkPred) X(LinkPrey)  \
+                        X(LinkFoodProp) X(LinkPredProp)
 
 // Copies of the tables, read into and then put in place whole; types the file does not carry
 // keep what they held.
@@ -61,6 +62,15 @@ public:
         if (v < lo || v > hi)
             refuse(what + " is " + std::to_string(v) + "; it must lie in " + std::to_string(lo) +
                    " to " + std::to_string(hi));
+        return v;
+    }
+    // A survival, a proportion or a rate: within 0..1, refused otherwise, since the set-up and
+    // the year step take it as a share of the stock (a negative survival or a harvest above 1
+    // gives no equilibrium, only non-finite populations).
+    float share(const std::string& what) {
+        const float v = single(what);
+        if (!(v >= 0 && v <= 1))
+            refuse(what + " is " + basic::GenS(v) + "; it must lie in 0 to 1");
         return v;
     }
     std::string text(const std::string& what) {
@@ -122,16 +132,16 @@ void readFile(Reader& in, Tables& t) {
         t.AlphaMax(s) = in.single(p("AlphaMax"));
         t.Rho(s) = in.single(p("Rho"));
         t.AgeMat(s) = in.within(p("AgeMat"), 1, MaxAge);
-        t.Sbase(s) = in.single(p("Sbase"));
-        t.SbaseJuv(s) = in.single(p("SbaseJuv"));
+        t.Sbase(s) = in.share(p("Sbase"));
+        t.SbaseJuv(s) = in.share(p("SbaseJuv"));
         t.CompK(s) = in.single(p("CompK"));
         t.HabOnlyFlag(s) = in.boolean(p("HabOnlyFlag"));
         t.Fec(s) = in.single(p("Fec"));
-        t.Sfry(s) = in.single(p("Sfry"));
+        t.Sfry(s) = in.share(p("Sfry"));
         t.SeJuv(s) = in.single(p("SeJuv"));
         t.SpareInts(s, 1) = in.integer(p("the first spare integer"));
         t.SpareInts(s, 2) = in.integer(p("the second spare integer"));
-        t.Ppred(s) = in.single(p("Ppred"));
+        t.Ppred(s) = in.share(p("Ppred"));
         t.RchFry(s) = in.within(p("RchFry"), 0, MaxReach);
         t.Pwk1(s) = in.within(p("Pwk1"), 0, 12);
         t.Pwk2(s) = in.within(p("Pwk2"), 0, 12);
@@ -139,7 +149,7 @@ void readFile(Reader& in, Tables& t) {
         t.HatchAdd(s) = in.single(p("HatchAdd"));
         t.HatchYr1(s) = in.integer(p("HatchYr1"));
         t.HatchYr2(s) = in.single(p("HatchYr2"));
-        t.Wpo(s) = in.single(p("Wpo"));
+        t.Wpo(s) = in.share(p("Wpo"));
         t.BreedMonth(s) = in.within(p("BreedMonth"), 1, 12);
         for (int m = 1; m <= 12; ++m)
             t.VulMonth(s, m) = in.single(who + ", VulMonth of month of age " + std::to_string(m));
@@ -161,7 +171,7 @@ void readFile(Reader& in, Tables& t) {
         t.MinAgeTaken(s) = in.integer(p("MinAgeTaken"));
         const int years = in.within(p("the harvest year count"), 0, MaxHarvestYears);
         for (int y = 1; y <= years; ++y)
-            t.HarvestRate(s, y) = in.single(who + ", HarvestRate of year " + std::to_string(y));
+            t.HarvestRate(s, y) = in.share(who + ", HarvestRate of year " + std::to_string(y));
     }
 
     // The links run to the end of the file; blank lines after them make none.
@@ -169,8 +179,7 @@ void readFile(Reader& in, Tables& t) {
     int n = 0;
     while (!in.eof()) {
         if (++n > MaxLinks)
-            in.refuse("the file holds more than " + std::to_string(MaxLinks) +
-                      " trophic links");
+            in.refuse("the file holds more than " + std::to_string(MaxLinks) + " trophic links");
         const std::string link = "trophic link " + std::to_string(n);
         t.LinkPred(n) = in.within(link + ", its predator type", 1, types);
         t.LinkPrey(n) = in.within(link + ", its prey type", 1, types);
@@ -180,65 +189,61 @@ void readFile(Reader& in, Tables& t) {
     t.nLinks = static_cast<Integer>(n);
 }
 
-// A name as a string item: quoted when it holds a comma, which would otherwise end it.
-std::string nameItem(const std::string& name) {
-    return name.find(',') == std::string::npos ? name : "\"" + name + "\"";
+std::string boolText(Boolean b) {
+    return b ? "True" : "False";
 }
-
-std::string boolText(Boolean b) { return b ? "True" : "False"; }
 
 } // namespace
 
-bool LoadParameters(const std::string& path) {
+std::string ReadParameters(const std::string& path) {
     Tables t;
-    const std::string kept = "\nThe file is not loaded; the population parameters are unchanged.";
     std::unique_ptr<Reader> in;
     try {
         in = std::make_unique<Reader>(path);
         readFile(*in, t);
     } catch (const Refused& r) {
-        inputs::showInputMessage("The population parameter file " + path + ", " + r.text + "." +
-                                 kept);
-        return false;
+        return "cannot be used, " + r.text + ".";
     } catch (const std::exception& e) {
         if (!in || inputs::isMissingFile(e))
             throw;
-        inputs::showInputMessage("The population parameter file " + path +
-                                 " could not be read at line " + std::to_string(in->line()) +
-                                 ", " + in->what() + ":\n" + inputs::errorDescription(e) + kept);
-        return false;
+        return "could not be read at line " + std::to_string(in->line()) + ", " + in->what() +
+               ":\n" + inputs::errorDescription(e);
     }
     // A run's populations are set up for its species: another count would leave its tables
     // out of step until the next run.
-    if (Main::RunInProgress != basic::False && t.nSpecies != NSpecies) {
-        inputs::showInputMessage("The population parameter file " + path + " holds " +
-                                 std::to_string(t.nSpecies) + " species, but the run under way "
-                                 "follows " + std::to_string(NSpecies) +
-                                 ". Load it when the run has ended." + kept);
-        return false;
-    }
+    if (Main::RunInProgress != basic::False && t.nSpecies != NSpecies)
+        return "holds " + std::to_string(t.nSpecies) + " species, but the run under way follows " +
+               std::to_string(NSpecies) + ". Load it when the run has ended.";
 #define POP_PUT(n) Popsubs::n = std::move(t.n);
     POP_FILE_TABLES(POP_PUT)
 #undef POP_PUT
     NSpecies = t.nSpecies;
     NLinks = t.nLinks;
-    return true;
+    return {};
+}
+
+bool LoadParameters(const std::string& path) {
+    return inputs::applied("population parameter file " + path, ReadParameters(path),
+                           "The file is not loaded; the population parameters are unchanged.");
 }
 
 void SaveParameters(const std::string& path) {
     inputs::writeFileReplacing(path, [](basic::TextOut& out) {
         out.print({NSpecies, Sep::Zone, NCurvePoints, Sep::Zone, NFactors, Sep::Zone, NStages});
         for (int f = 1; f <= NFactors; ++f)
-            out.print({nameItem(HabFactorName(f))});
+            out.print({inputs::nameItem(HabFactorName(f),
+                                        "the name of habitat factor " + std::to_string(f))});
         for (int k = 1; k <= NStages; ++k)
-            out.print({nameItem(StageName(k))});
+            out.print(
+                {inputs::nameItem(StageName(k), "the name of life stage " + std::to_string(k))});
         for (int s = 1; s <= NSpecies; ++s) {
-            out.print({nameItem(SpeciesName(s))});
+            out.print(
+                {inputs::nameItem(SpeciesName(s), "the name of species " + std::to_string(s))});
             out.print({BaseAbundance(s), Sep::Zone, Alpha(s), Sep::Zone, AlphaMax(s), Sep::Zone,
-                       Rho(s), Sep::Zone, AgeMat(s), Sep::Zone, Sbase(s), Sep::Zone,
-                       SbaseJuv(s), Sep::Zone, CompK(s), Sep::Zone, boolText(HabOnlyFlag(s))});
-            out.print({Fec(s), Sep::Zone, Sfry(s), Sep::Zone, SeJuv(s), Sep::Zone,
-                       SpareInts(s, 1), Sep::Zone, SpareInts(s, 2)});
+                       Rho(s), Sep::Zone, AgeMat(s), Sep::Zone, Sbase(s), Sep::Zone, SbaseJuv(s),
+                       Sep::Zone, CompK(s), Sep::Zone, boolText(HabOnlyFlag(s))});
+            out.print({Fec(s), Sep::Zone, Sfry(s), Sep::Zone, SeJuv(s), Sep::Zone, SpareInts(s, 1),
+                       Sep::Zone, SpareInts(s, 2)});
             out.print({Ppred(s), Sep::Zone, RchFry(s), Sep::Zone, Pwk1(s), Sep::Zone, Pwk2(s),
                        Sep::Zone, Htype(s)});
             out.print({HatchAdd(s), Sep::Zone, HatchYr1(s), Sep::Zone, HatchYr2(s)});
@@ -260,8 +265,8 @@ void SaveParameters(const std::string& path) {
                 out.print({HarvestRate(s, y)});
         }
         for (int l = 1; l <= NLinks; ++l)
-            out.print({LinkPred(l), Sep::Zone, LinkPrey(l), Sep::Zone, LinkFoodProp(l),
-                       Sep::Zone, LinkPredProp(l)});
+            out.print({LinkPred(l), Sep::Zone, LinkPrey(l), Sep::Zone, LinkFoodProp(l), Sep::Zone,
+                       LinkPredProp(l)});
     });
 }
 

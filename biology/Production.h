@@ -16,6 +16,9 @@ void LoadTemperatures(const std::string& workbook, const std::string& sheet);
 // True when the file was applied; a damaged file is reported (naming the file and line) and
 // every parameter keeps what it held. A missing file raises error 53.
 bool LoadParameters(const std::string& path);
+// The same without the message: "" when the file was applied, else why it was not, to follow
+// "The production parameter file <path> " ("cannot be used, line 9: ..."). Start-up ends on it.
+std::string ReadParameters(const std::string& path);
 void SaveParameters(const std::string& path);
 void LoadObservedProduction(const std::string& workbook, const std::string& sheet,
                             Integer firstYear, Integer lastYear);

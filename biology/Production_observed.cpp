@@ -2,12 +2,14 @@
 // reach and record month, which the graphs show beside the model's values.
 #include "biology/Production.h"
 
-#include "physical/Physical_hydroinputs.h"
 #include "physical/input_report.h"
 #include "physical/morph_loaders.h"
+#include "physical/Physical_hydroinputs.h"
 #include "platform/workbook/workbook.h"
 #include "shell/Main.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace Production {
@@ -25,6 +27,9 @@ struct Column {
     std::vector<const char*> names; // summed into the slot
 };
 
+const char* const NegativeOrHuge =
+    "with an observation that is negative or beyond single precision";
+
 bool isBenthosSheet(const std::string& sheet) {
     std::string s = basic::LCase(sheet);
     if (!s.empty() && s.back() == '$')
@@ -38,8 +43,9 @@ void LoadObservedProduction(const std::string& workbook, const std::string& shee
                             Integer firstYear, Integer lastYear) {
     const bool benthos = isBenthosSheet(sheet);
     const std::vector<Column> columns =
-        benthos ? std::vector<Column>{{1, {"DO"}}, {2, {"SECCHI"}}, {3, {"ALGAE"}}, {4, {"TOTMASM"}}}
-                : std::vector<Column>{{5, {"DETRITUS"}}, {6, {"DETRITUS", "INVERTS", "ALGAE"}}};
+        benthos
+            ? std::vector<Column>{{1, {"DO"}}, {2, {"SECCHI"}}, {3, {"ALGAE"}}, {4, {"TOTMASM"}}}
+            : std::vector<Column>{{5, {"DETRITUS"}}, {6, {"DETRITUS", "INVERTS", "ALGAE"}}};
     const int first = Main::FirstReach, last = Main::LastReach;
     // The sheet's slots are read afresh, so loading a sheet again does not add to its sums.
     Array<float> obs = ObsProduction;
@@ -52,8 +58,8 @@ void LoadObservedProduction(const std::string& workbook, const std::string& shee
     float previousMile = -99;
     int reach = 0;
     try {
-        const bool read = inputs::readSheetRows(
-            workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+        const bool read =
+            inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
                 // Every cell is read before anything is added, so a row with an empty cell
                 // adds nothing.
                 const float mile =
@@ -61,11 +67,22 @@ void LoadObservedProduction(const std::string& workbook, const std::string& shee
                 const double year = rs.field("YR").num();
                 const double month = rs.field("MNTH").num();
                 std::vector<double> sums;
+                std::string bad; // the first observation the series cannot hold
                 for (const Column& c : columns) {
                     double v = 0;
-                    for (const char* name : c.names)
-                        v += rs.field(name).num();
+                    for (const char* name : c.names) {
+                        const double x = rs.field(name).num();
+                        if (bad.empty())
+                            bad = inputs::badAmount(name, x);
+                        v += x;
+                    }
+                    if (bad.empty() && !std::isfinite(static_cast<float>(v)))
+                        bad = "the sum of DETRITUS, INVERTS and ALGAE " + basic::GenD(v);
                     sums.push_back(v);
+                }
+                if (!bad.empty()) {
+                    problems.add(NegativeOrHuge, row, bad);
+                    return true;
                 }
                 if (mile != previousMile) {
                     reach = morph::ReachOfMile(mile);

@@ -22,7 +22,10 @@ struct Scalar {
     float* item;
     const char* name;
 };
-#define KESTRAVA_SCALAR(x) Scalar{&x, #x}
+#define KESTRAVA_SCALAR(x)                                                                         \
+    Scalar {                                                                                       \
+        &x, #x                                                                                     \
+    }
 const std::vector<std::vector<Scalar>>& scalarLines() {
     static const std::vector<std::vector<Scalar>> lines = {
         {KESTRAVA_SCALAR(OxyExchange), KESTRAVA_SCALAR(GRa), KESTRAVA_SCALAR(GRb),
@@ -111,8 +114,9 @@ void readParameters(const std::string& path, Parameters& p) {
             const int at = in.line();
             const float v = in.single(s.name);
             if (isShare(s.item) && !(v >= 0 && v <= 1))
-                throw Refused(at, std::string(s.name) + " is a share and must lie within 0..1, "
-                                                        "not " +
+                throw Refused(at, std::string(s.name) +
+                                      " is a share and must lie within 0..1, "
+                                      "not " +
                                       basic::GenS(v));
             p.scalars.push_back(v);
         }
@@ -127,8 +131,8 @@ void readParameters(const std::string& path, Parameters& p) {
     }
     for (int t = 1; t <= p.nVegTypes; ++t) {
         p.vegTypeName(t) = in.text();
-        const std::string type = "vegetation type " + std::to_string(t) + " (" +
-                                 p.vegTypeName(t) + ")";
+        const std::string type =
+            "vegetation type " + std::to_string(t) + " (" + p.vegTypeName(t) + ")";
         for (int c = 1; c <= 5; ++c)
             p.vegSubstrateOK(t, c) = in.flag();
         p.vegGrowth(t) = in.single("VegGrowth of " + type);
@@ -151,9 +155,8 @@ void readParameters(const std::string& path, Parameters& p) {
             const int at = in.line();
             const float v = in.single("VegMortCurve of " + type);
             if (!(v >= 0 && v <= 1))
-                throw Refused(at, "mortality point " + std::to_string(d) + " of " + type +
-                                      " is " + basic::GenS(v) +
-                                      "; a mortality must lie within 0..1");
+                throw Refused(at, "mortality point " + std::to_string(d) + " of " + type + " is " +
+                                      basic::GenS(v) + "; a mortality must lie within 0..1");
             p.vegMortCurve(t, d) = v;
         }
     }
@@ -232,7 +235,7 @@ void printZoned(basic::TextOut& out, const std::vector<basic::Item>& items) {
 
 } // namespace
 
-bool LoadParameters(const std::string& path) {
+std::string ReadParameters(const std::string& path) {
     Parameters p;
     try {
         readParameters(path, p);
@@ -240,15 +243,16 @@ bool LoadParameters(const std::string& path) {
         if (inputs::isMissingFile(e))
             throw;
         const bool refused = dynamic_cast<const Refused*>(&e) != nullptr;
-        inputs::showInputMessage("The production parameter file " + path +
-                                 (refused ? " cannot be used, " : " could not be read:\n") +
-                                 inputs::errorDescription(e) +
-                                 "\nThe file is not loaded; the production parameters are "
-                                 "unchanged.");
-        return false;
+        return (refused ? "cannot be used, " : "could not be read:\n") +
+               inputs::errorDescription(e);
     }
     apply(p);
-    return true;
+    return {};
+}
+
+bool LoadParameters(const std::string& path) {
+    return inputs::applied("production parameter file " + path, ReadParameters(path),
+                           "The file is not loaded; the production parameters are unchanged.");
 }
 
 void SaveParameters(const std::string& path) {
@@ -261,7 +265,8 @@ void SaveParameters(const std::string& path) {
         }
         printZoned(out, {NVegTypes, NVegMortPoints, MinVegCover});
         for (int t = 1; t <= NVegTypes; ++t) {
-            out.print({VegTypeName(t)});
+            out.print({inputs::nameItem(VegTypeName(t),
+                                        "the name of vegetation type " + std::to_string(t))});
             out.write({basic::Bool(VegSubstrateOK(t, 1)), basic::Bool(VegSubstrateOK(t, 2)),
                        basic::Bool(VegSubstrateOK(t, 3)), basic::Bool(VegSubstrateOK(t, 4)),
                        basic::Bool(VegSubstrateOK(t, 5))});
@@ -274,10 +279,12 @@ void SaveParameters(const std::string& path) {
         }
         printZoned(out, {NIndPops, NIndFoodTypes});
         for (int f = 1; f <= NIndFoodTypes; ++f)
-            out.print({IndFoodName(f)});
+            out.print({inputs::nameItem(IndFoodName(f),
+                                        "the name of indicator food type " + std::to_string(f))});
         for (int j = 1; j <= NIndPops; ++j) {
             printZoned(out, {PopR(j), PopS(j), PopV(j), PopA1(j), PopA2(j), PopImmig(j),
-                             IndPopName(j)});
+                             inputs::nameItem(IndPopName(j), "the name of indicator population " +
+                                                                 std::to_string(j))});
             for (int f = 1; f <= NIndFoodTypes; ++f)
                 out.print({PopFoodProp(j, f)});
         }

@@ -2,22 +2,24 @@
 // a scratch folder and read as the program reads it. A reader may refuse the file with its own
 // error; a crash, a hang, a sanitizer report, a runaway allocation or an error that carries the
 // C++ library's own text is a finding. KESTRAVA_FUZZ_READER names the reader (see CMakeLists).
+#include "biology/Popsubs.h"
 #include "biology/Production.h"
 #include "dispatch/dovxbat_files.h"
 #include "display/Graphs.h"
 #include "display/Legend.h"
 #include "display/VectorMap.h"
+#include "physical/morph.h"
+#include "physical/morph_loaders.h"
 #include "physical/Physical.h"
+#include "physical/Physical_scenario.h"
 #include "physical/Processor.h"
 #include "physical/Processor_process.h"
 #include "physical/Sediment.h"
-#include "physical/morph.h"
-#include "physical/morph_loaders.h"
-#include "physical/Physical_scenario.h"
 #include "platform/basic/basic.h"
 #include "platform/ui/ui_host.h"
 #include "platform/workbook/wb_internal.h"
 #include "platform/workbook/workbook.h"
+#include "recreation/Rec.h"
 #include "routing/usflow.h"
 #include "shell/Main.h"
 
@@ -46,25 +48,40 @@ std::pair<std::string, std::string> halves(const std::uint8_t* d, std::size_t n)
     return {all.substr(0, at + 1), all.substr(at + 4)};
 }
 
+constexpr int RecParameterReader = 21, TribHabitatReader = 22, PopulationSheetsReader = 23;
+
 // A small river of four reaches, two tributaries and 50 slices, as the readers expect it set
-// before they run.
+// before they run. The readers of files laid out by reach (the recreation and tributary
+// habitat files, the catch sheet) get the sample's 13 reaches, so that the sample's files
+// seed them past their reach lines.
 void smallRiver() {
-    Main::NReaches = 4;
+    const int reader = KESTRAVA_FUZZ_READER;
+    const int reaches = reader >= RecParameterReader && reader <= PopulationSheetsReader ? 13 : 4;
+    Main::NReaches = static_cast<basic::Integer>(reaches);
     Main::FirstReach = 2;
-    Main::LastReach = 4;
+    Main::LastReach = static_cast<basic::Integer>(reaches);
     Physical::NSlices = 50;
     Physical::SliceThick = 2;
     morph::NTribs = 2;
     Main::NYears = 50;
     Main::AllocReachArrays();
     const float miles[5] = {0, 10, 20, 21.5f, 40};
-    for (int r = 1; r <= 4; ++r) {
+    for (int r = 1; r <= reaches; ++r) {
         Main::ReachName(r) = "Reach " + std::to_string(r);
-        Main::ReachMiles(r).StartRM = miles[r - 1];
-        Main::ReachMiles(r).EndRM = miles[r];
-        Main::ReachLength(r) = miles[r] - miles[r - 1];
+        Main::ReachMiles(r).StartRM = r <= 4 ? miles[r - 1] : 40.0f * static_cast<float>(r - 4);
+        Main::ReachMiles(r).EndRM = r <= 4 ? miles[r] : 40.0f * static_cast<float>(r - 3);
+        Main::ReachLength(r) = Main::ReachMiles(r).EndRM - Main::ReachMiles(r).StartRM;
     }
     Physical::DimScenarioTables();
+    // The sample's three species with their juvenile age classes: the recreation file's
+    // species lines and the angling survey are read for them.
+    Popsubs::NSpecies = 3;
+    const char* const names[] = {"Native sucker", "Canyon chub", "Rainbow trout"};
+    const basic::Integer ages[] = {3, 2, 2};
+    for (int sp = 1; sp <= 3; ++sp) {
+        Popsubs::SpeciesName(sp) = names[sp - 1];
+        Popsubs::AgeMat(sp) = ages[sp - 1];
+    }
 }
 
 [[noreturn]] void finding(const char* what) {
@@ -84,13 +101,26 @@ void read(const std::uint8_t* d, std::size_t n) {
         in.setOneNumberPerItem((d[0] & 0x80) != 0);
         for (unsigned k = 0; !in.eof() && k < 4096; ++k) {
             switch ((d[0] + k) % 7) {
-            case 0: in.inputNumber(); break;
-            case 1: in.inputSingle(); break;
-            case 2: in.inputInteger(); break;
-            case 3: in.inputLong(); break;
-            case 4: in.inputString(); break;
-            case 5: in.inputBool(); break;
-            default: in.lineInput();
+            case 0:
+                in.inputNumber();
+                break;
+            case 1:
+                in.inputSingle();
+                break;
+            case 2:
+                in.inputInteger();
+                break;
+            case 3:
+                in.inputLong();
+                break;
+            case 4:
+                in.inputString();
+                break;
+            case 5:
+                in.inputBool();
+                break;
+            default:
+                in.lineInput();
             }
         }
         return;
@@ -139,8 +169,10 @@ void read(const std::uint8_t* d, std::size_t n) {
         return;
     case 12: { // the river line: its .mif and .mid files
         auto [mif, mid] = halves(d, n);
-        writeFile(g_dir + "/riv.mif", reinterpret_cast<const std::uint8_t*>(mif.data()), mif.size());
-        writeFile(g_dir + "/riv.mid", reinterpret_cast<const std::uint8_t*>(mid.data()), mid.size());
+        writeFile(g_dir + "/riv.mif", reinterpret_cast<const std::uint8_t*>(mif.data()),
+                  mif.size());
+        writeFile(g_dir + "/riv.mid", reinterpret_cast<const std::uint8_t*>(mid.data()),
+                  mid.size());
         VectorMap::LoadRiverLine(g_dir + "/riv.mif");
         VectorMap::IndexReaches();
         return;
@@ -205,6 +237,28 @@ void read(const std::uint8_t* d, std::size_t n) {
         Production::LoadObservedProduction("in.xls", "Benthos$", 48, 98);
         Production::LoadObservedProduction("in.xls", "Drift$", 48, 98);
         Production::LoadTemperatures("in.xls", "MVDEQTemp$");
+        return;
+    case 20: // the population parameter file
+        writeFile(f, d, n);
+        Popsubs::LoadParameters(f);
+        return;
+    case RecParameterReader: { // the recreation parameter file, for the species loaded and for none
+        writeFile(f, d, n);
+        const basic::Integer species = Popsubs::NSpecies;
+        Rec::LoadParameterFile(f);
+        Popsubs::NSpecies = 0;
+        Rec::LoadParameterFile(f);
+        Popsubs::NSpecies = species;
+        return;
+    }
+    case TribHabitatReader: // the tributary habitat file
+        writeFile(f, d, n);
+        morph::LoadTribHabitat(f);
+        return;
+    case PopulationSheetsReader: // the observed catch and the angling survey
+        writeFile(g_dir + "/in.xls", d, n);
+        Popsubs::LoadObservedCatch("in.xls", "Pop_Halvek_Zandor$", 48, 98);
+        Popsubs::LoadTroutAngling("in.xls", "RBT_LF$", 48, 98);
         return;
     default:
         finding("no such reader");

@@ -12,7 +12,12 @@ using basic::Boolean;
 using basic::Integer;
 
 // ---- procedures -----------------------------------------------------------------------------
+// Reads the experimental release sequence; a file that cannot be read is reported and the
+// sequence in use kept.
 void ReadExpSequence(const std::string& path);
+// The same without that message: "" when the file was applied, else why it was not, to follow
+// "The experimental release sequence <path> ". Start-up ends on it.
+std::string ReadExpSequenceFile(const std::string& path);
 void WriteExpSequence(const std::string& path);
 // column 0: the sheet's own volume column (no trace position given).
 void ReadReleaseVolumes(const std::string& workbook, const std::string& sheet,

@@ -28,6 +28,11 @@ int recordMonth(double year, double month) {
 }
 
 void ReadExpSequence(const std::string& path) {
+    inputs::applied("experimental release sequence " + path, ReadExpSequenceFile(path),
+                    "The sequence in use is unchanged.");
+}
+
+std::string ReadExpSequenceFile(const std::string& path) {
     Array<float> temp = ExpTemp;
     Array<Integer> code = DiurnalCode;
     Array<basic::Boolean> tempYear = ExpTempYear;
@@ -63,15 +68,13 @@ void ReadExpSequence(const std::string& path) {
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        inputs::showInputMessage("The experimental release sequence " + path +
-                                 " could not be read:\n" + inputs::errorDescription(e) +
-                                 "\nThe sequence in use is unchanged.");
-        return;
+        return "could not be read:\n" + inputs::errorDescription(e);
     }
     ExpTemp = std::move(temp);
     DiurnalCode = std::move(code);
     ExpTempYear = std::move(tempYear);
     problems.report();
+    return {};
 }
 
 void WriteExpSequence(const std::string& path) {

@@ -1,10 +1,10 @@
 #include "physical/Sediment_parfile.h"
 
 #include "biology/Production.h"
-#include "physical/Sediment_budget.h"
-#include "physical/Sediment_capacity.h"
 #include "physical/input_report.h"
 #include "physical/morph_loaders.h"
+#include "physical/Sediment_budget.h"
+#include "physical/Sediment_capacity.h"
 #include "shell/Main.h"
 
 #include <limits>
@@ -104,12 +104,11 @@ std::string shapeMismatch(const std::string& path) {
                                   ? std::to_string(beachLines / 6) + " reaches"
                                   : "another number of reaches";
         if (firstKeyReach > 0)
-            written = "reaches " + std::to_string(firstKeyReach) + " to " +
-                      std::to_string(lastKeyReach);
+            written =
+                "reaches " + std::to_string(firstKeyReach) + " to " + std::to_string(lastKeyReach);
         return "holds beach curves for " + written + ", but " + simulated;
     }
-    if (firstKeyReach > 0 &&
-        (firstKeyReach != Main::FirstReach || lastKeyReach != Main::LastReach))
+    if (firstKeyReach > 0 && (firstKeyReach != Main::FirstReach || lastKeyReach != Main::LastReach))
         return "holds beach curves for reaches " + std::to_string(firstKeyReach) + " to " +
                std::to_string(lastKeyReach) + ", but " + simulated;
     return {};
@@ -124,8 +123,7 @@ void readParameters(const std::string& path, PhysicalParameters& p) {
     auto inRange = [&](float v, float lo, float hi, const char* what) {
         if (!(v >= lo && v <= hi))
             throw std::runtime_error(
-                "line " + std::to_string(in.lastItemLine()) + ": " + what +
-                " " + basic::GenS(v) +
+                "line " + std::to_string(in.lastItemLine()) + ": " + what + " " + basic::GenS(v) +
                 (hi == 1 ? " is not a share from 0 to 1" : " must not be negative"));
     };
     in.inputString();
@@ -218,8 +216,8 @@ void SavePhysicalParameters(const std::string& path) {
         out.write({"ErodeRate", ErodeRate});
         out.write({"WindErodeRate", WindErodeRate});
         out.write({"SandDest()", SandDest(1), SandDest(2), SandDest(3)});
-        out.write({"IniPropSliceFull()", IniPropSliceFull(1), IniPropSliceFull(2),
-                   IniPropSliceFull(3)});
+        out.write(
+            {"IniPropSliceFull()", IniPropSliceFull(1), IniPropSliceFull(2), IniPropSliceFull(3)});
         out.write({"RelStoreHalfSat", RelStoreHalfSat});
         out.write({"RelStoreSlope", RelStoreSlope});
         out.write({"BedThickMax", BedThickMax});
@@ -230,8 +228,8 @@ void SavePhysicalParameters(const std::string& path) {
         out.write({"BaseBeachRelFull", BaseBeachRelFull});
         for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
             for (int k = 1; k <= 3; ++k) {
-                out.write({"BeachMax-" + std::to_string(r) + "-" + std::to_string(k),
-                           BeachMax(r, k)});
+                out.write(
+                    {"BeachMax-" + std::to_string(r) + "-" + std::to_string(k), BeachMax(r, k)});
                 for (int j = 1; j <= 50; ++j)
                     out.write({BeachCurve(r, k, j)}, j < 50);
             }
@@ -239,9 +237,8 @@ void SavePhysicalParameters(const std::string& path) {
 }
 
 void LoadPhysicalParameters(const std::string& path) {
-    if (const std::string why = ReadPhysicalParameters(path); !why.empty())
-        inputs::showInputMessage("The physical parameter file " + path + " " + why +
-                                 "\nThe physical parameters are unchanged.");
+    inputs::applied("physical parameter file " + path, ReadPhysicalParameters(path),
+                    "The physical parameters are unchanged.");
 }
 
 std::string ReadPhysicalParameters(const std::string& path) {

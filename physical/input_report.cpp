@@ -4,10 +4,18 @@
 #include "platform/ui/ui_host.h"
 #include "platform/workbook/workbook.h"
 
+#include <cmath>
+
 namespace inputs {
 
 void showInputMessage(const std::string& text) {
     ui::MsgBox(text, ui::vbOKOnly);
+}
+
+bool applied(const std::string& file, const std::string& why, const std::string& kept) {
+    if (!why.empty())
+        showInputMessage("The " + file + " " + why + "\n" + kept);
+    return why.empty();
 }
 
 bool isMissingFile(const std::exception& e) {
@@ -19,11 +27,12 @@ std::string errorDescription(const std::exception& e) {
     return basic::messageOf(e);
 }
 
-void RowProblems::add(const std::string& kind, int row) {
+void RowProblems::add(const std::string& kind, int row, const std::string& value) {
     auto [it, fresh] = kinds_.try_emplace(kind);
     if (fresh) {
         order_.push_back(kind);
         it->second.firstRow = row;
+        it->second.firstValue = value;
     }
     ++it->second.count;
 }
@@ -33,7 +42,8 @@ std::string RowProblems::text() const {
     for (const auto& k : order_) {
         const Kind& n = kinds_.at(k);
         t += "\n" + std::to_string(n.count) + " " + unit_ + (n.count == 1 ? " " : "s ") + k +
-             " (first at " + unit_ + " " + std::to_string(n.firstRow) + "); left out.";
+             " (first at " + unit_ + " " + std::to_string(n.firstRow) +
+             (n.firstValue.empty() ? "" : ": " + n.firstValue) + "); left out.";
     }
     return t;
 }
@@ -73,6 +83,12 @@ bool readSheetRows(const std::string& workbook, const std::string& sheet, RowPro
     return true;
 }
 
+std::string badAmount(const char* column, double value) {
+    if (value >= 0 && std::isfinite(static_cast<float>(value)))
+        return {};
+    return std::string(column) + " " + basic::GenD(value);
+}
+
 std::vector<std::string> commaItems(const std::string& line) {
     std::vector<std::string> items(1);
     bool quoted = false;
@@ -87,6 +103,19 @@ std::vector<std::string> commaItems(const std::string& line) {
     return items;
 }
 
+std::string nameItem(const std::string& name, const std::string& what) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const bool quoted = name.empty() || name.find(',') != std::string::npos ||
+                        blank(name.front()) || blank(name.back());
+    if (name.find_first_of("\r\n") != std::string::npos || (!name.empty() && name.front() == '"') ||
+        (quoted && name.find('"') != std::string::npos))
+        throw Unwritable(what + ", " + basic::quoteToken(name) +
+                         ", cannot be kept in the file: a name that holds a line end, begins with "
+                         "a double quote or holds one beside a comma or outer blanks does not "
+                         "read back. Rename it and save again.");
+    return quoted ? "\"" + name + "\"" : name;
+}
+
 void writeFileReplacing(const std::string& path, const std::function<void(basic::TextOut&)>& body) {
     const std::string target = basic::ResolvePath(path);
     const std::string tmp = target + ".tmp";
@@ -94,6 +123,9 @@ void writeFileReplacing(const std::string& path, const std::function<void(basic:
         basic::TextOut out(tmp);
         body(out);
         out.close();
+    } catch (const Unwritable& e) {
+        basic::RemoveIfExists(tmp);
+        throw Unwritable("The file " + path + " is not saved: " + e.what());
     } catch (...) {
         basic::RemoveIfExists(tmp);
         throw;

@@ -4,6 +4,8 @@
 #include "physical/morph.h"
 #include "shell/Main.h"
 
+#include <stdexcept>
+
 namespace morph {
 
 using basic::Array;
@@ -16,6 +18,23 @@ constexpr int Classes = 20; // flow classes 0..20
 
 std::string rangeText(int first, int last) {
     return std::to_string(first) + " to " + std::to_string(last);
+}
+
+const char* const KindName[Kinds + 1] = {"", "the tributary's usable width", "the pond area",
+                                         "the area per warm backwater"};
+
+// A value the habitat step cannot use: a negative size or length, an extent outside 0..1.
+struct Refused : std::runtime_error {
+    Refused(int line, const std::string& what, float v, const char* rule)
+        : std::runtime_error("line " + std::to_string(line) + ": " + what + " is " +
+                             basic::GenS(v) + "; " + rule) {}
+};
+
+float size(basic::TextIn& in, const std::string& what) {
+    const float v = in.inputSingle();
+    if (!(v >= 0))
+        throw Refused(in.lastItemLine(), what, v, "a size cannot be negative");
+    return v;
 }
 
 } // namespace
@@ -32,26 +51,37 @@ bool LoadTribHabitat(const std::string& path) {
         const int last = in.inputInteger();
         if (first < 1 || last > Main::NReaches || first > last) {
             inputs::showInputMessage(
-                "The tributary habitat file " + path + " holds reaches " +
-                rangeText(first, last) + ", but the river's reaches are " +
-                rangeText(1, Main::NReaches) + " (reaches " +
+                "The tributary habitat file " + path + " holds reaches " + rangeText(first, last) +
+                ", but the river's reaches are " + rangeText(1, Main::NReaches) + " (reaches " +
                 rangeText(Main::FirstReach, Main::LastReach) +
                 " simulated). The file is not loaded; the tributary habitat is unchanged.");
             return false;
         }
         // Only the file's own reaches are filled, whatever reaches are simulated now.
         for (int r = first; r <= last; ++r) {
+            const std::string reach = " of reach " + std::to_string(r);
             line = in.lineNumber();
-            access(r) = in.inputSingle();
+            access(r) = size(in, "the tributary's accessible length" + reach);
             for (int k = 1; k <= Kinds; ++k) {
                 line = in.lineNumber();
-                maxSize(k, r) = in.inputSingle();
+                maxSize(k, r) = size(in, KindName[k] + reach);
                 for (int j = 0; j <= Classes; ++j) {
                     line = in.lineNumber();
-                    curve(k, r, j) = in.inputSingle();
+                    const float v = in.inputSingle();
+                    if (!(v >= 0 && v <= 1))
+                        throw Refused(in.lastItemLine(),
+                                      "the extent of " + std::string(KindName[k]) +
+                                          " at flow class " + std::to_string(j) + reach,
+                                      v, "an extent lies within 0 to 1");
+                    curve(k, r, j) = v;
                 }
             }
         }
+    } catch (const Refused& e) {
+        inputs::showInputMessage("The tributary habitat file " + path + " cannot be used, " +
+                                 e.what() +
+                                 ".\nThe file is not loaded; the tributary habitat is unchanged.");
+        return false;
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;

@@ -114,8 +114,8 @@ void readSpecies(const std::string& path, const std::vector<std::pair<int, std::
         const auto items = lineItems(text);
         double num = 0;
         if (items.size() != 2 || !numberItem(items[0], num) || num != j)
-            throw Refused(where(line) + ": \"" + text + "\" where the line of species " +
-                          std::to_string(j) +
+            throw Refused(where(line) + ": " + basic::quoteToken(text) +
+                          " where the line of species " + std::to_string(j) +
                           " belongs (its number and whether it is "
                           "fished); the file was written for other species than the " +
                           std::to_string(nSpecies) + " loaded");
@@ -123,7 +123,8 @@ void readSpecies(const std::string& path, const std::vector<std::pair<int, std::
         if (f == "#TRUE#")
             s.fished = basic::True;
         else if (f != "#FALSE#")
-            throw Refused(where(line) + ": \"" + items[1] + "\" where #TRUE# or #FALSE# belongs");
+            throw Refused(where(line) + ": " + basic::quoteToken(items[1]) +
+                          " where #TRUE# or #FALSE# belongs");
         if (s.fished != basic::False) {
             const int ageMat = loadedAgeMat(j);
             if (ageMat > MaxVulAges)
@@ -135,8 +136,8 @@ void readSpecies(const std::string& path, const std::vector<std::pair<int, std::
             const auto& [qLine, qText] = next("the qMax line", j);
             const auto q = lineItems(qText);
             if (q.size() != 2 || !numberItem(q[1], num))
-                throw Refused(where(qLine) + ": \"" + qText +
-                              "\" where the qMax line of "
+                throw Refused(where(qLine) + ": " + basic::quoteToken(qText) +
+                              " where the qMax line of "
                               "species " +
                               std::to_string(j) + " belongs");
             s.qMax = static_cast<float>(num);
@@ -152,7 +153,7 @@ void readSpecies(const std::string& path, const std::vector<std::pair<int, std::
                               std::to_string(ages) + " juvenile age classes");
             for (std::size_t i = 1; i < v.size(); ++i) {
                 if (!numberItem(v[i], num))
-                    throw Refused(where(vLine) + ": \"" + v[i] + "\" is no number");
+                    throw Refused(where(vLine) + ": " + basic::quoteToken(v[i]) + " is no number");
                 s.ageVul.push_back(static_cast<float>(num));
             }
         }
@@ -160,8 +161,8 @@ void readSpecies(const std::string& path, const std::vector<std::pair<int, std::
     }
     for (; k < lines.size(); ++k)
         if (!basic::Trim(lines[k].second).empty())
-            throw Refused(where(lines[k].first) + ": \"" + lines[k].second +
-                          "\" follows the last of the " + std::to_string(nSpecies) +
+            throw Refused(where(lines[k].first) + ": " + basic::quoteToken(lines[k].second) +
+                          " follows the last of the " + std::to_string(nSpecies) +
                           " species the population model has loaded");
     a.speciesRead = true;
 }
@@ -256,9 +257,18 @@ void readRafting(const std::string& path, Rafting& t) {
             into.push_back(v);
         }
     };
+    // Launches per day and a month's preference weight: the schedule and the camps take them
+    // as counts and shares, which a negative value would turn into negative parties.
     auto months = [&](std::vector<float>& into, const char* what) {
-        for (int i = 0; i < n * 12; ++i)
-            into.push_back(finite(in, what));
+        for (int i = 0; i < n * 12; ++i) {
+            const float v = finite(in, what);
+            if (v < 0)
+                throw Refused(path + ", line " + std::to_string(in.lastItemLine()) + ": " + what +
+                              " of " + basic::GenS(v) + " for trip type " +
+                              std::to_string(i / 12 + 1) + " in month " +
+                              std::to_string(i % 12 + 1) + " (it cannot be negative)");
+            into.push_back(v);
+        }
     };
     t.headings.push_back(in.lineInput());
     wholes(t.parties, 0, "a number of parties");

@@ -3,18 +3,18 @@
 // reaches.
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
-#include "display/Graphs.h"
 #include "display/graphics_setup.h"
+#include "display/Graphs.h"
 #include "display/Legend.h"
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
+#include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Processor.h"
 #include "physical/Sediment.h"
-#include "physical/morph.h"
+#include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
 #include "shell/Main.h"
-#include "platform/ui/ui_host.h"
 #include "shell/Main_trace.h"
 #include "shell/Main_windows.h"
 
@@ -65,6 +65,18 @@ template <class F> void load(const char* name, F&& call, bool missingEndsStartUp
         ui::MsgBox(e.what());
     }
 }
+
+// A file that a run cannot be computed without, refused by its reader (`why` follows the
+// file's name): start-up ends naming it, rather than going on with parameters never loaded.
+void requireApplied(const std::string& file, const std::string& why, const char* without) {
+    if (!why.empty())
+        throw StartupError("The " + file + " " + why + "\nThe model cannot start without " +
+                           without + ".");
+}
+
+// Whether the reach loading refused the tributary habitat file: start-up reads it again, and
+// a second reading of the same file for the same reaches could only tell the refusal twice.
+bool tribHabitatRefused = false;
 
 [[noreturn]] void badReachFile(const std::string& path, const std::string& what) {
     throw StartupError("The reach-breaks file " + path + " " + what + ".");
@@ -142,8 +154,8 @@ std::string ReadStartMessage(const std::string& path) {
 std::string StartMessage() {
     const std::string path = basic::AppDir() + "start_message.txt";
     if (!basic::FileExists(path)) {
-        ui::MsgBox("An input file is missing (start_message.txt, looked for in " +
-                   basic::AppDir() + "). The model goes on without it.");
+        ui::MsgBox("An input file is missing (start_message.txt, looked for in " + basic::AppDir() +
+                   "). The model goes on without it.");
         return {};
     }
     return ReadStartMessage(path);
@@ -174,8 +186,8 @@ void ReadDiurnalScenarioList(const std::string& path) {
     Physical::NDiurnalScenarios = static_cast<Integer>(std::min(count, MaxDiurnalScenarios));
     if (count > MaxDiurnalScenarios)
         ui::MsgBox("The diurnal pattern list " + path + " names " + std::to_string(count) +
-                    " patterns; the model holds 10 and keeps the first 10. Left out: " +
-                    dropped + ".");
+                   " patterns; the model holds 10 and keeps the first 10. Left out: " + dropped +
+                   ".");
 }
 
 bool Initialize() {
@@ -199,7 +211,11 @@ bool Initialize() {
         Physical::NSlices = 50;
         Physical::SliceThick = 2;
         Production::NElevBands = 100;
-        load("Physical.ReadExpSequence", [] { Physical::ReadExpSequence(ExpFile); });
+        // Every month's release pattern and the warm-up year come from the sequence.
+        load("Physical.ReadExpSequence", [] {
+            requireApplied("experimental release sequence " + ExpFile,
+                           Physical::ReadExpSequenceFile(ExpFile), "its release sequence");
+        });
         Physical::SpikeMag = 45000;
         Physical::SpikeDur = 2;
         Physical::SpikeStDay = 10;
@@ -214,19 +230,25 @@ bool Initialize() {
                  [] { morph::LoadSpateEvents("physical.xls", "SpateEvents$"); });
             load("Rec.LoadEconomicValues",
                  [] { Rec::LoadEconomicValues("physical.xls", "Economic$"); });
-            load("Production.LoadParameters", [] { Production::LoadParameters(ProdParFile); });
-            load("Popsubs.LoadParameters", [] { Popsubs::LoadParameters(PopParFile); });
+            // The whole model computes production and populations from the first month on.
+            load("Production.LoadParameters", [] {
+                requireApplied("production parameter file " + ProdParFile,
+                               Production::ReadParameters(ProdParFile),
+                               "its production parameters");
+            });
+            load("Popsubs.LoadParameters", [] {
+                requireApplied("population parameter file " + PopParFile,
+                               Popsubs::ReadParameters(PopParFile), "its population parameters");
+            });
         }
         ui::DoEvents();
         LoadReaches(ReachBreaksFile);
         // Every month's sand budget runs on the physical parameters: a file that cannot be
         // applied ends start-up rather than leaving them unset.
         load("Sediment.LoadPhysicalParameters", [] {
-            if (const std::string why = Sediment::ReadPhysicalParameters(PhysParFile);
-                !why.empty())
-                throw StartupError("The physical parameter file " + PhysParFile + " " + why +
-                                   "\nThe model cannot start without its physical "
-                                   "parameters.");
+            requireApplied("physical parameter file " + PhysParFile,
+                           Sediment::ReadPhysicalParameters(PhysParFile),
+                           "its physical parameters");
         });
         if (!PhysicalOnly) {
             load("Production.LoadObservedProduction", [] {
@@ -245,7 +267,10 @@ bool Initialize() {
         load("VectorMap.InitMaps", [] { VectorMap::InitMaps(); });
         load("Rec.InitRafting", [] { Rec::InitRafting(); });
         if (!PhysicalOnly)
-            load("morph.LoadTribHabitat", [] { morph::LoadTribHabitat(TribHabFile); });
+            load("morph.LoadTribHabitat", [] {
+                if (!tribHabitatRefused)
+                    morph::LoadTribHabitat(TribHabFile);
+            });
         // The setup file was read before the catalogue: its slots are checked against it here.
         load("Graphs.InitGraphs", [] {
             Graphs::InitGraphs();
@@ -291,8 +316,8 @@ void LoadReaches(const std::string& path) {
                            "of reaches, the first and the last simulated reach)");
     }
     if (nReaches < 1 || nReaches > MaxReaches)
-        badReachFile(path, "gives " + std::to_string(nReaches) +
-                               " reaches; the model holds 1 to " + std::to_string(MaxReaches));
+        badReachFile(path, "gives " + std::to_string(nReaches) + " reaches; the model holds 1 to " +
+                               std::to_string(MaxReaches));
     if (firstReach != RequiredFirstReach)
         badReachFile(path, "gives " + std::to_string(firstReach) +
                                " as the first simulated reach; it must be 2, because reach 1 "
@@ -316,8 +341,8 @@ void LoadReaches(const std::string& path) {
             in.inputString();
         while (!in.eof()) {
             if (rows == nReaches)
-                badReachFile(path, "holds more reach rows than the " +
-                                       std::to_string(nReaches) + " its first line gives");
+                badReachFile(path, "holds more reach rows than the " + std::to_string(nReaches) +
+                                       " its first line gives");
             const int i = ++rows;
             in.inputInteger(); // the row's place, not its id, numbers the reach
             rowLines.push_back(in.lastItemLine());
@@ -360,7 +385,9 @@ void LoadReaches(const std::string& path) {
     load("morph.LoadReachCharacteristics",
          [] { morph::LoadReachCharacteristics("physical.xls", "RC90$"); });
     load("morph.LoadSubstrate", [] { morph::LoadSubstrate("physical.xls", "Substrate$"); });
-    load("morph.LoadTribHabitat", [] { morph::LoadTribHabitat(TribHabFile); });
+    tribHabitatRefused = false;
+    load("morph.LoadTribHabitat",
+         [] { tribHabitatRefused = !morph::LoadTribHabitat(TribHabFile); });
     load("morph.LoadTribAttributes",
          [] { morph::LoadTribAttributes("physical.xls", "TribAttributes$"); });
     load("morph.LoadFanBasinAreas", [] { morph::LoadFanBasinAreas("physical.xls", "Fans$"); });
@@ -368,7 +395,8 @@ void LoadReaches(const std::string& path) {
          [] { Sediment::LoadPoolStorageTable("physical.xls", "MCPool_Storage$"); });
     // The release-scenario file is the program's own product (the policy editor processes
     // it), so a missing one is reported and start-up goes on without its tables.
-    load("Physical.ReadScenarioFile", [] { Physical::ReadScenarioFile(ScenFile); }, false);
+    load(
+        "Physical.ReadScenarioFile", [] { Physical::ReadScenarioFile(ScenFile); }, false);
     load("Physical.SetReferenceSlices", [] { Physical::SetReferenceSlices(); });
 }
 

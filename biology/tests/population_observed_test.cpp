@@ -52,12 +52,39 @@ TEST_F(ObservedPopulations, RowsOutsideTheTablesAreSkippedWithOneMessagePerSheet
     ASSERT_EQ(messages().size(), 1u);
     const std::string& m = messages()[0].text;
     EXPECT_THAT(m, HasSubstr("pop.xls, sheet Catch$"));
-    EXPECT_THAT(m, HasSubstr("2 rows of a reach outside the simulated reaches 2 to 4 (first at row 3)"));
+    EXPECT_THAT(
+        m, HasSubstr("2 rows of a reach outside the simulated reaches 2 to 4 (first at row 3)"));
     EXPECT_THAT(m, HasSubstr("2 rows of a year outside 47 to 98 (first at row 5)"));
     EXPECT_THAT(m, HasSubstr("model index outside 1 to 20"));
     EXPECT_THAT(m, HasSubstr("empty or non-numeric cell"));
     EXPECT_EQ(Popsubs::StdCatch(1, 2, 47), 2.0f);
     EXPECT_EQ(Popsubs::StdCatch(1, 3, 47), 6.0f);
+}
+
+// Catches the tables cannot hold are left out, told once per sheet with the first row and
+// value; the means and the survey's series stay finite.
+TEST_F(ObservedPopulations, NegativeOrHugeCatchesAreSkippedAndToldOncePerSheet) {
+    book("SPCODE,ModelIndex\nRBT,3\n",
+         "SPECIES,REACH,YR,STDCATCH\nRBT,2,48,10\nRBT,2,49,1e39\nRBT,2,50,-2\n"
+         "RBT,3,48,4\nRBT,3,49,-inf\n",
+         "YR,CPUE,ANGHR_1000,Catch\n48,50,60,100\n49,-5,60,100\n50,5,1e38,100\n"
+         "51,5,60,1e39\n");
+    Popsubs::LoadObservedCatch("pop.xls", "Catch$", 48, 97);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text,
+                HasSubstr("pop.xls, sheet Catch$:\n2 rows with a catch that is negative or "
+                          "beyond single precision (first at row 3: STDCATCH 1E+39)"));
+    EXPECT_THAT(messages()[0].text, HasSubstr("empty or non-numeric cell"));
+    EXPECT_EQ(Popsubs::StdCatch(3, 2, 47), 10.0f);
+    Popsubs::LoadTroutAngling("pop.xls", "RBT_LF$", 48, 97);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_THAT(messages()[1].text,
+                HasSubstr("RBT_LF$:\n3 rows with a catch that is negative or beyond single "
+                          "precision (first at row 3: CPUE -5)"));
+    EXPECT_EQ(Popsubs::StdCatch(3, 2, 47), 50.0f);
+    EXPECT_EQ(Popsubs::StdCatch(3, 3, 47), 20.0f);
+    EXPECT_EQ(Popsubs::AnglerHours(2, 47), 10000.0f);
+    EXPECT_EQ(Popsubs::TroutCatch(2, 50), 0.0f);
 }
 
 TEST_F(ObservedPopulations, AMissingSheetLeavesTheTablesDimensioned) {

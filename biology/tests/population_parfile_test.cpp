@@ -158,20 +158,43 @@ TEST_F(PopParFile, DamagedOrOutOfBoundsFilesAreRefusedAndTheParametersKept) {
         std::string text;
         std::vector<std::string> said;
     } cases[] = {
-        {"short.fis", good.substr(0, good.size() - 40), {"line 321", "species 2 (Fish 2), HarvestRate of year 96", "Input past end of file"}},
-        {"word.fis", edit(" 5000 ", " many "), {"line 13", "species 1 (Chub, canyon), Fec",
-                                                 "many"}},
+        {"short.fis",
+         good.substr(0, good.size() - 40),
+         {"line 321", "species 2 (Fish 2), HarvestRate of year 96", "Input past end of file"}},
+        {"word.fis",
+         edit(" 5000 ", " many "),
+         {"line 13", "species 1 (Chub, canyon), Fec", "many"}},
         {"many.fis", edit(" 2 ", " 18 "), {"line 1", "18 species", "1 to 17"}},
         {"factors.fis", edit(" 6 ", " 7 "), {"line 1", "7 habitat factors"}},
         {"stages.fis", edit(" 3 \r\n", " 4 \r\n"), {"line 1", "4 life stages"}},
-        {"years.fis", edit(" 100 ", " 101 ", species2), {"species 2 (Fish 2), the harvest year count is 101", "0 to 100"}},
-        {"reach.fis", edit(" 3             4             6 ", " 31            4             6 "),
+        {"years.fis",
+         edit(" 100 ", " 101 ", species2),
+         {"species 2 (Fish 2), the harvest year count is 101", "0 to 100"}},
+        {"reach.fis",
+         edit(" 3             4             6 ", " 31            4             6 "),
          {"species 1 (Chub, canyon), RchFry is 31", "0 to 30"}},
-        {"week.fis", edit(" 4             6 ", " 13            6 ", species2), {"species 2 (Fish 2), Pwk1 is 13"}},
-        {"breed.fis", edit(" .8            5 ", " .8            0 "), {"BreedMonth is 0", "1 to 12"}},
+        {"week.fis",
+         edit(" 4             6 ", " 13            6 ", species2),
+         {"species 2 (Fish 2), Pwk1 is 13"}},
+        {"breed.fis",
+         edit(" .8            5 ", " .8            0 "),
+         {"BreedMonth is 0", "1 to 12"}},
         {"age.fis", edit(" .6            3 ", " .6            21 "), {"AgeMat is 21", "1 to 20"}},
-        {"link.fis", good + " 1             7             .1            .1 \r\n",
+        {"link.fis",
+         good + " 1             7             .1            .1 \r\n",
          {"trophic link 1, its prey type is 7", "1 to 5"}},
+        {"juvenile.fis",
+         edit(" .6            5 ", "-1            5 "),
+         {"cannot be used, line 12: species 1 (Chub, canyon), SbaseJuv is -1; it must lie in 0 "
+          "to 1"}},
+        {"harvest.fis",
+         edit(" .005 ", " 5 ", species2),
+         {"species 2 (Fish 2), HarvestRate of "
+          "year 5 is 5; it must lie in 0 to 1"}},
+        {"stay.fis", edit(" .8            5 ", " 1.5           5 "), {"Wpo is 1.5"}},
+        {"control.fis",
+         edit(" 5000 ", std::string(" \x1b[31m "), species2),
+         {"species 2 (Fish 2), Fec", "\"\\x1B[31m\""}},
     };
     const auto alpha = Alpha;
     const auto curves = HabCurve;
@@ -204,6 +227,42 @@ TEST_F(PopParFile, DuringARunAFileOfAnotherSpeciesCountIsRefused) {
     EXPECT_EQ(NSpecies, 3);
     NSpecies = 2;
     EXPECT_TRUE(LoadParameters("two.fis"));
+    Main::RunInProgress = basic::False;
+}
+
+} // namespace
+
+namespace {
+
+// Saved, then loaded into other parameters, the file gives back what was saved (so saving it
+// again writes the same bytes): for the sample's file and with hostile names in every name.
+TEST_F(PopParFile, SavedThenLoadedGivesTheSameParametersWhateverTheNames) {
+    using namespace Popsubs;
+    const std::string sample = KESTRAVA_SOURCE_DIR "/sample/default.fis";
+    const auto roundTrip = [&](const std::string& secondSpecies) {
+        SaveParameters("p.fis");
+        const std::string saved = readBytes("p.fis");
+        clearAll();
+        ASSERT_TRUE(LoadParameters("p.fis"));
+        EXPECT_EQ(SpeciesName(2), secondSpecies);
+        SaveParameters("again.fis");
+        EXPECT_EQ(readBytes("again.fis"), saved);
+    };
+    ASSERT_TRUE(LoadParameters(sample)) << messages().back().text;
+    roundTrip("Canyon chub");
+    for (const std::string name : {"marsh, wet", "  leading blanks", "trailing blank ", "\ttab", "",
+                                   "say \"when\"", "#TRUE#", "1.5", ",", "a,b,c"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(LoadParameters(sample));
+        for (int f = 1; f <= NFactors; ++f)
+            HabFactorName(f) = name + std::to_string(f);
+        for (int k = 1; k <= NStages; ++k)
+            StageName(k) = std::to_string(k) + name;
+        for (int sp = 1; sp <= NSpecies; ++sp)
+            SpeciesName(sp) = name + std::to_string(sp);
+        roundTrip(name + "2");
+    }
+    EXPECT_TRUE(messages().empty());
 }
 
 } // namespace

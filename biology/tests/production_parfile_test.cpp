@@ -1,6 +1,10 @@
 // The production parameter file written and read back, and files that are refused whole.
 #include "production_fixture.h"
 
+#include "physical/input_report.h"
+
+#include <filesystem>
+
 namespace {
 
 using testing::HasSubstr;
@@ -10,12 +14,38 @@ using testing::HasSubstr;
 void setParameters(int types, int points, int pops, int foods) {
     using namespace Production;
     float v = 0.125f;
-    for (float* p : {&OxyExchange, &GRa, &GRb, &GRc, &LakeOutflowO2, &FineWgt, &BaseLightExt,
-                     &TurbLightExt, &MaxAlgae, &MinWinterProd, &PhotoEff, &LakeDetritus,
-                     &AvgDetritusInit, &AlgalDetritusProd, &DetritusSink, &NatDetritus,
-                     &TribDetritus, &BenthosBase, &GrowthEff, &BaseLoss, &Q10, &Colonization,
-                     &LakeDrift, &DriftRate, &DriftSink, &NatDrift, &RmaxRatio, &AlgaeAvail,
-                     &DryingLossPower, &MinSandScour, &TerrDetritusPerSpate, &DetritusEaten,
+    for (float* p : {&OxyExchange,
+                     &GRa,
+                     &GRb,
+                     &GRc,
+                     &LakeOutflowO2,
+                     &FineWgt,
+                     &BaseLightExt,
+                     &TurbLightExt,
+                     &MaxAlgae,
+                     &MinWinterProd,
+                     &PhotoEff,
+                     &LakeDetritus,
+                     &AvgDetritusInit,
+                     &AlgalDetritusProd,
+                     &DetritusSink,
+                     &NatDetritus,
+                     &TribDetritus,
+                     &BenthosBase,
+                     &GrowthEff,
+                     &BaseLoss,
+                     &Q10,
+                     &Colonization,
+                     &LakeDrift,
+                     &DriftRate,
+                     &DriftSink,
+                     &NatDrift,
+                     &RmaxRatio,
+                     &AlgaeAvail,
+                     &DryingLossPower,
+                     &MinSandScour,
+                     &TerrDetritusPerSpate,
+                     &DetritusEaten,
                      &RefractDecay})
         *p = (v *= 1.5f);
     ScourRemain = 0.7f;
@@ -61,13 +91,43 @@ std::string snapshot() {
     using namespace Production;
     std::string s;
     auto add = [&](auto v) { s += basic::GenS(static_cast<float>(v)) + " "; };
-    for (float v : {OxyExchange, GRa, GRb, GRc, LakeOutflowO2, FineWgt, BaseLightExt,
-                    TurbLightExt, MaxAlgae, MinWinterProd, PhotoEff, LakeDetritus,
-                    AvgDetritusInit, AlgalDetritusProd, DetritusSink, NatDetritus, TribDetritus,
-                    BenthosBase, GrowthEff, BaseLoss, Q10, Colonization, LakeDrift, DriftRate,
-                    DriftSink, NatDrift, RmaxRatio, AlgaeAvail, DryingLossPower, MinSandScour,
-                    ScourRemain, LabileAlgal, LabileTerr, TerrDetritusPerSpate, DetritusEaten,
-                    RefractDecay, MinVegCover})
+    for (float v : {OxyExchange,
+                    GRa,
+                    GRb,
+                    GRc,
+                    LakeOutflowO2,
+                    FineWgt,
+                    BaseLightExt,
+                    TurbLightExt,
+                    MaxAlgae,
+                    MinWinterProd,
+                    PhotoEff,
+                    LakeDetritus,
+                    AvgDetritusInit,
+                    AlgalDetritusProd,
+                    DetritusSink,
+                    NatDetritus,
+                    TribDetritus,
+                    BenthosBase,
+                    GrowthEff,
+                    BaseLoss,
+                    Q10,
+                    Colonization,
+                    LakeDrift,
+                    DriftRate,
+                    DriftSink,
+                    NatDrift,
+                    RmaxRatio,
+                    AlgaeAvail,
+                    DryingLossPower,
+                    MinSandScour,
+                    ScourRemain,
+                    LabileAlgal,
+                    LabileTerr,
+                    TerrDetritusPerSpate,
+                    DetritusEaten,
+                    RefractDecay,
+                    MinVegCover})
         add(v);
     add(NVegTypes);
     add(NVegMortPoints);
@@ -194,6 +254,74 @@ TEST_F(ParameterFile, AnotherNumberOfPopulationsRefitsTheirSizes) {
     EXPECT_FLOAT_EQ(Production::IndPop(3, 3), 1);
     Production::ResetState(); // the next run indexes every population it has
     EXPECT_FLOAT_EQ(Production::IndPop(3, 3), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Names an analyst may type that the file's free reading would split or trim unquoted.
+const char* const HostileNames[] = {"marsh, wet",
+                                    "  leading blanks",
+                                    "trailing blank ",
+                                    "\ttab",
+                                    "",
+                                    "say \"when\"",
+                                    "#TRUE#",
+                                    "1.5",
+                                    ",",
+                                    "a,b,c"};
+
+void nameEverything(const std::string& name) {
+    using namespace Production;
+    for (int t = 1; t <= NVegTypes; ++t)
+        VegTypeName(t) = name + std::to_string(t);
+    for (int f = 1; f <= NIndFoodTypes; ++f)
+        IndFoodName(f) = std::to_string(f) + name;
+    for (int j = 1; j <= NIndPops; ++j)
+        IndPopName(j) = name;
+}
+
+// Saved, then loaded into other parameters, the file gives back every parameter: for the
+// sample's file as it stands and with hostile names in every name of it.
+TEST_F(ParameterFile, SavedThenLoadedGivesTheSameParametersWhateverTheNames) {
+    const std::string sample = KESTRAVA_SOURCE_DIR "/sample/default.bhp";
+    const auto roundTrip = [&] {
+        const std::string before = snapshot();
+        Production::SaveParameters("p.bhp");
+        setParameters(1, 1, 1, 1);
+        ASSERT_TRUE(Production::LoadParameters("p.bhp")) << allMessages();
+        EXPECT_EQ(snapshot(), before);
+    };
+    ASSERT_TRUE(Production::LoadParameters(sample)) << allMessages();
+    roundTrip();
+    for (const std::string name : HostileNames) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Production::LoadParameters(sample));
+        nameEverything(name);
+        roundTrip();
+    }
+    EXPECT_TRUE(messages().empty()) << allMessages();
+}
+
+// A name that no item of the file reads back as is told naming it, and the file on disk stays.
+TEST_F(ParameterFile, ANameTheFileCannotKeepIsRefusedOnSaveAndTheOldFileKept) {
+    setParameters(2, 1, 2, 1);
+    Production::SaveParameters("p.bhp");
+    const std::string old = readBytes("p.bhp");
+    for (const char* name : {"\"quoted", "marsh, \"wet\"", "two\r\nlines", " \"x\""}) {
+        SCOPED_TRACE(name);
+        Production::IndPopName(2) = name;
+        try {
+            Production::SaveParameters("p.bhp");
+            ADD_FAILURE() << "saved";
+        } catch (const inputs::Unwritable& e) {
+            EXPECT_THAT(e.what(), HasSubstr("The file p.bhp is not saved: the name of indicator "
+                                            "population 2, "));
+        }
+        EXPECT_EQ(readBytes("p.bhp"), old);
+        EXPECT_FALSE(std::filesystem::exists("p.bhp.tmp"));
+    }
 }
 
 } // namespace

@@ -56,8 +56,7 @@ TEST_F(TribHabitatFile, WrittenAndReadBackGivesEveryValueOfTheSimulatedReaches) 
         for (int k = 1; k <= 3; ++k) {
             EXPECT_EQ(basic::GenS(morph::TribHabMax(k, r)), basic::GenS(sizes(k, r)));
             for (int j = 0; j <= 20; ++j)
-                EXPECT_EQ(basic::GenS(morph::TribHabCurve(k, r, j)),
-                          basic::GenS(curves(k, r, j)));
+                EXPECT_EQ(basic::GenS(morph::TribHabCurve(k, r, j)), basic::GenS(curves(k, r, j)));
         }
     }
     EXPECT_EQ(morph::TribHabCurve(2, 3, 20), 0.1234567f);
@@ -81,11 +80,34 @@ TEST_F(TribHabitatFile, DamagedOrMisfittingFilesAreRefusedAndTheTablesKept) {
     shortFile.resize(shortFile.size() - 6 * 6); // six lines of "0.25\r\n" short
     std::string word = fileOf(2, 4, 0.25f);
     word.replace(word.find("0.25", 200), 4, "wide");
+    // Line 2 holds reach 2's accessible length, line 3 its usable width, lines 4..24 the
+    // width's extents by flow class; line 25 the pond area.
+    const auto valueAt = [](int line, const char* v) {
+        std::string t = fileOf(2, 4, 0.25f);
+        std::size_t at = 0;
+        for (int i = 1; i < line; ++i)
+            at = t.find("\r\n", at) + 2;
+        return t.replace(at, t.find("\r\n", at) - at, v);
+    };
     const struct {
         const char* name;
         std::string text;
         std::vector<std::string> said;
     } cases[] = {
+        {"extent.trb",
+         valueAt(9, "-1"),
+         {"extent.trb cannot be used, line 9: the extent of the tributary's usable width at "
+          "flow class 5 of reach 2 is -1; an extent lies within 0 to 1",
+          "unchanged"}},
+        {"over.trb",
+         valueAt(71, "1.5"),
+         {"line 71: the extent of the tributary's usable width "
+          "at flow class 0 of reach 3 is 1.5"}},
+        {"pond.trb",
+         valueAt(25, "-237"),
+         {"line 25: the pond area of reach 2 is -237; a size cannot be negative"}},
+        {"access.trb", valueAt(2, "-5"), {"line 2: the tributary's accessible length of reach 2"}},
+        {"control.trb", valueAt(4, "\x01\x02"), {"line 4", "\"\\x01\\x02\""}},
         {"short.trb", shortFile, {"short.trb", "line 197", "unchanged"}},
         {"word.trb", word, {"word.trb", "line ", "wide"}},
         {"zero.trb", fileOf(0, 3, 0.25f), {"zero.trb", "reaches 0 to 3", "1 to 5"}},

@@ -75,6 +75,26 @@ std::string messageOf(const std::exception& e) {
     return n ? errorText(n) : e.what();
 }
 
+std::string printable(std::string_view text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string q;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            q += "\\x";
+            q += hex[b >> 4];
+            q += hex[b & 15];
+        } else {
+            q += c;
+        }
+    }
+    return q;
+}
+
+std::string quoteToken(std::string_view text) {
+    return "\"" + printable(text) + "\"";
+}
+
 void raise(int number, const std::string& detail) {
     throw Error(number, detail);
 }

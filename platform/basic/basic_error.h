@@ -3,6 +3,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace basic {
 
@@ -45,6 +46,13 @@ int libraryFailure(const std::exception& e);
 // exception's text, and for a library failure the platform's text, never the library's own
 // words ("stoi", "std::bad_alloc").
 std::string messageOf(const std::exception& e);
+
+// A text read from a file as a message shows it: every control byte (a line end, a tab, a
+// Ctrl-Z, a stray binary byte) written as \xNN, so that a damaged file's bytes never reach a
+// message box raw and the fault can still be seen.
+std::string printable(std::string_view text);
+// The same in double quotes, as a message quotes a token it could not use.
+std::string quoteToken(std::string_view text);
 
 // Call it as basic::raise: C's raise(int) from <csignal> is also in scope in most files.
 [[noreturn]] void raise(int number, const std::string& detail = {});

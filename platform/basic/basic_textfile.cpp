@@ -191,7 +191,8 @@ int TextIn::lineNumber() const {
         countedLine_ = 1;
     }
     for (std::size_t i = countedTo_; i < end; ++i)
-        if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')))
+        if (text_[i] == '\n' ||
+            (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')))
             ++countedLine_;
     countedTo_ = end;
     return countedLine_;
@@ -204,9 +205,11 @@ void TextIn::pastEnd() const {
         --last;
     int line = 1;
     for (std::size_t i = 0; i < last; ++i)
-        if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')))
+        if (text_[i] == '\n' ||
+            (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')))
             ++line;
-    raise(ErrPastEnd, last == 0 ? path_ + ", which is empty" : path_ + ", after line " + std::to_string(line));
+    raise(ErrPastEnd,
+          last == 0 ? path_ + ", which is empty" : path_ + ", after line " + std::to_string(line));
 }
 
 void TextIn::skipBlanks() {
@@ -268,7 +271,7 @@ std::string TextIn::where() const {
 }
 
 void TextIn::mismatch(const std::string& item) const {
-    raise(ErrTypeMismatch, where() + ": \"" + item + "\"");
+    raise(ErrTypeMismatch, where() + ": " + quoteToken(item));
 }
 
 namespace {
@@ -337,7 +340,7 @@ float TextIn::inputSingle() {
     const double v = inputNumber();
     const float f = static_cast<float>(v);
     if (std::isinf(f) && std::isfinite(v))
-        basic::raise(ErrOverflow, where() + ": " + Trim(lastItem_));
+        basic::raise(ErrOverflow, where() + ": " + printable(Trim(lastItem_)));
     return f;
 }
 

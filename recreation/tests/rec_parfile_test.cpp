@@ -28,6 +28,12 @@ std::string anglingTail() {
     return a.substr(a.find("\"TotalMaxEffort\""));
 }
 
+// The text with the first `from` after the RAFTING line replaced by `to`.
+std::string edit(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from, text.find("RAFTING"));
+    return at == std::string::npos ? "not found: " + from : text.replace(at, from.size(), to);
+}
+
 std::string rafting(const std::string& raftingLine = "RAFTING", const std::string& nights = " 4 ",
                     const std::string& nights2 = " 9 ") {
     return raftingLine +
@@ -134,6 +140,12 @@ TEST_F(RecFile, RefusedFilesLeaveTheParametersAsTheyWere) {
         {"one reach more",
          std::string("#TRUE#,1,2,1.5\r\n2,.5\r\n3,.25\r\n4,.25\r\n") + anglingTail() + rafting(),
          "reach beyond 3"},
+        {"a negative launch policy", edit(full, "Policy\r\n 0 ", "Policy\r\n-1 "),
+         "line 36: a launch policy of -1 for trip type 1 in month 1"},
+        {"a negative preference", edit(full, " .15 ", "-1 "),
+         "line 40: a monthly preference of -1 for trip type 2 in month 2"},
+        {"a negative schedule", edit(full, " .5            0 ", " .5           -1 "),
+         "line 42: a launch schedule of -1 for trip type 1 in month 11"},
     };
     for (const auto& c : cases) {
         file("bad.rec", c.text);

@@ -1,9 +1,11 @@
-#include "physical/Physical.h"
 #include "physical/morph.h"
+#include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main_windows.h"
 #include "shell_fixture.h"
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 
@@ -35,14 +37,20 @@ TEST(ReachBreaksFile, ReadsTheReachTableAndDimensionsByIt) {
     EXPECT_EQ(Sediment::SandStore.UBound(2), 11);
     EXPECT_FLOAT_EQ(Main::ReachLength(3), 6.5f);
     EXPECT_EQ(Main::ReachName(12), "R12");
-    const std::vector<std::string> expected = {
-        "Processor.EnsureHydraulicTables", "Physical.ReadQsvwFile",
-        "Physical.ReadHabFile",            "morph.LoadTribInflows",
-        "Physical.ReadMainTemp",           "Physical.ReadMainSed",
-        "morph.LoadReachCharacteristics",  "morph.LoadSubstrate",
-        "morph.LoadTribHabitat",           "morph.LoadTribAttributes",
-        "morph.LoadFanBasinAreas",         "Sediment.LoadPoolStorageTable",
-        "Physical.ReadScenarioFile",       "Physical.SetReferenceSlices"};
+    const std::vector<std::string> expected = {"Processor.EnsureHydraulicTables",
+                                               "Physical.ReadQsvwFile",
+                                               "Physical.ReadHabFile",
+                                               "morph.LoadTribInflows",
+                                               "Physical.ReadMainTemp",
+                                               "Physical.ReadMainSed",
+                                               "morph.LoadReachCharacteristics",
+                                               "morph.LoadSubstrate",
+                                               "morph.LoadTribHabitat",
+                                               "morph.LoadTribAttributes",
+                                               "morph.LoadFanBasinAreas",
+                                               "Sediment.LoadPoolStorageTable",
+                                               "Physical.ReadScenarioFile",
+                                               "Physical.SetReferenceSlices"};
     EXPECT_EQ(steps.names, expected);
 }
 
@@ -171,21 +179,44 @@ TEST_F(StartUp, WholeModelLoadsEveryFileInOrder) {
     EXPECT_EQ(Physical::NDiurnalScenarios, 2);
     EXPECT_EQ(Physical::DiurnalScenario(2), "lowsteady");
     EXPECT_EQ(Main::NReaches, 4);
-    const std::vector<std::string> expected = {
-        "Main.ReadDiurnalScenarioList", "Graphs.LoadGraphicsSetup", "Rec.LoadRaftingParameters",
-        "Physical.ReadExpSequence", "Physical.ReadReleaseVolumes", "Production.LoadTemperatures",
-        "morph.LoadSpateEvents", "Rec.LoadEconomicValues", "Production.LoadParameters",
-        "Popsubs.LoadParameters", "Processor.EnsureHydraulicTables", "Physical.ReadQsvwFile",
-        "Physical.ReadHabFile", "morph.LoadTribInflows", "Physical.ReadMainTemp",
-        "Physical.ReadMainSed", "morph.LoadReachCharacteristics", "morph.LoadSubstrate",
-        "morph.LoadTribHabitat", "morph.LoadTribAttributes", "morph.LoadFanBasinAreas",
-        "Sediment.LoadPoolStorageTable", "Physical.ReadScenarioFile",
-        "Physical.SetReferenceSlices", "Sediment.LoadPhysicalParameters",
-        "Production.LoadObservedProduction", "Production.LoadObservedProduction",
-        "Popsubs.LoadObservedCatch", "Popsubs.LoadTroutAngling", "Rec.LoadAnglingParameters",
-        "VectorMap.InitMaps", "Rec.InitRafting", "morph.LoadTribHabitat", "Graphs.InitGraphs",
-        "Profiles.FormatProfiles", "Legend.SyncLegendsWithGraphFile", "Rec.InitRafting",
-        "Popsubs.ResetFoodRatios"};
+    const std::vector<std::string> expected = {"Main.ReadDiurnalScenarioList",
+                                               "Graphs.LoadGraphicsSetup",
+                                               "Rec.LoadRaftingParameters",
+                                               "Physical.ReadExpSequence",
+                                               "Physical.ReadReleaseVolumes",
+                                               "Production.LoadTemperatures",
+                                               "morph.LoadSpateEvents",
+                                               "Rec.LoadEconomicValues",
+                                               "Production.LoadParameters",
+                                               "Popsubs.LoadParameters",
+                                               "Processor.EnsureHydraulicTables",
+                                               "Physical.ReadQsvwFile",
+                                               "Physical.ReadHabFile",
+                                               "morph.LoadTribInflows",
+                                               "Physical.ReadMainTemp",
+                                               "Physical.ReadMainSed",
+                                               "morph.LoadReachCharacteristics",
+                                               "morph.LoadSubstrate",
+                                               "morph.LoadTribHabitat",
+                                               "morph.LoadTribAttributes",
+                                               "morph.LoadFanBasinAreas",
+                                               "Sediment.LoadPoolStorageTable",
+                                               "Physical.ReadScenarioFile",
+                                               "Physical.SetReferenceSlices",
+                                               "Sediment.LoadPhysicalParameters",
+                                               "Production.LoadObservedProduction",
+                                               "Production.LoadObservedProduction",
+                                               "Popsubs.LoadObservedCatch",
+                                               "Popsubs.LoadTroutAngling",
+                                               "Rec.LoadAnglingParameters",
+                                               "VectorMap.InitMaps",
+                                               "Rec.InitRafting",
+                                               "morph.LoadTribHabitat",
+                                               "Graphs.InitGraphs",
+                                               "Profiles.FormatProfiles",
+                                               "Legend.SyncLegendsWithGraphFile",
+                                               "Rec.InitRafting",
+                                               "Popsubs.ResetFoodRatios"};
     EXPECT_EQ(steps.names, expected);
     EXPECT_TRUE(Main::HeadlessMenuBar().hidden.empty());
     EXPECT_TRUE(messages_->messages().empty());
@@ -195,10 +226,10 @@ TEST_F(StartUp, PhysicalOnlyLeavesOutTheBiologyAndHidesItsMenus) {
     Main::PhysicalOnly = basic::True;
     StepRecorder steps;
     ASSERT_TRUE(Main::Initialize());
-    for (const char* left : {"morph.LoadSpateEvents", "Rec.LoadEconomicValues",
-                             "Production.LoadParameters", "Popsubs.LoadParameters",
-                             "Production.LoadObservedProduction", "Popsubs.LoadObservedCatch",
-                             "Popsubs.LoadTroutAngling", "Popsubs.ResetFoodRatios"})
+    for (const char* left :
+         {"morph.LoadSpateEvents", "Rec.LoadEconomicValues", "Production.LoadParameters",
+          "Popsubs.LoadParameters", "Production.LoadObservedProduction",
+          "Popsubs.LoadObservedCatch", "Popsubs.LoadTroutAngling", "Popsubs.ResetFoodRatios"})
         EXPECT_EQ(std::count(steps.names.begin(), steps.names.end(), left), 0) << left;
     // The tributary habitat file is then read once, inside the reach loading.
     EXPECT_EQ(std::count(steps.names.begin(), steps.names.end(), "morph.LoadTribHabitat"), 1);
@@ -240,12 +271,66 @@ TEST_F(StartUp, DamagedPhysicalParameterFileEndsStartUp) {
     EXPECT_FALSE(Main::Initialize());
     Main::SetStepObserver(nullptr);
     ASSERT_EQ(messages_->messages().size(), 1u);
-    EXPECT_NE(messages_->lastText().find("The physical parameter file " +
-                                         app_.path("default.phy")),
+    EXPECT_NE(messages_->lastText().find("The physical parameter file " + app_.path("default.phy")),
               std::string::npos)
         << messages_->lastText();
     EXPECT_NE(messages_->lastText().find("cannot start"), std::string::npos);
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "Graphs.InitGraphs"), 0);
+}
+
+// The parameters a run is computed on from its first month: a file refused at start-up ends
+// it naming the file, and says nothing of parameters kept, since none were loaded.
+TEST_F(StartUp, RefusedParameterFilesAWholeRunNeedsEndStartUp) {
+    const struct {
+        const char *step, *file, *text, *said;
+    } cases[] = {
+        {"Production.LoadParameters", "default.bhp", " 1 two 3\r\n",
+         "The production parameter file "},
+        {"Popsubs.LoadParameters", "default.fis", " 18 20 6 3\r\n",
+         "The population parameter file "},
+        {"Physical.ReadExpSequence", "default.exp", "Pattern\r\n\"jan\",warm\r\n",
+         "The experimental release sequence default.exp could not be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        shelltest::ResetProgramState();
+        Main::SplashChoiceMade = basic::True;
+        messages_->clear();
+        app_.write(c.file, c.text);
+        std::vector<std::string> steps;
+        Main::SetStepObserver([&](const std::string& name) {
+            steps.push_back(name);
+            return name != c.step && !shelltest::runsAlways(name);
+        });
+        EXPECT_FALSE(Main::Initialize());
+        Main::SetStepObserver(nullptr);
+        ASSERT_EQ(messages_->messages().size(), 1u) << messages_->lastText();
+        const std::string& m = messages_->lastText();
+        EXPECT_THAT(m, testing::HasSubstr(c.said));
+        EXPECT_THAT(m, testing::HasSubstr(c.file));
+        EXPECT_THAT(m, testing::HasSubstr("line "));
+        EXPECT_THAT(m, testing::HasSubstr("The model cannot start without its"));
+        EXPECT_THAT(m, testing::Not(testing::HasSubstr("unchanged")));
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "Graphs.InitGraphs"), 0);
+    }
+}
+
+// The tributary habitat file is read in the reach loading and again later; a refused one is
+// told once.
+TEST_F(StartUp, ARefusedTributaryHabitatFileIsToldOnce) {
+    app_.write("default.trb", " 2 3 \r\n-237 \r\n");
+    std::vector<std::string> steps;
+    Main::SetStepObserver([&](const std::string& name) {
+        steps.push_back(name);
+        return name != "morph.LoadTribHabitat" && !shelltest::runsAlways(name);
+    });
+    EXPECT_TRUE(Main::Initialize());
+    Main::SetStepObserver(nullptr);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "morph.LoadTribHabitat"), 2);
+    ASSERT_EQ(messages_->messages().size(), 1u);
+    EXPECT_THAT(messages_->lastText(),
+                testing::HasSubstr("line 2: the tributary's accessible length of reach 2 is "
+                                   "-237"));
 }
 
 TEST_F(StartUp, MissingScenarioFileIsReportedAndStartUpGoesOn) {

@@ -179,6 +179,23 @@ TEST_F(CommaAndZonedFiles, ReadingFaultsNameTheFile) {
         EXPECT_EQ(e.number(), ErrTypeMismatch);
         EXPECT_STREQ(e.what(), "Type mismatch: bad.rec, line 2: \"reach\"");
     }
+    // A token of control bytes is quoted with them escaped, never raw.
+    writeBytes("ctl.rec", std::string("\x01x\x1b[2J\x7f", 7) + "\r\n1e39\x07\r\n");
+    try {
+        TextIn again("ctl.rec");
+        again.inputNumber();
+        ADD_FAILURE() << "control bytes read as a number";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Type mismatch: ctl.rec, line 1: \"\\x01x\\x1B[2J\\x7F\"");
+    }
+    try {
+        TextIn again("ctl.rec");
+        again.lineInput();
+        again.inputSingle();
+        ADD_FAILURE() << "1e39 read as a single";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Overflow: ctl.rec, line 2: 1e39\\x07");
+    }
     writeBytes("big.rec", "1,\r\n\r\n40000\r\n");
     TextIn big("big.rec");
     big.inputInteger();
