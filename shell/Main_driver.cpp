@@ -229,10 +229,12 @@ void RunSimulation() {
 }
 
 void WaitWhilePaused() {
-    while (Paused != basic::False && StopRun == basic::False) {
-        ui::DoEvents();
-        ui::SleepMs(100);
-    }
+    // Continue and Stop arrive as events like any other; between events the wait sleeps in the
+    // window system, so the panel and a modal editor answer at once. A host that has no events
+    // to come (headless) could never end the wait, and ends it at once.
+    while (Paused != basic::False && StopRun == basic::False)
+        if (!ui::WaitForEvents())
+            return;
 }
 
 } // namespace Main
