@@ -119,6 +119,7 @@ void PrepareRun() {
     // store shows none, not the last year of a run before (a physical-only run has no warm-up
     // years that would set it).
     Physical::AnnLoss = 0;
+    Rec::ClearAnglingYear();
     StatusPanel().SetCurYearText(basic::Str(StartYear));
     StartYear = basic::CInt(std::nearbyint(basic::Val(StatusPanel().StartYearText())));
     CurYear = PhysicalOnly ? StartYear : Integer{93};
