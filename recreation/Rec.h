@@ -98,6 +98,13 @@ bool LoadAnglingParameters(const std::string& path);
 bool LoadParameterFile(const std::string& path);
 void SaveParameters(const std::string& path);
 void LoadEconomicValues(const std::string& workbook, const std::string& sheet);
+// The year's local dollars of rafting: each month's launches of a trip type times its party
+// size, the month's days and the dollars per user-trip, to the nearest dollar month by month.
+// Trip types 1 and 2 are commercial trips, 3 private; the others bring no value.
+struct RaftingYearValue {
+    double commercial = 0, privateTrips = 0, total = 0;
+};
+RaftingYearValue RaftingValue();
 
 void DimTripArrays();
 void SetPartySizeClasses();
