@@ -304,8 +304,9 @@ TEST(RunYears, RefusalsSayWhatIsWrong) {
     for (const auto& c : cases) {
         const std::string text = Main::CheckRunYears(c.start, c.years);
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
-        if (*c.never)
+        if (*c.never) {
             EXPECT_EQ(text.find(c.never), std::string::npos) << text;
+        }
     }
 }
 
