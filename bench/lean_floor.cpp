@@ -260,44 +260,21 @@ void LeanFloor::budget(int r, int month, float f, float Q, float hiStage, float 
     const double S = slope_, HS = std::pow(static_cast<double>(halfSat_), S);
     const float* sq = &sliceQ_[i * slices];
     const int* zone = &zone_[i * slices];
+    Sediment::SlicePass pass{f, M, Qpk, S, HS, fullAdjust_, erode_, windErode_, 0, 0};
     for (int t = 1; t <= 2; ++t) {
         float* st = &store_[(t * nr_ + i) * slices];
         const float* cp = &cap_[(t * nr_ + i) * slices];
         float* zs = &zoneStore_[(t * nr_ + i) * 5];
+        pass.arriving = dest_[t] * In;
+        pass.bedSurplus = (destSum > 0 ? std::max(0.0f, dest_[t] / destSum) : 0.0f) * E;
         float C = 0;
         for (int s = ns_; s >= 1; --s) {
-            float store = st[s];
-            const float cap = cp[s];
-            const float phi = fullAdjust_ ? std::min(1.0f, store / (cap + 0.00000001f)) : 1.0f;
-            const float rate = s > M ? phi * windErode_ : phi * erode_;
-            const float e = std::clamp(store * rate * f, 0.0f, std::max(store, 0.0f));
-            store -= e;
-            float K = cap;
-            const double d = Qpk - sq[s];
-            if (d > 0) {
-                const double dS = std::pow(d, S);
-                K = static_cast<float>(cap * (1 - dS / (HS + dS)));
-                if (!(K >= 0))
-                    K = 0;
-            }
-            if (s == M) {
-                const float part = destSum > 0 ? std::max(0.0f, dest_[t] / destSum) : 0.0f;
-                C = dest_[t] * In + C + part * E;
-            }
-            store += C;
-            if (store > K) {
-                C = store - K;
-                store = K;
-            } else {
-                C = 0;
-            }
-            C += e;
+            pass.step(s, st[s], cp[s], sq[s], C);
             if (s == 1)
                 X += C;
-            st[s] = store;
             if (zone[s])
-                zs[zone[s]] += store;
-            total_[t * nr_ + i] += store;
+                zs[zone[s]] += st[s];
+            total_[t * nr_ + i] += st[s];
         }
     }
     bed += X;

@@ -38,13 +38,6 @@ VolumeBracket::VolumeBracket(const Array<float>& volumes, float volume) {
 
 namespace {
 
-// One rule for every table over the reference volumes: value(k) is the table's value at
-// volume index k.
-template <class Value> float byVolume(const Array<float>& volumes, float volume, Value value) {
-    const VolumeBracket b(volumes, volume);
-    return b.at(b.k() == 1 ? 0.0f : value(b.k() - 1), value(b.k()));
-}
-
 // The stage and the wetted width of a reach at a flow and at a stage, set out afresh at every
 // month step (an editor may change the stage table between months).
 TableLookup& stageAtFlow() {
@@ -59,21 +52,7 @@ TableLookup& widthAtStage() {
 } // namespace
 
 float InterpByVolume(const Array<float>& table, int month, float volume) {
-    return byVolume(MonRelVol, volume, [&](int k) { return table(month, k); });
-}
-
-float InterpDailyFlow(const Array<float>& volumes, const Array<float>& table, float volume,
-                      int month, int reach) {
-    return byVolume(volumes, volume, [&](int k) { return table(month, k, reach); });
-}
-
-float InterpHourlyFlow(const Array<float>& volumes, const Array<float>& table, float volume,
-                       int month, int reach, int hour, int dayType) {
-    const float q =
-        byVolume(volumes, volume, [&](int k) { return table(dayType, month, k, reach, hour); });
-    // The stage tables start at zero flow; a release above the largest reference volume can
-    // extrapolate a night-time flow below it.
-    return std::max(q, 0.0f);
+    return InterpByVolume(VolumeBracket(MonRelVol, volume), table, month);
 }
 
 void LoadYearScenario(Integer& year) {
@@ -196,7 +175,6 @@ void MonthlyStep(Integer& year, Integer& month) {
     widthAt.Set(StageTab, WidthTab);
     // Every reach's daily and hourly flows of the month lie at the month's volume.
     const VolumeBracket byV(MonRelVol, V);
-    const int kLo = byV.k() - 1, kHi = byV.k();
     bool first = true;
     for (int i = 1; i <= periods.n; ++i) {
         const float fi = periods.f[i];
@@ -208,10 +186,8 @@ void MonthlyStep(Integer& year, Integer& month) {
                              ? V
                              : fi * V / (periods.f[1] + periods.f[3]);
         const VolumeBracket byVi(MonRelVol, Vi);
-        AnnLossAcc += fi * std::fabs(byVi.at(PowerValue(month, byVi.k() - 1),
-                                             PowerValue(month, byVi.k())) -
-                                     byVi.at(NoActionPowerValue(month, byVi.k() - 1),
-                                             NoActionPowerValue(month, byVi.k())));
+        AnnLossAcc += fi * std::fabs(InterpByVolume(byVi, PowerValue, month) -
+                                     InterpByVolume(byVi, NoActionPowerValue, month));
         if (month == 12)
             AnnLoss = AnnLossAcc;
 
@@ -227,19 +203,16 @@ void MonthlyStep(Integer& year, Integer& month) {
                 MonMinFlow(r) = MonMinStage(r) = 1000000;
             }
             const float trib = morph::CumTribFlow(r, hm);
-            const float Q =
-                spike ? SpikeMag
-                      : std::max(0.0f, byV.at(ScenDailyFlow(month, kLo, r),
-                                              ScenDailyFlow(month, kHi, r))) +
-                            trib;
+            const float Q = spike ? SpikeMag : InterpDailyFlow(byV, ScenDailyFlow, month, r) + trib;
             const float S = stageAt(r, Q);
             const float W = widthAt(r, S);
             // The tributaries' flow by day and by night.
             const float onTrib = trib * 6 / 7, offTrib = trib / 7;
-            const basic::Line<const float> onLo = ScenHourlyFlow.line(1, month, kLo, r).Within(1, 24);
-            const basic::Line<const float> onHi = ScenHourlyFlow.line(1, month, kHi, r).Within(1, 24);
-            const basic::Line<const float> offLo = ScenHourlyFlow.line(2, month, kLo, r).Within(1, 24);
-            const basic::Line<const float> offHi = ScenHourlyFlow.line(2, month, kHi, r).Within(1, 24);
+            float onScen[25], offScen[25];
+            if (!spike) {
+                InterpHourlyFlows(byV, ScenHourlyFlow, 1, month, r, onScen);
+                InterpHourlyFlows(byV, ScenHourlyFlow, 2, month, r, offScen);
+            }
             float stage[3][25];
             for (int h = 1; h <= 24; ++h) {
                 float on, off;
@@ -247,10 +220,8 @@ void MonthlyStep(Integer& year, Integer& month) {
                     on = off = SpikeMag;
                     loFlow = hiFlow = SpikeMag;
                 } else {
-                    // The stage tables start at zero flow; a release above the largest
-                    // reference volume can extrapolate a night-time flow below it.
-                    on = std::max(byV.at(onLo[h], onHi[h]), 0.0f) + onTrib;
-                    off = std::max(byV.at(offLo[h], offHi[h]), 0.0f) + offTrib;
+                    on = onScen[h] + onTrib;
+                    off = offScen[h] + offTrib;
                     if (on > hiFlow)
                         hiFlow = on;
                     if (on < loFlow)

@@ -6,6 +6,8 @@
 #include "platform/basic/basic.h"
 #include "state/Physical_state.h"
 
+#include <algorithm>
+
 namespace Physical {
 
 // Where a volume lies among the reference volumes MonRelVol(1..6) (index 0 is volume 0 with
@@ -32,17 +34,35 @@ private:
     bool flat_ = false;
 };
 
+// A table indexed (month, volume index) at the volume of a bracket: PowerValue and the like.
+inline float InterpByVolume(const VolumeBracket& b, const basic::Array<float>& table, int month) {
+    return b.at(table(month, b.k() - 1), table(month, b.k()));
+}
 // Linear look-up over the reference volumes MonRelVol(1..6) of a table indexed (month,
 // volume index): below the smallest volume in proportion to the volume, above the largest
 // along the two largest.
 float InterpByVolume(const basic::Array<float>& table, int month, float volume);
-// The same rule over ScenDailyFlow(month, volume index, reach).
-float InterpDailyFlow(const basic::Array<float>& volumes, const basic::Array<float>& table,
-                      float volume, int month, int reach);
-// The same rule over ScenHourlyFlow(day type, month, volume index, reach, hour); a flow that
-// the extrapolation above the largest volume takes below zero is taken as 0.
-float InterpHourlyFlow(const basic::Array<float>& volumes, const basic::Array<float>& table,
-                       float volume, int month, int reach, int hour, int dayType);
+
+// A reach's flow at the volume of a bracket from the scenario's flows at its two volumes. The
+// stage tables start at zero flow, and a release above the largest reference volume can
+// extrapolate a flow (most often a night-time one) below it: such a flow is taken as 0.
+inline float FlowByVolume(const VolumeBracket& b, float lower, float upper) {
+    return std::max(b.at(lower, upper), 0.0f);
+}
+// The month's mean daily flow of a reach from ScenDailyFlow(month, volume index, reach).
+inline float InterpDailyFlow(const VolumeBracket& b, const basic::Array<float>& table, int month,
+                             int reach) {
+    return FlowByVolume(b, table(month, b.k() - 1, reach), table(month, b.k(), reach));
+}
+// The flows of hours 1..24 of a reach's on-peak (day type 1) or off-peak (2) day from
+// ScenHourlyFlow(day type, month, volume index, reach, hour), into flows[1..24].
+inline void InterpHourlyFlows(const VolumeBracket& b, const basic::Array<float>& table, int dayType,
+                              int month, int reach, float (&flows)[25]) {
+    const basic::Line<const float> lo = table.line(dayType, month, b.k() - 1, reach).Within(1, 24);
+    const basic::Line<const float> hi = table.line(dayType, month, b.k(), reach).Within(1, 24);
+    for (int h = 1; h <= 24; ++h)
+        flows[h] = FlowByVolume(b, lo[h], hi[h]);
+}
 
 // Reads the year's diurnal-pattern scenario when the pattern changes (always in year 1).
 void LoadYearScenario(basic::Integer& year);

@@ -159,40 +159,20 @@ void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, 
     const basic::Line<const float> indSlice = Physical::IndSlice.line(r).Within(1, 4);
     const std::vector<int>& sliceZones = sliceZonesOf(r, indSlice);
     const bool vegetation = Main::PhysicalOnly == basic::False;
+    SlicePass pass{f, M, Qpk, S, HS, FullAdjustErode != basic::False, ErodeRate, WindErodeRate,
+                   0, 0};
     for (int t = 1; t <= 2; ++t) {
         const basic::Line<float> stores = SandStore.line(t, r).Within(1, NSlices);
         const basic::Line<const float> caps =
             SandStoreCap.line(t, r).Within(1, NSlices);
         const basic::Line<float> zoneTotals = ZoneStore.line(t, r).Within(1, 4);
         float& total = StoreTotal(t, r);
+        pass.arriving = SandDest(t) * In;
+        pass.bedSurplus = (destSum > 0 ? std::max(0.0f, SandDest(t) / destSum) : 0.0f) * E;
         float C = 0;
         for (int s = NSlices; s >= 1; --s) {
             float& store = stores[s];
-            const float cap = caps[s];
-            const float phi = FullAdjustErode != basic::False ? fullness(store, cap) : 1.0f;
-            const float rate = s > M ? phi * WindErodeRate : phi * ErodeRate;
-            const float e = std::clamp(store * rate * f, 0.0f, std::max(store, 0.0f));
-            store -= e;
-            float K = cap;
-            const double d = Qpk - sliceQ[s];
-            if (d > 0) {
-                const double dS = std::pow(d, S);
-                K = static_cast<float>(cap * (1 - dS / (HS + dS)));
-                if (!(K >= 0))
-                    K = 0;
-            }
-            if (s == M) {
-                const float part = destSum > 0 ? std::max(0.0f, SandDest(t) / destSum) : 0.0f;
-                C = SandDest(t) * In + C + part * E;
-            }
-            store += C;
-            if (store > K) {
-                C = store - K;
-                store = K;
-            } else {
-                C = 0;
-            }
-            C += e;
+            pass.step(s, store, caps[s], sliceQ[s], C);
             if (s == 1)
                 X += C;
             if (const int z = sliceZones[s])

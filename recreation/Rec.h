@@ -36,6 +36,13 @@ bool LoadAnglingParameters(const std::string& path);
 bool LoadParameterFile(const std::string& path);
 void SaveParameters(const std::string& path);
 void LoadEconomicValues(const std::string& workbook, const std::string& sheet);
+// The year's local dollars of rafting: each month's launches of a trip type times its party
+// size, the month's days and the dollars per user-trip, to the nearest dollar month by month.
+// Trip types 1 and 2 are commercial trips, 3 private; the others bring no value.
+struct RaftingYearValue {
+    double commercial = 0, privateTrips = 0, total = 0;
+};
+RaftingYearValue RaftingValue();
 
 void DimTripArrays();
 void SetPartySizeClasses();
@@ -57,5 +64,9 @@ void PlotCampUse(Integer month);
 void PlotDemandCapacity(Integer month);
 
 void StepAnglingYear(Integer& year);
+// Puts the angling year back to a just-started program's: no catch, effort, catch per effort
+// or value. Every run starts from it, so that its months before the first year end store
+// none, whatever angling year a run before it ended with.
+void ClearAnglingYear();
 
 } // namespace Rec

@@ -99,6 +99,21 @@ void LoadEconomicValues(const std::string& workbook, const std::string& sheet) {
     }
 }
 
+RaftingYearValue RaftingValue() {
+    RaftingYearValue value;
+    for (int i = 1; i <= NTripTypes && i <= 3; ++i) {
+        const int type = i <= 2 ? 1 : 2;
+        for (int m = 1; m <= 12; ++m) {
+            const float v = LaunchSched(i, m) * static_cast<float>(PartySize(i)) *
+                            Main::DaysInMonth(m) * static_cast<float>(TripEconValue(type, m));
+            const double dollars = std::nearbyint(static_cast<double>(v));
+            (type == 1 ? value.commercial : value.privateTrips) += dollars;
+            value.total += dollars;
+        }
+    }
+    return value;
+}
+
 void PlotCampUse(Integer month) {
     if (month < 1 || month > 12 || !CampUse.IsDimensioned())
         return;

@@ -67,10 +67,6 @@ bool isRaftingLine(const std::string& line) {
     return basic::UCase(line) == "RAFTING";
 }
 
-std::string at(const basic::TextIn& in) {
-    return in.path() + ", line " + std::to_string(in.lineNumber());
-}
-
 float finite(basic::TextIn& in, const char* what) {
     const int line = in.lineNumber();
     const float v = in.inputSingle();

@@ -48,6 +48,7 @@ std::string CheckRunYears(const std::string& startYearText, const std::string& n
 void PrepareRun();
 void RunSimulation();
 void RunWarmUp();
+// The paused run's wait inside the Pause handler: it takes events until Continue or Stop.
 void WaitWhilePaused();
 
 // ---- results store (its own module files) ------------------------------------------------

@@ -119,6 +119,7 @@ void PrepareRun() {
     // store shows none, not the last year of a run before (a physical-only run has no warm-up
     // years that would set it).
     Physical::AnnLoss = 0;
+    Rec::ClearAnglingYear();
     StatusPanel().SetCurYearText(basic::Str(StartYear));
     StartYear = basic::CInt(std::nearbyint(basic::Val(StatusPanel().StartYearText())));
     CurYear = PhysicalOnly ? StartYear : Integer{93};
@@ -229,10 +230,12 @@ void RunSimulation() {
 }
 
 void WaitWhilePaused() {
-    while (Paused != basic::False && StopRun == basic::False) {
-        ui::DoEvents();
-        ui::SleepMs(100);
-    }
+    // Continue and Stop arrive as events like any other; between events the wait sleeps in the
+    // window system, so the panel and a modal editor answer at once. A host that has no events
+    // to come (headless) could never end the wait, and ends it at once.
+    while (Paused != basic::False && StopRun == basic::False)
+        if (!ui::WaitForEvents())
+            return;
 }
 
 } // namespace Main

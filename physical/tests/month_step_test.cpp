@@ -37,16 +37,31 @@ TEST(VolumeLookups, ProportionalBelowInterpolatedBetweenExtrapolatedAbove) {
             << "volume " << c.volume;
 }
 
-TEST(VolumeLookups, HourlyFlowsExtrapolatedBelowZeroAreTakenAsZero) {
+// The month step's own look-ups of a reach's daily and hourly flows: interpolated and
+// extrapolated by the rule of every table, and a flow extrapolated below zero taken as 0.
+TEST(VolumeLookups, FlowsExtrapolatedBelowZeroAreTakenAsZero) {
     referenceVolumes();
+    basic::Array<float> daily(Bnd(0, 12), Bnd(0, 6), Bnd(0, 2));
     basic::Array<float> hourly;
     hourly.ReDim(Bnd(0, 2), Bnd(0, 12), Bnd(0, 6), Bnd(0, 2), Bnd(0, 24));
-    for (int k = 1; k <= 6; ++k)
-        hourly(1, 4, k, 2, 3) = 1000.0f - 150.0f * k; // falling with volume: 100 at 600
-    EXPECT_FLOAT_EQ(
-        Physical::InterpHourlyFlow(Physical::MonRelVol, hourly, 650, 4, 2, 3, 1), 25);
-    EXPECT_FLOAT_EQ(
-        Physical::InterpHourlyFlow(Physical::MonRelVol, hourly, 2000, 4, 2, 3, 1), 0);
+    for (int k = 1; k <= 6; ++k) {
+        daily(4, k, 2) = 1000.0f - 150.0f * k; // falling with volume: 100 at 600
+        hourly(1, 4, k, 2, 3) = 1000.0f - 150.0f * k;
+        hourly(2, 4, k, 2, 3) = 10.0f * k; // rising: 60 at 600
+    }
+    struct Case {
+        float volume, falling, rising;
+    } cases[] = {{50, 425, 5}, {150, 775, 15}, {650, 25, 65}, {2000, 0, 200}};
+    for (const Case& c : cases) {
+        const Physical::VolumeBracket b(Physical::MonRelVol, c.volume);
+        float on[25] = {}, off[25] = {};
+        Physical::InterpHourlyFlows(b, hourly, 1, 4, 2, on);
+        Physical::InterpHourlyFlows(b, hourly, 2, 4, 2, off);
+        EXPECT_FLOAT_EQ(Physical::InterpDailyFlow(b, daily, 4, 2), c.falling) << c.volume;
+        EXPECT_FLOAT_EQ(on[3], c.falling) << c.volume;
+        EXPECT_FLOAT_EQ(off[3], c.rising) << c.volume;
+        EXPECT_EQ(on[4], 0) << c.volume;
+    }
 }
 
 class SpikeMonth : public SandRiverTest {

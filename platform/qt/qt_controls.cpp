@@ -199,11 +199,6 @@ void ComboBox::AddItem(const std::string& text) {
     setCurrentIndex(was); // an empty box would otherwise select its first entry
 }
 
-void ComboBox::RemoveItem(int index) {
-    const QSignalBlocker block(this);
-    removeItem(index);
-}
-
 void ComboBox::Clear() {
     const QSignalBlocker block(this);
     clear();
@@ -246,11 +241,6 @@ void ListBox::AddItem(const std::string& text) {
     addItem(qs(text));
 }
 
-void ListBox::RemoveItem(int index) {
-    const QSignalBlocker block(this);
-    delete takeItem(index);
-}
-
 void ListBox::Clear() {
     const QSignalBlocker block(this);
     clear();
@@ -287,10 +277,6 @@ void ListBox::SetSelected(int index, bool on) {
         basic::raise(basic::ErrInvalidCall, "list index " + std::to_string(index));
     const QSignalBlocker block(this);
     it->setSelected(on);
-}
-
-void ListBox::SetMultiSelect(bool on) {
-    setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
 }
 
 std::string FileListBox::Path() const { return path_.empty() ? basic::CurDir() : path_; }
@@ -397,8 +383,6 @@ std::string ListView::ItemText(int item, int column) const {
     const QTreeWidgetItem* it = topLevelItem(item);
     return it ? ss(it->text(column)) : std::string();
 }
-
-void ListView::ClearItems() { clear(); }
 
 } // namespace kqt
 

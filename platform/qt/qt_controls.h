@@ -126,7 +126,6 @@ class ComboBox : public QComboBox {
 public:
     explicit ComboBox(QWidget* parent = nullptr);
     void AddItem(const std::string& text); // the selection stays as it was (none at first)
-    void RemoveItem(int index);
     void Clear(); // no entry selected afterwards, and no Click
     int ListCount() const { return count(); }
     std::string List(int index) const; // "" outside the list
@@ -141,7 +140,6 @@ class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget* parent = nullptr);
     void AddItem(const std::string& text);
-    void RemoveItem(int index);
     void Clear();
     int ListCount() const { return count(); }
     std::string List(int index) const;
@@ -149,7 +147,6 @@ public:
     void SetListIndex(int index); // runs Click when it selects another entry
     bool Selected(int index) const;
     void SetSelected(int index, bool on);
-    void SetMultiSelect(bool on);
     Handler Click, DblClick;
 
 protected:
@@ -206,8 +203,6 @@ public:
     int AddItem(const std::string& text); // its index
     void SetSubItem(int item, int column, const std::string& text);
     std::string ItemText(int item, int column) const;
-    int ItemCount() const { return topLevelItemCount(); }
-    void ClearItems();
     Handler Click;
 };
 

@@ -144,6 +144,12 @@ void QtHost::doEventsPaced() {
         doEvents();
 }
 
+bool QtHost::waitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    lastEvents = std::chrono::steady_clock::now();
+    return true;
+}
+
 void QtHost::sleepMs(int ms) {
     if (ms > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));

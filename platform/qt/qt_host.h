@@ -21,6 +21,9 @@ public:
     // At most every 10 ms: a run's month takes far less, and neither a screen nor a hand on
     // the mouse needs more.
     void doEventsPaced() override;
+    // Blocks in the event loop until an event comes, so a paused run answers at once and
+    // takes no processor meanwhile.
+    bool waitForEvents() override;
     void sleepMs(int ms) override;
     void setHourglass(bool on) override;
     std::optional<ui::Rect> availableScreenArea(const ui::Window& window,

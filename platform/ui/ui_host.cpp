@@ -43,6 +43,9 @@ int MsgBox(const std::string& text, int buttons, const std::string& title) {
 
 void DoEvents() { host().doEvents(); }
 void DoEventsPaced() { host().doEventsPaced(); }
+bool WaitForEvents() {
+    return host().waitForEvents();
+}
 
 void SleepMs(int ms) { host().sleepMs(ms); }
 
@@ -88,6 +91,11 @@ void MessageRecorder::doEventsPaced() {
     ++yields_;
     if (fallback_)
         fallback_->doEventsPaced();
+}
+
+bool MessageRecorder::waitForEvents() {
+    ++yields_;
+    return fallback_ && fallback_->waitForEvents();
 }
 
 void MessageRecorder::sleepMs(int ms) {

@@ -65,6 +65,12 @@ public:
     // The yield of a running model's month loop: a host may take its events at the pace a
     // screen shows them rather than at every month.
     virtual void doEventsPaced() { doEvents(); }
+    // The wait of a paused run: sleeps until an event comes and handles what has come. False
+    // when no event can come to this host (headless), where such a sleep would never end.
+    virtual bool waitForEvents() {
+        doEvents();
+        return false;
+    }
     virtual void sleepMs(int ms) = 0;
     virtual void setHourglass(bool on) = 0;
     // The room, in twips, that `window` may take on the screen `parent` stands on (the screen's
@@ -86,6 +92,7 @@ Host* installHost(Host* h);
 int MsgBox(const std::string& text, int buttons = vbOKOnly, const std::string& title = "");
 void DoEvents();
 void DoEventsPaced();
+bool WaitForEvents();
 void SleepMs(int ms);
 void SetHourglass(bool on);
 bool Hourglass(); // the pointer's state as last set, for tests and nested runs
@@ -108,6 +115,7 @@ public:
     std::string fileDialog(const FileDialogRequest& req) override;
     void doEvents() override;
     void doEventsPaced() override;
+    bool waitForEvents() override;
     void sleepMs(int ms) override;
     void setHourglass(bool on) override;
     std::optional<Rect> availableScreenArea(const Window& window, const Window& parent) override;
@@ -120,7 +128,7 @@ public:
     const std::vector<Message>& messages() const { return messages_; }
     const std::vector<FileDialogRequest>& dialogs() const { return dialogs_; }
     std::string lastText() const { return messages_.empty() ? std::string() : messages_.back().text; }
-    int yields() const { return yields_; }
+    int yields() const { return yields_; } // waits for events included
     int sleptMs() const { return sleptMs_; }
     void clear();
 

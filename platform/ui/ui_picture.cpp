@@ -279,23 +279,6 @@ double Picture::ScaleHeight() const {
     return scaleMode_ == vbPixels ? heightPx() : PixelsToTwips(heightPx());
 }
 
-void Picture::SetScaleLeft(double v) {
-    SetScaleMode(vbUser);
-    userLeft_ = v;
-}
-void Picture::SetScaleTop(double v) {
-    SetScaleMode(vbUser);
-    userTop_ = v;
-}
-void Picture::SetScaleWidth(double v) {
-    SetScaleMode(vbUser);
-    userWidth_ = v;
-}
-void Picture::SetScaleHeight(double v) {
-    SetScaleMode(vbUser);
-    userHeight_ = v;
-}
-
 double Picture::fromPxX(double px) const {
     return widthPx() == 0 ? ScaleLeft() : ScaleLeft() + px * ScaleWidth() / widthPx();
 }

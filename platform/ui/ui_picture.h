@@ -126,7 +126,6 @@ public:
 
     // Scale. User coordinates run from (ScaleLeft, ScaleTop) at the top-left corner over
     // ScaleWidth and ScaleHeight (either may be negative, e.g. y growing upwards).
-    int ScaleMode() const { return scaleMode_; }
     void SetScaleMode(int mode);
     void Scale(double x1, double y1, double x2, double y2);
     void ScaleReset(); // back to twips
@@ -134,10 +133,6 @@ public:
     double ScaleTop() const;
     double ScaleWidth() const override;
     double ScaleHeight() const override;
-    void SetScaleLeft(double v);
-    void SetScaleTop(double v);
-    void SetScaleWidth(double v);
-    void SetScaleHeight(double v);
     // Between user coordinates and pixels of the image.
     double toPxX(double x) const;
     double toPxY(double y) const;

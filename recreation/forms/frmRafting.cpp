@@ -395,21 +395,10 @@ void frmRafting::refreshTotals() {
 }
 
 void frmRafting::economicValue() {
-    // Trip types 1 and 2 are commercial trips, 3 private; the others have no value per trip.
-    double total[3] = {};
-    for (int i = 1; i <= Rec::NTripTypes && i <= 3; ++i) {
-        const int type = i <= 2 ? 1 : 2;
-        for (int m = 1; m <= 12; ++m) {
-            const float v = Rec::LaunchSched(i, m) * static_cast<float>(Rec::PartySize(i)) *
-                            Main::DaysInMonth(m) * static_cast<float>(Rec::TripEconValue(type, m));
-            const double dollars = std::nearbyint(static_cast<double>(v));
-            total[type] += dollars;
-            total[0] += dollars;
-        }
-    }
-    gdEc->SetTextMatrix(13, 1, basic::Format(total[1], "$###,###,##0"));
-    gdEc->SetTextMatrix(13, 2, basic::Format(total[2], "$###,###,##0"));
-    lbAnVal->SetCaption(basic::Format(total[0], "$###,###,##0"));
+    const Rec::RaftingYearValue value = Rec::RaftingValue();
+    gdEc->SetTextMatrix(13, 1, basic::Format(value.commercial, "$###,###,##0"));
+    gdEc->SetTextMatrix(13, 2, basic::Format(value.privateTrips, "$###,###,##0"));
+    lbAnVal->SetCaption(basic::Format(value.total, "$###,###,##0"));
 }
 
 void frmRafting::drawCurves(int i) {

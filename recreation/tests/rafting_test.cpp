@@ -479,3 +479,35 @@ TEST_F(CampCapacity, ChartsDrawOnlyWhileTheWindowIsShown) {
     EXPECT_DOUBLE_EQ(Rec::Graph.values(3)[0], 50 * 30); // 50 medium campsites x 30 days
     Rec::RaftingShown = basic::False;
 }
+
+// ---- the year's rafting value -------------------------------------------------------------------
+
+// July: one launch a day of every trip type; trip types 1 and 2 commercial at $100 a user-trip,
+// 3 private at $10, 4 of no value. January and March: half a launch a day of one-person
+// private trips at $1, $15.50 a month, each month taken to the nearest dollar (halves to even).
+TEST(RaftingValue, CountsTripTypesOneToThreeMonthByMonth) {
+    daysOfMonths();
+    tripTypes(4);
+    Rec::TripEconValue.Fill(0);
+    Rec::TripEconValue(1, 7) = 100;
+    Rec::TripEconValue(2, 7) = 10;
+    Rec::TripEconValue(2, 1) = Rec::TripEconValue(2, 3) = 1;
+    for (int i = 1; i <= 4; ++i) {
+        Rec::PartySize(i) = 2;
+        Rec::LaunchSched(i, 7) = 1;
+    }
+    Rec::PartySize(3) = 1;
+    Rec::LaunchSched(3, 1) = Rec::LaunchSched(3, 3) = 0.5f;
+    const Rec::RaftingYearValue v = Rec::RaftingValue();
+    EXPECT_EQ(v.commercial, 2 * 31 * 2 * 100);
+    EXPECT_EQ(v.privateTrips, 31 * 10 + 16 + 16);
+    EXPECT_EQ(v.total, v.commercial + v.privateTrips);
+
+    tripTypes(2); // no private trips at all
+    Rec::PartySize(1) = Rec::PartySize(2) = 1;
+    Rec::LaunchSched(2, 7) = 2;
+    const Rec::RaftingYearValue two = Rec::RaftingValue();
+    EXPECT_EQ(two.commercial, 2 * 31 * 100);
+    EXPECT_EQ(two.privateTrips, 0);
+    Rec::TripEconValue.Fill(0);
+}

@@ -149,7 +149,7 @@ void frmMain::separator(QMenu* menu, const char* name) {
 
 // Items whose window or file procedure is still to come stay disabled until it is wired in.
 void frmMain::buildMenus() {
-    constexpr bool live = true, later = false;
+    constexpr bool live = true;
     QMenu* file = bar_->addMenu("File");
     file->setObjectName("mnuFile");
     item(file, "mnuFNewRBrks", "Load New Reach Breaks File", false);

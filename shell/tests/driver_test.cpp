@@ -5,6 +5,7 @@
 #include "shell_fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -184,6 +185,50 @@ TEST_F(Driver, PauseAtYearEndComesAfterTheYearsDrawingAndBeforeTheYearAdvances) 
     EXPECT_EQ(*(pause + 1), "Main.SetSimDate");
 }
 
+// The paused run sleeps until each event comes and takes it; Continue or Stop, pressed among
+// other events, ends the wait at that event and no sooner. A headless program, with no events
+// that could come, does not wait at all.
+TEST_F(Driver, PausedRunTakesEventsUntilContinueOrStopWithoutSleeping) {
+    struct EventsToCome : ui::MessageRecorder {
+        std::function<void()> event;
+        int waits = 0;
+        bool waitForEvents() override {
+            ++waits;
+            event();
+            return true;
+        }
+    };
+    struct Case {
+        const char* pressed;
+        basic::Boolean* flag;
+        basic::Boolean value;
+    };
+    for (const Case c : {Case{"Continue", &Main::Paused, basic::False},
+                         Case{"Stop", &Main::StopRun, basic::True}}) {
+        Main::Paused = basic::True;
+        Main::StopRun = basic::False;
+        EventsToCome host;
+        int events = 0;
+        host.event = [&] {
+            if (++events == 5)
+                *c.flag = c.value;
+        };
+        ui::Host* previous = ui::installHost(&host);
+        Main::WaitWhilePaused();
+        ui::installHost(previous);
+        EXPECT_EQ(host.waits, 5) << c.pressed;
+        EXPECT_EQ(host.sleptMs(), 0) << c.pressed;
+    }
+    Main::Paused = basic::True;
+    Main::StopRun = basic::False;
+    ui::MessageRecorder headless; // no window system behind it
+    ui::Host* previous = ui::installHost(&headless);
+    Main::WaitWhilePaused();
+    ui::installHost(previous);
+    EXPECT_EQ(headless.yields(), 1);
+    Main::Paused = basic::False;
+}
+
 // A run's store shows no power-value loss before its first December, whatever year a run
 // before it ended with.
 TEST_F(Driver, ARunStartsWithoutTheLastRunsPowerValueLoss) {
@@ -259,8 +304,9 @@ TEST(RunYears, RefusalsSayWhatIsWrong) {
     for (const auto& c : cases) {
         const std::string text = Main::CheckRunYears(c.start, c.years);
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
-        if (*c.never)
+        if (*c.never) {
             EXPECT_EQ(text.find(c.never), std::string::npos) << text;
+        }
     }
 }
 

@@ -51,22 +51,29 @@ template <class T> std::string arrayDigest(const basic::Array<T>& a) {
     return d.text();
 }
 
-// Every graph of the catalogue by reach (its series, months 1..CumMonth) and the end state:
-// the river's flows, stages and sand; in a whole-model run also its production, vegetation,
-// populations and angling. Then the dump of every variable and reach and what was told.
-std::map<std::string, std::string> runDigests(bool physicalOnly) {
-    std::map<std::string, std::string> out;
+// Starts the program on the sample data set headless, in the run mode asked for.
+bool startSample(bool physicalOnly) {
     shelltest::ResetProgramState();
     basic::SetAppDir(KESTRAVA_APP_DIR);
-    ui::ScopedRecorder messages;
     Main::SplashChoiceMade = basic::True;
     Main::PhysicalOnly = physicalOnly ? basic::True : basic::False;
-    if (!Main::Initialize())
-        return out;
-    Main::HeadlessPanel().startYear = "48";
-    Main::HeadlessPanel().nYears = "10";
+    return Main::Initialize();
+}
+
+void runSample(const char* startYear, const char* nYears) {
+    Main::HeadlessPanel().startYear = startYear;
+    Main::HeadlessPanel().nYears = nYears;
     Main::PrepareRun();
     Main::RunSimulation();
+}
+
+// The last run's digests. Every graph of the catalogue by reach (its series, months
+// 1..CumMonth) and the end state:
+// the river's flows, stages and sand; in a whole-model run also its production, vegetation,
+// populations and angling. Then the dump of every variable and reach and what was told.
+std::map<std::string, std::string> runResults(const ui::MessageRecorder& messages) {
+    std::map<std::string, std::string> out;
+    const bool physicalOnly = Main::PhysicalOnly != basic::False;
     for (int g = 1; g <= Main::NGraphs; ++g)
         for (int r = 1; r <= Main::NReaches; ++r) {
             Digest d;
@@ -116,12 +123,21 @@ std::map<std::string, std::string> runDigests(bool physicalOnly) {
     out["dump"] = d.text() + " " + std::to_string(bytes.size());
 
     std::string told;
-    for (const auto& m : messages->messages())
+    for (const auto& m : messages.messages())
         told += m.text + "|";
     Digest md;
     md.add(told.data(), told.size());
     out["messages"] = md.text();
     return out;
+}
+
+// A 10-year run from 48 of a program just started.
+std::map<std::string, std::string> runDigests(bool physicalOnly) {
+    ui::ScopedRecorder messages;
+    if (!startSample(physicalOnly))
+        return {};
+    runSample("48", "10");
+    return runResults(*messages);
 }
 
 // The run's digests against the fixture, key by key; KESTRAVA_RECORD=1 writes the fixture.
@@ -156,6 +172,42 @@ TEST(RunResults, TenYearSampleRunMatchesItsRecordedStoreBitForBit) {
 // beside the physical ones, from their own sources and scales.
 TEST(RunResults, TenYearWholeModelSampleRunMatchesItsRecordedStoreBitForBit) {
     expectRecorded("sample_run_10_years_whole_model.txt", runDigests(false));
+}
+
+// The same run gives the same results however many runs came before it in the program: a run
+// of another start year, and one stopped part-way through its second year, between the two.
+// Every stored value, the dump and the state the submodels end with, in both run modes.
+TEST(RunResults, ARunGivesTheSameResultsWhateverRunsCameBeforeIt) {
+    for (const bool physicalOnly : {true, false}) {
+        SCOPED_TRACE(physicalOnly ? "physical-only" : "whole model");
+        ui::ScopedRecorder messages;
+        ASSERT_TRUE(startSample(physicalOnly));
+        auto run = [&](const char* start, const char* years) {
+            messages->clear();
+            runSample(start, years);
+            auto out = runResults(*messages);
+            out["end hourly stages"] = arrayDigest(Physical::HourlyStage);
+            out["end fish by age"] = arrayDigest(Popsubs::NumbersAtAge);
+            out["end catch per effort"] = arrayDigest(Rec::AngCPUEByReach);
+            out["end campsites"] = arrayDigest(Rec::ReachCampCap);
+            return out;
+        };
+        const auto first = run("48", "2");
+        run("60", "1");
+        Main::SetStepObserver([](const std::string& name) {
+            if (name == "Main.StoreMonthResults" && Main::CumMonth == 17)
+                Main::StopRun = basic::True;
+            return false;
+        });
+        run("48", "3");
+        Main::SetStepObserver(nullptr);
+        ASSERT_EQ(Main::CumMonth, 17);
+        const auto again = run("48", "2");
+        ASSERT_EQ(first.size(), again.size());
+        for (const auto& [key, value] : first)
+            EXPECT_EQ(again.at(key), value) << key;
+    }
+    shelltest::ResetProgramState();
 }
 
 // A run draws the profiles no window shows only when they are asked for: the profiles a

@@ -130,8 +130,9 @@ TEST_F(PolicyWindows, HarvestRowsScrollWhenTheyDoNotFit) {
     EXPECT_EQ(w.sheet->height(), kqt::toPx((800 + 50) * MaxSpecies + 1500));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(w.height(), screen.height());
-    if (w.height() < w.sheet->height())
+    if (w.height() < w.sheet->height()) {
         EXPECT_GT(w.scroll->verticalScrollBar()->maximum(), 0);
+    }
     // Every row lies on the sheet.
     EXPECT_LE(w.FishShape[MaxSpecies]->geometry().bottom(), w.sheet->height());
     w.Unload();

@@ -139,8 +139,9 @@ TEST(PictureBoxQt, ShapesDrawnMonthAfterMonthGiveTheImageOfPaintingEachInTurn) {
         if (label)
             p.drawText(20, 40 + month % 3 + fm.ascent(), "Ruvo");
         p.end();
-        if (month == 620)
+        if (month == 620) {
             EXPECT_EQ(box.image(), ref) << "looked at in the middle of the run";
+        }
     }
     // Covered shapes left the list as it grew: 6000 shapes were drawn, never more than a few
     // thousand waited.
@@ -319,11 +320,13 @@ TEST(ChartQt, YearLabelsAreThinnedUntilTheyDoNotOverlap) {
                 EXPECT_LT(row[i - 1].right(), row[i].left()) << "labels " << i - 1 << ", " << i;
             EXPECT_LE(row.front().bottom(), k.height);
             EXPECT_LT(row.back().right(), k.width); // the river's end mile is not cut off
-            if (k.width >= 1400)
+            if (k.width >= 1400) {
                 EXPECT_EQ(int(row.size()), k.divisions + 1); // room for every year
+            }
         }
-        if (!rows[1].empty())
+        if (!rows[1].empty()) {
             EXPECT_GT(rows[1].front().top(), rows[0].front().bottom());
+        }
         EXPECT_NO_THROW(w.renderImage());
     }
 }

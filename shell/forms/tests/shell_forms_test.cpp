@@ -272,6 +272,30 @@ TEST_F(Panel, PauseAtYearEndWaitsBeforeTheYearAdvancesAndContinues) {
     expectIdle();
 }
 
+// While paused the run waits for events rather than sleeping between them: a chain of events
+// each posted by the one before is taken to its end, the last one presses Continue, and the
+// wait never slept.
+TEST_F(Panel, APausedRunTakesEachEventAsItComesWithoutSleeping) {
+    int taken = 0;
+    std::function<void()> next = [&] {
+        if (++taken < 50)
+            QTimer::singleShot(0, next);
+        else
+            panel.btPause->click(); // Continue
+    };
+    onStep = [&](const std::string& name) {
+        if (name == "Physical.MonthlyStep" && Main::CumMonth == 3) {
+            QTimer::singleShot(0, next);
+            panel.btPause->click(); // Pause
+        }
+    };
+    run("48", "1");
+    EXPECT_EQ(taken, 50);
+    EXPECT_EQ(messages->sleptMs(), 0);
+    EXPECT_EQ(Main::CumMonth, 12);
+    expectIdle();
+}
+
 TEST_F(Panel, StopWhilePausedEndsThePausedRun) {
     panel.chkAnnPause->click();
     onStep = [&](const std::string& name) {
