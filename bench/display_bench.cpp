@@ -2,15 +2,15 @@
 // (offscreen, through the run-control panel's Start), beside the same run headless in the
 // same process; prints both medians and their ratio. With "steps" as third argument it also
 // prints where the drawn runs' time goes, step by step.
+#include "bench/run_checks.h"
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
-#include "bench/run_checks.h"
-#include "shell/Main.h"
-#include "shell/Main_trace.h"
-#include "shell/Main_windows.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/frmStatus.h"
+#include "shell/Main.h"
+#include "shell/Main_trace.h"
+#include "state/Main_windows.h"
 
 #include <QApplication>
 #include <QLineEdit>

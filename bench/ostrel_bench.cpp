@@ -4,15 +4,15 @@
 // memory printed, after a whole-model run the range of every stored production series by
 // reach, and each reach's campsites, their use and (whole model) the year's angling. Run from
 // anywhere: it finds the data beside itself.
+#include "bench/run_checks.h"
 #include "biology/Production.h"
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "physical/Sediment_capacity.h"
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
-#include "bench/run_checks.h"
 #include "shell/Main.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
 #include <sys/resource.h>
 

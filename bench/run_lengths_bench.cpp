@@ -11,7 +11,7 @@
 #include "physical/Sediment.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
 #include <sys/resource.h>
 

@@ -6,7 +6,7 @@
 #include "physical/input_report.h"
 #include "recreation/Rec.h"
 #include "shell/Main.h"
-#include "shell/Main_messages.h"
+#include "state/Main_messages.h"
 
 #include <cmath>
 

@@ -4,12 +4,12 @@
 
 #include "biology/Popsubs.h"
 #include "biology/Production_shared.h"
-#include "display/reach_depth.h"
-#include "physical/Physical.h"
-#include "physical/Sediment_parfile.h"
 #include "physical/morph.h"
 #include "physical/morph_loaders.h"
+#include "physical/Physical.h"
+#include "physical/Sediment_parfile.h"
 #include "shell/Main.h"
+#include "state/reach_depth.h"
 
 #include <algorithm>
 #include <cmath>

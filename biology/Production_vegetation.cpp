@@ -3,10 +3,10 @@
 // flows, the run-start state, and the vegetation panel of the reach-by-depth window.
 #include "biology/Production.h"
 
-#include "display/reach_depth.h"
-#include "physical/Physical.h"
 #include "physical/morph.h"
+#include "physical/Physical.h"
 #include "shell/Main.h"
+#include "state/reach_depth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "biology/population_policy_edit.h"
 
 #include "biology/Popsubs.h"
-#include "shell/preview_guard.h"
+#include "state/preview_guard.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -7,7 +7,7 @@
 #include "platform/basic/basic.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
-#include "shell/Main_messages.h"
+#include "state/Main_messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "biology/veg_edit.h"
 
 #include "biology/Production.h"
-#include "physical/Physical.h"
 #include "physical/morph_loaders.h"
+#include "physical/Physical.h"
 #include "platform/basic/basic.h"
 #include "shell/Main.h"
-#include "shell/preview_guard.h"
+#include "state/preview_guard.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -6,8 +6,8 @@
 #include "physical/input_report.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
+#include "platform/ui/Util_forms.h"
 #include "shell/Main.h"
-#include "shell/Util_forms.h"
 
 #include <cmath>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "display/Legend.h"
 #include "display/map_query.h"
 #include "platform/ui/ui_host.h"
+#include "platform/ui/Util_forms.h"
 #include "shell/Main.h"
-#include "shell/Util_forms.h"
 
 #include <array>
 #include <cmath>

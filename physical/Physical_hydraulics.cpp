@@ -2,8 +2,8 @@
 
 #include "physical/input_report.h"
 #include "physical/Physical.h"
+#include "platform/ui/Util_forms.h"
 #include "shell/Main.h"
-#include "shell/Util_forms.h"
 
 namespace Physical {
 

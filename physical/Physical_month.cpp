@@ -1,6 +1,9 @@
 #include "physical/Physical_month.h"
 
 #include "biology/Production.h"
+#include "physical/input_report.h"
+#include "physical/morph.h"
+#include "physical/morph_loaders.h"
 #include "physical/Physical_hydraulics.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_scenario.h"
@@ -8,12 +11,9 @@
 #include "physical/Sediment_budget.h"
 #include "physical/Sediment_capacity.h"
 #include "physical/Sediment_parfile.h"
-#include "physical/morph.h"
-#include "physical/input_report.h"
-#include "physical/morph_loaders.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
-#include "shell/Main_messages.h"
+#include "state/Main_messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "physical/Sediment_budget.h"
 
 #include "biology/Production.h"
+#include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Sediment_capacity.h"
-#include "physical/morph.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
-#include "shell/Main_messages.h"
+#include "state/Main_messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 // highest and lowest stage drawn across each reach.
 #include "physical/Sediment_profile.h"
 
-#include "display/reach_depth.h"
 #include "physical/Physical.h"
 #include "physical/Sediment_capacity.h"
 #include "shell/Main.h"
+#include "state/reach_depth.h"
 
 #include "platform/ui/ui_color.h"
 

@@ -4,9 +4,9 @@
 
 #include "physical/input_report.h"
 #include "physical/morph_loaders.h"
+#include "platform/workbook/Util_excel.h"
 #include "platform/workbook/workbook.h"
 #include "shell/Main.h"
-#include "shell/Util_excel.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

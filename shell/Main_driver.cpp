@@ -8,12 +8,12 @@
 #include "physical/Physical.h"
 #include "physical/Physical_month.h"
 #include "physical/Sediment.h"
+#include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
 #include "shell/Main.h"
-#include "shell/Main_messages.h"
-#include "platform/ui/ui_host.h"
 #include "shell/Main_trace.h"
-#include "shell/Main_windows.h"
+#include "state/Main_messages.h"
+#include "state/Main_windows.h"
 
 #include <array>
 #include <cmath>

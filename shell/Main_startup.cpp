@@ -16,7 +16,7 @@
 #include "recreation/Rec.h"
 #include "shell/Main.h"
 #include "shell/Main_trace.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
 #include <cmath>
 #include <vector>

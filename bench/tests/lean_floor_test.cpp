@@ -4,7 +4,7 @@
 #include "bench/lean_floor.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "biology/forms/BaseProd.h"
 
-#include "biology/Production.h"
 #include "biology/forms/editor_parts.h"
+#include "biology/Production.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
-#include "shell/Main_messages.h"
-#include "shell/preview_guard.h"
+#include "state/Main_messages.h"
+#include "state/preview_guard.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
-#include "shell/preview_guard.h"
+#include "state/preview_guard.h"
 
 #include <algorithm>
 #include <cfloat>

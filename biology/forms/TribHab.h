@@ -4,7 +4,7 @@
 #pragma once
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_form.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
 namespace kqt {
 class ComboBox;

@@ -1,14 +1,14 @@
 #include "biology/forms/VegPars.h"
 
-#include "biology/Production.h"
 #include "biology/forms/editor_parts.h"
+#include "biology/Production.h"
 #include "biology/veg_edit.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
-#include "shell/preview_guard.h"
+#include "state/preview_guard.h"
 
 #include <QPalette>
 

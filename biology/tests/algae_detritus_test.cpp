@@ -3,11 +3,11 @@
 #include "biology/Popsubs.h"
 #include "biology/Production_shared.h"
 #include "display/Legend.h"
-#include "display/reach_depth.h"
 #include "physical/morph_loaders.h"
 #include "platform/ui/ui_color.h"
 #include "production_fixture.h"
-#include "shell/Main_messages.h"
+#include "state/Main_messages.h"
+#include "state/reach_depth.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "biology/Popsubs.h"
 #include "biology/Production_shared.h"
 #include "production_fixture.h"
-#include "shell/Main_messages.h"
+#include "state/Main_messages.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Sediment_parfile.h"
 #include "production_fixture.h"
-#include "shell/Main_messages.h"
+#include "state/Main_messages.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // panel drawn offscreen, and the indicator populations' yearly update.
 #include "biology/Production_shared.h"
 #include "display/Legend.h"
-#include "display/reach_depth.h"
 #include "platform/ui/ui_color.h"
 #include "production_fixture.h"
-#include "shell/Main_messages.h"
+#include "state/Main_messages.h"
+#include "state/reach_depth.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "display/forms/ProfShow.h"
 
 #include "biology/Production.h"
-#include "display/reach_depth.h"
 #include "physical/Sediment.h"
+#include "platform/qt/layout_qt.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
-#include "shell/forms/layout_qt.h"
+#include "state/reach_depth.h"
 
 namespace {
 using kqt::tw;

@@ -3,7 +3,7 @@
 // depth, with the vegetation-type and storage-type lists.
 #pragma once
 #include "platform/qt/qt_form.h"
-#include "shell/cControlResizer.h"
+#include "platform/ui/cControlResizer.h"
 
 #include <array>
 #include <memory>

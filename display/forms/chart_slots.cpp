@@ -1,9 +1,9 @@
 #include "display/forms/chart_slots.h"
 
+#include "platform/qt/layout_qt.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_chart.h"
-#include "shell/cControlResizer.h"
-#include "shell/forms/layout_qt.h"
+#include "platform/ui/cControlResizer.h"
 
 void TileChartSlots(cControlResizer& resizer, WidgetArea& area,
                     const std::array<kqt::ChartWidget*, 6>& charts,

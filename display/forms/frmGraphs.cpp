@@ -2,13 +2,13 @@
 
 #include "display/forms/chart_slots.h"
 #include "display/Graphs.h"
+#include "platform/qt/layout_qt.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_chart.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/ui/ui_host.h"
-#include "shell/forms/layout_qt.h"
+#include "platform/ui/Util_forms.h"
 #include "shell/Main.h"
-#include "shell/Util_forms.h"
 
 #include <algorithm>
 

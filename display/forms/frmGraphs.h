@@ -2,7 +2,7 @@
 // and the series legend window that a double-click on a chart opens.
 #pragma once
 #include "platform/qt/qt_form.h"
-#include "shell/cControlResizer.h"
+#include "platform/ui/cControlResizer.h"
 
 #include <array>
 #include <memory>

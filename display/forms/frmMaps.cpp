@@ -1,14 +1,14 @@
 #include "display/forms/frmMaps.h"
 
-#include "display/VectorMap.h"
 #include "display/map_query.h"
+#include "display/VectorMap.h"
+#include "platform/qt/layout_qt.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
+#include "platform/ui/Util_forms.h"
 #include "shell/Main.h"
-#include "shell/Util_forms.h"
-#include "shell/forms/layout_qt.h"
 
 #include <QCursor>
 #include <QHeaderView>

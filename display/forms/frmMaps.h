@@ -2,7 +2,7 @@
 // the map query, and the map query's list window.
 #pragma once
 #include "platform/qt/qt_form.h"
-#include "shell/cControlResizer.h"
+#include "platform/ui/cControlResizer.h"
 
 #include <array>
 #include <functional>

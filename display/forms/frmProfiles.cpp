@@ -4,12 +4,12 @@
 #include "display/forms/frmGraphs.h"
 #include "display/Graphs.h"
 #include "display/Profiles.h"
+#include "platform/qt/layout_qt.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_chart.h"
 #include "platform/ui/ui_host.h"
-#include "shell/forms/layout_qt.h"
+#include "platform/ui/Util_forms.h"
 #include "shell/Main.h"
-#include "shell/Util_forms.h"
 
 frmProfiles::frmProfiles(QWidget* parent) : kqt::Form(parent) {
     SetCaption("River Profiles");

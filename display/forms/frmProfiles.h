@@ -2,7 +2,7 @@
 // double-click opens the series legend window.
 #pragma once
 #include "platform/qt/qt_form.h"
-#include "shell/cControlResizer.h"
+#include "platform/ui/cControlResizer.h"
 
 #include <array>
 #include <memory>

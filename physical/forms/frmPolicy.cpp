@@ -1,11 +1,11 @@
 #include "physical/forms/frmPolicy.h"
 
+#include "physical/forms/editor_layout.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_month.h"
 #include "physical/Physical_scenario.h"
 #include "physical/Processor_process.h"
-#include "physical/forms/editor_layout.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
@@ -13,15 +13,15 @@
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
-#include <QAbstractItemView>
-#include <QScreen>
-#include <QEvent>
-#include <QKeyEvent>
-#include <QTabBar>
 #include <algorithm>
 #include <cmath>
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTabBar>
 
 namespace {
 

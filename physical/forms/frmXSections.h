@@ -4,7 +4,7 @@
 #include "platform/qt/qt_form.h"
 #include "platform/ui/ui_control.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
 #include <optional>
 

@@ -1,13 +1,13 @@
 // The month's hydrology: the look-ups over the reference release volumes, the flow periods of
 // a spike month, and the hourly stages and extremes of the two day types.
+#include "physical/morph_loaders.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_month.h"
 #include "physical/Physical_scenario.h"
 #include "physical/Sediment_parfile.h"
-#include "physical/morph_loaders.h"
-#include "shell/Main_messages.h"
-#include "shell/preview_guard.h"
 #include "sand_river_fixture.h"
+#include "state/Main_messages.h"
+#include "state/preview_guard.h"
 
 using basic::Bnd;
 using testing::HasSubstr;

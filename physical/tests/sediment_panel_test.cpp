@@ -1,12 +1,12 @@
 // The sediment panel of the reach-by-depth window drawn for a known storage: slices coloured
 // by their fullness on the ramp, empty slices white, the month's stage lines in grey.
 #include "display/Legend.h"
-#include "display/reach_depth.h"
 #include "physical/Physical.h"
-#include "physical/Sediment_profile.h"
 #include "physical/Sediment_capacity.h"
+#include "physical/Sediment_profile.h"
 #include "platform/ui/ui_color.h"
 #include "shell/Main.h"
+#include "state/reach_depth.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/ui/ui_host.h"
+#include "platform/ui/Util_forms.h"
 #include "shell/Main.h"
-#include "shell/Util_forms.h"
 
 #include <algorithm>
 

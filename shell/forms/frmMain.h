@@ -2,7 +2,7 @@
 // the menus from which the editors are opened and the parameter files loaded and saved.
 #pragma once
 #include "platform/qt/qt_form.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
 #include <array>
 #include <functional>

@@ -2,7 +2,7 @@
 // the entire model and the physical model only.
 #pragma once
 #include "platform/qt/qt_form.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
 class QFrame;
 class QLabel;

@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/qt/qt_form.h"
 #include "shell/Main.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
 #include <QFont>
 

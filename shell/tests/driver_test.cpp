@@ -1,8 +1,8 @@
 #include "physical/Physical.h"
 #include "physical/Physical_month.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main_windows.h"
 #include "shell_fixture.h"
+#include "state/Main_windows.h"
 
 #include <algorithm>
 #include <functional>

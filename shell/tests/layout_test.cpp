@@ -1,12 +1,12 @@
 // Tiling of the display windows above the run panel, and the panes of one display window.
-#include "shell/cControlResizer.h"
-#include "shell/cFormLayout.h"
-#include "shell/forms/layout_qt.h"
+#include "platform/qt/layout_qt.h"
+#include "platform/ui/cControlResizer.h"
+#include "platform/ui/cFormLayout.h"
 
 #include "platform/qt/qt_form.h"
 
-#include <QMdiArea>
 #include <gtest/gtest.h>
+#include <QMdiArea>
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
+#include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
-#include "physical/morph.h"
 #include "recreation/Rec.h"
 #include "shell/Main.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "physical/Sediment_budget.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
-#include "shell/Main_messages.h"
-#include "shell/Main_windows.h"
 #include "shell/tests/shell_fixture.h"
+#include "state/Main_messages.h"
+#include "state/Main_windows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
 #include "shell/Main.h"
-#include "shell/Main_windows.h"
 #include "shell/tests/shell_fixture.h"
+#include "state/Main_windows.h"
 
 #include <gtest/gtest.h>
 

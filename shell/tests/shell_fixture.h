@@ -6,7 +6,7 @@
 #include "platform/basic/basic.h"
 #include "shell/Main.h"
 #include "shell/Main_trace.h"
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 #include "state/state.h"
 
 #include <gtest/gtest.h>

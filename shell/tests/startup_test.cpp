@@ -2,8 +2,8 @@
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main_windows.h"
 #include "shell_fixture.h"
+#include "state/Main_windows.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,5 @@
 // Form placing, file dialogs, the file-exists test and the extension cut of Util.
-#include "shell/Util_forms.h"
+#include "platform/ui/Util_forms.h"
 
 #include "platform/basic/basic_error.h"
 #include "platform/ui/ui_host.h"

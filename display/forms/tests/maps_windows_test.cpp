@@ -2,19 +2,19 @@
 // year run from the panel, then the maps coloured by reach, the profiles drawn and the
 // sediment panel filled; a click on a reach gives its stored values. The main window is saved
 // as a picture when KESTRAVA_SHOTS names a folder.
+#include "display/forms/frmMaps.h"
+#include "display/forms/tests/sample_start.h"
+#include "display/map_query.h"
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
-#include "display/map_query.h"
-#include "display/forms/frmMaps.h"
-#include "display/reach_depth.h"
-#include "display/forms/tests/sample_start.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/frmStatus.h"
+#include "shell/Main.h"
+#include "state/reach_depth.h"
 
 #include <gtest/gtest.h>
 

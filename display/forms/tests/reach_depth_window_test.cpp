@@ -1,13 +1,13 @@
 // The reach-by-depth window's vegetation panel: its type list filled from the production
 // parameters when the window loads, the first type drawn, and another type drawn when chosen.
 #include "biology/Production.h"
-#include "display/Legend.h"
 #include "display/forms/ProfShow.h"
-#include "display/reach_depth.h"
+#include "display/Legend.h"
 #include "physical/Physical.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 #include "shell/Main.h"
+#include "state/reach_depth.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // queried with the camps set-up's SQL, the cross-section queries, and the link helpers.
 #include "platform/basic/basic.h"
 #include "platform/basic/tests/scratch_dir.h"
+#include "platform/workbook/Util_excel.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Util_excel.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "shell/Util_forms.h"
+#include "platform/ui/Util_forms.h"
 
 #include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"

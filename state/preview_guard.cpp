@@ -1,4 +1,4 @@
-#include "shell/preview_guard.h"
+#include "state/preview_guard.h"
 
 #include "shell/Main.h"
 #include "state/state.h"

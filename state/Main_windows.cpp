@@ -1,5 +1,5 @@
 // The panel, menus and start window as Main writes them, and the reach lists of the windows.
-#include "shell/Main_windows.h"
+#include "state/Main_windows.h"
 
 #include "physical/Physical.h"
 #include "shell/Main.h"

@@ -1,5 +1,5 @@
 // Util: the camps sheet of the physical workbook linked as a table of the database "Links".
-#include "shell/Util_excel.h"
+#include "platform/workbook/Util_excel.h"
 
 namespace Util {
 

@@ -1,5 +1,5 @@
 // The reach-by-depth panels' pictures and choices, kept model-side so the drawers run headless.
-#include "display/reach_depth.h"
+#include "state/reach_depth.h"
 
 #include "display/Legend.h"
 #include "platform/basic/basic.h"

@@ -1,4 +1,4 @@
-#include "shell/cControlResizer.h"
+#include "platform/ui/cControlResizer.h"
 
 void cControlResizer::add(ui::Control& control) { controls_.push_back(&control); }
 

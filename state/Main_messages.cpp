@@ -1,4 +1,4 @@
-#include "shell/Main_messages.h"
+#include "state/Main_messages.h"
 
 #include "platform/ui/ui_host.h"
 

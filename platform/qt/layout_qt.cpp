@@ -1,4 +1,4 @@
-#include "shell/forms/layout_qt.h"
+#include "platform/qt/layout_qt.h"
 
 #include <QAbstractScrollArea>
 

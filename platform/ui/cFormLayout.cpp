@@ -1,4 +1,4 @@
-#include "shell/cFormLayout.h"
+#include "platform/ui/cFormLayout.h"
 
 #include <exception>
 
