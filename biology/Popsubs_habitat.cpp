@@ -3,9 +3,9 @@
 // ratios and food-consumption pressure.
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
-#include "physical/Physical.h"
 #include "physical/morph.h"
-#include "shell/Main.h"
+#include "physical/Physical.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 

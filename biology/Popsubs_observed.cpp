@@ -4,7 +4,7 @@
 #include "biology/Popsubs.h"
 #include "physical/input_report.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 #include <cctype>

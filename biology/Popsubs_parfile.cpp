@@ -2,7 +2,7 @@
 // hatchery settings, and the trophic links, read whole before they replace the parameters.
 #include "biology/Popsubs.h"
 #include "physical/input_report.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <memory>
 #include <utility>

@@ -4,9 +4,9 @@
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
 #include "physical/input_report.h"
-#include "recreation/Rec.h"
-#include "shell/Main.h"
 #include "state/Main_messages.h"
+#include "state/Main_state.h"
+#include "state/Rec_state.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "physical/morph_loaders.h"
 #include "physical/Physical.h"
 #include "physical/Sediment_parfile.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 #include "state/reach_depth.h"
 
 #include <algorithm>

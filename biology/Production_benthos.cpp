@@ -4,10 +4,10 @@
 
 #include "biology/Popsubs.h"
 #include "biology/Production_shared.h"
-#include "physical/Physical.h"
 #include "physical/morph.h"
 #include "physical/morph_loaders.h"
-#include "shell/Main.h"
+#include "physical/Physical.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 

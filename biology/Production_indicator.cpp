@@ -3,7 +3,7 @@
 #include "biology/Production.h"
 
 #include "biology/Production_shared.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "physical/morph_loaders.h"
 #include "physical/Physical_hydroinputs.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 #include <string>

@@ -4,7 +4,7 @@
 #include "biology/Production.h"
 
 #include "physical/input_report.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 #include <stdexcept>

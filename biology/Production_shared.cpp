@@ -2,8 +2,8 @@
 
 #include "biology/Popsubs.h"
 #include "physical/Sediment_parfile.h"
-#include "shell/Main.h"
 #include "state/Main_messages.h"
+#include "state/Main_state.h"
 
 namespace Production {
 

@@ -3,13 +3,13 @@
 #include "biology/Production.h"
 
 #include "biology/Production_shared.h"
+#include "physical/input_report.h"
+#include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Sediment_parfile.h"
-#include "physical/input_report.h"
-#include "physical/morph.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 
 #include "physical/morph.h"
 #include "physical/Physical.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 #include "state/reach_depth.h"
 
 #include <algorithm>

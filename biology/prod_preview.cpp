@@ -6,8 +6,8 @@
 #include "physical/Physical_scenario.h"
 #include "platform/basic/basic.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
 #include "state/Main_messages.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "physical/morph_loaders.h"
 #include "physical/Physical.h"
 #include "platform/basic/basic.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 #include "state/preview_guard.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // graphs, the profiles, the legends and the dump name every result variable.
 #include "display/Graphs.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,11 +100,11 @@ void LoadGraphFile(const std::string& path) {
                     ui::MsgBox("There are duplicate Map Ids in the Graph File " + path +
                                    "\r\nThe Maps may not draw correctly",
                                ui::vbOKOnly);
-            if (NSets(g) < StoredSeriesCount(g))
+            const Integer kept = SeriesKeptByStore ? SeriesKeptByStore(g) : Integer(0);
+            if (NSets(g) < kept)
                 refuse("The Graph File " + path + " gives graph " + num(g) + " (line " +
                        std::to_string(recordLine) + ") " + num(NSets(g)) +
-                       " series, but the results store keeps " + num(StoredSeriesCount(g)) +
-                       " for it");
+                       " series, but the results store keeps " + num(kept) + " for it");
             largest = std::max(largest, NSets(g));
         }
     } catch (const Refused&) {

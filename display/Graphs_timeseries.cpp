@@ -4,7 +4,7 @@
 #include "display/Graphs.h"
 
 #include "platform/ui/ui_color.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
 #include "platform/ui/Util_forms.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 #include <vector>
@@ -21,9 +21,6 @@ using Main::LegGraphId;
 using Main::LegSet;
 using Main::NGraphs;
 using Main::NSets;
-
-basic::Array<LegendRec> Legends;
-basic::Array<Long> RampPalette{Bnd(0, 25)};
 
 Integer LegendCount() {
     return Legends.IsDimensioned() ? Integer(Legends.UBound() + 1) : Integer(0);

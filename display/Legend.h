@@ -2,6 +2,7 @@
 // continuous colour ramp and the rule that turns a stored value into a reach's colour.
 #pragma once
 #include "platform/basic/basic.h"
+#include "state/Legend_state.h"
 
 #include <string>
 
@@ -10,24 +11,6 @@ namespace Legend {
 using basic::Boolean;
 using basic::Integer;
 using basic::Long;
-
-// How the reaches of a map are coloured for one series: by categories (ScaleType 1, colour i
-// up to breakpoint i) or on the ramp between Lower and Upper (ScaleType 0).
-struct LegendRec {
-    float Lower = 0;
-    float Upper = 0;
-    basic::Array<Long> Colors;  // (1 To NCat) red + 256 green + 65536 blue
-    basic::Array<float> Breaks; // (1 To NCat) upper breakpoint of each category, ascending
-    std::string Name;
-    Integer ScaleType = 0;
-    Integer NCat = 0;
-};
-
-// Legend number k (1-based, as the map slots count) is Legends(k - 1). Its keys LegGraphId and
-// LegSet and the dump flags DumpVarSel are Main's.
-extern basic::Array<LegendRec> Legends;
-// (0) black, (1)..(25) the continuous ramp; built by BuildColorRamp when the maps are set up.
-extern basic::Array<Long> RampPalette;
 
 // Number of legends (0 when none has been read).
 Integer LegendCount();

@@ -5,7 +5,7 @@
 #include "display/Graphs.h"
 #include "display/VectorMap.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <array>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "display/graphics_setup.h"
 #include "platform/basic/basic_files.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cctype>
 

@@ -5,11 +5,11 @@
 #include "display/Legend.h"
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
-#include "physical/Physical.h"
 #include "physical/input_report.h"
+#include "physical/Physical.h"
 #include "physical/Sediment_profile.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 #include "platform/basic/basic_error.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "display/Legend.h"
 #include "display/VectorMap.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 namespace Legend {
 

@@ -3,7 +3,7 @@
 #include "physical/input_report.h"
 #include "physical/Physical.h"
 #include "platform/ui/Util_forms.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 namespace Physical {
 

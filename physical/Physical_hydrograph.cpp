@@ -1,12 +1,12 @@
 #include "physical/Physical_hydrograph.h"
 
+#include "physical/morph.h"
+#include "physical/morph_loaders.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Sediment_parfile.h"
-#include "physical/morph.h"
-#include "physical/morph_loaders.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 #include <cmath>

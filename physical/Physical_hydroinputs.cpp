@@ -4,7 +4,7 @@
 #include "physical/morph_loaders.h"
 #include "physical/Physical.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,6 +1,5 @@
 #include "physical/Physical_month.h"
 
-#include "biology/Production.h"
 #include "physical/input_report.h"
 #include "physical/morph.h"
 #include "physical/morph_loaders.h"
@@ -12,8 +11,9 @@
 #include "physical/Sediment_capacity.h"
 #include "physical/Sediment_parfile.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
 #include "state/Main_messages.h"
+#include "state/Main_state.h"
+#include "state/Production_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "physical/Physical_policy.h"
 
+#include "physical/input_report.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_month.h"
 #include "physical/Physical_scenario.h"
-#include "physical/input_report.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "physical/Physical_scenario.h"
 
 #include "physical/input_report.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "physical/Physical_tempsheet.h"
 
-#include "biology/Production.h"
 #include "platform/basic/basic.h"
 #include "platform/ui/ui_host.h"
 #include "platform/workbook/workbook.h"
+#include "state/Production_state.h"
 
 #include <filesystem>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "physical/Physical_hydraulics.h"
 #include "physical/Processor.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #include "physical/Physical_scenario.h"
 #include "physical/Processor_scenariofile.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "physical/Processor_scenariofile.h"
 
 #include "physical/Physical_scenario.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 namespace Processor {
 

@@ -10,6 +10,11 @@ namespace Sediment {
 
 using basic::Integer;
 
+// Set by the riparian vegetation, a floor above: in a whole-model run the sand budget tells it
+// how deep the period's highest stage stood over each eddy slice and the period's share.
+inline void (*VegetationFlooded)(Integer& reach, Integer& slice, float& depth,
+                                 float& share) = nullptr;
+
 // ---- procedures -----------------------------------------------------------------------------
 // Reads the physical parameter file; a damaged one is reported, and the parameters keep what
 // they held. A missing file raises error 53.

@@ -1,12 +1,12 @@
 #include "physical/Sediment_budget.h"
 
-#include "biology/Production.h"
 #include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Sediment_capacity.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
 #include "state/Main_messages.h"
+#include "state/Main_state.h"
+#include "state/Production_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,10 +177,10 @@ void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, 
                 X += C;
             if (const int z = sliceZones[s])
                 zoneTotals[z] += store;
-            if (vegetation && t == 1) {
+            if (vegetation && t == 1 && VegetationFlooded) {
                 basic::Integer rr = reach, ss = static_cast<basic::Integer>(s);
                 float depth = highestStage - (SliceThick / 2 + SliceThick * (s - 1)), ff = f;
-                Production::FloodVegetation(rr, ss, depth, ff);
+                VegetationFlooded(rr, ss, depth, ff);
             }
             total += store;
         }

@@ -1,10 +1,10 @@
 #include "physical/Sediment_capacity.h"
 
-#include "physical/Physical.h"
 #include "physical/input_report.h"
 #include "physical/morph.h"
+#include "physical/Physical.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "physical/Sediment_parfile.h"
 
-#include "biology/Production.h"
 #include "physical/input_report.h"
 #include "physical/morph_loaders.h"
 #include "physical/Sediment_budget.h"
 #include "physical/Sediment_capacity.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
+#include "state/Production_state.h"
 
 #include <limits>
 #include <stdexcept>

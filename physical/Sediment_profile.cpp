@@ -5,7 +5,7 @@
 
 #include "physical/Physical.h"
 #include "physical/Sediment_capacity.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 #include "state/reach_depth.h"
 
 #include "platform/ui/ui_color.h"

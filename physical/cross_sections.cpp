@@ -1,10 +1,10 @@
 #include "physical/cross_sections.h"
 
-#include "physical/Physical_hydraulics.h"
 #include "physical/morph_loaders.h"
+#include "physical/Physical_hydraulics.h"
 #include "platform/basic/basic_files.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 namespace CrossSections {
 

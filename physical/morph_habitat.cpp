@@ -2,7 +2,7 @@
 // size of each warm-water habitat kind at full extent and its extent against 21 flow classes.
 #include "physical/input_report.h"
 #include "physical/morph.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <stdexcept>
 

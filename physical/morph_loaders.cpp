@@ -5,7 +5,7 @@
 #include "physical/Physical.h"
 #include "physical/Physical_hydraulics.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 namespace morph {
 

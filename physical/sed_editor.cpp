@@ -1,13 +1,13 @@
 #include "physical/sed_editor.h"
 
+#include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydraulics.h"
 #include "physical/Sediment.h"
 #include "physical/Sediment_budget.h"
 #include "physical/Sediment_capacity.h"
-#include "physical/morph.h"
-#include "recreation/Rec.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
+#include "state/Rec_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "recreation/Rec.h"
 
 #include "biology/Popsubs.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 #include <vector>

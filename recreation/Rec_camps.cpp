@@ -6,7 +6,7 @@
 #include "physical/morph_loaders.h"
 #include "platform/workbook/Util_excel.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -6,7 +6,7 @@
 #include "physical/Sediment.h"
 #include "physical/Sediment_capacity.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 

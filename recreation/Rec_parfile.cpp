@@ -5,7 +5,7 @@
 
 #include "biology/Popsubs.h"
 #include "physical/input_report.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <cmath>
 #include <stdexcept>

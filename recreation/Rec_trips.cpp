@@ -2,7 +2,7 @@
 // puts a trip type's parties on the river month by month within its launch policy.
 #include "recreation/Rec.h"
 
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 namespace Rec {
 

@@ -12,14 +12,6 @@ namespace Main {
 using basic::Boolean;
 using basic::Integer;
 
-// ---- model clock --------------------------------------------------------------------------
-// Sets the clock for month `month` of simulation (or warm-up) year `year`.
-void SetSimDate(Integer year, Integer month);
-// Shows the clock on the run-control panel.
-void ShowSimDate(Integer month);
-// Dimensions every per-reach array of every submodel afresh for the current reach table.
-void AllocReachArrays();
-
 // ---- start-up -----------------------------------------------------------------------------
 // An input that start-up cannot go on without is missing or unusable; the text names the file
 // and what is wrong.
@@ -52,8 +44,6 @@ void RunWarmUp();
 void WaitWhilePaused();
 
 // ---- results store (its own module files) ------------------------------------------------
-// Dimensions the catalogue tables and the store for NGraphs, MaxSets and NReaches.
-void AllocGraphTables();
 // Series the store writes for graph g (0 for a graph number it does not fill); the catalogue
 // must declare at least that many.
 Integer StoredSeriesCount(Integer g);

@@ -21,19 +21,6 @@ namespace Main {
 
 using basic::Bnd;
 
-void AllocGraphTables() {
-    GraphNames.ReDim(Bnd(1, NGraphs), Bnd(0, MaxSets));
-    NSets.ReDim(Bnd(1, NGraphs));
-    GraphStep.ReDim(Bnd(0, NGraphs));
-    SetColors.ReDim(Bnd(1, 2 * MaxSets));
-    GraphStyleA.ReDim(Bnd(1, NGraphs));
-    GraphStyleB.ReDim(Bnd(1, NGraphs));
-    GraphMapId.ReDim(Bnd(1, NGraphs));
-    Results.ReDim(Bnd(0, 1), Bnd(1, NGraphs), Bnd(1, MaxSets), Bnd(1, NReaches), Bnd(1, 600));
-    SlotMonths.Fill(0);
-    SlotStartYear.Fill(0);
-}
-
 namespace {
 // The observed catch index of a type, reach and year; 0 where the observed tables have none
 // (a food type, a year outside the record).

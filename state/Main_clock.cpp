@@ -1,9 +1,10 @@
-// The model clock and the dimensioning of every per-reach array once the reach-breaks file has
-// given the reaches.
-#include "shell/Main.h"
+// The model clock, the dimensioning of every per-reach array once the reach-breaks file has
+// given the reaches, and of the catalogue tables and the store once the catalogue is read.
+#include "state/Main_state.h"
 
 namespace Main {
 
+using basic::Bnd;
 using basic::I16;
 
 void SetSimDate(Integer year, Integer month) {
@@ -24,6 +25,19 @@ void SetSimDate(Integer year, Integer month) {
 
 void AllocReachArrays() {
     state::SizeToRiver();
+}
+
+void AllocGraphTables() {
+    GraphNames.ReDim(Bnd(1, NGraphs), Bnd(0, MaxSets));
+    NSets.ReDim(Bnd(1, NGraphs));
+    GraphStep.ReDim(Bnd(0, NGraphs));
+    SetColors.ReDim(Bnd(1, 2 * MaxSets));
+    GraphStyleA.ReDim(Bnd(1, NGraphs));
+    GraphStyleB.ReDim(Bnd(1, NGraphs));
+    GraphMapId.ReDim(Bnd(1, NGraphs));
+    Results.ReDim(Bnd(0, 1), Bnd(1, NGraphs), Bnd(1, MaxSets), Bnd(1, NReaches), Bnd(1, 600));
+    SlotMonths.Fill(0);
+    SlotStartYear.Fill(0);
 }
 
 } // namespace Main

@@ -114,4 +114,17 @@ KESTRAVA_ARRAY(Integer, SlotMonths, state::Plain, basic::Bnd(0, 1));
 // told on the time axis beside the current run's.
 KESTRAVA_ARRAY(Integer, SlotStartYear, state::Plain, basic::Bnd(0, 1));
 
+// ---- model clock and the tables' dimensions ---------------------------------------------
+// Sets the clock for month `month` of simulation (or warm-up) year `year`.
+void SetSimDate(Integer year, Integer month);
+// Shows the clock on the run-control panel.
+void ShowSimDate(Integer month);
+// Dimensions every per-reach array of every submodel afresh for the current reach table.
+void AllocReachArrays();
+// Dimensions the catalogue tables and the store for NGraphs, MaxSets and NReaches.
+void AllocGraphTables();
+// Set by the results store, a floor above the catalogue reader: the series it keeps of graph
+// g, which the catalogue must declare at least.
+inline Integer (*SeriesKeptByStore)(Integer g) = nullptr;
+
 } // namespace Main

@@ -1,8 +1,8 @@
 // The panel, menus and start window as Main writes them, and the reach lists of the windows.
 #include "state/Main_windows.h"
 
-#include "physical/Physical.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
+#include "state/Physical_state.h"
 
 namespace Main {
 

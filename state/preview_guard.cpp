@@ -1,6 +1,6 @@
 #include "state/preview_guard.h"
 
-#include "shell/Main.h"
+#include "state/Main_state.h"
 #include "state/state.h"
 
 namespace Main {

@@ -1,8 +1,8 @@
 // The reach-by-depth panels' pictures and choices, kept model-side so the drawers run headless.
 #include "state/reach_depth.h"
 
-#include "display/Legend.h"
 #include "platform/basic/basic.h"
+#include "state/Legend_state.h"
 
 #include <array>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "biology/forms/Fishhabe.h"
 
-#include "biology/Popsubs.h"
 #include "biology/forms/population_boxes.h"
+#include "biology/Popsubs.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_color.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <QGuiApplication>
 #include <QScreen>

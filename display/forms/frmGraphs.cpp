@@ -8,7 +8,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/ui/ui_host.h"
 #include "platform/ui/Util_forms.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 

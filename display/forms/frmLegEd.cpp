@@ -7,7 +7,7 @@
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 #include <QMenu>

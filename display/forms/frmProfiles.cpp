@@ -9,7 +9,7 @@
 #include "platform/qt/qt_chart.h"
 #include "platform/ui/ui_host.h"
 #include "platform/ui/Util_forms.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 frmProfiles::frmProfiles(QWidget* parent) : kqt::Form(parent) {
     SetCaption("River Profiles");

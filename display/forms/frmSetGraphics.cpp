@@ -9,7 +9,7 @@
 #include "platform/basic/basic_files.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <QKeySequence>
 #include <QShortcut>

@@ -1,23 +1,23 @@
 #include "physical/forms/DisSedIn.h"
 
+#include "physical/forms/editor_layout.h"
+#include "physical/morph.h"
+#include "physical/morph_loaders.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydrograph.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Sediment_parfile.h"
-#include "physical/morph.h"
-#include "physical/morph_loaders.h"
-#include "physical/forms/editor_layout.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
 #include "platform/workbook/workbook.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <QScreen>
 
 namespace {
 

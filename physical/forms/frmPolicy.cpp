@@ -12,7 +12,7 @@
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 #include "state/Main_windows.h"
 
 #include <algorithm>

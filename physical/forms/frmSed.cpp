@@ -3,13 +3,13 @@
 #include "physical/Sediment.h"
 #include "physical/Sediment_budget.h"
 #include "physical/Sediment_capacity.h"
-#include "platform/ui/ui_host.h"
-#include "recreation/Rec.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_picture.h"
-#include "shell/Main.h"
+#include "platform/ui/ui_host.h"
+#include "recreation/Rec.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "physical/forms/frmTemp.h"
 
 #include "biology/Production.h"
+#include "physical/forms/editor_layout.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_tempsheet.h"
-#include "physical/forms/editor_layout.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_picture.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <QFrame>
 

@@ -7,13 +7,13 @@
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QStyle>
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {

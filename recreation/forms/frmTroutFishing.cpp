@@ -9,7 +9,7 @@
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
 #include "recreation/Rec_effort.h"
-#include "shell/Main.h"
+#include "state/Main_state.h"
 
 #include <algorithm>
 #include <array>

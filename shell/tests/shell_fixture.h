@@ -60,7 +60,6 @@ inline const char* SmallReaches = "Reach breaks,4,2,3\r\n"
 // other things than on a fresh start.
 inline void ResetProgramState() {
     state::ResetToStart();
-    Legend::Legends.Erase();
     Main::HeadlessPanel() = Main::HeadlessStatusPanel();
     Main::HeadlessMenuBar() = Main::HeadlessMenus();
     Main::SetStepObserver(nullptr);
