@@ -9,7 +9,7 @@
 #include "physical/Physical.h"
 #include "physical/Sediment_parfile.h"
 #include "state/Main_state.h"
-#include "state/reach_depth.h"
+#include "state/ProfShow_panels.h"
 
 #include <algorithm>
 #include <cmath>

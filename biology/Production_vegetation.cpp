@@ -6,7 +6,7 @@
 #include "physical/morph.h"
 #include "physical/Physical.h"
 #include "state/Main_state.h"
-#include "state/reach_depth.h"
+#include "state/ProfShow_panels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "physical/Physical.h"
 #include "physical/Sediment_capacity.h"
 #include "state/Main_state.h"
-#include "state/reach_depth.h"
+#include "state/ProfShow_panels.h"
 
 #include "platform/ui/ui_color.h"
 

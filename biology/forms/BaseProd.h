@@ -2,7 +2,7 @@
 // benthos and drift steps, stored as they are typed, with previews of a test month along the
 // river.
 #pragma once
-#include "biology/prod_preview.h"
+#include "biology/BaseProd_logic.h"
 #include "platform/qt/qt_form.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "biology/forms/population_boxes.h"
 
+#include "biology/FparEdit_logic.h"
 #include "biology/Popsubs.h"
-#include "biology/population_edit.h"
 #include "biology/population_policy_edit.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"

@@ -2,7 +2,7 @@
 // as they are typed, with its recruitment response to food and a 50-year test on a food
 // pattern the analyst sketches.
 #pragma once
-#include "biology/indpop_preview.h"
+#include "biology/ReachPop_logic.h"
 #include "platform/qt/qt_form.h"
 
 #include <memory>

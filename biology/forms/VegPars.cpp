@@ -2,7 +2,7 @@
 
 #include "biology/forms/editor_parts.h"
 #include "biology/Production.h"
-#include "biology/veg_edit.h"
+#include "biology/VegPars_logic.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"

@@ -2,7 +2,7 @@
 // the whole-number parameters kept within the population file's limits (red while outside
 // them, told once when the box is left, and then showing the value kept).
 #pragma once
-#include "biology/population_edit.h"
+#include "biology/FparEdit_logic.h"
 #include "platform/ui/ui_color.h"
 
 class QWidget;

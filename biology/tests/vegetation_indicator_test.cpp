@@ -5,7 +5,7 @@
 #include "platform/ui/ui_color.h"
 #include "production_fixture.h"
 #include "state/Main_messages.h"
-#include "state/reach_depth.h"
+#include "state/ProfShow_panels.h"
 
 namespace {
 

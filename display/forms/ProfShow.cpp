@@ -8,7 +8,7 @@
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
-#include "state/reach_depth.h"
+#include "state/ProfShow_panels.h"
 
 namespace {
 using kqt::tw;

@@ -1,6 +1,6 @@
 #include "display/forms/frmLegEd.h"
 
-#include "display/legend_edit.h"
+#include "display/frmLegEd_logic.h"
 #include "display/VectorMap.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"

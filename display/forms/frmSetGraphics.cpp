@@ -1,6 +1,6 @@
 #include "display/forms/frmSetGraphics.h"
 
-#include "display/graphics_select.h"
+#include "display/frmSetGraphics_logic.h"
 #include "display/graphics_setup.h"
 #include "display/Graphs.h"
 #include "display/Legend.h"

@@ -1,8 +1,8 @@
 // The rules behind the Select Graphics window and the legend editor that need no window: slot
 // read-back, the Y-range check, the setting boxes, the category step and colours, limits from
 // the stored results, and the legend file written whole or not at all.
-#include "display/graphics_select.h"
-#include "display/legend_edit.h"
+#include "display/frmLegEd_logic.h"
+#include "display/frmSetGraphics_logic.h"
 #include "display/tests/maps_profiles_fixture.h"
 #include "platform/basic/basic_textfile.h"
 #include "platform/ui/ui_color.h"

@@ -1,6 +1,6 @@
 // The profile points of the reaches (a short reach included), the profile filled from the
 // store, and the graphics setup file written, read back and defaulted.
-#include "display/graphics_select.h"
+#include "display/frmSetGraphics_logic.h"
 #include "display/graphics_setup.h"
 #include "display/Profiles.h"
 #include "display/tests/maps_profiles_fixture.h"

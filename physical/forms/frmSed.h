@@ -2,7 +2,7 @@
 // reaches' storage potential with their morphology and capacity table, and the camping-beach
 // curves of every reach and beach size.
 #pragma once
-#include "physical/sed_editor.h"
+#include "physical/frmSed_logic.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_form.h"
 

@@ -6,7 +6,7 @@
 #include "physical/Sediment_profile.h"
 #include "platform/ui/ui_color.h"
 #include "shell/Main.h"
-#include "state/reach_depth.h"
+#include "state/ProfShow_panels.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // parameters, the "Comp K" rescaling of the fry survival, the whole-number limits, the
 // species name without commas, the window's height by species.
 #include "biology/forms/FparEdit.h"
-#include "biology/population_edit.h"
+#include "biology/FparEdit_logic.h"
 #include "biology/tests/population_fixture.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"

@@ -4,10 +4,10 @@
 // computed, the sketched food pattern at and beyond the picture's edges, a flat line at the
 // population's food level and a dip that recovers, and a run paused at a year end that the
 // editor leaves as it found it.
-#include "biology/Production.h"
 #include "biology/forms/ReachPop.h"
 #include "biology/forms/tests/sample_river.h"
-#include "biology/indpop_preview.h"
+#include "biology/Production.h"
+#include "biology/ReachPop_logic.h"
 #include "biology/tests/production_fixture.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"

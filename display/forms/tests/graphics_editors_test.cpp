@@ -3,8 +3,8 @@
 // category count, the ramp, Find Min Max, Apply, Cancel after Apply.
 #include "display/forms/frmLegEd.h"
 #include "display/forms/frmSetGraphics.h"
+#include "display/frmLegEd_logic.h"
 #include "display/graphics_setup.h"
-#include "display/legend_edit.h"
 #include "display/tests/maps_profiles_fixture.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"

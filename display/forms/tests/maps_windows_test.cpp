@@ -14,7 +14,7 @@
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/frmStatus.h"
 #include "shell/Main.h"
-#include "state/reach_depth.h"
+#include "state/ProfShow_panels.h"
 
 #include <gtest/gtest.h>
 

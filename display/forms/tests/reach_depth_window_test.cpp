@@ -7,7 +7,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 #include "shell/Main.h"
-#include "state/reach_depth.h"
+#include "state/ProfShow_panels.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // worked by hand, the storage-potential and capacity-reduction pictures by pixel samples, and
 // "Recompute Storage" raising the bed's capacity while the storage stays.
 #include "physical/forms/frmSed.h"
-#include "physical/Sediment_capacity.h"
 #include "physical/forms/tests/picture_samples.h"
-#include "physical/sed_editor.h"
+#include "physical/frmSed_logic.h"
+#include "physical/Sediment_capacity.h"
 #include "physical/tests/sand_river_fixture.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"

@@ -1,5 +1,5 @@
 // What the Select Graphics window reads from its boxes and lists, and its Apply.
-#include "display/graphics_select.h"
+#include "display/frmSetGraphics_logic.h"
 
 #include "display/graphics_setup.h"
 #include "platform/basic/basic_files.h"

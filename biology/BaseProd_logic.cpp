@@ -1,4 +1,4 @@
-#include "biology/prod_preview.h"
+#include "biology/BaseProd_logic.h"
 
 #include "biology/Production.h"
 #include "biology/Production_shared.h"
@@ -41,7 +41,8 @@ bool scenarioLoaded() {
 } // namespace
 
 bool TakeTestTime(TestTime& time, const std::string& yearText, const std::string& monthText) {
-    const double y = std::nearbyint(basic::Val(yearText)), m = std::nearbyint(basic::Val(monthText));
+    const double y = std::nearbyint(basic::Val(yearText)),
+                 m = std::nearbyint(basic::Val(monthText));
     if (!(y >= 48 && y <= 97 && m >= 1 && m <= 12))
         return false;
     time.year = static_cast<int>(y);

@@ -1,5 +1,5 @@
 // Categories and limits of a legend as the legend editor sets them.
-#include "display/legend_edit.h"
+#include "display/frmLegEd_logic.h"
 
 #include "display/VectorMap.h"
 #include "platform/basic/basic_error.h"

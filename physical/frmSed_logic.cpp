@@ -1,4 +1,4 @@
-#include "physical/sed_editor.h"
+#include "physical/frmSed_logic.h"
 
 #include "physical/morph.h"
 #include "physical/Physical.h"
@@ -252,8 +252,8 @@ void BeachSketch::down(double x) {
     SketchX = basic::CInt(std::clamp(x, -1.0, 51.0));
 }
 
-void BeachSketch::move(ui::Picture& pic, int reach, int size, double x, double y,
-                       double baseFull, float campCount) {
+void BeachSketch::move(ui::Picture& pic, int reach, int size, double x, double y, double baseFull,
+                       float campCount) {
     if (!Sketching || !IsBeachCell(reach, size) || !std::isfinite(x) || !std::isfinite(y))
         return;
     // Points beyond either end are never stored, so the sketch is followed only to just past

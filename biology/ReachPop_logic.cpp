@@ -1,4 +1,4 @@
-#include "biology/indpop_preview.h"
+#include "biology/ReachPop_logic.h"
 
 #include "biology/Production.h"
 #include "platform/basic/basic.h"
@@ -93,8 +93,8 @@ TestOutcome RunTest(ui::Picture& pic, int j, const FoodPattern& food, float fmax
     out.ran = true;
     out.top = T;
     const auto stop = [&](int year, const std::string& why) {
-        ui::MsgBox("The 50-year test of " + popName(j) + " stops at year " +
-                   std::to_string(year) + ": " + why + ".");
+        ui::MsgBox("The 50-year test of " + popName(j) + " stops at year " + std::to_string(year) +
+                   ": " + why + ".");
     };
     const float start = T / TestYears;
     if (!std::isfinite(start)) {
@@ -112,8 +112,8 @@ TestOutcome RunTest(ui::Picture& pic, int j, const FoodPattern& food, float fmax
             pic.LineTo(n, IndPop(1, j));
         out.years = n;
         float next = 0;
-        const std::string why = IndicatorPopUpdate(static_cast<Integer>(j), IndPop(1, j),
-                                                   food[n], next);
+        const std::string why =
+            IndicatorPopUpdate(static_cast<Integer>(j), IndPop(1, j), food[n], next);
         if (!why.empty() || !std::isfinite(next)) {
             stop(n, why.empty() ? "its update gives a size (" + basic::GenS(next) +
                                       ") that is not a finite number"

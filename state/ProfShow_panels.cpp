@@ -1,5 +1,5 @@
 // The reach-by-depth panels' pictures and choices, kept model-side so the drawers run headless.
-#include "state/reach_depth.h"
+#include "state/ProfShow_panels.h"
 
 #include "platform/basic/basic.h"
 #include "state/Legend_state.h"

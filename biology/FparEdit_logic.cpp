@@ -1,5 +1,5 @@
 // The rules the population editors apply to what is typed into them.
-#include "biology/population_edit.h"
+#include "biology/FparEdit_logic.h"
 
 #include "biology/Popsubs.h"
 

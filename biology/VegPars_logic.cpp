@@ -1,4 +1,4 @@
-#include "biology/veg_edit.h"
+#include "biology/VegPars_logic.h"
 
 #include "biology/Production.h"
 #include "physical/morph_loaders.h"
@@ -20,7 +20,9 @@ namespace {
 
 constexpr int SubstrateClasses = 5;
 
-ui::Color cellColor(bool present) { return ui::QBColor(present ? 2 : 4); }
+ui::Color cellColor(bool present) {
+    return ui::QBColor(present ? 2 : 4);
+}
 
 // The reach range and slice count the test narrows to its slice, and the clock, as they
 // were; put back however the test ends.
