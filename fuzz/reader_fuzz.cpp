@@ -2,6 +2,7 @@
 // a scratch folder and read as the program reads it. A reader may refuse the file with its own
 // error; a crash, a hang, a sanitizer report, a runaway allocation or an error that carries the
 // C++ library's own text is a finding. KESTRAVA_FUZZ_READER names the reader (see CMakeLists).
+#include "biology/morph_habitat.h"
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
 #include "dispatch/dovxbat_files.h"

@@ -1,6 +1,7 @@
 // Start-up: the run mode from the start window, the first values of the shared state, every
 // input file in its fixed order, and the reach-breaks file with the loaders that hang on the
 // reaches.
+#include "biology/morph_habitat.h"
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
 #include "display/graphics_setup.h"

@@ -9,6 +9,7 @@
 #include "biology/forms/ReachPop.h"
 #include "biology/forms/TribHab.h"
 #include "biology/forms/VegPars.h"
+#include "biology/morph_habitat.h"
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
 #include "display/forms/frmGraphs.h"

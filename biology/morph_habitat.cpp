@@ -1,7 +1,8 @@
 // The tributary and backwater habitat file: per reach the tributary's accessible length, the
 // size of each warm-water habitat kind at full extent and its extent against 21 flow classes.
+#include "biology/morph_habitat.h"
+
 #include "physical/input_report.h"
-#include "physical/morph.h"
 #include "state/Main_state.h"
 
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // The tributary habitat file: written and read back to the seven digits it is written with,
 // a file of other reaches filling its own reaches, and damaged or misfitting files refused
 // with a message while the tables keep what they held.
-#include "physical/morph.h"
-#include "river_fixture.h"
+#include "biology/morph_habitat.h"
+#include "physical/tests/river_fixture.h"
 
 #include <sstream>
 
