@@ -1,10 +1,10 @@
 #include "biology/forms/BaseProd.h"
 
-#include "biology/forms/editor_parts.h"
 #include "biology/Production.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_picture.h"
 #include "state/Main_messages.h"
 #include "state/preview_guard.h"
@@ -13,8 +13,8 @@ namespace {
 
 using namespace Production;
 
-using bioforms::label;
-using bioforms::tw;
+using kqt::label;
+using kqt::tw;
 
 constexpr double RowTwips = 450;
 

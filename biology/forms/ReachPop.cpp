@@ -4,6 +4,7 @@
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_picture.h"
 #include "state/preview_guard.h"
 
@@ -17,13 +18,10 @@ using namespace Production;
 
 using kqt::tw;
 
-kqt::Label* label(QWidget* parent, const std::string& text, QRect where,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new kqt::Label(parent);
-    l->SetCaption(text);
-    l->setGeometry(where);
-    l->setAlignment(align);
-    return l;
+// The editor's captions each stay on one line.
+kqt::Label* lineLabel(QWidget* parent, const std::string& text, QRect where,
+                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    return kqt::label(parent, text, where, align, false);
 }
 
 // The population frame: the first option's place, the row height the later rows step by, and
@@ -80,21 +78,21 @@ ReachPop::ReachPop(QWidget* parent) : kqt::Form(parent) {
         (*r.box)->setGeometry(tw(120, y, 1000, 330));
         kqt::TextBox* box = *r.box;
         box->Change = [this, box] { parameterChanged(box); };
-        label(body_, r.caption, tw(1240, y, 4800, 330));
+        lineLabel(body_, r.caption, tw(1240, y, 4800, 330));
         y += 420;
     }
-    label(body_, "proportions of food types available to this spp:",
-          tw(120, FoodCaptionTop - 300, 5880, 285));
+    lineLabel(body_, "proportions of food types available to this spp:",
+              tw(120, FoodCaptionTop - 300, 5880, 285));
 
     // Two lines: the caption is longer than the picture is wide.
-    label(body_, "recruit/max recruit rate (modify variance at left)", tw(6240, 0, 4080, 480),
-          Qt::AlignCenter)
+    lineLabel(body_, "recruit/max recruit rate (modify variance at left)", tw(6240, 0, 4080, 480),
+              Qt::AlignCenter)
         ->setWordWrap(true);
     vshow = new kqt::PictureBox(body_);
     vshow->setGeometry(tw(6240, 480, 4080, 2220));
-    label(body_, "available food density", tw(6240, 2730, 4080, 285), Qt::AlignCenter);
+    lineLabel(body_, "available food density", tw(6240, 2730, 4080, 285), Qt::AlignCenter);
 
-    label(body_, "50 year test food pattern", tw(120, 3420, 5880, 285));
+    lineLabel(body_, "50 year test food pattern", tw(120, 3420, 5880, 285));
     fmax = new kqt::TextBox(body_);
     fmax->setGeometry(tw(120, 3720, 1000, 330));
     fmax->Change = [this] { fmaxChanged(); };
@@ -108,10 +106,10 @@ ReachPop::ReachPop(QWidget* parent) : kqt::Form(parent) {
             RunTest();
     };
 
-    label(body_, "pop size response", tw(6240, 3420, 4080, 285), Qt::AlignCenter);
+    lineLabel(body_, "pop size response", tw(6240, 3420, 4080, 285), Qt::AlignCenter);
     ShowPop = new kqt::PictureBox(body_);
     ShowPop->setGeometry(tw(6240, 3720, 4080, 2400));
-    Label9 = label(body_, "", tw(6270, 3735, 2400, 255));
+    Label9 = lineLabel(body_, "", tw(6270, 3735, 2400, 255));
     Label9->raise();
 }
 
@@ -177,8 +175,8 @@ void ReachPop::makeFoodShares() {
     PopF.assign(1, nullptr);
     for (int k = 1; k <= NIndFoodTypes; ++k) {
         const double left = FoodLeft + (k - 1) * FoodStep;
-        kqt::Label* l = label(body_, IndFoodName(k), tw(left, FoodCaptionTop, FoodWidth, 480),
-                              Qt::AlignLeft | Qt::AlignTop);
+        kqt::Label* l = lineLabel(body_, IndFoodName(k), tw(left, FoodCaptionTop, FoodWidth, 480),
+                                  Qt::AlignLeft | Qt::AlignTop);
         l->setWordWrap(true);
         l->show();
         popc.push_back(l);

@@ -1,11 +1,11 @@
 #include "biology/forms/VegPars.h"
 
-#include "biology/forms/editor_parts.h"
 #include "biology/Production.h"
 #include "biology/VegPars_logic.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
 #include "state/preview_guard.h"
@@ -18,11 +18,11 @@ namespace {
 
 using namespace Production;
 
-using bioforms::tw;
+using kqt::tw;
 
-kqt::Label* label(QWidget* parent, const std::string& text, QRect where,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = bioforms::label(parent, text, where, align);
+kqt::Label* shownLabel(QWidget* parent, const std::string& text, QRect where,
+                       Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* l = kqt::label(parent, text, where, align);
     l->show(); // rows are made at load
     return l;
 }
@@ -55,17 +55,18 @@ VegPars::VegPars(QWidget* parent) : kqt::Form(parent) {
     SetCaption("Riparian vegetation parameters");
     setStyle(Style{false, false, true, false, false});
 
-    n.push_back(label(this, "Vegetation type", tw(NameLeft, HeadTop, NameWidth, HeadHeight),
-                      Qt::AlignLeft | Qt::AlignBottom));
+    n.push_back(shownLabel(this, "Vegetation type", tw(NameLeft, HeadTop, NameWidth, HeadHeight),
+                           Qt::AlignLeft | Qt::AlignBottom));
     for (int i = 0; i < 6; ++i)
-        heading[i] = label(this, Headings[i], tw(BoxLefts[i], HeadTop, BoxWidths[i], HeadHeight),
-                           Qt::AlignHCenter | Qt::AlignBottom);
+        heading[i] =
+            shownLabel(this, Headings[i], tw(BoxLefts[i], HeadTop, BoxWidths[i], HeadHeight),
+                       Qt::AlignHCenter | Qt::AlignBottom);
     heading[2]->setToolTip(DetritusTip);
-    mortCaption_ = label(this, "mort vs cum Dkill x depth",
-                         tw(MortLeft, HeadTop, MortWidth, HeadHeight),
-                         Qt::AlignHCenter | Qt::AlignBottom);
-    compCaption_ = label(this, "Competition effects of these other types",
-                         tw(CompLeft, HeadTop, 4200, 285), Qt::AlignLeft | Qt::AlignVCenter);
+    mortCaption_ =
+        shownLabel(this, "mort vs cum Dkill x depth", tw(MortLeft, HeadTop, MortWidth, HeadHeight),
+                   Qt::AlignHCenter | Qt::AlignBottom);
+    compCaption_ = shownLabel(this, "Competition effects of these other types",
+                              tw(CompLeft, HeadTop, 4200, 285), Qt::AlignLeft | Qt::AlignVCenter);
     compCaption_->setWordWrap(false);
 
     substrateFrame = new kqt::Frame(this);
@@ -76,8 +77,8 @@ VegPars::VegPars(QWidget* parent) : kqt::Form(parent) {
     pcClimax->setGeometry(tw(1860, 300, 3960, 2400));
     pcX = new kqt::PictureBox(substrateFrame);
     pcX->setGeometry(tw(1860, 2760, 3960, 375));
-    lbPresent = label(substrateFrame, "Present", tw(120, 2760, 840, 375), Qt::AlignCenter);
-    lbAbsent = label(substrateFrame, "Absent", tw(1000, 2760, 800, 375), Qt::AlignCenter);
+    lbPresent = shownLabel(substrateFrame, "Present", tw(120, 2760, 840, 375), Qt::AlignCenter);
+    lbAbsent = shownLabel(substrateFrame, "Absent", tw(1000, 2760, 800, 375), Qt::AlignCenter);
     lbPresent->Click = [this] { lbPresent_Click(); };
     lbAbsent->Click = [this] { lbAbsent_Click(); };
     pcClimax->picture().MouseDown = [this](int button, int, double x, double y) {
@@ -87,12 +88,11 @@ VegPars::VegPars(QWidget* parent) : kqt::Form(parent) {
     testFrame = new kqt::Frame(this);
     testFrame->SetCaption("Veg pattern test");
     VegShow = new kqt::PictureBox(testFrame);
-    testCaptions_ = {label(testFrame, "% cover by veg. type", QRect()),
-                     label(testFrame, "0", QRect()),
-                     label(testFrame, "50", QRect(), Qt::AlignHCenter | Qt::AlignVCenter),
-                     label(testFrame, "100", QRect(), Qt::AlignRight | Qt::AlignVCenter),
-                     label(testFrame, "Years after complete vegetation removal", QRect(),
-                           Qt::AlignCenter)};
+    testCaptions_ = {
+        shownLabel(testFrame, "% cover by veg. type", QRect()), shownLabel(testFrame, "0", QRect()),
+        shownLabel(testFrame, "50", QRect(), Qt::AlignHCenter | Qt::AlignVCenter),
+        shownLabel(testFrame, "100", QRect(), Qt::AlignRight | Qt::AlignVCenter),
+        shownLabel(testFrame, "Years after complete vegetation removal", QRect(), Qt::AlignCenter)};
     showBrush();
     layOut();
 }
@@ -141,7 +141,7 @@ void VegPars::clearRows() {
 
 void VegPars::makeRow(int t) {
     const double top = FirstRowTop + (t - 1) * RowStep;
-    auto* name = label(this, VegTypeName(t), tw(NameLeft, top, NameWidth, BoxHeight));
+    auto* name = shownLabel(this, VegTypeName(t), tw(NameLeft, top, NameWidth, BoxHeight));
     foreColor(name, ui::QBColor(t));
     n.push_back(name);
     std::vector<kqt::TextBox*>* columns[6] = {&m, &Bug, &Det, &Wmin, &Wmax, &d};
@@ -179,10 +179,10 @@ void VegPars::makeRow(int t) {
     d[t]->SetText(basic::GenS(VegDkill(t)));
     VegEdit::DrawMortality(pic->picture(), t);
 
-    n2.push_back(label(this, first(VegTypeName(t), 8),
-                       tw(CompLeft + (t - 1) * CompStep, HeadTop + HeadHeight - 285, CompWidth,
-                          285),
-                       Qt::AlignHCenter | Qt::AlignVCenter));
+    n2.push_back(
+        shownLabel(this, first(VegTypeName(t), 8),
+                   tw(CompLeft + (t - 1) * CompStep, HeadTop + HeadHeight - 285, CompWidth, 285),
+                   Qt::AlignHCenter | Qt::AlignVCenter));
 }
 
 void VegPars::Form_Load() {

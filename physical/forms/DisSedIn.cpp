@@ -1,6 +1,5 @@
 #include "physical/forms/DisSedIn.h"
 
-#include "physical/forms/editor_layout.h"
 #include "physical/morph.h"
 #include "physical/morph_loaders.h"
 #include "physical/Physical.h"
@@ -10,6 +9,7 @@
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
 #include "platform/workbook/workbook.h"
@@ -21,21 +21,8 @@
 
 namespace {
 
-using editors::at;
-
-kqt::Label* caption(QWidget* parent, const char* text, QRect where) {
-    auto* l = new kqt::Label(parent);
-    l->SetCaption(text);
-    l->setGeometry(where);
-    l->setWordWrap(true);
-    return l;
-}
-
-kqt::TextBox* textBox(QWidget* parent, QRect where) {
-    auto* t = new kqt::TextBox(parent);
-    t->setGeometry(where);
-    return t;
-}
+using kqt::textBox;
+using kqt::tw;
 
 Physical::HydrographSeries& H() { return Physical::HydrographEditor(); }
 
@@ -43,30 +30,30 @@ Physical::HydrographSeries& H() { return Physical::HydrographEditor(); }
 
 DisSedIn::DisSedIn(QWidget* parent) : kqt::Form(parent) {
     SetCaption("Define Water and Sediment Discharge Monthly Patterns");
-    resize(at(0, 0, 905, 580).size());
+    resize(tw(0, 0, 13575, 8700).size());
     setStyle({false, true, false, false, false});
 
     cbTribList = new kqt::ComboBox(this);
-    cbTribList->setGeometry(at(10, 10, 220, 24));
+    cbTribList->setGeometry(tw(150, 150, 3300, 360));
     frDrawFrame = new kqt::Frame(this);
     frDrawFrame->SetCaption("Monthly Sequence of Discharge (AC-FT for MVD, CFS for tributaries)");
-    frDrawFrame->setGeometry(at(10, 42, 600, 360));
-    lbYAxis = caption(frDrawFrame, "Total Monthly Release (ac-ft)", at(10, 24, 580, 18));
-    txYMax = textBox(frDrawFrame, at(10, 46, 95, 24));
+    frDrawFrame->setGeometry(tw(150, 630, 9000, 5400));
+    lbYAxis = kqt::label(frDrawFrame, "Total Monthly Release (ac-ft)", tw(150, 360, 8700, 270));
+    txYMax = textBox(frDrawFrame, tw(150, 690, 1425, 360));
     SetFlow = new kqt::PictureBox(frDrawFrame);
-    SetFlow->setGeometry(at(110, 46, 480, 240));
+    SetFlow->setGeometry(tw(1650, 690, 7200, 3600));
     SetFlow->setMouseTracking(true);
     const char* months[4] = {"", "Jan.", "June", "Dec."};
-    const int monthX[4] = {0, 110, 330, 560};
+    const int monthX[4] = {0, 1650, 4950, 8400};
     for (int i = 1; i <= 3; ++i)
-        lbMonth[i] = caption(frDrawFrame, months[i], at(monthX[i], 288, 40, 18));
-    caption(frDrawFrame, "Current Value:", at(10, 310, 95, 18));
-    lbCurVal = caption(frDrawFrame, "", at(110, 310, 140, 18));
-    lbAnnVolCap = caption(frDrawFrame, "Annual volume (ac-ft)", at(300, 310, 150, 18));
-    lbAnnVol = caption(frDrawFrame, "", at(455, 310, 135, 18));
-    caption(frDrawFrame, "Apply constant volume/discharge across all months:",
-            at(10, 334, 330, 18));
-    txConstFlow = textBox(frDrawFrame, at(345, 331, 110, 24));
+        lbMonth[i] = kqt::label(frDrawFrame, months[i], tw(monthX[i], 4320, 600, 270));
+    kqt::label(frDrawFrame, "Current Value:", tw(150, 4650, 1425, 270));
+    lbCurVal = kqt::label(frDrawFrame, "", tw(1650, 4650, 2100, 270));
+    lbAnnVolCap = kqt::label(frDrawFrame, "Annual volume (ac-ft)", tw(4500, 4650, 2250, 270));
+    lbAnnVol = kqt::label(frDrawFrame, "", tw(6825, 4650, 2025, 270));
+    kqt::label(frDrawFrame,
+               "Apply constant volume/discharge across all months:", tw(150, 5010, 4950, 270));
+    txConstFlow = textBox(frDrawFrame, tw(5175, 4965, 1650, 360));
 
     const char* types[4] = {"", "Historical or Riverware (RW)  Monthly Pattern (48-97)",
                             "User-defined monthly sequence for one year (repeated across years)",
@@ -74,49 +61,52 @@ DisSedIn::DisSedIn(QWidget* parent) : kqt::Form(parent) {
     for (int i = 1; i <= 3; ++i) {
         opSeqType[i] = new kqt::OptionButton(this);
         opSeqType[i]->setText(types[i]);
-        opSeqType[i]->setGeometry(at(10, 410 + 26 * (i - 1), i == 3 ? 250 : 450, 24));
+        opSeqType[i]->setGeometry(tw(150, 6150 + 390 * (i - 1), i == 3 ? 3750 : 6750, 360));
         opSeqType[i]->Click = [this, i] { opSeqType_Click(i); };
     }
-    txRepYr = textBox(this, at(265, 462, 60, 24));
+    txRepYr = textBox(this, tw(3975, 6930, 900, 360));
 
-    caption(this, "Monthly release sequence from MVD", at(620, 42, 275, 18));
+    kqt::label(this, "Monthly release sequence from MVD", tw(9300, 630, 4125, 270));
     cbMonRel = new kqt::ComboBox(this);
-    cbMonRel->setGeometry(at(620, 60, 275, 24));
-    caption(this, "Riverware hydrologic trace #", at(620, 92, 275, 18));
+    cbMonRel->setGeometry(tw(9300, 900, 4125, 360));
+    kqt::label(this, "Riverware hydrologic trace #", tw(9300, 1380, 4125, 270));
     cbRun = new kqt::ComboBox(this);
-    cbRun->setGeometry(at(620, 110, 120, 24));
+    cbRun->setGeometry(tw(9300, 1650, 1800, 360));
 
     frMVD = new kqt::Frame(this);
     frMVD->SetCaption("MVD Seasonal Monthly Release");
-    frMVD->setGeometry(at(620, 144, 275, 128));
+    frMVD->setGeometry(tw(9300, 2160, 4125, 1920));
     chkRelative = new kqt::CheckBox(frMVD);
-    chkRelative->setGeometry(at(10, 24, 20, 22));
+    chkRelative->setGeometry(tw(150, 360, 300, 330));
     auto* relative =
-        caption(frMVD, "Relative pattern in monthly release volumes", at(32, 22, 238, 26));
-    editors::forwardClicks(relative, chkRelative);
-    caption(frMVD, "Max. annual release (million ac-ft) when relative pattern can be applied",
-            at(10, 52, 185, 66));
-    txMaxRelSeasonAdjust = textBox(frMVD, at(200, 66, 65, 24));
+        kqt::label(frMVD, "Relative pattern in monthly release volumes", tw(480, 330, 3570, 390));
+    kqt::forwardClicks(relative, chkRelative);
+    kqt::label(frMVD, "Max. annual release (million ac-ft) when relative pattern can be applied",
+               tw(150, 780, 2775, 990));
+    txMaxRelSeasonAdjust = textBox(frMVD, tw(3000, 990, 975, 360));
 
-    caption(this, "MVD ouflow suspended sediment concentration (mg/l)", at(620, 284, 200, 36));
-    txMVDSSConc = textBox(this, at(825, 290, 70, 24));
-    caption(this, "Proportion of sand in MVD suspended sediment outflow", at(620, 322, 275, 34));
-    caption(this, "Pre-Dam", at(620, 362, 58, 18));
-    txPreMVDPropSand = textBox(this, at(680, 359, 60, 24));
-    caption(this, "Post-Dam", at(750, 362, 65, 18));
-    txPostMVDPropSand = textBox(this, at(820, 359, 60, 24));
+    kqt::label(this, "MVD ouflow suspended sediment concentration (mg/l)",
+               tw(9300, 4260, 3000, 540));
+    txMVDSSConc = textBox(this, tw(12375, 4350, 1050, 360));
+    kqt::label(this, "Proportion of sand in MVD suspended sediment outflow",
+               tw(9300, 4830, 4125, 510));
+    kqt::label(this, "Pre-Dam", tw(9300, 5430, 870, 270));
+    txPreMVDPropSand = textBox(this, tw(10200, 5385, 900, 360));
+    kqt::label(this, "Post-Dam", tw(11250, 5430, 975, 270));
+    txPostMVDPropSand = textBox(this, tw(12300, 5385, 900, 360));
     chkHistMVDSSConc = new kqt::CheckBox(this);
-    chkHistMVDSSConc->setGeometry(at(620, 394, 20, 22));
-    auto* hist = caption(this,
-                         "Use historical Ruvo Ferry suspended sediment data for pre-dam years "
-                         "(48-63, or first 16 yrs of RW run)",
-                         at(642, 392, 253, 52));
-    editors::forwardClicks(hist, chkHistMVDSSConc);
+    chkHistMVDSSConc->setGeometry(tw(9300, 5910, 300, 330));
+    auto* hist = kqt::label(this,
+                            "Use historical Ruvo Ferry suspended sediment data for pre-dam years "
+                            "(48-63, or first 16 yrs of RW run)",
+                            tw(9630, 5880, 3795, 780));
+    kqt::forwardClicks(hist, chkHistMVDSSConc);
 
-    Label1 = caption(this, "Press return key to enter changes in text boxes", at(470, 500, 330, 18));
+    Label1 = kqt::label(this, "Press return key to enter changes in text boxes",
+                        tw(7050, 7500, 4950, 270));
     cmdExit = new kqt::CommandButton(this);
     cmdExit->setText("Exit");
-    cmdExit->setGeometry(at(400, 536, 105, 30));
+    cmdExit->setGeometry(tw(6000, 8040, 1575, 450));
 
     cbTribList->Click = [this] { cbTribList_Click(); };
     cbMonRel->Click = [this] { cbMonRel_Click(); };
@@ -134,7 +124,7 @@ DisSedIn::DisSedIn(QWidget* parent) : kqt::Form(parent) {
 
 void DisSedIn::showEvent(QShowEvent* e) {
     kqt::Form::showEvent(e);
-    editors::keepOnScreen(*this);
+    kqt::keepOnScreen(*this);
 }
 
 void DisSedIn::Form_Load() {

@@ -1,6 +1,5 @@
 #include "physical/forms/frmPolicy.h"
 
-#include "physical/forms/editor_layout.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_month.h"
@@ -9,6 +8,7 @@
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
@@ -25,7 +25,9 @@
 
 namespace {
 
-using editors::at;
+using kqt::button;
+using kqt::textBox;
+using kqt::tw;
 
 // What the editor keeps while the program runs, from one opening of the window to the next.
 struct KeptState {
@@ -41,10 +43,7 @@ KeptState& kept() {
 const ui::Color Yellow = ui::RGB(255, 255, 0);
 
 kqt::Label* caption(QWidget* parent, const char* text, QRect where, ui::Color colour = -1) {
-    auto* l = new kqt::Label(parent);
-    l->SetCaption(text);
-    l->setGeometry(where);
-    l->setWordWrap(true);
+    auto* l = kqt::label(parent, text, where);
     if (colour >= 0)
         l->setStyleSheet(QString("color: rgb(%1,%2,%3)")
                              .arg(ui::RedOf(colour))
@@ -65,19 +64,6 @@ kqt::Label* valueLabel(QWidget* parent, QRect where, bool yellow = false) {
         l->setPalette(p);
     }
     return l;
-}
-
-kqt::TextBox* textBox(QWidget* parent, QRect where) {
-    auto* t = new kqt::TextBox(parent);
-    t->setGeometry(where);
-    return t;
-}
-
-kqt::CommandButton* button(QWidget* parent, const char* text, QRect where) {
-    auto* b = new kqt::CommandButton(parent);
-    b->setText(text);
-    b->setGeometry(where);
-    return b;
 }
 
 // Up and Down in a spin button's text box step it as its arrows do.
@@ -128,10 +114,10 @@ private:
 
 frmPolicy::frmPolicy(QWidget* parent) : kqt::Form(parent), edit_(kept().keys) {
     SetCaption("Set MVD Release Hydrograph");
-    resize(at(0, 0, 1010, 716).size());
+    resize(tw(0, 0, 15150, 10740).size());
     setStyle({false, true, false, false, false}); // fixed at the size just set
     SSTab1 = new kqt::TabControl(this);
-    SSTab1->setGeometry(at(5, 5, 1000, 666));
+    SSTab1->setGeometry(tw(75, 75, 15000, 9990));
     auto* page1 = new QWidget;
     auto* page2 = new QWidget;
     auto* page3 = new QWidget;
@@ -141,7 +127,7 @@ frmPolicy::frmPolicy(QWidget* parent) : kqt::Form(parent), edit_(kept().keys) {
     buildFirstTab(page1);
     buildSecondTab(page2);
     buildThirdTab(page3);
-    btOk = button(this, "Exit", at(455, 679, 100, 30));
+    btOk = button(this, "Exit", tw(6825, 10185, 1500, 450));
     btOk->Click = [this] { btOk_Click(); };
 }
 
@@ -151,92 +137,92 @@ frmPolicy::~frmPolicy() {
 }
 
 void frmPolicy::buildFirstTab(QWidget* p) {
-    caption(p, "Release Scenarios", at(10, 8, 170, 18));
+    caption(p, "Release Scenarios", tw(150, 120, 2550, 270));
     fileScenarios = new kqt::FileListBox(p);
-    fileScenarios->setGeometry(at(10, 26, 170, 170));
+    fileScenarios->setGeometry(tw(150, 390, 2550, 2550));
     fileScenarios->Click = [this] { fileScenarios_Click(); };
-    txScenDesc = textBox(p, at(195, 26, 420, 24));
+    txScenDesc = textBox(p, tw(2925, 390, 6300, 360));
 
-    caption(p, "Monthly Release Volume (ac-ft)", at(195, 58, 200, 18));
+    caption(p, "Monthly Release Volume (ac-ft)", tw(2925, 870, 3000, 270));
     cbMonRelVol = new kqt::ComboBox(p);
-    cbMonRelVol->setGeometry(at(195, 76, 120, 24));
+    cbMonRelVol->setGeometry(tw(2925, 1140, 1800, 360));
     cbMonRelVol->Click = [this] { cbMonRelVol_Click(); };
     cbMon = new kqt::ComboBox(p);
-    cbMon->setGeometry(at(325, 76, 70, 24));
+    cbMon->setGeometry(tw(4875, 1140, 1050, 360));
     cbMon->Click = [this] { cbMon_Click(); };
     cbReach = new kqt::ComboBox(p);
-    cbReach->setGeometry(at(405, 76, 210, 24));
+    cbReach->setGeometry(tw(6075, 1140, 3150, 360));
     cbReach->Click = [this] { cbReach_Click(); };
     reachList_ = std::make_unique<ReachCombo>(cbReach);
 
-    caption(p, "Power Value", at(195, 114, 100, 20));
-    lbPowerValue = valueLabel(p, at(300, 112, 130, 22));
-    caption(p, "Monthly Loss", at(195, 140, 100, 20));
-    lbLoss = valueLabel(p, at(300, 138, 130, 22));
-    caption(p, "Annual Loss", at(195, 166, 100, 20));
-    lbAnnLoss = valueLabel(p, at(300, 164, 130, 22));
+    caption(p, "Power Value", tw(2925, 1710, 1500, 300));
+    lbPowerValue = valueLabel(p, tw(4500, 1680, 1950, 330));
+    caption(p, "Monthly Loss", tw(2925, 2100, 1500, 300));
+    lbLoss = valueLabel(p, tw(4500, 2070, 1950, 330));
+    caption(p, "Annual Loss", tw(2925, 2490, 1500, 300));
+    lbAnnLoss = valueLabel(p, tw(4500, 2460, 1950, 330));
 
-    caption(p, "Q (cfs)", at(630, 95, 50, 18));
-    lbYMax = caption(p, "YMax", at(625, 8, 55, 18));
+    caption(p, "Q (cfs)", tw(9450, 1425, 750, 270));
+    lbYMax = caption(p, "YMax", tw(9375, 120, 825, 270));
     lbYMax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbYMin = caption(p, "YMin", at(625, 170, 55, 18));
+    lbYMin = caption(p, "YMin", tw(9375, 2550, 825, 270));
     lbYMin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     picDiurnal = new kqt::PictureBox(p);
-    picDiurnal->setGeometry(at(685, 8, 300, 180));
+    picDiurnal->setGeometry(tw(10275, 120, 4500, 2700));
     pcXAxis = new kqt::PictureBox(p);
-    pcXAxis->setGeometry(at(685, 188, 300, 30));
-    caption(p, "On-peak (mon.-sat.)", at(685, 218, 140, 18), ui::RGB(255, 0, 0));
-    caption(p, "Off-peak (sun.)", at(845, 218, 140, 18), ui::RGB(0, 0, 255));
+    pcXAxis->setGeometry(tw(10275, 2820, 4500, 450));
+    caption(p, "On-peak (mon.-sat.)", tw(10275, 3270, 2100, 270), ui::RGB(255, 0, 0));
+    caption(p, "Off-peak (sun.)", tw(12675, 3270, 2100, 270), ui::RGB(0, 0, 255));
 
-    caption(p, "Maximum daily flow (cfs)", at(10, 236, 170, 20));
-    txMaxDailyFlow = textBox(p, at(185, 234, 80, 24));
-    caption(p, "Downramp rate (cfs/hr)", at(10, 264, 170, 20));
-    txDownRamp = textBox(p, at(185, 262, 80, 24));
-    caption(p, "Upramp rate (cfs/hr)", at(10, 292, 170, 20));
-    txUpRamp = textBox(p, at(185, 290, 80, 24));
+    caption(p, "Maximum daily flow (cfs)", tw(150, 3540, 2550, 300));
+    txMaxDailyFlow = textBox(p, tw(2775, 3510, 1200, 360));
+    caption(p, "Downramp rate (cfs/hr)", tw(150, 3960, 2550, 300));
+    txDownRamp = textBox(p, tw(2775, 3930, 1200, 360));
+    caption(p, "Upramp rate (cfs/hr)", tw(150, 4380, 2550, 300));
+    txUpRamp = textBox(p, tw(2775, 4350, 1200, 360));
     chkFlexiFlowFlag = new kqt::CheckBox(p);
     chkFlexiFlowFlag->setText("Release-Vol. driven max. daily flow change");
-    chkFlexiFlowFlag->setGeometry(at(10, 322, 295, 22));
+    chkFlexiFlowFlag->setGeometry(tw(150, 4830, 4425, 330));
     chkFlexiFlowFlag->Click = [this] { chkFlexiFlowFlag_Click(); };
-    caption(p, "Release Vol", at(10, 352, 90, 20));
-    caption(p, "Max. daily. Q change", at(10, 378, 90, 32));
+    caption(p, "Release Vol", tw(150, 5280, 1350, 300));
+    caption(p, "Max. daily. Q change", tw(150, 5670, 1350, 480));
     for (int r = 1; r <= 3; ++r) {
-        txFlexiFlow1[r] = textBox(p, at(100 + (r - 1) * 68, 350, 64, 24));
-        txFlexiFlow2[r] = textBox(p, at(100 + (r - 1) * 68, 380, 64, 24));
+        txFlexiFlow1[r] = textBox(p, tw(1500 + (r - 1) * 1020, 5250, 960, 360));
+        txFlexiFlow2[r] = textBox(p, tw(1500 + (r - 1) * 1020, 5700, 960, 360));
     }
 
     frGenerate = new kqt::Frame(p);
     frGenerate->SetCaption("Generate Flow File");
-    frGenerate->setGeometry(at(10, 420, 295, 140));
-    cmdProcessHydro = button(frGenerate, "Process", at(10, 24, 80, 28));
+    frGenerate->setGeometry(tw(150, 6300, 4425, 2100));
+    cmdProcessHydro = button(frGenerate, "Process", tw(150, 360, 1200, 420));
     cmdProcessHydro->Click = [this] { cmdProcessHydro_Click(); };
-    cmdAll = button(frGenerate, "All", at(98, 24, 50, 28));
+    cmdAll = button(frGenerate, "All", tw(1470, 360, 750, 420));
     cmdAll->Click = [this] { cmdAll_Click(); };
-    txFileName = textBox(frGenerate, at(156, 26, 128, 24));
+    txFileName = textBox(frGenerate, tw(2340, 390, 1920, 360));
     txFileName->SetText("filename.sts");
-    caption(frGenerate, "Monthly Release", at(10, 66, 110, 20));
-    lbMonRelVol = valueLabel(frGenerate, at(125, 64, 110, 22), true);
-    caption(frGenerate, "Month", at(10, 98, 110, 20));
-    lbMon = valueLabel(frGenerate, at(125, 96, 110, 22), true);
+    caption(frGenerate, "Monthly Release", tw(150, 990, 1650, 300));
+    lbMonRelVol = valueLabel(frGenerate, tw(1875, 960, 1650, 330), true);
+    caption(frGenerate, "Month", tw(150, 1470, 1650, 300));
+    lbMon = valueLabel(frGenerate, tw(1875, 1440, 1650, 330), true);
 
-    cmdCopy = button(p, "Copy", at(10, 574, 88, 28));
+    cmdCopy = button(p, "Copy", tw(150, 8610, 1320, 420));
     cmdCopy->Click = [this] { cmdCopy_Click(); };
-    cmdPast = button(p, "Paste", at(108, 574, 88, 28));
+    cmdPast = button(p, "Paste", tw(1620, 8610, 1320, 420));
     cmdPast->Click = [this] { cmdPast_Click(); };
-    cmdDelete = button(p, "Delete", at(206, 574, 88, 28));
+    cmdDelete = button(p, "Delete", tw(3090, 8610, 1320, 420));
     cmdDelete->Click = [this] { cmdDelete_Click(); };
-    Command1 = button(p, "", at(0, 0, 1, 1));
+    Command1 = button(p, "", tw(0, 0, 15, 15));
     Command1->setVisible(false);
     Command1->Click = [this] { Command1_Click(); };
 
-    caption(p, "Minimum daily flow (cfs)", at(320, 236, 300, 20));
+    caption(p, "Minimum daily flow (cfs)", tw(4800, 3540, 4500, 300));
     gdMinDailyFlow = new kqt::Grid(p);
-    gdMinDailyFlow->setGeometry(at(320, 256, 665, 300));
+    gdMinDailyFlow->setGeometry(tw(4800, 3840, 9975, 4500));
     gdMinDailyFlow->SetRows(25);
     gdMinDailyFlow->SetCols(13);
-    lbDayChange = caption(p, "Maximum daily flow change (cfs)", at(320, 562, 300, 20));
+    lbDayChange = caption(p, "Maximum daily flow change (cfs)", tw(4800, 8430, 4500, 300));
     gdMaxDailyFlowChange = new kqt::Grid(p);
-    gdMaxDailyFlowChange->setGeometry(at(320, 582, 665, 46));
+    gdMaxDailyFlowChange->setGeometry(tw(4800, 8730, 9975, 690));
     gdMaxDailyFlowChange->SetRows(2);
     gdMaxDailyFlowChange->SetCols(13);
     for (kqt::Grid* g : {gdMinDailyFlow, gdMaxDailyFlowChange}) {
@@ -257,12 +243,12 @@ void frmPolicy::buildSecondTab(QWidget* p) {
     Label2 = caption(p,
                      "Click on diurnal pattern in list box. Then drag mouse along cells in grid "
                      "(years) to apply diurnal pattern to the selected years.",
-                     at(10, 10, 900, 36));
+                     tw(150, 150, 13500, 540));
     lstDiurnalPattern = new kqt::ListBox(p);
-    lstDiurnalPattern->setGeometry(at(10, 56, 220, 220));
+    lstDiurnalPattern->setGeometry(tw(150, 840, 3300, 3300));
     lstDiurnalPattern->Click = [this] { lstDiurnalPattern_Click(); };
     gdYear = new kqt::Grid(p);
-    gdYear->setGeometry(at(250, 56, 260, 570));
+    gdYear->setGeometry(tw(3750, 840, 3900, 8550));
     gdYear->Click = [this] { gdYear_Click(); };
     gdYear->RowColChange = [this] { gdYear_RowColChange(); };
     gdYear->SelChange = [this] { gdYear_SelChange(); };
@@ -272,7 +258,7 @@ void frmPolicy::buildSecondTab(QWidget* p) {
 void frmPolicy::buildThirdTab(QWidget* p) {
     auto* frType = new kqt::Frame(p);
     frType->SetCaption("Spike Flow Implementation");
-    frType->setGeometry(at(10, 10, 480, 150));
+    frType->setGeometry(tw(150, 150, 7200, 2250));
     opSpikeType[2] = new kqt::OptionButton(frType);
     opSpikeType[2]->setText(
         "Riverware-defined spike implementation for currently loaded Riverware hydrologic "
@@ -285,24 +271,24 @@ void frmPolicy::buildThirdTab(QWidget* p) {
         opSpikeType[i]->Click = [this, i] { opSpikeType_Click(i); };
         // The long captions wrap in a label beside the button.
         auto* l = caption(frType, opSpikeType[i]->text().toStdString().c_str(),
-                          i == 2 ? at(32, 24, 440, 62) : at(32, 96, 440, 40));
-        editors::forwardClicks(l, opSpikeType[i]);
+                          i == 2 ? tw(480, 360, 6600, 930) : tw(480, 1440, 6600, 600));
+        kqt::forwardClicks(l, opSpikeType[i]);
         opSpikeType[i]->setToolTip(opSpikeType[i]->text());
         opSpikeType[i]->setAccessibleName(opSpikeType[i]->text());
         opSpikeType[i]->setText("");
-        opSpikeType[i]->setGeometry(i == 2 ? at(10, 44, 20, 20) : at(10, 106, 20, 20));
+        opSpikeType[i]->setGeometry(i == 2 ? tw(150, 660, 300, 300) : tw(150, 1590, 300, 300));
     }
 
-    caption(p, "Spike Year", at(10, 180, 110, 22));
-    txSpikeYr = textBox(p, at(125, 178, 60, 24));
+    caption(p, "Spike Year", tw(150, 2700, 1650, 330));
+    txSpikeYr = textBox(p, tw(1875, 2670, 900, 360));
     spSpikeYr = new kqt::SpinButton(p);
-    spSpikeYr->setGeometry(at(186, 176, 20, 28));
-    caption(p, "Spike Month", at(10, 214, 110, 22));
-    txSpikeMon = textBox(p, at(125, 212, 60, 24));
+    spSpikeYr->setGeometry(tw(2790, 2640, 300, 420));
+    caption(p, "Spike Month", tw(150, 3210, 1650, 330));
+    txSpikeMon = textBox(p, tw(1875, 3180, 900, 360));
     spSpikeMon = new kqt::SpinButton(p);
-    spSpikeMon->setGeometry(at(186, 210, 20, 28));
-    caption(p, "Monthly Volume (ac-ft)", at(10, 248, 150, 22));
-    lbMonVol = valueLabel(p, at(165, 246, 110, 22));
+    spSpikeMon->setGeometry(tw(2790, 3150, 300, 420));
+    caption(p, "Monthly Volume (ac-ft)", tw(150, 3720, 2250, 330));
+    lbMonVol = valueLabel(p, tw(2475, 3690, 1650, 330));
     txSpikeYr->Change = [this] { txSpikeYr_Change(); };
     txSpikeMon->Change = [this] { txSpikeMon_Change(); };
     spSpikeYr->SpinUp = [this] { spSpikeYr_SpinUP(); };
@@ -314,28 +300,28 @@ void frmPolicy::buildThirdTab(QWidget* p) {
     txSpikeMon->installEventFilter(new SpinKeys(
         txSpikeMon, [this] { spSpikeMon_SpinUP(); }, [this] { spSpikeMon_SpinDOWN(); }));
 
-    btAddSpike = button(p, "Add to list of Spikes", at(10, 284, 180, 28));
+    btAddSpike = button(p, "Add to list of Spikes", tw(150, 4260, 2700, 420));
     btAddSpike->Click = [this] { btAddSpike_Click(); };
     lsSpikes = new kqt::ListBox(p);
-    lsSpikes->setGeometry(at(10, 320, 260, 260));
+    lsSpikes->setGeometry(tw(150, 4800, 3900, 3900));
     lsSpikes->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    btClearSpike = button(p, "Clear Selected Spike(s)", at(10, 588, 180, 28));
+    btClearSpike = button(p, "Clear Selected Spike(s)", tw(150, 8820, 2700, 420));
     btClearSpike->Click = [this] { btClearSpike_Click(); };
 
     auto* frPar = new kqt::Frame(p);
     frPar->SetCaption("Spike Flow Parameters");
-    frPar->setGeometry(at(510, 10, 475, 240));
-    caption(frPar, "Spike Magnitude (cfs)", at(10, 28, 330, 22));
-    txSpikeMag = textBox(frPar, at(350, 26, 110, 24));
-    caption(frPar, "Spike Duration (days)", at(10, 60, 330, 22));
-    txSpikeDur = textBox(frPar, at(350, 58, 110, 24));
-    caption(frPar, "First Spike Day in Month", at(10, 92, 330, 22));
-    txSpikeStDay = textBox(frPar, at(350, 90, 110, 24));
-    caption(frPar, "Required Total Volume for Spike (ac-ft)", at(10, 128, 330, 22));
-    lbSpikeVol = valueLabel(frPar, at(350, 126, 110, 22));
+    frPar->setGeometry(tw(7650, 150, 7125, 3600));
+    caption(frPar, "Spike Magnitude (cfs)", tw(150, 420, 4950, 330));
+    txSpikeMag = textBox(frPar, tw(5250, 390, 1650, 360));
+    caption(frPar, "Spike Duration (days)", tw(150, 900, 4950, 330));
+    txSpikeDur = textBox(frPar, tw(5250, 870, 1650, 360));
+    caption(frPar, "First Spike Day in Month", tw(150, 1380, 4950, 330));
+    txSpikeStDay = textBox(frPar, tw(5250, 1350, 1650, 360));
+    caption(frPar, "Required Total Volume for Spike (ac-ft)", tw(150, 1920, 4950, 330));
+    lbSpikeVol = valueLabel(frPar, tw(5250, 1890, 1650, 330));
     caption(frPar, "Spike Volume in Excess of 31,500 cfs Powerplant Capacity (ac-ft)",
-            at(10, 160, 330, 40));
-    lbExcess = valueLabel(frPar, at(350, 164, 110, 22));
+            tw(150, 2400, 4950, 600));
+    lbExcess = valueLabel(frPar, tw(5250, 2460, 1650, 330));
     txSpikeMag->Change = [this] { txSpikeMag_Change(); };
     txSpikeDur->Change = [this] { txSpikeDur_Change(); };
 }
@@ -343,7 +329,7 @@ void frmPolicy::buildThirdTab(QWidget* p) {
 // Centred over a main window smaller than itself, the window would start off the screen.
 void frmPolicy::showEvent(QShowEvent* e) {
     kqt::Form::showEvent(e);
-    editors::keepOnScreen(*this);
+    kqt::keepOnScreen(*this);
 }
 
 // ---- opening ------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "physical/Sediment_capacity.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
@@ -20,21 +21,7 @@ using basic::Val;
 
 using kqt::tw;
 
-kqt::Label* label(QWidget* parent, const std::string& text, QRect where,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool wrap = true) {
-    auto* l = new kqt::Label(parent);
-    l->SetCaption(text);
-    l->setGeometry(where);
-    l->setAlignment(align);
-    l->setWordWrap(wrap);
-    return l;
-}
-
-kqt::TextBox* box(QWidget* parent, QRect where) {
-    auto* t = new kqt::TextBox(parent);
-    t->setGeometry(where);
-    return t;
-}
+using kqt::label;
 
 float single(const kqt::TextBox* t) { return static_cast<float>(Val(t->Text())); }
 
@@ -75,7 +62,7 @@ void frmSed::buildParameters(QWidget* page) {
     double y = 120;
     for (const auto& [tx, text] : rows) {
         label(page, text, tw(120, y, 4560, 450));
-        *tx = box(page, tw(4800, y + 60, 1080, 330));
+        *tx = kqt::textBox(page, tw(4800, y + 60, 1080, 330));
         y += 510;
     }
     chkFullAdjustErode = new kqt::CheckBox(page);
@@ -89,21 +76,21 @@ void frmSed::buildParameters(QWidget* page) {
     y += 570;
     label(page, "Initial sand storage condition (0-1)", tw(120, y, 2460, 450));
     for (int i = 1; i <= 3; ++i)
-        txIniPropSliceFull[i] = box(page, tw(2640 + 1140 * (i - 1), y + 60, 1080, 330));
+        txIniPropSliceFull[i] = kqt::textBox(page, tw(2640 + 1140 * (i - 1), y + 60, 1080, 330));
     y += 510;
     label(page, "Proportion of sand inflow destined to:", tw(120, y, 2460, 450));
     for (int i = 1; i <= 3; ++i)
-        txSandDest[i] = box(page, tw(2640 + 1140 * (i - 1), y + 60, 1080, 330));
+        txSandDest[i] = kqt::textBox(page, tw(2640 + 1140 * (i - 1), y + 60, 1080, 330));
 
     auto* bed = new kqt::Frame(page);
     bed->SetCaption("Bed Storage");
     bed->setGeometry(tw(120, 4200, 5880, 3600));
     label(bed, "Bed Thickness (ft)", tw(120, 300, 3600, 330));
-    txBedThickMax = box(bed, tw(3780, 300, 1080, 330));
+    txBedThickMax = kqt::textBox(bed, tw(3780, 300, 1080, 330));
     label(bed, "Q at which thickness reduced by 50%", tw(120, 690, 3600, 330));
-    txBedThickHalfSat = box(bed, tw(3780, 690, 1080, 330));
+    txBedThickHalfSat = kqt::textBox(bed, tw(3780, 690, 1080, 330));
     label(bed, "Slope", tw(120, 1080, 3600, 330));
-    txBedThickSlope = box(bed, tw(3780, 1080, 1080, 330));
+    txBedThickSlope = kqt::textBox(bed, tw(3780, 1080, 1080, 330));
     pcBedThick = new kqt::PictureBox(bed);
     pcBedThick->setGeometry(tw(480, 1560, 5220, 1620));
     label(bed, "0-", tw(120, 3060, 360, 255), Qt::AlignRight | Qt::AlignVCenter, false);
@@ -118,9 +105,9 @@ void frmSed::buildParameters(QWidget* page) {
           tw(120, 0, 5280, 450));
     label(rel, "KCFS difference when storage potential is reduced by 50%",
           tw(120, 480, 3900, 450));
-    txRelStoreHalfSat = box(rel, tw(4140, 540, 1200, 330));
+    txRelStoreHalfSat = kqt::textBox(rel, tw(4140, 540, 1200, 330));
     label(rel, "Slope", tw(120, 990, 3900, 330));
-    txRelStoreSlope = box(rel, tw(4140, 990, 1200, 330));
+    txRelStoreSlope = kqt::textBox(rel, tw(4140, 990, 1200, 330));
     label(rel, "Relative change in storage potential", tw(1560, 1500, 3780, 255),
           Qt::AlignCenter);
     label(rel, "Max. potential-", tw(0, 1800, 1560, 255), Qt::AlignRight | Qt::AlignVCenter,
@@ -134,7 +121,7 @@ void frmSed::buildParameters(QWidget* page) {
     QFont small = axis->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     axis->setFont(small);
-    txXMax = box(rel, tw(4860, 6990, 540, 330));
+    txXMax = kqt::textBox(rel, tw(4860, 6990, 540, 330));
     txXMax->SetText("100");
 
     txRelStoreHalfSat->Change = [this] { txRelStoreHalfSat_Change(); };
@@ -175,7 +162,7 @@ void frmSed::buildStorage(QWidget* page) {
     chkStd->setText("Standardize table results by reach length");
     chkStd->setGeometry(tw(7200, 7200, 4200, 330));
     label(page, "at 'x' cfs:", tw(360, 7680, 1080, 330));
-    txCFS = box(page, tw(1500, 7680, 1200, 330));
+    txCFS = kqt::textBox(page, tw(1500, 7680, 1200, 330));
     txCFS->SetText("10000");
     cmdStore = new kqt::CommandButton(page);
     cmdStore->setText("Recompute Storage");
@@ -197,17 +184,17 @@ void frmSed::buildBeaches(QWidget* page) {
           tw(240, 4380, 5400, 660));
     label(page, "Stage (cfs) range for beaches", tw(240, 5160, 5400, 285));
     label(page, "Minimum", tw(240, 5520, 900, 330));
-    txCFSLowBeachLimit = box(page, tw(1200, 5520, 1200, 330));
+    txCFSLowBeachLimit = kqt::textBox(page, tw(1200, 5520, 1200, 330));
     label(page, "Maximum", tw(2640, 5520, 900, 330));
-    txCFSHighBeachLimit = box(page, tw(3600, 5520, 1200, 330));
+    txCFSHighBeachLimit = kqt::textBox(page, tw(3600, 5520, 1200, 330));
     label(page,
           "Base relative eddy fullness (0-1) within beach stage range for 1991 campsite "
           "inventory shown in table",
           tw(240, 6060, 4200, 660));
-    txBaseBeachRelFull = box(page, tw(4560, 6210, 1080, 330));
+    txBaseBeachRelFull = kqt::textBox(page, tw(4560, 6210, 1080, 330));
 
     label(page, "# Beaches", tw(5880, 240, 1200, 285));
-    txBeachMax = box(page, tw(5880, 540, 900, 330));
+    txBeachMax = kqt::textBox(page, tw(5880, 540, 900, 330));
     pcB = new kqt::PictureBox(page);
     pcB->setGeometry(tw(6960, 540, 4560, 4080));
     label(page, "0", tw(6960, 4650, 600, 255), Qt::AlignLeft | Qt::AlignVCenter, false);

@@ -1,7 +1,6 @@
 #include "physical/forms/frmTemp.h"
 
 #include "biology/Production.h"
-#include "physical/forms/editor_layout.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_tempsheet.h"
 #include "platform/basic/basic.h"
@@ -15,7 +14,7 @@
 
 namespace {
 
-using editors::at;
+using kqt::tw;
 
 // The key editing of the temperature grid, kept from one opening to the next.
 kqt::GridEditState& keptKeys() {
@@ -29,34 +28,34 @@ const char* Mark = "X";
 
 frmTemp::frmTemp(QWidget* parent) : kqt::Form(parent), edit_(keptKeys()) {
     SetCaption("Base and Experimental temperature for Morvane outflows");
-    resize(at(0, 0, 720, 470).size());
+    resize(tw(0, 0, 10800, 7050).size());
     setStyle({false, false, true, false, false});
     auto* l1 = new kqt::Label(this);
     l1->SetCaption("Base, Equilibrium, and Experimental Temperatures (degrees Celcius)");
     l1->setWordWrap(true);
-    l1->setGeometry(at(10, 8, 400, 36));
+    l1->setGeometry(tw(150, 120, 6000, 540));
     gdT = new kqt::Grid(this);
-    gdT->setGeometry(at(10, 46, 400, 266));
+    gdT->setGeometry(tw(150, 690, 6000, 3990));
     gdT->SetRows(13);
     gdT->SetCols(4);
     auto* l2 = new kqt::Label(this);
     l2->SetCaption("Set experimental temperature years (X=Experimental Year) - click on table to "
                    "toggle on/off");
     l2->setWordWrap(true);
-    l2->setGeometry(at(430, 2, 280, 50));
+    l2->setGeometry(tw(6450, 30, 4200, 750));
     gdYear = new kqt::Grid(this);
-    gdYear->setGeometry(at(430, 54, 280, 402));
+    gdYear->setGeometry(tw(6450, 810, 4200, 6030));
     auto* l3 = new kqt::Label(this);
     l3->SetCaption("Heat exchange rate");
-    l3->setGeometry(at(10, 326, 150, 22));
+    l3->setGeometry(tw(150, 4890, 2250, 330));
     txHeatEx = new kqt::TextBox(this);
-    txHeatEx->setGeometry(at(165, 324, 90, 24));
+    txHeatEx->setGeometry(tw(2475, 4860, 1350, 360));
     chkSave = new kqt::CheckBox(this);
     chkSave->setText("Save Base and Equilibrium temperatures back to physical.xls?");
-    chkSave->setGeometry(at(10, 362, 410, 24));
+    chkSave->setGeometry(tw(150, 5430, 6150, 360));
     cmdOK = new kqt::CommandButton(this);
     cmdOK->setText("OK/Exit");
-    cmdOK->setGeometry(at(150, 410, 110, 30));
+    cmdOK->setGeometry(tw(2250, 6150, 1650, 450));
 
     edit_.attach(*gdT, 0);
     gdT->Click = [this] { gdT_Click(); };

@@ -4,6 +4,7 @@
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_picture.h"
 #include "state/Main_state.h"
@@ -14,13 +15,10 @@ namespace {
 
 using kqt::tw;
 
+// The viewer's captions each stay on one line.
 kqt::Label* caption(QWidget* parent, const char* text, QRect where,
                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new kqt::Label(parent);
-    l->SetCaption(text);
-    l->setGeometry(where);
-    l->setAlignment(align);
-    return l;
+    return kqt::label(parent, text, where, align, false);
 }
 
 } // namespace

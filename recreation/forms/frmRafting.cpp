@@ -3,6 +3,7 @@
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_chart.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
@@ -41,11 +42,9 @@ bool cellNumber(const std::string& text, basic::Integer& v) {
     return true;
 }
 
-kqt::Label* label(QWidget* parent, const std::string& text, QRect where) {
-    auto* l = new kqt::Label(parent);
-    l->SetCaption(text);
-    l->setGeometry(where);
-    return l;
+// The window's captions each stay on one line.
+kqt::Label* lineLabel(QWidget* parent, const std::string& text, QRect where) {
+    return kqt::label(parent, text, where, Qt::AlignLeft | Qt::AlignVCenter, false);
 }
 
 // Grid rows as low as the designed grids' (the camp-size grid shows its four rows whole).
@@ -105,8 +104,8 @@ frmRafting::frmRafting(QWidget* parent) : kqt::Form(parent) {
     designed.setPointSizeF(8);
     setFont(designed);
 
-    Label1[0] = label(this, "Campsite-days for current month", tw(96, 24, 5652, 216));
-    Label1[1] = label(this, "Days in month campsite is used", tw(5856, 24, 5412, 216));
+    Label1[0] = lineLabel(this, "Campsite-days for current month", tw(96, 24, 5652, 216));
+    Label1[1] = lineLabel(this, "Days in month campsite is used", tw(5856, 24, 5412, 216));
     Graph = new kqt::ChartWidget(this);
     Graph->setGeometry(tw(96, 240, 5652, 2052));
     grCampUse = new kqt::ChartWidget(this);
@@ -122,7 +121,7 @@ frmRafting::frmRafting(QWidget* parent) : kqt::Form(parent) {
     btApply->setGeometry(tw(336, 3072, 2880, 450));
     btApply->Click = [this] { btApply_Click(); };
 
-    lbWarning = label(this, "", tw(336, 3720, 8172, 300));
+    lbWarning = lineLabel(this, "", tw(336, 3720, 8172, 300));
     QFont warn = lbWarning->font();
     warn.setPointSizeF(9.6);
     lbWarning->setFont(warn);
@@ -137,12 +136,12 @@ frmRafting::frmRafting(QWidget* parent) : kqt::Form(parent) {
     Grid1->setGeometry(tw(5040, 4080, 1932, 1068));
     G->setFont(cells);
     Grid1->setFont(cells);
-    Label2[0] = label(this, "Economic value/trip ($ 1997)", tw(7056, 3840, 2700, 240));
+    Label2[0] = lineLabel(this, "Economic value/trip ($ 1997)", tw(7056, 3840, 2700, 240));
     gdEc = new kqt::Grid(this);
     gdEc->setGeometry(tw(7056, 4080, 2700, 1932));
     gdEc->setFont(cells);
-    Label2[1] = label(this, "Total Annual Value ", tw(9888, 5472, 1560, 240));
-    lbAnVal = label(this, "", tw(9888, 5712, 1560, 300));
+    Label2[1] = lineLabel(this, "Total Annual Value ", tw(9888, 5472, 1560, 240));
+    lbAnVal = lineLabel(this, "", tw(9888, 5712, 1560, 300));
     lbAnVal->setStyleSheet("background: yellow; border: 1px solid black; padding-left: 2px;");
 
     picPref = pictureBox(this, tw(48, 6144, 3780, 1935));

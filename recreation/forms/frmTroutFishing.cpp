@@ -4,6 +4,7 @@
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
@@ -22,21 +23,7 @@ namespace {
 
 using kqt::tw;
 
-kqt::Label* label(QWidget* parent, const std::string& text, QRect where,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new kqt::Label(parent);
-    l->SetCaption(text);
-    l->setGeometry(where);
-    l->setAlignment(align);
-    l->setWordWrap(true);
-    return l;
-}
-
-kqt::TextBox* box(QWidget* parent, QRect where) {
-    auto* t = new kqt::TextBox(parent);
-    t->setGeometry(where);
-    return t;
-}
+using kqt::label;
 
 // A number as the window shows it: plain decimals, up to 7 significant digits, never the
 // exponent form (a catchability of 5E-06 shows as 0.000005).
@@ -119,7 +106,7 @@ frmTroutFishing::frmTroutFishing(QWidget* parent)
     cbSpecies->setGeometry(tw(150, 300, 2300, 330));
     label(Frame1, "Catchability (q, proportion of fish caught per unit of effort)",
           tw(150, 690, 2350, 690));
-    txqMax = box(Frame1, tw(150, 1410, 1500, 330));
+    txqMax = kqt::textBox(Frame1, tw(150, 1410, 1500, 330));
     label(Frame1,
           "Relative vulnerability for each age (fully vulnerable at maturity = last age in "
           "table)",
@@ -129,7 +116,7 @@ frmTroutFishing::frmTroutFishing(QWidget* parent)
 
     label(this, "Total angling days in year (summed across all reaches)", tw(120, 2400, 4260, 480),
           Qt::AlignRight | Qt::AlignVCenter);
-    txTotalMaxEffort = box(this, tw(4440, 2475, 1080, 330));
+    txTotalMaxEffort = kqt::textBox(this, tw(4440, 2475, 1080, 330));
     label(this, "Economic value of angling (local $):", tw(120, 2940, 4260, 330),
           Qt::AlignRight | Qt::AlignVCenter);
     lbEcVal = new kqt::Label(this);
@@ -150,14 +137,14 @@ frmTroutFishing::frmTroutFishing(QWidget* parent)
     chkDynamicEffort->setText("Annual effort responds to vulnerable biomass");
     chkDynamicEffort->setGeometry(tw(150, 270, 5100, 330));
     label(Frame2, "Slope", tw(3840, 660, 660, 330), Qt::AlignRight | Qt::AlignVCenter);
-    txDyEffortSlope = box(Frame2, tw(4560, 660, 720, 330));
+    txDyEffortSlope = kqt::textBox(Frame2, tw(4560, 660, 720, 330));
     label(Frame2,
           "Relative vulnerable biomass (current/1993) required to produce 50% of current "
           "angling effort * maximum value below",
           tw(150, 1050, 4350, 690));
-    txDyEffort50 = box(Frame2, tw(4560, 1230, 720, 330));
+    txDyEffort50 = kqt::textBox(Frame2, tw(4560, 1230, 720, 330));
     label(Frame2, "Maximum", tw(60, 1830, 900, 330), Qt::AlignRight | Qt::AlignVCenter);
-    txDyEffortMax = box(Frame2, tw(990, 1830, 480, 330));
+    txDyEffortMax = kqt::textBox(Frame2, tw(990, 1830, 480, 330));
     label(Frame2, "Proportion of total effort", tw(60, 2250, 1380, 900),
           Qt::AlignRight | Qt::AlignTop);
     pcEffort = new kqt::PictureBox(Frame2);

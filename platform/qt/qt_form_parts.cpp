@@ -1,6 +1,6 @@
-#include "physical/forms/editor_layout.h"
+#include "platform/qt/qt_form_parts.h"
 
-#include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_controls.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace editors {
+namespace kqt {
 
 namespace {
 
@@ -31,8 +31,28 @@ private:
 
 } // namespace
 
-QRect at(int x, int y, int w, int h) {
-    return kqt::toPx(ui::Rect{x * 15.0, y * 15.0, w * 15.0, h * 15.0});
+Label* label(QWidget* parent, const std::string& text, QRect where, Qt::Alignment align,
+             bool wrap) {
+    auto* l = new Label(parent);
+    l->SetCaption(text);
+    l->setGeometry(where);
+    l->setAlignment(align);
+    if (wrap)
+        l->setWordWrap(true);
+    return l;
+}
+
+TextBox* textBox(QWidget* parent, QRect where) {
+    auto* t = new TextBox(parent);
+    t->setGeometry(where);
+    return t;
+}
+
+CommandButton* button(QWidget* parent, const std::string& text, QRect where) {
+    auto* b = new CommandButton(parent);
+    b->setText(QString::fromStdString(text));
+    b->setGeometry(where);
+    return b;
 }
 
 void forwardClicks(QWidget* caption, QAbstractButton* button) {
@@ -51,4 +71,4 @@ void keepOnScreen(QWidget& w) {
         w.move(p);
 }
 
-} // namespace editors
+} // namespace kqt
