@@ -64,9 +64,5 @@ void PlotCampUse(Integer month);
 void PlotDemandCapacity(Integer month);
 
 void StepAnglingYear(Integer& year);
-// Puts the angling year back to a just-started program's: no catch, effort, catch per effort
-// or value. Every run starts from it, so that its months before the first year end store
-// none, whatever angling year a run before it ended with.
-void ClearAnglingYear();
 
 } // namespace Rec

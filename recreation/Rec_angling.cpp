@@ -99,11 +99,4 @@ void StepAnglingYear(Integer& year) {
             AngEffortByReach(r) > 0 ? AngCatchByReach(r) / AngEffortByReach(r) : 0.0f;
 }
 
-void ClearAnglingYear() {
-    AngCatchByReach.Fill(0.0f);
-    AngEffortByReach.Fill(0.0f);
-    AngCPUEByReach.Fill(0.0f);
-    AngEconValue = 0;
-}
-
 } // namespace Rec

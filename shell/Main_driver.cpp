@@ -14,6 +14,7 @@
 #include "shell/Main_trace.h"
 #include "state/Main_messages.h"
 #include "state/Main_windows.h"
+#include "state/state.h"
 
 #include <array>
 #include <cmath>
@@ -115,11 +116,10 @@ void PrepareRun() {
     Step("Graphs.FormatGraphs", [] { Graphs::FormatGraphs(); });
     YearsDone = 0;
     CumMonth = 0;
-    // The year's power-value loss is a year of this run's own: until its first December the
-    // store shows none, not the last year of a run before (a physical-only run has no warm-up
-    // years that would set it).
-    Physical::AnnLoss = 0;
-    Rec::ClearAnglingYear();
+    // The year's power-value loss and the angling year are this run's own: until its first
+    // December the store shows none, not the last year of a run before (a physical-only run
+    // has no warm-up years that would set them).
+    state::ResetRunResults();
     StatusPanel().SetCurYearText(basic::Str(StartYear));
     StartYear = basic::CInt(std::nearbyint(basic::Val(StatusPanel().StartYearText())));
     CurYear = PhysicalOnly ? StartYear : Integer{93};

@@ -70,8 +70,8 @@ KESTRAVA_ARRAY(float, ScenHourlyFlow, state::Preview); // (0 To 2 day type, 0 To
 // The spike's volume (acre-feet), released at SpikeMag for SpikeDur days from SpikeStDay.
 KESTRAVA_VAR(float, SpikeVol, state::Preview);
 // The year's power-value loss against the no-action scenario ($), set each December from the
-// running sum of the year's months.
-KESTRAVA_VAR(float, AnnLoss, state::Preview);
+// running sum of the year's months; until a run's first December it shows none.
+KESTRAVA_VAR(float, AnnLoss, state::Preview | state::RunResult);
 KESTRAVA_VAR(float, AnnLossAcc, state::Preview);
 // The diurnal-pattern code whose scenario file is in the scenario tables (0: none read yet).
 KESTRAVA_VAR(basic::Integer, LoadedScenario, state::Preview);

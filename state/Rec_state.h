@@ -23,9 +23,9 @@ constexpr int MaxVulAges = 10;
 
 // ---- per-reach arrays, sized by the reach table -----------------------------
 KESTRAVA_ARRAY(float, ReachEffort, state::Plain, state::SimReaches); // (FirstReach To LastReach) share of the effort
-KESTRAVA_ARRAY(float, AngCatchByReach, state::Plain, state::SimReaches); // (FirstReach To LastReach)
-KESTRAVA_ARRAY(float, AngCPUEByReach, state::Plain, state::SimReaches); // (FirstReach To LastReach)
-KESTRAVA_ARRAY(float, AngEffortByReach, state::Plain, state::SimReaches); // (FirstReach To LastReach)
+KESTRAVA_ARRAY(float, AngCatchByReach, state::RunResult, state::SimReaches); // (FirstReach To LastReach)
+KESTRAVA_ARRAY(float, AngCPUEByReach, state::RunResult, state::SimReaches); // (FirstReach To LastReach)
+KESTRAVA_ARRAY(float, AngEffortByReach, state::RunResult, state::SimReaches); // (FirstReach To LastReach)
 
 // ---- rafting trip types (the rafting section of the parameter file) -----------------------
 KESTRAVA_VAR(Integer, NTripTypes, state::Plain);
@@ -73,6 +73,6 @@ KESTRAVA_VAR(float, DyEffort50, state::Plain);
 KESTRAVA_VAR(float, DyEffortSlope, state::Plain);
 KESTRAVA_VAR(float, DyEffortMax, state::Plain);
 KESTRAVA_ARRAY(float, VulBiomass0, state::Plain, basic::Bnd(1, MaxFishedSpecies)); // (1 To 20) reference of the dynamic effort
-KESTRAVA_VAR(Long, AngEconValue, state::Plain); // the year's local dollars of angling
+KESTRAVA_VAR(Long, AngEconValue, state::RunResult); // the year's local dollars of angling
 
 } // namespace Rec

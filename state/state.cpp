@@ -48,6 +48,14 @@ void ResetToStart() {
         e->resetToStart();
 }
 
+void ResetRunResults() {
+    for (Entry* e : registry())
+        if ((e->tags() & RunResult) != 0) {
+            e->resetToStart();
+            e->sizeToRiver();
+        }
+}
+
 std::function<void()> Keep(unsigned tags) {
     std::vector<std::function<void()>> kept;
     for (const Entry* e : registry())

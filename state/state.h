@@ -19,6 +19,9 @@ enum Tags : unsigned {
     Preview = 1u << 0,
     // The population set-up writes it: kept for a window that runs the set-up to look at it.
     PopSetUp = 1u << 1,
+    // A result of the run's own years: every run starts with it as a just-started program has
+    // it for the river read, so that no run carries what the runs before it left.
+    RunResult = 1u << 2,
 };
 
 // One dimension of a module array: fixed bounds, or bounds taken from the reach table and the
@@ -68,6 +71,8 @@ const std::vector<Entry*>& Entries();
 void SizeToRiver();
 // Puts every declared variable back as a just-started program has it.
 void ResetToStart();
+// Puts every run result back as a just-started program has it, sized to the current river.
+void ResetRunResults();
 // Copies of every variable carrying one of `tags`; calling the result puts them back.
 std::function<void()> Keep(unsigned tags);
 

@@ -3,6 +3,7 @@
 #include "state/Main_state.h"
 #include "state/Physical_state.h"
 #include "state/Production_state.h"
+#include "state/Rec_state.h"
 #include "state/Sediment_state.h"
 #include "state/state.h"
 
@@ -92,6 +93,26 @@ TEST_F(StateRoom, KeepPutsBackOnlyWhatCarriesTheTag) {
     EXPECT_EQ(Main::CurYear, 60);
     EXPECT_EQ(Main::FirstReach, 2);
     EXPECT_EQ(Main::StartYear, 70);
+}
+
+TEST_F(StateRoom, RunStartClearsOnlyTheRunsResultsAtTheRiversSize) {
+    state::SizeToRiver();
+    Physical::MonFlow(3) = 1;
+    Physical::AnnLoss = 5;
+    Rec::AngEconValue = 40;
+    // The last angling year of a run on a shorter river.
+    Rec::AngCatchByReach.ReDim(Bnd(3, 5));
+    Rec::AngCatchByReach(4) = 2;
+    Rec::AngCPUEByReach(7) = 3;
+
+    state::ResetRunResults();
+    EXPECT_EQ(Physical::AnnLoss, 0);
+    EXPECT_EQ(Rec::AngEconValue, 0);
+    EXPECT_EQ(Rec::AngCatchByReach.LBound(), 2);
+    EXPECT_EQ(Rec::AngCatchByReach.UBound(), 10);
+    EXPECT_EQ(Rec::AngCatchByReach(4), 0);
+    EXPECT_EQ(Rec::AngCPUEByReach(7), 0);
+    EXPECT_EQ(Physical::MonFlow(3), 1);
 }
 
 } // namespace
