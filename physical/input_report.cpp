@@ -41,7 +41,8 @@ std::string RowProblems::text() const {
     std::string t = where_ + ":";
     for (const auto& k : order_) {
         const Kind& n = kinds_.at(k);
-        t += "\n" + std::to_string(n.count) + " " + unit_ + (n.count == 1 ? " " : "s ") + k +
+        t += '\n';
+        t += std::to_string(n.count) + " " + unit_ + (n.count == 1 ? " " : "s ") + k +
              " (first at " + unit_ + " " + std::to_string(n.firstRow) +
              (n.firstValue.empty() ? "" : ": " + n.firstValue) + "); left out.";
     }

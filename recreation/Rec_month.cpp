@@ -66,7 +66,8 @@ void LoadEconomicValues(const std::string& workbook, const std::string& sheet) {
                     inputs::showInputMessage(
                         "The economic values in " + where + " cannot be used: row " +
                         std::to_string(m + 1) + " (month " + std::to_string(m) + ") has " +
-                        (v.isEmpty() ? std::string("no value") : "\"" + v.text() + "\"") +
+                        (v.isEmpty() ? std::string("no value")
+                                     : std::string("\"").append(v.text()).append("\"")) +
                         " for \"" + name +
                         "\", where a whole number of dollars belongs.\n"
                         "The economic values are unchanged.");

@@ -63,7 +63,7 @@ TEST_F(ReleasePlan, ExperimentalSequenceCodesThatNameNoPatternAreReportedOnce) {
         text += "\"m\",9\r\n";
     text += "\r\n\"Year\",\"Diurnal_Pattern\",\"Exp._Temp_Year\"\r\n";
     for (int y = 48; y <= 147; ++y)
-        text += "\"" + std::to_string(1900 + y) + "\"," +
+        text += std::string("\"").append(std::to_string(1900 + y)) + "\"," +
                 (y == 50  ? "0"
                  : y > 60 ? "3"
                           : "2") +

@@ -92,7 +92,10 @@ std::string printable(std::string_view text) {
 }
 
 std::string quoteToken(std::string_view text) {
-    return "\"" + printable(text) + "\"";
+    std::string q = "\"";
+    q += printable(text);
+    q += '"';
+    return q;
 }
 
 void raise(int number, const std::string& detail) {

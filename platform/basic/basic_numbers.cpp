@@ -77,7 +77,7 @@ template <class F> Decimal decimalOf(F v, int precision) {
     if (p < res.ptr)
         std::from_chars(p + (p[1] == '+' ? 2 : 1), res.ptr, d.exp);
     if (d.digits.find_first_not_of('0') == std::string::npos) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.exp = 0;
         d.neg = false;
     }
@@ -101,8 +101,10 @@ std::string general(Decimal d, int precision, bool leadingZero, bool nan) {
     std::string s = d.neg ? "-" : "";
     if (e < -5 || e >= precision) {
         s += d.digits[0];
-        if (n > 1)
-            s += "." + d.digits.substr(1);
+        if (n > 1) {
+            s += '.';
+            s.append(d.digits, 1);
+        }
         s += e < 0 ? "E-" : "E+";
         const std::string ed = std::to_string(std::abs(e));
         if (ed.size() < 2)
@@ -112,12 +114,16 @@ std::string general(Decimal d, int precision, bool leadingZero, bool nan) {
         std::string ip = d.digits.substr(0, std::min(n, e + 1));
         ip.append(static_cast<std::size_t>(e + 1 - static_cast<int>(ip.size())), '0');
         s += ip;
-        if (n > e + 1)
-            s += "." + d.digits.substr(e + 1);
+        if (n > e + 1) {
+            s += '.';
+            s.append(d.digits, static_cast<std::size_t>(e + 1));
+        }
     } else {
         if (leadingZero)
             s += '0';
-        s += "." + std::string(static_cast<std::size_t>(-e - 1), '0') + d.digits;
+        s += '.';
+        s.append(static_cast<std::size_t>(-e - 1), '0');
+        s += d.digits;
     }
     return s;
 }

@@ -228,9 +228,11 @@ int vtConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3
         std::string n = names[i];
         for (std::size_t k = 0; k < i; ++k)
             if (detail::iequals(names[k], n))
-                n += "_" + std::to_string(i + 1);
+                n.append("_").append(std::to_string(i + 1));
         names[i] = n;
-        decl += (i ? ", " : "") + quoteIdent(n);
+        if (i)
+            decl += ", ";
+        decl += quoteIdent(n);
     }
     decl += ")";
     if (sqlite3_declare_vtab(db, decl.c_str()) != SQLITE_OK) {

@@ -54,7 +54,12 @@ std::string slashPath(std::string path) {
     return path;
 }
 
-std::string q(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string q(std::string_view s) {
+    std::string t = "\"";
+    t += s;
+    t += '"';
+    return t;
+}
 
 int findSheet(const std::vector<Sheet>& sheets, std::string_view name) {
     std::string_view want = bareSheetName(name);
@@ -68,7 +73,7 @@ std::vector<std::string> columnNames(const Sheet& sheet) {
     std::vector<std::string> names(sheet.colCount());
     for (std::size_t c = 0; c < names.size(); ++c) {
         const Value& h = sheet.at(0, c);
-        names[c] = h.isEmpty() ? "F" + std::to_string(c + 1) : h.text();
+        names[c] = h.isEmpty() ? std::string("F").append(std::to_string(c + 1)) : h.text();
     }
     return names;
 }

@@ -387,10 +387,9 @@ Bytes detail::compoundFile(Bytes stream) {
     const std::uint32_t fatStart = dirSector + 1;
     const std::uint32_t difStart = fatStart + static_cast<std::uint32_t>(f);
 
-    Bytes out;
     const std::uint8_t sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    out.insert(out.end(), sig, sig + 8);
-    out.resize(24, 0); // class id
+    Bytes out(24, 0); // the signature, then the class id
+    std::copy(sig, sig + 8, out.begin());
     put16(out, 0x003E);
     put16(out, 0x0003);
     put16(out, 0xFFFE);

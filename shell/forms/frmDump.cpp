@@ -68,7 +68,8 @@ void frmDump::Form_Load() {
     heading(*gR, reaches + 1, "Reach");
     for (int n = 1; n <= reaches; ++n) {
         const int r = Main::FirstReach + n - 1;
-        gR->SetTextMatrix(n, 0, " " + std::to_string(n) + " - " + Main::ReachName(r));
+        gR->SetTextMatrix(n, 0,
+                          std::string(" ").append(std::to_string(n)) + " - " + Main::ReachName(r));
         gR->SetTextMatrix(n, 1, Main::DumpReachSel(r) ? Mark : "");
     }
     fitColumns();

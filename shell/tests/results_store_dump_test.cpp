@@ -38,7 +38,7 @@ void smallRiver(int graphs, int firstStep = 2) {
     for (int g = 1; g <= graphs; ++g) {
         Main::NSets(g) = Main::StoredSeriesCount(Integer(g));
         Main::GraphStep(g) = Integer(firstStep);
-        Main::GraphNames(g, 0) = "G" + std::to_string(g);
+        Main::GraphNames(g, 0) = std::string("G").append(std::to_string(g));
         for (int s = 1; s <= Main::NSets(g); ++s)
             Main::GraphNames(g, s) = " s" + std::to_string(s);
         Main::GraphMapId(g) = Integer(100 + g);

@@ -28,7 +28,7 @@ protected:
         Physical::NSlices = 2;
         Main::AllocReachArrays();
         for (int r = 1; r <= 4; ++r)
-            Main::ReachName(r) = "R" + std::to_string(r);
+            Main::ReachName(r) = std::string("R").append(std::to_string(r));
         Main::NGraphs = 3;
         Main::MaxSets = 2;
         Main::AllocGraphTables();
