@@ -113,7 +113,7 @@ void cCurve::Draw() {
         drawBar(i, useYInt_ ? static_cast<float>(std::floor(values_(i))) : values_(i), !useYInt_);
         drawn[std::size_t(i)] = std::min(useYInt_ ? std::floor(values_(i)) : values_(i), yAxis_);
     }
-    drawLabels();
+    drawLabels(drawn);
     drawGrid();
     // The values go last, so that no bar drawn after a value covers part of it.
     if (useValues_)
@@ -140,6 +140,12 @@ namespace {
 
 bool hasDigit(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Black or white, whichever reads better on `back`.
+ui::Color blackOrWhiteOn(ui::Color back) {
+    const ui::Color black = ui::RGB(0, 0, 0), white = ui::RGB(255, 255, 255);
+    return ui::ContrastRatio(black, back) >= ui::ContrastRatio(white, back) ? black : white;
 }
 
 } // namespace
@@ -199,11 +205,8 @@ void cCurve::drawValue(int x, float y) {
     const bool underCaption = left < captionRight && bottom + h > captionBottom;
     const bool above = bottom + h <= pic_->ScaleTop() && !underCaption;
     const ui::Color fore = pic_->ForeColor;
-    if (!above) {
-        const bool black = ui::ContrastRatio(ui::RGB(0, 0, 0), barColor_) >=
-                           ui::ContrastRatio(ui::RGB(255, 255, 255), barColor_);
-        pic_->ForeColor = black ? ui::RGB(0, 0, 0) : ui::RGB(255, 255, 255);
-    }
+    if (!above)
+        pic_->ForeColor = blackOrWhiteOn(barColor_);
     pic_->CurrentX = left;
     // Inside the bar, below the caption where the bar reaches up to it.
     pic_->CurrentY = above ? bottom + h : underCaption ? std::min<double>(y, captionBottom) : y;
@@ -212,14 +215,20 @@ void cCurve::drawValue(int x, float y) {
     pic_->FontScale = scale;
 }
 
-void cCurve::drawLabels() {
+// A month letter stands at the foot of its bar: on the bar where the bar reaches past the
+// letter's middle, in black or white there when the pen's colour would not read on the bar.
+void cCurve::drawLabels(const std::vector<float>& drawn) {
     if (useLabels_) {
         const double up = 1.02 * pic_->TextHeight("Test");
+        const ui::Color fore = pic_->ForeColor;
         for (int i = 1; i <= slotCount(); ++i) {
+            const ui::Color under = drawn[std::size_t(i)] >= up / 2 ? barColor_ : pic_->BackColor;
+            pic_->ForeColor = ui::ContrastRatio(fore, under) >= 3 ? fore : blackOrWhiteOn(under);
             pic_->CurrentX = i + 0.5 - pic_->TextWidth(labels_(i)) / 2;
             pic_->CurrentY = up;
             pic_->Print(labels_(i));
         }
+        pic_->ForeColor = fore;
     }
     const bool transparent = pic_->FontTransparent;
     pic_->FontTransparent = true;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class cCurve {
 public:
@@ -67,7 +68,7 @@ private:
     int slotCount() const { return static_cast<int>(slots_); } // n + 1
     void rescale();
     void drawBar(int x, float y, bool fromTable);
-    void drawLabels();
+    void drawLabels(const std::vector<float>& drawn);
     void drawGrid();
     void drawValue(int x, float y);
     ui::Picture* pic_ = nullptr;

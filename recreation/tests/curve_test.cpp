@@ -330,5 +330,13 @@ TEST(BarCurve, ValuesStayInsideThePictureAndReadable) {
                 f.pic.surface().pixel(int((b.left + b.right) / 2), int((b.top + b.bottom) / 2));
             EXPECT_GE(ui::ContrastRatio(b.color, under), 3.0);
         }
+        // The month letters read on what they stand on: the bar, or the picture's back.
+        const auto& raster = dynamic_cast<const ui::RasterSurface&>(f.pic.surface());
+        for (const auto& t : raster.texts())
+            if (t.text.size() == 1 && std::isalpha(t.text[0])) {
+                const ui::Color under =
+                    f.pic.surface().pixel(int(t.x + 3.5 * t.scale), int(t.y + 6.5 * t.scale));
+                EXPECT_GE(ui::ContrastRatio(t.color, under), 3.0) << "month " << t.text;
+            }
     }
 }
