@@ -8,6 +8,9 @@
 #include "platform/ui/ui_host.h"
 #include "platform/ui/ui_picture.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,6 +18,17 @@ namespace {
 using kqt::tw;
 
 constexpr double BoxHeight = 285, FormWidth = 5100;
+
+// The columns right of the species names, with their word in the heading and their designed
+// left edge and width (twips): the equilibrium juveniles, then the three boxes.
+struct Column {
+    const char* word;
+    double left, width;
+};
+constexpr Column Columns[4] = {{"Base Juvs.", 1560, 1100},
+                               {"Hatch.add/yr", 2760, 900},
+                               {"st. year", 3720, 540},
+                               {"end yr.", 4320, 540}};
 
 double rowTop(int s) {
     return std::nearbyint((BoxHeight + 30) * s);
@@ -36,23 +50,46 @@ HatchMan::HatchMan(QWidget* parent) : kqt::Form(parent) {
     resize(tw(0, 0, FormWidth, 3 * BoxHeight).size());
 }
 
+// The heading is one line whose words were spaced for the designed type; in today's fonts
+// they stand further right than the designed columns. Each column starts under its word, or
+// where it was designed if that is further right, and is as wide as its word at least.
+QRect HatchMan::columnAt(int c, int s) const {
+    const Column& col = Columns[c];
+    const QRect designed = tw(col.left, rowTop(s), col.width, BoxHeight);
+    const QString text = Label1->text();
+    const int at = text.indexOf(QString::fromLatin1(col.word));
+    if (at < 0)
+        return designed;
+    const QFontMetrics fm = Label1->fontMetrics();
+    const int word =
+        Label1->x() + Label1->contentsRect().left() + fm.horizontalAdvance(text.left(at));
+    return QRect(std::max(designed.left(), word), designed.top(),
+                 std::max(designed.width(), fm.horizontalAdvance(QString::fromLatin1(col.word))),
+                 designed.height());
+}
+
+void HatchMan::placeRow(int s) {
+    basejuv[s]->setGeometry(columnAt(0, s));
+    fert[s]->setGeometry(columnAt(1, s));
+    fertyr1[s]->setGeometry(columnAt(2, s));
+    fertyr2[s]->setGeometry(columnAt(3, s));
+}
+
 void HatchMan::makeRow(int s) {
     if (fert[s])
         return;
-    const double y = rowTop(s);
     auto* juv = new kqt::Label(this);
     juv->SetBackColor(ui::RGB(255, 255, 192));
-    juv->setGeometry(tw(1560, y, 1100, BoxHeight));
     basejuv[s] = juv;
-    const auto box = [&](double left, double width) {
+    const auto box = [&] {
         auto* b = new kqt::TextBox(this);
-        b->setGeometry(tw(left, y, width, BoxHeight));
         b->show();
         return b;
     };
-    fert[s] = box(2760, 900);
-    fertyr1[s] = box(3720, 540);
-    fertyr2[s] = box(4320, 540);
+    fert[s] = box();
+    fertyr1[s] = box();
+    fertyr2[s] = box();
+    placeRow(s);
     fert[s]->Change = [this, s] { fert_Change(s); };
     fertyr1[s]->Change = [this, s] { fertyr1_Change(s); };
     fertyr2[s]->Change = [this, s] { fertyr2_Change(s); };
@@ -68,7 +105,8 @@ void HatchMan::Form_Load() {
     // As tall as the designed (species + 2) box heights, or as the rows need.
     // The heading is wider than the boxes in today's fonts: the window takes its width.
     const QSize box = tw(0, 0, FormWidth, std::max((n + 2) * BoxHeight, rowTop(n) + BoxHeight + 60)).size();
-    const int width = std::max(box.width(), Label1->sizeHint().width() + 8);
+    const int width =
+        std::max({box.width(), Label1->sizeHint().width() + 8, columnAt(3, 1).right() + 1 + 8});
     Label1->resize(width, Label1->height());
     setFixedSize(width, box.height());
     const int rows = std::max(n, 1) + 1;
@@ -78,6 +116,9 @@ void HatchMan::Form_Load() {
     fertyr2.resize(rows, nullptr);
     for (int s = 2; s <= n; ++s)
         makeRow(s);
+    // The window's type is set by now: row 1, made before, goes under the heading too.
+    for (int s = 1; s < rows; ++s)
+        placeRow(s);
     for (QWidget* w : {static_cast<QWidget*>(basejuv[1]), static_cast<QWidget*>(fert[1]),
                        static_cast<QWidget*>(fertyr1[1]), static_cast<QWidget*>(fertyr2[1])})
         w->setVisible(n >= 1);

@@ -3,6 +3,8 @@
 #pragma once
 #include "platform/qt/qt_form.h"
 
+#include <QRect>
+
 #include <vector>
 
 namespace kqt {
@@ -28,5 +30,7 @@ protected:
     void Form_Load() override;
 
 private:
+    QRect columnAt(int c, int s) const;
     void makeRow(int s);
+    void placeRow(int s);
 };

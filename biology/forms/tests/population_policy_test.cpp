@@ -11,10 +11,11 @@
 #include "platform/qt/qt_picture.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -204,6 +205,35 @@ TEST_F(PolicyWindows, HatcheryOpenedDuringARunLeavesTheRunsPopulations) {
             EXPECT_EQ(ReachShare(s, r), shares(s, r)) << s << " " << r;
     }
     EXPECT_FLOAT_EQ(HatchAdd(1), 40); // what the user types is kept
+}
+
+// The heading is one line of words: at the window's own type each word stands over its
+// column, the juveniles' label and the three boxes of every row, and no column covers another.
+TEST_F(PolicyWindows, HatcheryHeadingWordsStandOverTheirColumns) {
+    HatchMan w;
+    w.Load();
+    const QString heading = w.Label1->text();
+    const QFontMetrics fm = w.Label1->fontMetrics();
+    const char* words[] = {"Base Juvs.", "Hatch.add/yr", "st. year", "end yr."};
+    for (int s = 1; s <= 2; ++s) {
+        const QWidget* row[] = {w.basejuv[s], w.fert[s], w.fertyr1[s], w.fertyr2[s]};
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(words[c]);
+            const int at = heading.indexOf(QString::fromLatin1(words[c]));
+            ASSERT_GE(at, 0);
+            const int left = w.Label1->mapTo(&w, w.Label1->contentsRect().topLeft()).x() +
+                             fm.horizontalAdvance(heading.left(at));
+            const int right = left + fm.horizontalAdvance(QString::fromLatin1(words[c]));
+            const QRect g = row[c]->geometry();
+            EXPECT_GE(left, g.left());
+            EXPECT_LT(left, g.right());
+            EXPECT_GE(std::min(right, g.right() + 1) - left, (right - left) / 2) << "mostly over";
+            if (c > 0) {
+                EXPECT_LT(row[c - 1]->geometry().right(), g.left()) << "covers the one before";
+            }
+            EXPECT_LE(g.right(), w.width());
+        }
+    }
 }
 
 TEST_F(PolicyWindows, HatcheryRunsNoSetUpOnParametersItCannotUse) {
