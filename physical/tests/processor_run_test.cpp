@@ -282,7 +282,7 @@ TEST_F(ProcessingRun, OnlyABareScenarioFileNameIsProcessed) {
         msgs_->clear();
         EXPECT_FALSE(ProcessHydro(name));
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_THAT(messages()[0].text, HasSubstr("\"" + std::string(name) + "\""));
+        EXPECT_THAT(messages()[0].text, HasSubstr(std::string("\"").append(name) + "\""));
         EXPECT_FALSE(basic::FileExists("hydro/started"));
     }
     EXPECT_EQ(readBytes("policy.sts"), "the scenario in use\r\n");

@@ -104,8 +104,9 @@ TEST_F(ProcessorTest, ReleaseDrivenDailyChangeFollowsTheFirstThresholdAboveTheVo
     for (int v = 1; v <= 6; ++v) {
         WriteDispatchInputs(v, 3, "peakshav.ctr", "peakshav.par");
         EXPECT_EQ(MaxDailyFlowChange(3), expected[v - 1]) << "volume " << v;
-        EXPECT_THAT(lines(readBytes("peakshav.par"))[13],
-                    testing::StartsWith(" " + basic::CStr(expected[v - 1]) + " "));
+        EXPECT_THAT(
+            lines(readBytes("peakshav.par"))[13],
+            testing::StartsWith(std::string(" ").append(basic::CStr(expected[v - 1])) + " "));
     }
     EXPECT_EQ(MaxDailyFlowChange(4), 8000); // other months keep theirs
 }
