@@ -44,7 +44,7 @@ TEST_F(ObservedPopulations, CatchMeansYear47RowsAndTheFirstOfDuplicateCodes) {
 TEST_F(ObservedPopulations, RowsOutsideTheTablesAreSkippedWithOneMessagePerSheet) {
     std::string lookup = "SPCODE,ModelIndex\nSUC,1\nBIG,25\n";
     for (int i = 0; i < 22; ++i)
-        lookup += "X" + std::to_string(i) + ",1\n";
+        lookup += std::string("X").append(std::to_string(i)) + ",1\n";
     book(lookup, "SPECIES,REACH,YR,STDCATCH\n"
                  "SUC,2,48,2\nSUC,1,48,3\nSUC,9,48,3\nSUC,2,99,3\nSUC,2,46,3\nBIG,2,48,3\n"
                  "SUC,3,48,\nSUC,3,49,6\n");

@@ -177,7 +177,7 @@ struct RecordingHost : dovxbat::RunHost {
     // The first line of the only message shown.
     std::string onlyMessage() const {
         if (messages.size() != 1)
-            return "(" + std::to_string(messages.size()) + " messages)";
+            return std::string("(").append(std::to_string(messages.size())) + " messages)";
         return messages[0].second.substr(0, messages[0].second.find('\n'));
     }
 };

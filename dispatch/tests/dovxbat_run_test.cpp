@@ -61,9 +61,10 @@ TEST_F(RunInFolder, ShavedMonthWritesTheOutputFile) {
         Strings l = dovxtest::lines(dovxtest::readFile(dir.file("peakshav.out")));
         const size_t days = static_cast<size_t>(m.days());
         ASSERT_EQ(l.size(), 35u - 2 + 4 * (days - 1) + 2);
-        EXPECT_EQ(l[23].substr(0, 7), " " + std::to_string(960000 + month * 100 + 1));
+        EXPECT_EQ(l[23].substr(0, 7),
+                  std::string(" ").append(std::to_string(960000 + month * 100 + 1)));
         EXPECT_EQ(l[22 + 2 * days].substr(0, 7),
-                  " " + std::to_string(960000 + month * 100 + m.days()));
+                  std::string(" ").append(std::to_string(960000 + month * 100 + m.days())));
         EXPECT_EQ(l[2].substr(l[2].size() - 10), "12/15/2026");
     }
 }

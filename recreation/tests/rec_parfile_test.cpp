@@ -201,7 +201,8 @@ TEST_F(RecFile, SpeciesLinesFollowTheLoadedSpecies) {
 TEST_F(RecFile, EconomicValuesWholeOrNotAtAll) {
     std::string rows = "Month,Dol_Day_Ang,Dol_Com_Trp,Dol_Priv_Trp\n";
     for (int m = 1; m <= 12; ++m)
-        rows += "m" + std::to_string(m) + "," + std::to_string(30 + m) + ".5,900,400\n";
+        rows += std::string("m").append(std::to_string(m)) + "," + std::to_string(30 + m) +
+                ".5,900,400\n";
     workbook("good.xls", {{"Economic", rows + "x,1,1,1\n"}});
     Rec::LoadEconomicValues("good.xls", "Economic$");
     EXPECT_TRUE(messages().empty());

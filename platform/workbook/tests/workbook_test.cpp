@@ -275,7 +275,8 @@ TEST_F(WorkbookTest, FormulaCellsReadAsTheirSavedResults) {
     auto formula = [](unsigned row, unsigned col, std::array<std::uint8_t, 8> result) {
         std::vector<std::uint8_t> r = {0x06, 0x00, 25, 0, static_cast<std::uint8_t>(row), 0,
                                        static_cast<std::uint8_t>(col), 0, 15, 0};
-        r.insert(r.end(), result.begin(), result.end());
+        for (std::uint8_t b : result)
+            r.push_back(b);
         // flags, cache, then the formula itself: one token (the number 1)
         for (int b : {0, 0, 0, 0, 0, 0, 3, 0, 0x1E, 1, 0})
             r.push_back(static_cast<std::uint8_t>(b));

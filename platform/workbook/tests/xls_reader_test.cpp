@@ -60,7 +60,8 @@ protected:
 Bytes rec(unsigned type, const Bytes& data) {
     Bytes r = {static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(type >> 8),
                static_cast<std::uint8_t>(data.size()), static_cast<std::uint8_t>(data.size() >> 8)};
-    r.insert(r.end(), data.begin(), data.end());
+    for (std::uint8_t b : data)
+        r.push_back(b);
     return r;
 }
 

@@ -24,7 +24,7 @@ protected:
         static const float days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         for (int m = 1; m <= 12; ++m) {
             Main::DaysInMonth(m) = days[m - 1];
-            Main::MonthName(m) = "m" + std::to_string(m);
+            Main::MonthName(m) = std::string("m").append(std::to_string(m));
             Rec::TripEconValue(1, m) = 100;
             Rec::TripEconValue(2, m) = 10;
         }
@@ -34,7 +34,7 @@ protected:
         Rec::NTripTypes = 4;
         Rec::DimTripArrays();
         for (int h = 1; h <= 6; ++h)
-            Rec::RecHeadings(h) = "H" + std::to_string(h);
+            Rec::RecHeadings(h) = std::string("H").append(std::to_string(h));
         for (int i = 1; i <= 4; ++i) {
             Rec::TripName(i) = "Trip " + std::to_string(i);
             Rec::NParties(i) = 31;
