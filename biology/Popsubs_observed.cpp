@@ -58,8 +58,9 @@ void LoadObservedCatch(const std::string& workbook, const std::string& sheet, In
     lookupProblems.report();
 
     inputs::RowProblems problems(where(workbook, sheet));
-    const bool read =
-        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+    const bool read = inputs::readSheetRows(
+        workbook, sheet, problems,
+        [&](const wb::Recordset& rs, int row) {
             const std::string code = rs.field("SPECIES").text();
             const auto it = std::find_if(lookup.begin(), lookup.end(),
                                          [&](const auto& e) { return e.first == code; });
@@ -91,7 +92,9 @@ void LoadObservedCatch(const std::string& workbook, const std::string& sheet, In
                     HasYear47Row(m) = basic::True;
             }
             return true;
-        });
+        },
+        // An empty record names no species the model follows: passed over as such.
+        inputs::EmptyRecords::Read);
     if (!read)
         return;
     // Every species with in-range rows gets its mean, whatever row of the lookup named it.

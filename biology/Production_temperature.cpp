@@ -39,8 +39,9 @@ void LoadTemperatures(const std::string& workbook, const std::string& sheet) {
     Array<float> base = BaseTemp, equil = EquilTemp;
     inputs::RowProblems problems(workbook + ", sheet " + sheet);
     int rows = 0;
-    const bool read =
-        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+    const bool read = inputs::readSheetRows(
+        workbook, sheet, problems,
+        [&](const wb::Recordset& rs, int row) {
             ++rows;
             if (rows > 12)
                 return true; // counted for the message; the tables hold months 1..12
@@ -54,7 +55,9 @@ void LoadTemperatures(const std::string& workbook, const std::string& sheet) {
             base(rows) = static_cast<float>(b);
             equil(rows) = static_cast<float>(e);
             return true;
-        });
+        },
+        // The month is the record's position, an empty record's too.
+        inputs::EmptyRecords::Read);
     if (!read)
         return;
     BaseTemp = std::move(base);

@@ -106,8 +106,9 @@ bool ReadReleaseRecord(const std::string& workbook, const std::string& sheet, In
     const bool historical = sheet == "Historical$";
     inputs::RowProblems problems(workbook + ", sheet " + sheet);
     int j = 0;
-    const bool read =
-        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+    const bool read = inputs::readSheetRows(
+        workbook, sheet, problems,
+        [&](const wb::Recordset& rs, int row) {
             // The record month is the row's position: the sheet starts in January 1948.
             ++j;
             float value;
@@ -132,7 +133,9 @@ bool ReadReleaseRecord(const std::string& workbook, const std::string& sheet, In
             else
                 problems.add("with a year outside 48..148 (not summed into a year)", row);
             return j < 600;
-        });
+        },
+        // The record month is the position, an empty record's too.
+        inputs::EmptyRecords::Read);
     if (!read)
         return false;
     RelVol = std::move(volume);
@@ -146,12 +149,15 @@ void ReadSpikeFlags(const std::string& workbook, const std::string& sheet) {
     Array<basic::Boolean> spike = SpikeMonth;
     inputs::RowProblems problems(workbook + ", sheet " + sheet);
     int j = 0;
-    const bool read =
-        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int) {
+    const bool read = inputs::readSheetRows(
+        workbook, sheet, problems,
+        [&](const wb::Recordset& rs, int) {
             ++j;
             spike(j) = rs.field(static_cast<int>(TraceNo)).num() == 0 ? basic::False : basic::True;
             return j < 600;
-        });
+        },
+        // The record month is the position, an empty record's too.
+        inputs::EmptyRecords::Read);
     if (!read)
         return;
     SpikeMonth = std::move(spike);

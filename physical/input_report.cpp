@@ -55,13 +55,19 @@ void RowProblems::report() const {
 }
 
 bool readSheetRows(const std::string& workbook, const std::string& sheet, RowProblems& problems,
-                   const std::function<bool(const wb::Recordset&, int row)>& onRow) {
+                   const std::function<bool(const wb::Recordset&, int row)>& onRow,
+                   EmptyRecords empty) {
+    static const std::string EmptyCell = "with an empty or non-numeric cell where a number belongs";
     try {
         wb::Workbook book = wb::Workbook::open(workbook);
         auto rs = book.openSheet(sheet);
         int row = 1;
         for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
             ++row;
+            if (empty == EmptyRecords::Noted && rs->recordHoldsNothing()) {
+                problems.add(EmptyCell, row);
+                continue;
+            }
             try {
                 if (!onRow(*rs, row))
                     break;
@@ -69,7 +75,7 @@ bool readSheetRows(const std::string& workbook, const std::string& sheet, RowPro
                 // 94: an empty cell, 13: a text where a number belongs.
                 if (e.number() != 94 && e.number() != basic::ErrTypeMismatch)
                     throw;
-                problems.add("with an empty or non-numeric cell where a number belongs", row);
+                problems.add(EmptyCell, row);
             }
         }
         rs->Close();

@@ -62,13 +62,21 @@ private:
     std::map<std::string, Kind> kinds_;
 };
 
+// How a sheet reader takes a record that holds no cell at all. Most readers need a number in
+// every record, so such a record is noted as a row with an empty cell without being read: a
+// sheet whose used extent runs far down past its rows then costs no more than its rows.
+// Readers that place records by their position, or pass over an empty record their own way,
+// are given every record.
+enum class EmptyRecords { Noted, Read };
+
 // Reads a sheet record by record: onRow gets the record and its sheet row and returns false to
 // stop. A row with an empty or non-numeric cell where a number is read is noted in `problems`
 // and skipped; a missing sheet or column ends the reading with a message naming them, and the
 // result is false (the caller then keeps its tables as they were). A missing workbook raises
 // its error 53.
 bool readSheetRows(const std::string& workbook, const std::string& sheet, RowProblems& problems,
-                   const std::function<bool(const wb::Recordset&, int row)>& onRow);
+                   const std::function<bool(const wb::Recordset&, int row)>& onRow,
+                   EmptyRecords empty = EmptyRecords::Noted);
 
 // A number of a sheet that the model holds in single precision and that cannot be negative (a
 // catch, a concentration, an amount observed): "" when it can be used, else the column and the

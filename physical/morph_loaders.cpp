@@ -240,8 +240,9 @@ void LoadSubstrate(const std::string& workbook, const std::string& sheet) {
     inputs::RowProblems problems(where(workbook, sheet));
     SiteReach site;
     int level = 0;
-    const bool read =
-        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+    const bool read = inputs::readSheetRows(
+        workbook, sheet, problems,
+        [&](const wb::Recordset& rs, int row) {
             if (levels == 0) {
                 // Only the first row's count of levels counts.
                 levels = basic::CInt(rs.field("MaxQLevels").num());
@@ -272,7 +273,9 @@ void LoadSubstrate(const std::string& workbook, const std::string& sheet) {
                 frac(r, level, c) += pct[c] / 100.0f;
             count(r) += 1;
             return true;
-        });
+        },
+        // The level is the record's place in its transect, an empty record's too.
+        inputs::EmptyRecords::Read);
     if (!read)
         return;
     problems.report();

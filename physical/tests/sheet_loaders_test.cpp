@@ -1,5 +1,6 @@
 // The physical and riverware workbooks' sheets, each loader on a small sheet of its own and on
 // the rows that have no place in the tables.
+#include "physical/input_report.h"
 #include "physical/morph_loaders.h"
 #include "physical/Physical_hydraulics.h"
 #include "physical/Physical_hydroinputs.h"
@@ -295,4 +296,30 @@ TEST_F(SheetLoaders, AMissingSheetOrColumnIsNamedAndTheTablesKeepTheirValues) {
     // A missing workbook is the caller's to report (start-up ends on it).
     EXPECT_EQ(errorOf([] { morph::LoadTribInflows("nowhere.xls", "TribFlow$"); }),
               basic::ErrFileNotFound);
+}
+
+// A record holding no cell is noted as a row with an empty cell without the reader seeing it,
+// unless the reader asks for every record; the report is the same either way. (A sheet whose
+// used extent a stray far cell runs down to row 65,536 then costs no reading of its blanks.)
+TEST_F(SheetLoaders, RecordsHoldingNothingAreNotedUnread) {
+    workbook("physical.xls", {{"S", "A,B\n1,2\n,\n3,4\n,\n,,,,,,,,,7\n5,6\n"}});
+    for (const auto empty : {inputs::EmptyRecords::Noted, inputs::EmptyRecords::Read}) {
+        inputs::RowProblems problems("physical.xls, sheet S$");
+        std::vector<int> seen;
+        double sum = 0;
+        EXPECT_TRUE(inputs::readSheetRows(
+            "physical.xls", "S$", problems,
+            [&](const wb::Recordset& rs, int row) {
+                seen.push_back(row);
+                sum += rs.field("A").num();
+                return true;
+            },
+            empty));
+        EXPECT_EQ(seen,
+                  (empty == inputs::EmptyRecords::Noted ? std::vector<int>{2, 4, 6, 7}
+                                                        : std::vector<int>{2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(sum, 9);
+        EXPECT_THAT(problems.text(), HasSubstr("3 rows with an empty or non-numeric cell where "
+                                               "a number belongs (first at row 3)"));
+    }
 }

@@ -189,6 +189,11 @@ int Recordset::findField(std::string_view name) const {
     return -1;
 }
 
+bool Recordset::recordHoldsNothing() const {
+    requireCurrent();
+    return rows_[static_cast<std::size_t>(pos_)].empty();
+}
+
 void Recordset::requireCurrent() const {
     if (eof() || bof())
         throw Error(ErrNoCurrentRecord, "No current record in " + where(), file_, sheet_);

@@ -142,6 +142,8 @@ public:
     const Value& field(std::string_view name) const;
     // ... and by 0-based position.
     const Value& field(int position) const;
+    // The current record holds no cell at all (a row of a sheet's used extent left blank).
+    bool recordHoldsNothing() const;
 
     // Write-back of a sheet record: Edit, set fields, Update stores the record in the
     // workbook file at once. Query snapshots raise ErrReadOnly.
