@@ -105,7 +105,13 @@ private:
     int fd_;
 };
 
-// The camps table's rows in the given order, with the four columns the set-up reads: a sheet
+// A row of the camps table that holds none of the four columns is no camp: a stray cell far
+// down the sheet makes the rows above it part of the table, and sorted by mile those empty
+// rows would come first and take the places of the camps.
+const char* const HoldsACamp =
+    "MILE IS NOT NULL OR SIZE IS NOT NULL OR PREF IS NOT NULL OR \"INDEX\" IS NOT NULL";
+
+// The camps table's camps in the given order, with the four columns the set-up reads: a sheet
 // with a stray cell far to the right has hundreds of empty columns, which "SELECT *" would
 // read for every camp. A missing column is told as the table's, as "SELECT *" tells it.
 std::unique_ptr<wb::Recordset> campRows(const char* orderBy) {
@@ -115,8 +121,8 @@ std::unique_ptr<wb::Recordset> campRows(const char* orderBy) {
     for (const char* column : {"MILE", "SIZE", "PREF", "INDEX"})
         first->field(column);
     return RecDB->openRecordset(std::string("SELECT MILE, SIZE, PREF, \"INDEX\" FROM Camps "
-                                            "ORDER BY ") +
-                                orderBy);
+                                            "WHERE ") +
+                                HoldsACamp + " ORDER BY " + orderBy);
 }
 
 } // namespace
@@ -263,6 +269,15 @@ void LoadCamps() {
         if (Problems)
             Problems->add(line);
     };
+    // (An empty table has no columns to ask about.)
+    if (!RecDB->openRecordset("SELECT *  FROM Camps LIMIT 1")->eof()) {
+        auto none = RecDB->openRecordset(
+            std::string("SELECT COUNT(*) AS n FROM Camps WHERE NOT (") + HoldsACamp + ")");
+        if (const long n = static_cast<long>(none->field("n").num()); n > 0)
+            problem(std::to_string(n) + (n == 1 ? " row holds" : " rows hold") +
+                    " none of \"MILE\", \"SIZE\", \"PREF\" and \"INDEX\": no camp, left out.");
+        none->Close();
+    }
     if (rows != NCamps)
         problem("it holds " + std::to_string(rows) + " camps, not " + std::to_string(NCamps) +
                 (rows > NCamps ? "; the camps past the " + std::to_string(NCamps) +

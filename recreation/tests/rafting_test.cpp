@@ -386,6 +386,28 @@ TEST_F(LinkedCamps, BadRowsAreReportedAndLeftOut) {
         EXPECT_EQ(Rec::CampUse(1, c, 1) + Rec::CampUse(2, c, 1) + Rec::CampUse(3, c, 1), 0) << c;
 }
 
+// Rows holding none of the camp columns (blank rows, a stray cell far down and to the right)
+// are no camps: told once, they take no camp's place in mile order, and every camp is kept.
+TEST_F(LinkedCamps, RowsHoldingNoCampTakeNoCampsPlace) {
+    std::ostringstream csv;
+    csv << "INDEX,MILE,SIZE,PREF\n";
+    for (int i = 1; i <= Rec::NCamps; ++i) {
+        csv << i << "," << 1 + i * 1.5 << ",S," << i << "\n";
+        if (i % 10 == 0)
+            csv << ",,,\n";
+    }
+    csv << ",,,,,,,,,,,,7\n";
+    workbook("physical.xls", {{"CampingBeaches", csv.str()}});
+    Rec::InitRafting();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(
+        messages()[0].text.substr(messages()[0].text.find('\n') + 1),
+        "13 rows hold none of \"MILE\", \"SIZE\", \"PREF\" and \"INDEX\": no camp, left out.");
+    for (int c = 1; c <= Rec::NCamps; ++c) // every camp at its own place
+        EXPECT_FLOAT_EQ(Rec::CampMile(c), static_cast<float>(1 + c * 1.5 + 15.62)) << c;
+    EXPECT_EQ(Rec::ReachCampCount(3, 3), 28); // miles 150.63 on (the first reach keeps none)
+}
+
 TEST_F(LinkedCamps, MissingWorkbookOrSheetLeavesNoCamps) {
     Rec::LaunchSched(1, 1) = 1;
     Rec::InitRafting();
