@@ -42,6 +42,12 @@ bool cellNumber(const std::string& text, basic::Integer& v) {
     return true;
 }
 
+// The nights a trip can have: at least one, and no more than the river has camps (as the
+// recreation file takes them).
+bool nightsFit(int nights) {
+    return nights >= 1 && nights <= Rec::NCamps;
+}
+
 // The window's captions each stay on one line.
 kqt::Label* lineLabel(QWidget* parent, const std::string& text, QRect where) {
     return kqt::label(parent, text, where, Qt::AlignLeft | Qt::AlignVCenter, false);
@@ -365,8 +371,13 @@ void frmRafting::readTripRow(int i) {
     Rec::NParties(i) = v;
     if (!cellNumber(Grid.GetText(i, 2), v))
         return;
-    Rec::TripNights(i) = basic::I16(v - 1);
-    Rec::MaxNights = std::max(Rec::MaxNights, Rec::TripNights(i));
+    // Days the river cannot hold (below 2, or more nights than it has camps) are not taken:
+    // the trip keeps the nights it had, so that a file saved meanwhile loads back; "Apply"
+    // tells of them.
+    if (nightsFit(v - 1)) {
+        Rec::TripNights(i) = basic::I16(v - 1);
+        Rec::MaxNights = std::max(Rec::MaxNights, Rec::TripNights(i));
+    }
     if (!cellNumber(Grid.GetText(i, 3), v))
         return;
     Rec::PartySize(i) = v;
@@ -453,17 +464,21 @@ void frmRafting::chkSetPar_Click() {
 }
 
 void frmRafting::btApply_Click() {
-    // Every trip needs a night in camp: its 226 miles are split by the nights. The days each
-    // row would leave are checked before anything is read or the camps assigned anew.
+    // Every trip needs a night in camp: its 226 miles are split by the nights; and it cannot
+    // have more nights than the river has camps. The days each row would leave are checked
+    // before anything is read or the camps assigned anew.
     for (int i = 1; i <= Rec::NTripTypes; ++i) {
         basic::Integer parties = 0, days = 0;
         int nights = Rec::TripNights(i);
         if (cellNumber(Grid.GetText(i, 1), parties) && cellNumber(Grid.GetText(i, 2), days))
             nights = days - 1;
-        if (nights < 1) {
+        if (!nightsFit(nights)) {
             ui::MsgBox("Trip type " + std::to_string(i) + " (" + Rec::TripName(i) + ") lasts " +
                        std::to_string(nights + 1) + (nights + 1 == 1 ? " day" : " days") +
-                       ": a trip takes at least 2 days, with a night in camp.\n"
+                       (nights < 1 ? ": a trip takes at least 2 days, with a night in camp.\n"
+                                   : ": a trip takes at most " + std::to_string(Rec::NCamps + 1) +
+                                         " days, a night at each of the river's " +
+                                         std::to_string(Rec::NCamps) + " camps.\n") +
                        "The parameter changes were not applied.");
             return;
         }

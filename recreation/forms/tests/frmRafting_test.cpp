@@ -1,7 +1,7 @@
 // The rafting window offscreen on four trip types, driven through its grids and curves as a
 // user drives them: its two heights, typed trip cells recomputing the launch schedule key by
-// key, the all-trips view, the year's value by hand, the refusal of a one-day trip and a file
-// loaded while it is open.
+// key, the all-trips view, the year's value by hand, the refusal of trips the river cannot hold
+// and a file loaded while it is open.
 #include "platform/qt/qt_chart.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
@@ -222,27 +222,59 @@ TEST_F(RaftingWindow, AnnualValueCountsTripTypesOneToThree) {
     EXPECT_EQ(w.lbAnVal->text().toStdString(), "$13,950");
 }
 
-TEST_F(RaftingWindow, ApplyRefusesATripOfOneDay) {
-    Rec::CampUse.Erase();
-    type(2, 2, "1");
-    w.btApply->click();
-    ASSERT_EQ(rec->messages().size(), 1u);
-    EXPECT_NE(rec->messages()[0].text.find("Trip type 2 (Trip 2)"), std::string::npos);
-    EXPECT_FALSE(Rec::CampUse.IsDimensioned());
+// Days the river cannot hold are never taken into the trip, typed or applied: a file saved
+// meanwhile keeps nights the recreation file takes back (1 to 127).
+TEST_F(RaftingWindow, ApplyRefusesATripTheRiverCannotHold) {
+    const struct {
+        const char* days;
+        const char* said; // "" when applied
+        int nights;       // the trip's nights afterwards: of the last days typed that fit
+    } cases[] = {
+        {"1", "lasts 1 day: a trip takes at least 2 days", 3},
+        {"0", "lasts 0 days: a trip takes at least 2 days", 3},
+        // Typed key by key: "12" fits and is taken, "129" not.
+        {"129",
+         "lasts 129 days: a trip takes at most 128 days, a night at each of the river's "
+         "127 camps",
+         11},
+        {"32767", "lasts 32767 days", 31},
+        {"128", "", 127},
+        {"2", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.days);
+        Rec::TripNights(2) = 3;
+        Rec::MaxNights = 3;
+        Rec::CampUse.Erase();
+        const std::size_t before = rec->messages().size();
+        type(2, 2, std::string(8, '<') + c.days);
+        EXPECT_EQ(Rec::TripNights(2), c.nights);
+        w.btApply->click();
+        const auto& said = rec->messages();
+        if (*c.said) {
+            ASSERT_EQ(said.size(), before + 1);
+            EXPECT_NE(said.back().text.find("Trip type 2 (Trip 2) " + std::string(c.said)),
+                      std::string::npos)
+                << said.back().text;
+            EXPECT_NE(said.back().text.find("not applied"), std::string::npos);
+            EXPECT_FALSE(Rec::CampUse.IsDimensioned());
+        } else {
+            for (std::size_t k = before; k < said.size(); ++k) // no camps to tell of here
+                EXPECT_EQ(said[k].text.find("Trip type"), std::string::npos);
+            EXPECT_TRUE(Rec::CampUse.IsDimensioned()); // the set-up ran (no workbook: no camps)
+            EXPECT_FLOAT_EQ(Rec::MilesPerNight(2), 226.0f / c.nights);
+        }
+        EXPECT_EQ(Rec::TripNights(2), c.nights);
+        EXPECT_LE(Rec::MaxNights, Rec::NCamps); // raised only by nights taken
+    }
 
-    // An emptied cell is no number: the nights read last (none) still count.
-    keysTo(*w.G, "<");
+    // An emptied cell is no number: the nights taken last count, and they fit.
+    type(2, 2, std::string(8, '<'));
+    const std::size_t before = rec->messages().size();
     w.btApply->click();
-    EXPECT_EQ(rec->messages().size(), 2u);
-    EXPECT_FALSE(Rec::CampUse.IsDimensioned());
-
-    keysTo(*w.G, "2");
-    w.btApply->click();
-    for (size_t k = 2; k < rec->messages().size(); ++k) // the fixture has no camps to tell of
+    for (std::size_t k = before; k < rec->messages().size(); ++k)
         EXPECT_EQ(rec->messages()[k].text.find("Trip type"), std::string::npos);
     EXPECT_EQ(Rec::TripNights(2), 1);
-    EXPECT_FLOAT_EQ(Rec::MilesPerNight(2), 226);
-    EXPECT_TRUE(Rec::CampUse.IsDimensioned()); // the set-up ran (without camps: no workbook)
 }
 
 TEST_F(RaftingWindow, AFileLoadedWhileOpenRefillsTheWindow) {
