@@ -110,26 +110,32 @@ int main(int argc, char** argv) {
     Main::PhysicalOnly = whole ? basic::False : basic::True;
     Main::SplashChoiceMade = basic::True;
 
+    const double startupCpu0 = bench::threadSeconds();
     const double startup = bench::timedStartUp(*messages);
     if (startup < 0)
         return 1;
+    const double startupCpu = bench::threadSeconds() - startupCpu0;
     const std::size_t startupMessages = messages->messages().size();
 
     Main::HeadlessPanel().startYear = " 48";
     Main::HeadlessPanel().nYears = " " + std::to_string(years);
-    const auto t1 = std::chrono::steady_clock::now();
-    Main::PrepareRun();
-    Main::RunSimulation();
-    const double run = seconds(t1);
+    if (const std::string refused = Main::CheckRunStart(); !refused.empty()) {
+        std::printf("run refused: %s\n", refused.c_str());
+        return 1;
+    }
+    const bench::Timing run = bench::timed([] {
+        Main::PrepareRun();
+        Main::RunSimulation();
+    });
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     for (std::size_t i = 0; i < messages->messages().size(); ++i)
         std::printf("%s message: %s\n", i < startupMessages ? "start-up" : "run",
                     messages->messages()[i].text.c_str());
-    std::printf("start-up: %.3f s\n", startup);
-    std::printf("%d-year %s run from year 48: %.3f s\n", years,
-                whole ? "whole-model" : "physical-only", run);
+    std::printf("start-up: %.3f s (processor %.3f s)\n", startup, startupCpu);
+    std::printf("%d-year %s run from year 48: %.3f s (processor %.3f s)\n", years,
+                whole ? "whole-model" : "physical-only", run.wall, run.cpu);
     std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
     const int bad =
         implausibleReaches() + (whole ? productionRanges() : 0) + recreationValues(whole);

@@ -37,17 +37,27 @@ void runYears() {
     Main::RunSimulation();
 }
 
-// FNV-1a over the run's results store (every graph, series, reach and month) and its end
-// sand store: equal digests from two builds mean equal results.
+// FNV-1a over the run's results store and its end sand store: equal digests from two builds
+// mean equal results. The store is taken as its readers see it, in the order and extent of the
+// dense store of earlier builds (both slots, every series place of the catalogue, at least 600
+// months), so that their digests compare with this one.
 std::uint64_t resultsDigest() {
     std::uint64_t h = 1469598103934665603ull;
-    auto add = [&](const basic::Array<float>& a) {
-        const auto* b = reinterpret_cast<const unsigned char*>(a.data());
-        for (std::size_t i = 0; i < a.size() * sizeof(float); ++i)
+    auto add = [&](const float* v, std::size_t n) {
+        const auto* b = reinterpret_cast<const unsigned char*>(v);
+        for (std::size_t i = 0; i < n * sizeof(float); ++i)
             h = (h ^ b[i]) * 1099511628211ull;
     };
-    add(Main::Results);
-    add(Sediment::SandStore);
+    const int months = std::max(600, Main::NYears * 12);
+    for (int k = 0; k <= 1; ++k)
+        for (int g = 1; g <= Main::NGraphs; ++g)
+            for (int s = 1; s <= Main::MaxSets; ++s)
+                for (int r = 1; r <= Main::NReaches; ++r)
+                    for (int m = 1; m <= months; ++m) {
+                        const float v = Main::Results(k, g, s, r, m);
+                        add(&v, 1);
+                    }
+    add(Sediment::SandStore.data(), Sediment::SandStore.size());
     return h;
 }
 
@@ -65,6 +75,14 @@ int main(int argc, char** argv) {
     const double startup = bench::timedStartUp(*messages);
     if (startup < 0)
         return 1;
+    // Every length is refused as the panel would refuse it, before any is run.
+    for (int years : lengths) {
+        setRun(years);
+        if (const std::string refused = Main::CheckRunStart(); !refused.empty()) {
+            std::printf("run refused: %s\n", refused.c_str());
+            return 1;
+        }
+    }
     const std::size_t startupMessages = messages->messages().size();
 
     struct Length {

@@ -24,7 +24,7 @@ void dropCatalogue() {
     GraphStyleB.Erase();
     GraphMapId.Erase();
     SetColors.Erase();
-    Results.Erase();
+    Results.Clear();
 }
 
 // A file the catalogue cannot use: the reason is shown and the catalogue stays empty.

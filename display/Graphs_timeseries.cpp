@@ -150,8 +150,7 @@ void UpdateGraphs(Integer& year, Integer& month) {
         ClearGraphs();
         SetTimeAxis();
     }
-    if (!Results.IsDimensioned() || IndexReach < 1 || IndexReach > NReaches || CumMonth < 1 ||
-        CumMonth > Results.UBound(5))
+    if (NGraphs < 1 || IndexReach < 1 || IndexReach > NReaches || CumMonth < 1)
         return;
     for (int i = 1; i <= 6; ++i) {
         const Integer g = shownGraph(i);

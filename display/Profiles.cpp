@@ -97,8 +97,16 @@ ui::Chart& chartOf(int slot) {
 // drawing (`deferred`) waits until the chart is looked at: a window's repaint or Profile.
 void fill(int slot, Integer g, Integer t, bool deferred, const std::vector<int>& counts) {
     ui::Chart& ch = chartOf(slot);
+    auto& later = pending()[slot - 1];
     Drawing d;
-    d.counts = counts;
+    // A month's drawing that replaces one left unlaid takes over its buffers rather than
+    // allocating its own each month.
+    if (later) {
+        d.counts.swap(later->counts);
+        d.values.swap(later->values);
+        d.values.clear();
+    }
+    d.counts.assign(counts.begin(), counts.end());
     for (int r = 0; r <= Main::RunSlot; ++r) {
         for (int s = 1; s <= Main::NSets(g); ++s) {
             int l = Main::FirstReach;
@@ -113,7 +121,6 @@ void fill(int slot, Integer g, Integer t, bool deferred, const std::vector<int>&
         }
     }
     d.atScale = Main::YMax(2, slot) != 0;
-    auto& later = pending()[slot - 1];
     if (!deferred) {
         later.reset();
         d.layOut(ch);

@@ -149,18 +149,10 @@ const std::vector<ui::PointPx>& reachPixels(int r, int from, int to) {
     return c.pts;
 }
 
-// A value of the store, or 0 where the store has no such slot (a month slot 0, a graph the
-// store was not dimensioned for).
+// A value of the store, or 0 where it holds no such place (a month slot 0, a graph the run
+// did not store).
 float storedValue(Integer slot, Integer g, Integer s, Integer r, Integer t) {
-    const auto& R = Main::Results;
-    if (R.IsDimensioned() && R.Rank() == 5) {
-        Integer idx[5] = {slot, g, s, r, t};
-        for (int d = 0; d < 5; ++d)
-            if (idx[d] < R.LBound(d + 1) || idx[d] > R.UBound(d + 1))
-                return 0;
-        return R(slot, g, s, r, t);
-    }
-    return 0;
+    return Main::Results(slot, g, s, r, t);
 }
 
 bool validLegend(Integer k) {

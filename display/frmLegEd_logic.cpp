@@ -36,18 +36,15 @@ void SetCategoryCount(LegendRec& L, Integer n) {
 
 bool GetMinMax(Integer g, Integer s, float& lower, float& upper) {
     using Main::Results;
-    if (g < 1 || g > Main::NGraphs || !Results.IsDimensioned() || Results.Rank() != 5)
-        return false;
-    if (s < 1 || s > Results.UBound(3) || g > Results.UBound(2))
+    if (g < 1 || g > Main::NGraphs || s < 1 || s > Main::MaxSets)
         return false;
     const Integer type = Main::GraphStep(g);
     if (type != 2 && type != 3)
         return false;
     const int first = type == 2 ? 1 : 13, step = type == 2 ? 1 : 12;
     int last = Main::SlotMonths.IsDimensioned() ? Main::SlotMonths(0) : 0;
-    last = std::min(last, int(Results.UBound(5)));
-    const int r0 = std::max(int(Main::FirstReach), int(Results.LBound(4)));
-    const int r1 = std::min(int(Main::LastReach), int(Results.UBound(4)));
+    const int r0 = std::max(int(Main::FirstReach), 1);
+    const int r1 = std::min(int(Main::LastReach), int(Main::NReaches));
     float lo = 3.402823E+38f, hi = -3.402823E+38f;
     bool any = false;
     for (int t = first; t <= last; t += step)

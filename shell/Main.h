@@ -37,6 +37,10 @@ void RefreshStatusPanel();
 // Why the panel's start year and year count cannot make a run, or "" when they can: every
 // year of the run must have its record months (calendar years 48..147).
 std::string CheckRunYears(const std::string& startYearText, const std::string& nYearsText);
+// What Start refuses before a run, as the panel tells it: the start year and number of years
+// typed on the panel, then in a whole-model run the population parameters. Empty when the run
+// can start. The panel and the headless harnesses both ask it.
+std::string CheckRunStart();
 void PrepareRun();
 void RunSimulation();
 void RunWarmUp();
@@ -44,6 +48,9 @@ void RunWarmUp();
 void WaitWhilePaused();
 
 // ---- results store (its own module files) ------------------------------------------------
+// Sizes the current run slot for NYears of months and the graphs the run stores (the physical
+// ones in a physical-only run), each with its catalogue series; the slot's earlier run is gone.
+void PrepareResults();
 // Series the store writes for graph g (0 for a graph number it does not fill); the catalogue
 // must declare at least that many.
 Integer StoredSeriesCount(Integer g);

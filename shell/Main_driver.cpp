@@ -110,6 +110,13 @@ std::string CheckRunYears(const std::string& startYearText, const std::string& n
     return {};
 }
 
+std::string CheckRunStart() {
+    std::string refused = CheckRunYears(StatusPanel().StartYearText(), StatusPanel().NYearsText());
+    if (refused.empty() && PhysicalOnly == basic::False)
+        refused = Popsubs::CheckRunParameters();
+    return refused;
+}
+
 void PrepareRun() {
     StopRun = basic::False;
     Step("Graphs.ClearGraphs", [] { Graphs::ClearGraphs(); });
@@ -167,6 +174,8 @@ void RunSimulation() {
     }
     CurYear = startYear;
     const Integer nYears = NYears;
+    // The run's slot is sized for its months once, before its first month is stored.
+    PrepareResults();
     for (Integer y = 1; y <= nYears; ++y) {
         for (Integer m = 1; m <= 12; ++m) {
             if (StopRun != basic::False)

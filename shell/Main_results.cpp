@@ -238,6 +238,15 @@ const Row TypeRows[] = {
 };
 } // namespace
 
+void PrepareResults() {
+    std::vector<int> series;
+    const int graphs = PhysicalOnly ? std::min<int>(NGraphs, NPhysGraphs) : NGraphs;
+    for (int g = 1; g <= graphs && NSets.IsDimensioned(); ++g)
+        series.push_back(NSets(g));
+    Results.SizeSlot(RunSlot, NYears * 12, series, NReaches);
+    SlotMonths(RunSlot) = 0;
+}
+
 Integer StoredSeriesCount(Integer g) {
     if (g < 1)
         return 0;
@@ -257,25 +266,21 @@ void NextResultSet() {
 }
 
 void StoreMonthResults(Integer& /*year*/, Integer& month) {
-    if (!Results.IsDimensioned())
-        return; // no catalogue: the displays have nothing to show either
+    if (Results.Months(RunSlot) == 0)
+        return; // no catalogue or no run: the displays have nothing to show either
     const StoreMonth at{month, PlotObsAvg ? Integer(0) : RunHydMonth,
                         PlotObsAvg ? Integer(47) : HydYear};
-
-    if (Results.UBound(5) < CumMonth)
-        Results.ReDimPreserve(Bnd(0, 1), Bnd(1, NGraphs), Bnd(1, MaxSets), Bnd(1, NReaches),
-                              Bnd(1, NYears * 12));
-    SlotMonths(RunSlot) = CumMonth;
-    SlotStartYear(RunSlot) = StartYear;
 
     // A physical-only run stores the physical graphs only.
     const int graphs = PhysicalOnly ? std::min<int>(NGraphs, NPhysGraphs) : NGraphs;
     auto write = [&](int g, const Row& row, int k) {
         if (g > graphs)
             return;
+        const basic::Line<float> line =
+            Results.Row(RunSlot, g, row.series, CumMonth).Within(FirstReach, LastReach);
         for (int r = FirstReach; r <= LastReach; ++r)
             if (!row.held || row.held(at, r))
-                Results(RunSlot, g, row.series, r, CumMonth) = row.scale.of(row.source(at, r, k));
+                line[r] = row.scale.of(row.source(at, r, k));
     };
     for (const Row& row : Rows)
         write(row.graph, row, row.k);
@@ -283,6 +288,8 @@ void StoreMonthResults(Integer& /*year*/, Integer& month) {
     for (int n = 1; n <= types; ++n)
         for (const Row& row : TypeRows)
             write(row.graph + n, row, n);
+    SlotMonths(RunSlot) = CumMonth;
+    SlotStartYear(RunSlot) = StartYear;
 }
 
 } // namespace Main

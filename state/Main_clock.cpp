@@ -35,7 +35,7 @@ void AllocGraphTables() {
     GraphStyleA.ReDim(Bnd(1, NGraphs));
     GraphStyleB.ReDim(Bnd(1, NGraphs));
     GraphMapId.ReDim(Bnd(1, NGraphs));
-    Results.ReDim(Bnd(0, 1), Bnd(1, NGraphs), Bnd(1, MaxSets), Bnd(1, NReaches), Bnd(1, 600));
+    Results.Clear();
     SlotMonths.Fill(0);
     SlotStartYear.Fill(0);
 }

@@ -2,6 +2,7 @@
 // file names, the display catalogue and settings, the results store and the dump selections.
 #pragma once
 #include "platform/basic/basic.h"
+#include "state/results_store.h"
 #include "state/state.h"
 
 #include <string>
@@ -101,7 +102,7 @@ KESTRAVA_VAR(Boolean, PlotObsAvg, state::Plain);
 KESTRAVA_ARRAY(Integer, LegGraphId, state::Plain); // (1 To N legends)
 KESTRAVA_ARRAY(Integer, LegSet, state::Plain); // (1 To N legends)
 KESTRAVA_VAR(Integer, IndexReach, state::Plain); // reach the time-series graphs show
-KESTRAVA_ARRAY(float, Results, state::Plain); // (slot, graph, series, reach, month of run)
+KESTRAVA_VAR(ResultsStore, Results, state::Plain); // (slot, graph, series, reach, month of run)
 KESTRAVA_VAR(Integer, RunSlot, state::Plain);
 KESTRAVA_VAR(Boolean, OverlayOn, state::Plain);
 KESTRAVA_ARRAY(Integer, DumpVarSel, state::Plain); // (0 To N legends - 1)
@@ -121,7 +122,8 @@ void SetSimDate(Integer year, Integer month);
 void ShowSimDate(Integer month);
 // Dimensions every per-reach array of every submodel afresh for the current reach table.
 void AllocReachArrays();
-// Dimensions the catalogue tables and the store for NGraphs, MaxSets and NReaches.
+// Dimensions the catalogue tables for NGraphs and MaxSets; the store holds nothing until a run
+// starts.
 void AllocGraphTables();
 // Set by the results store, a floor above the catalogue reader: the series it keeps of graph
 // g, which the catalogue must declare at least.

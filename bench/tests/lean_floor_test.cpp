@@ -31,7 +31,7 @@ TEST(LeanFloor, StepsTheSameMonthsAsAPhysicalOnlyRunBitForBit) {
     EXPECT_TRUE(differences.empty()) << differences.front();
 
     // The comparison sees one stored stage of one month.
-    Main::Results(0, 2, 2, Main::LastReach, 20) += 0.001f;
+    Main::Results.At(0, 2, 2, Main::LastReach, 20) += 0.001f;
     EXPECT_FALSE(floor.differencesFromModel().empty());
 }
 

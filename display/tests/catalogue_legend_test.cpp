@@ -69,9 +69,7 @@ TEST_F(Catalogue, ReadsRecordsTimeTypesCaptionsAndDimensionsTheStore) {
     EXPECT_EQ(Main::GraphStyleA(5), 1);
     EXPECT_EQ(Main::GraphStyleB(5), 2);
     EXPECT_EQ(Main::GraphMapId(3), 13);
-    EXPECT_EQ(Main::Results.UBound(3), 3);
-    EXPECT_EQ(Main::Results.UBound(4), 3);
-    EXPECT_EQ(Main::Results.UBound(5), 600);
+    EXPECT_EQ(Main::GraphNames.UBound(2), 3);
     EXPECT_EQ(Main::SetColors.UBound(), 6);
     EXPECT_TRUE(rec->messages().empty()) << rec->lastText();
 }
@@ -91,7 +89,7 @@ TEST_F(Catalogue, DeclaredMaxSetsAboveTheLargestIsReportedAndKept) {
     EXPECT_EQ(rec->lastText(), "MaxSets not equal to the Actual max number of sets in File " +
                                    app.path("graphleg.txt"));
     EXPECT_EQ(Main::MaxSets, 4);
-    EXPECT_EQ(Main::Results.UBound(3), 4);
+    EXPECT_EQ(Main::GraphNames.UBound(2), 4);
 }
 
 TEST_F(Catalogue, UnusableFilesAreRefusedWithTheFileAndLineAndLeaveNoCatalogue) {
@@ -118,7 +116,7 @@ TEST_F(Catalogue, UnusableFilesAreRefusedWithTheFileAndLineAndLeaveNoCatalogue) 
         EXPECT_NE(rec->lastText().find(app.path("graphleg.txt")), std::string::npos);
         EXPECT_NE(rec->lastText().find(c.says), std::string::npos) << rec->lastText();
         EXPECT_EQ(Main::NGraphs, 0);
-        EXPECT_FALSE(Main::Results.IsDimensioned());
+        EXPECT_FALSE(Main::NSets.IsDimensioned());
     }
     rec->clear();
     EXPECT_THROW(Graphs::LoadGraphFile(app.path("none.txt")), basic::Error);

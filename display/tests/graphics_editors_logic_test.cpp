@@ -121,7 +121,11 @@ protected:
             "2, MY, 2, \"Stage\"\r\n\" low\", \" high\"\r\n0, 1, 12\r\n"
             "3, W, 2, \"Sediment\"\r\n\" a\", \" b\"\r\n0, 1, 13\r\n");
         Graphs::LoadGraphFile(app.path("graphleg.txt"));
-        Main::Results.Fill(0);
+        Main::NYears = 3;
+        for (basic::Integer slot : {1, 0}) {
+            Main::RunSlot = slot;
+            Main::PrepareResults();
+        }
     }
 };
 
@@ -134,13 +138,13 @@ TEST_F(StoredLimits, MonthlyAndAnnualSlotsOfSimulatedReachesUpToTheMonthsStored)
     Main::SlotMonths(0) = 24;
     for (int t = 1; t <= 24; ++t)
         for (int r = 2; r <= 4; ++r) {
-            R(0, 1, 2, r, t) = 5.0f + t + r; // 8 .. 33
-            R(0, 2, 1, r, t) = float(t);     // annual graph: only slots 13 (and 25) count
+            R.At(0, 1, 2, r, t) = 5.0f + t + r; // 8 .. 33
+            R.At(0, 2, 1, r, t) = float(t);     // annual graph: only slots 13 (and 25) count
         }
-    R(0, 1, 2, 1, 3) = -50;  // reach 1 is not simulated
-    R(0, 1, 2, 3, 25) = 900; // past the months the run stored
-    R(1, 1, 2, 3, 5) = 1000; // the overlaid run
-    R(0, 1, 2, 4, 7) = NAN;  // no value
+    R.At(0, 1, 2, 1, 3) = -50;  // reach 1 is not simulated
+    R.At(0, 1, 2, 3, 25) = 900; // past the months the run stored
+    R.At(1, 1, 2, 3, 5) = 1000; // the overlaid run
+    R.At(0, 1, 2, 4, 7) = NAN;  // no value
     ASSERT_TRUE(Legend::GetMinMax(1, 2, lo, hi));
     EXPECT_FLOAT_EQ(lo, 8);
     EXPECT_FLOAT_EQ(hi, 33);

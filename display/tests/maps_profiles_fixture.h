@@ -63,6 +63,8 @@ protected:
         }
         app.write("graphleg.txt", Catalogue);
         Graphs::LoadGraphFile(app.path("graphleg.txt"));
+        Main::NYears = 1; // the first slot holds a year for the values a test sets
+        Main::PrepareResults();
         app.write("model.mde", LegendText);
         Legend::LoadLegendFile(app.path("model.mde"));
         Legend::BuildColorRamp(Legend::RampPalette);

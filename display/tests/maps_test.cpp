@@ -149,8 +149,8 @@ TEST_F(SmallRiver, HitTestBoxIsStrictAndTheQueryListsEachReachOnce) {
 
     Main::CumMonth = 3;
     Main::RunSlot = 0;
-    Main::Results(0, 1, 2, 1, 3) = 4.5f;
-    Main::Results(0, 1, 2, 2, 3) = 7.25f;
+    Main::Results.At(0, 1, 2, 1, 3) = 4.5f;
+    Main::Results.At(0, 1, 2, 2, 3) = 7.25f;
     auto table = Legend::MapClickResults({10, 11, 12}, 1);
     ASSERT_EQ(table.Headers.size(), 4u);
     EXPECT_EQ(table.Headers[3], "Flow max");
@@ -167,8 +167,8 @@ TEST_F(SmallRiver, MapDrawsReachInItsLegendColourOverLakeAndLabelDot) {
     Main::VisForms(2) = 1;
     Main::MapSel(1) = 2; // legend "Flow max", 0 to 10
     Main::CumMonth = 1;
-    Main::Results(0, 1, 2, 2, 1) = 10; // reach 2 full scale: ramp colour 25
-    Main::Results(0, 1, 2, 4, 1) = 0;  // reach 4 at the bottom: ramp colour 1
+    Main::Results.At(0, 1, 2, 2, 1) = 10; // reach 2 full scale: ramp colour 25
+    Main::Results.At(0, 1, 2, 4, 1) = 0;  // reach 4 at the bottom: ramp colour 1
     ui::Picture& pic = Maps(1);
     pic.surface().resize(400, 200, ui::RGB(255, 255, 255));
     MapRedraw(1) = basic::True;

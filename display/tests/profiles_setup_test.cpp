@@ -27,8 +27,8 @@ TEST_F(SmallRiver, EveryReachGetsItsPointsAndTheAxisSpansTheRiver) {
     Main::ProfileSel(1) = 1;
     Main::VisForms(3) = 1;
     Main::CumMonth = 2;
-    Main::Results(0, 1, 1, 3, 2) = 6;
-    Main::Results(0, 1, 2, 4, 2) = 9;
+    Main::Results.At(0, 1, 1, 3, 2) = 6;
+    Main::Results.At(0, 1, 2, 4, 2) = 9;
     Profiles::FormatProfiles();
     auto& ch = Profiles::Profile(1);
     EXPECT_EQ(ch.XCount(), 30);
@@ -57,7 +57,7 @@ TEST_F(SmallRiver, ProfilesStayEmptyUntilARunStoresAMonth) {
     Main::VisForms(3) = 1;
     Main::TimeWindow = 10;
     Main::CumMonth = 0;
-    Main::Results(0, 1, 1, 2, 1) = 4;
+    Main::Results.At(0, 1, 1, 2, 1) = 4;
     Profiles::FormatProfiles();
     const std::string path = app.path("now.grs");
     Graphs::SaveGraphicsSetup(path);

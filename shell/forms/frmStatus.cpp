@@ -1,6 +1,5 @@
 #include "shell/forms/frmStatus.h"
 
-#include "biology/Popsubs.h"
 #include "display/Graphs.h"
 #include "display/Profiles.h"
 #include "physical/Physical.h"
@@ -163,10 +162,7 @@ void frmStatus::btStart_Click() {
     }
     if (runActive())
         return;
-    std::string refused = Main::CheckRunYears(StartYearText(), NYearsText());
-    if (refused.empty() && Main::PhysicalOnly == basic::False)
-        refused = Popsubs::CheckRunParameters();
-    if (!refused.empty()) {
+    if (const std::string refused = Main::CheckRunStart(); !refused.empty()) {
         ui::MsgBox(refused, ui::vbExclamation);
         return;
     }

@@ -1,3 +1,4 @@
+#include "biology/Popsubs.h"
 #include "physical/Physical.h"
 #include "physical/Physical_month.h"
 #include "platform/ui/ui_host.h"
@@ -308,6 +309,26 @@ TEST(RunYears, RefusalsSayWhatIsWrong) {
             EXPECT_EQ(text.find(c.never), std::string::npos) << text;
         }
     }
+}
+
+// Start and the headless harnesses refuse through one check: the panel's years first, then in
+// a whole-model run the population parameters.
+TEST(RunYears, StartRefusesThePanelsYearsThenTheParameters) {
+    shelltest::ResetProgramState();
+    const Main::Integer species = Popsubs::NSpecies;
+    const float rho = Popsubs::Rho(1);
+    Popsubs::NSpecies = 1;
+    Popsubs::Rho(1) = 1;
+    Main::HeadlessPanel().startYear = "48";
+    Main::HeadlessPanel().nYears = "101";
+    EXPECT_EQ(Main::CheckRunStart(), Main::CheckRunYears("48", "101"));
+    Main::HeadlessPanel().nYears = "100";
+    EXPECT_NE(Main::CheckRunStart().find("Rho is 1"), std::string::npos) << Main::CheckRunStart();
+    Main::PhysicalOnly = basic::True;
+    EXPECT_EQ(Main::CheckRunStart(), "");
+    Popsubs::NSpecies = species;
+    Popsubs::Rho(1) = rho;
+    Main::PhysicalOnly = basic::False;
 }
 
 } // namespace

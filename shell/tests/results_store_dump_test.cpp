@@ -1,5 +1,5 @@
-// The results store's table for hand-set source arrays (both slots, overlay, growth past 600
-// months, a physical-only run) and the results dump written from a small store.
+// The results store's table for hand-set source arrays (both slots, overlay, a slot sized for
+// its run, a physical-only run) and the results dump written from a small store.
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
 #include "display/Legend.h"
@@ -45,6 +45,7 @@ void smallRiver(int graphs, int firstStep = 2) {
     }
     Main::NPhysGraphs = 13;
     Main::NYears = 50;
+    Main::PrepareResults();
 }
 
 void store(int cumMonth, int month) {
@@ -123,6 +124,7 @@ TEST_F(ResultsStore, OverlayRunsWriteSlotOneAndEachSlotKeepsItsLength) {
     for (int run = 0; run < 2; ++run) {
         Main::NextResultSet();
         EXPECT_EQ(Main::RunSlot, 1);
+        Main::PrepareResults();
         Physical::MonMinFlow(2) = float(2000 + 1000 * run);
         for (int m = 1; m <= 6; ++m)
             store(m, m);
@@ -136,17 +138,32 @@ TEST_F(ResultsStore, OverlayRunsWriteSlotOneAndEachSlotKeepsItsLength) {
     EXPECT_EQ(Main::RunSlot, 0);
 }
 
-TEST_F(ResultsStore, ASixtyYearRunGrowsTheMonthsKeepingTheFirstSixHundred) {
-    smallRiver(2);
+// A slot is sized once for its run's months and the graphs it stores; the other slot keeps its
+// own run, and what a slot does not hold reads 0 and cannot be written.
+TEST_F(ResultsStore, ASlotIsSizedForItsRunsMonthsAndGraphs) {
+    smallRiver(26);
+    Main::PhysicalOnly = basic::True;
     Main::NYears = 60;
-    Physical::MonMinFlow(3) = 4000;
-    store(600, 12);
-    EXPECT_EQ(Results.UBound(5), 600);
+    Main::PrepareResults();
+    EXPECT_EQ(Results.Months(0), 720);
     Physical::MonMinFlow(3) = 6000;
-    store(601, 1);
-    EXPECT_EQ(Results.UBound(5), 720);
-    EXPECT_FLOAT_EQ(Results(0, 1, 1, 3, 600), 4);
-    EXPECT_FLOAT_EQ(Results(0, 1, 1, 3, 601), 6);
+    store(720, 12);
+    EXPECT_FLOAT_EQ(Results(0, 1, 1, 3, 720), 6);
+    EXPECT_FLOAT_EQ(Results(0, 1, 1, 3, 721), 0);
+    EXPECT_THROW(store(721, 1), basic::Error);
+    EXPECT_EQ(Main::SlotMonths(0), 720);
+    EXPECT_THROW(Results.At(0, 14, 1, 2, 1), basic::Error); // no biology in this run
+    EXPECT_THROW(Results.At(0, 1, 3, 2, 1), basic::Error);  // graph 1 has two series
+    EXPECT_FLOAT_EQ(Results(0, 14, 1, 2, 1), 0);
+
+    // A 2-year overlay run into the second slot.
+    Main::RunSlot = 1;
+    Main::NYears = 2;
+    Main::PrepareResults();
+    EXPECT_EQ(Results.Months(1), 24);
+    EXPECT_EQ(Main::SlotMonths(1), 0);
+    EXPECT_FLOAT_EQ(Results(0, 1, 1, 3, 720), 6);
+    EXPECT_FLOAT_EQ(Results(2, 1, 1, 3, 1), 0); // no third slot
 }
 
 TEST_F(ResultsStore, APhysicalOnlyRunLeavesTheBiologicalGraphsEmpty) {
@@ -193,6 +210,8 @@ protected:
             for (int s = 1; s <= Main::NSets(g); ++s)
                 Legend::AppendLegend(Integer(g), Integer(s));
         Main::StartYear = 60;
+        Main::NYears = 2;
+        Main::PrepareResults();
     }
     shelltest::TempAppDir app;
     ui::ScopedRecorder rec;
@@ -200,9 +219,9 @@ protected:
 
 TEST_F(Dump, HeadingAndMonthLinesOfTheMarkedReachesAndVariables) {
     for (int m = 1; m <= 24; ++m) {
-        Results(0, 1, 2, 3, m) = float(m) + 0.5f;
-        Results(0, 1, 2, 5, m) = float(-m);
-        Results(0, 2, 1, 3, m) = 7.25f;
+        Results.At(0, 1, 2, 3, m) = float(m) + 0.5f;
+        Results.At(0, 1, 2, 5, m) = float(-m);
+        Results.At(0, 2, 1, 3, m) = 7.25f;
     }
     Main::SlotMonths(0) = 24;
     Main::DumpReachSel(4) = basic::True;

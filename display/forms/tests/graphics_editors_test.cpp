@@ -46,6 +46,7 @@ protected:
             "t\r\n2\r\n3\r\n4\r\n2, 2\r\n1, M, 2, \"Flow\"\r\n\" min\", \" max\"\r\n0, 1, 11\r\n"
             "2, M, 2, \"Stage\"\r\n\" low\", \" high\"\r\n0, 1, 12\r\n");
         Graphs::LoadGraphFile(app.path("graphleg.txt"));
+        Main::PrepareResults(); // a year of the new catalogue's graphs
         Main::LegendFile = app.path("model.mde");
         for (int i = 1; i <= 6; ++i) {
             Main::TSGraph(i) = Main::ProfileSel(i) = basic::Integer(i <= 2 ? i : 0);
@@ -243,11 +244,10 @@ TEST_F(Editors, FindMinMaxTakesTheStoredLimitsOrKeepsThemWithAMessage) {
     EXPECT_NE(rec->lastText().find("Flow max"), std::string::npos);
     EXPECT_FLOAT_EQ(Legend::Legends(1).Upper, 10);
 
-    Main::Results.Fill(0);
     Main::SlotMonths(0) = 2;
     for (int r = 2; r <= 4; ++r)
         for (int t = 1; t <= 2; ++t)
-            Main::Results(0, 1, 2, r, t) = float(r * 10 + t);
+            Main::Results.At(0, 1, 2, r, t) = float(r * 10 + t);
     ed.mnuDataMinMax->trigger();
     EXPECT_FLOAT_EQ(Legend::Legends(1).Lower, 21);
     EXPECT_FLOAT_EQ(Legend::Legends(1).Upper, 42);

@@ -1,0 +1,48 @@
+// The results store's values: for each of the two run slots, the value of every series of the
+// graphs its run stores, by reach and month of the run.
+#pragma once
+#include "platform/basic/basic.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace Main {
+
+// A slot is sized once, when its run starts, for that run's months and the series of the
+// graphs it stores, so a run never grows it and a physical-only run holds no biology. The
+// reaches of one series and month lie side by side: a month is written row by row, each row
+// checked once.
+class ResultsStore {
+public:
+    // Slot `slot` afresh, every value 0: `months` months of graphs 1..series.size(), graph g
+    // with series[g - 1] series, each over reaches 1..`reaches`. Error 7 when it cannot be had
+    // (the slot then holds nothing).
+    void SizeSlot(int slot, int months, const std::vector<int>& series, int reaches);
+    // Nothing held in either slot.
+    void Clear();
+    // The months slot `slot` is sized for; 0 for a slot that holds nothing.
+    int Months(int slot) const;
+
+    // The stored value, 0 where the slot holds no such place (a graph or series its run did
+    // not store, a month past its run, a slot outside 0..1).
+    float operator()(int slot, int g, int s, int r, int m) const;
+    // A place the slot holds, to write; error 9 elsewhere.
+    float& At(int slot, int g, int s, int r, int m);
+    // Reaches 1..reaches of series s of graph g at month m, to write; error 9 unless the slot
+    // holds that row.
+    basic::Line<float> Row(int slot, int g, int s, int m);
+
+private:
+    struct Slot {
+        int months = 0, reaches = 0, rowsPerMonth = 0;
+        std::vector<int> firstRow; // graph g's series rows: firstRow[g - 1] .. firstRow[g] - 1
+        std::vector<float> values;
+        // Where the row of (g, s, m) begins in `values`; -1 where the slot holds none.
+        std::ptrdiff_t rowStart(int g, int s, int m) const;
+    };
+    const Slot* slot(int k) const { return k == 0 || k == 1 ? &slots_[k] : nullptr; }
+    std::array<Slot, 2> slots_;
+};
+
+} // namespace Main
