@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         Main::HeadlessPanel().startYear = " 48";
-        Main::HeadlessPanel().nYears = " " + std::to_string(years);
+        Main::HeadlessPanel().nYears = std::string(" ").append(std::to_string(years));
         for (int k = 0; k < repeats; ++k) {
             const auto t = std::chrono::steady_clock::now();
             const double cpu = bench::threadSeconds();

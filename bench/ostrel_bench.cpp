@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     const std::size_t startupMessages = messages->messages().size();
 
     Main::HeadlessPanel().startYear = " 48";
-    Main::HeadlessPanel().nYears = " " + std::to_string(years);
+    Main::HeadlessPanel().nYears = std::string(" ").append(std::to_string(years));
     if (const std::string refused = Main::CheckRunStart(); !refused.empty()) {
         std::printf("run refused: %s\n", refused.c_str());
         return 1;

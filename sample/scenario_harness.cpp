@@ -30,7 +30,7 @@ bool startUp(const std::string& appDir) {
     setenv("DOVXW95B_UNATTENDED", "yes", 1);
     const char* path = std::getenv("PATH");
     const std::string app = fs::absolute(appDir).string();
-    setenv("PATH", (app + (path ? ":" + std::string(path) : std::string())).c_str(), 1);
+    setenv("PATH", (app + (path ? std::string(":").append(path) : std::string())).c_str(), 1);
     basic::SetAppDir(app);
     Main::PhysicalOnly = basic::True;
     const bool ok = Main::Initialize();
