@@ -1,5 +1,6 @@
 // Escape on each modal window the main window's menus open on the sample river: the window
 // closes as its close box closes it, and the menu item's call returns.
+#include "biology/forms/tests/sample_river.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
@@ -18,28 +19,8 @@
 
 namespace {
 
-class SampleMainWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        shelltest::ResetProgramState();
-        basic::SetAppDir(KESTRAVA_APP_DIR);
-        previous_ = ui::installHost(&rec);
-        QTimer::singleShot(50, &main, [&] { main.splash().cmdWhole->click(); });
-        main.Show(false);
-        ASSERT_TRUE(main.startupCompleted()) << rec.lastText();
-        rec.clear();
-    }
-    void TearDown() override {
-        shelltest::ResetProgramState();
-        ui::installHost(previous_);
-    }
-    // The messages are recorded; yields and sleeps go to Qt, so the modal windows run.
-    ui::MessageRecorder rec{&kqt::qtHost()};
-    frmMain main;
-
-private:
-    ui::Host* previous_ = nullptr;
-};
+// The whole model started on the sample river, as the biology windows' tests start it.
+using SampleMainWindow = SampleRiver;
 
 TEST_F(SampleMainWindow, EscapeClosesEveryModalEditorOfTheMenus) {
     const char* items[] = {
