@@ -1,9 +1,10 @@
 // The headless run harness: start-up on the sample data set in the application directory
 // without any window, then a 50-year physical-only run from year 48 (or, with "whole" after
-// the year count, a whole-model run), with the start-up time, the run time and the peak
-// memory printed, after a whole-model run the range of every stored production series by
-// reach, and each reach's campsites, their use and (whole model) the year's angling. Run from
-// anywhere: it finds the data beside itself.
+// the year count, a whole-model run; a count after that runs it so many times in the one
+// process, as an analyst's later runs are), with the start-up time, each run's time and the
+// pages it touched first, and the peak memory printed, after a whole-model run the range of every
+// stored production series by reach, and each reach's campsites, their use and (whole model) the
+// year's angling. Run from anywhere: it finds the data beside itself.
 #include "bench/run_checks.h"
 #include "biology/Production.h"
 #include "physical/Physical.h"
@@ -123,10 +124,18 @@ int main(int argc, char** argv) {
         std::printf("run refused: %s\n", refused.c_str());
         return 1;
     }
-    const bench::Timing run = bench::timed([] {
-        Main::PrepareRun();
-        Main::RunSimulation();
-    });
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
+    bench::Timing run;
+    for (int i = 1; i <= runs; ++i) {
+        const long faults0 = bench::pageFaults();
+        run = bench::timed([] {
+            Main::PrepareRun();
+            Main::RunSimulation();
+        });
+        if (runs > 1)
+            std::printf("run %d: %.3f s (processor %.4f s), %ld pages touched first\n", i, run.wall,
+                        run.cpu, bench::pageFaults() - faults0);
+    }
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -8,6 +8,7 @@
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -28,6 +29,14 @@ inline double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The pages this thread has touched for the first time (minor faults) so far: what a run
+// costs the kernel beside its own instructions.
+inline long pageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt;
 }
 
 // Starts the model from the sample data set as the program does and returns how long it took;

@@ -29,7 +29,7 @@ using bench::seconds;
 
 void setRun(int years) {
     Main::HeadlessPanel().startYear = " 48";
-    Main::HeadlessPanel().nYears = " " + std::to_string(years);
+    Main::HeadlessPanel().nYears = std::string(" ").append(std::to_string(years));
 }
 
 void runYears() {

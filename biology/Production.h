@@ -32,8 +32,11 @@ void StepOxygen(Integer& month);
 void StepAlgaeDetritus(Integer& month);
 void DrawAlgaeProfile(Integer& month);
 void StepBenthosDrift();
-// The sand budget's report of how deep the period's highest stage stood over an eddy slice.
+// How deep a period's highest stage stood over an eddy slice: its damage to the slice's types.
 void FloodVegetation(Integer& reach, Integer& slice, float& depth, float& share);
+// The same for every eddy slice of a reach, from the period's highest stage (ft): the sand
+// budget's report of each flow period.
+void FloodReachVegetation(Integer reach, float highestStage);
 // 1 when the type tolerates the slice's water-level index, else 0.95.
 float VegTolerance(Integer type, float waterIndex);
 // One year of population `population` in `reach`, fed `food`.

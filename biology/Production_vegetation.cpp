@@ -9,6 +9,7 @@
 #include "state/ProfShow_panels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Production {
@@ -91,34 +92,78 @@ void StepVegetationYear(Integer& /*year*/) {
     }
 }
 
-void FloodVegetation(Integer& reach, Integer& slice, float& depth, float& /*share*/) {
-    const int r = reach, s = slice, types = NVegTypes;
-    const float h = depth;
-    float& index = SliceWaterIndex(r, s);
-    // The sand budget floods every eddy slice of every period: the slice's types are reached
-    // through lines checked once.
+namespace {
+
+// What flooding a slice reads of the vegetation's parameters, checked once for a whole reach:
+// the sand budget floods every eddy slice of every flow period.
+struct FloodTables {
+    int types = 0;
+    basic::Line<const float> dkill;
+    // Each type's tolerated range of the water-level index, as the index compares with it.
+    std::array<float, MaxVegTypes + 1> wmin{}, wmax{};
+    // Each type's mortality by damage class, 0 to the last class of the table in use.
+    std::array<const float*, MaxVegTypes + 1> mortality{};
+    int lastClass = 0;
+};
+
+FloodTables floodTables() {
+    const int types = NVegTypes;
+    FloodTables k{types, VegDkill.line().Within(1, types)};
+    const basic::Line<const Integer> wmin = VegWmin.line().Within(1, types);
+    const basic::Line<const Integer> wmax = VegWmax.line().Within(1, types);
+    // The damage class stays within the mortality table.
+    k.lastClass = std::max<int>(0, NVegMortPoints);
+    for (int t = 1; t <= types; ++t) {
+        k.wmin[t] = static_cast<float>(wmin[t]);
+        k.wmax[t] = static_cast<float>(wmax[t]);
+        k.mortality[t] = &VegMortCurve.line(t).Within(0, k.lastClass)[0];
+    }
+    return k;
+}
+
+// Slice s of reach r under a flood of depth h (feet; at or below 0 the slice stood dry).
+void floodSlice(const FloodTables& k, int r, int s, float h, float& waterIndex) {
+    const int types = k.types;
     const basic::Line<float> covers = VegCover.line(r, s).Within(1, types);
     const basic::Line<float> damages = VegDamage.line(r, s).Within(1, types);
+    float index = waterIndex;
     if (h > 0) {
         index *= 0.5f;
-        const basic::Line<const float> dkill = VegDkill.line().Within(1, types);
-        // The damage class stays within the mortality table.
-        const int lastClass = std::max<int>(0, NVegMortPoints);
         for (int t = 1; t <= types; ++t) {
             float& damage = damages[t];
-            damage = std::min(MaxVegDamage, damage + dkill[t] * h);
-            const int d = std::clamp<int>(basic::CInt(damage), 0, lastClass);
-            covers[t] *= 1 - VegMortCurve(t, d);
+            damage = std::min(MaxVegDamage, damage + k.dkill[t] * h);
+            const int d = std::clamp<int>(basic::CInt(damage), 0, k.lastClass);
+            covers[t] *= 1 - k.mortality[t][d];
         }
     } else {
         for (int t = 1; t <= types; ++t)
             damages[t] = 0;
         index = 0.5f * index - 0.5f * h;
     }
-    const basic::Line<const Integer> wmin = VegWmin.line().Within(1, types);
-    const basic::Line<const Integer> wmax = VegWmax.line().Within(1, types);
-    for (int t = 1; t <= types; ++t)
-        covers[t] *= tolerance(wmin[t], wmax[t], index);
+    waterIndex = index;
+    for (int t = 1; t <= types; ++t) {
+        // As tolerance() has it, without a branch: the index is the same for every type.
+        const bool within = (index >= k.wmin[t]) & (index <= k.wmax[t]);
+        covers[t] *= within ? 1.0f : 0.95f;
+    }
+}
+
+} // namespace
+
+void FloodVegetation(Integer& reach, Integer& slice, float& depth, float& /*share*/) {
+    floodSlice(floodTables(), reach, slice, depth, SliceWaterIndex(reach, slice));
+}
+
+void FloodReachVegetation(Integer reach, float highestStage) {
+    const int r = reach, n = Physical::NSlices;
+    const FloodTables k = floodTables();
+    const basic::Line<float> index = SliceWaterIndex.line(r).Within(1, n);
+    for (int s = n; s >= 1; --s) {
+        // The depth of the period's highest stage over the middle of the slice.
+        const float depth =
+            highestStage - (Physical::SliceThick / 2 + Physical::SliceThick * (s - 1));
+        floodSlice(k, r, s, depth, index[s]);
+    }
 }
 
 void DrawVegetationProfile() {

@@ -46,8 +46,8 @@ std::string unquoted(std::string s) {
 float amount(basic::TextIn& in, const char* what) {
     const float v = in.inputSingle();
     if (v < 0)
-        throw std::runtime_error("line " + std::to_string(in.lastItemLine()) + ": " + what +
-                                 " " + basic::GenS(v) + " is negative");
+        throw std::runtime_error("line " + std::to_string(in.lastItemLine()) + ": " + what + " " +
+                                 basic::GenS(v) + " is negative");
     return v;
 }
 
@@ -173,25 +173,36 @@ void DimScenarioTables() {
 }
 
 bool ReadScenarioFile(const std::string& path) {
-    Scenario sc;
     const std::string resolved = std::filesystem::absolute(basic::ResolvePath(path)).string();
     std::filesystem::file_time_type written;
     std::uintmax_t size = 0;
     const bool stamped = fileStamp(resolved, written, size);
     auto& cache = scenarioCache();
-    const auto hit = cache.find(resolved);
+    auto hit = cache.find(resolved);
+    // A file read once is parsed once: its tables are kept, and copied into the shared tables,
+    // which keep their storage, so a run that changes its diurnal pattern year by year neither
+    // parses nor takes new memory for a file it has read before.
+    Scenario fresh;
+    const Scenario* sc = nullptr;
     try {
         if (stamped && hit != cache.end() && hit->second.written == written &&
             hit->second.size == size && hit->second.nReaches == Main::NReaches &&
-            hit->second.firstReach == Main::FirstReach && hit->second.lastReach == Main::LastReach)
-            sc = hit->second.scenario;
-        else {
+            hit->second.firstReach == Main::FirstReach &&
+            hit->second.lastReach == Main::LastReach) {
+            sc = &hit->second.scenario;
+        } else {
             if (hit != cache.end())
                 cache.erase(hit);
-            readScenario(path, sc);
-            if (stamped)
-                cache[resolved] = CachedScenario{written, size, Main::NReaches, Main::FirstReach,
-                                                 Main::LastReach, sc};
+            readScenario(path, fresh);
+            if (stamped) {
+                CachedScenario& kept = cache[resolved];
+                kept = CachedScenario{written,         size,
+                                      Main::NReaches,  Main::FirstReach,
+                                      Main::LastReach, std::move(fresh)};
+                sc = &kept.scenario;
+            } else {
+                sc = &fresh;
+            }
         }
     } catch (const ReachMismatch&) {
         inputs::showInputMessage(
@@ -208,18 +219,18 @@ bool ReadScenarioFile(const std::string& path) {
                                  "\nThe scenario tables are unchanged.");
         return false;
     }
-    ScenDesc = std::move(sc.desc);
-    MaxDailyFlow = sc.maxDailyFlow;
-    DownRamp = sc.downRamp;
-    UpRamp = sc.upRamp;
-    FlexiFlowFlag = sc.flexiFlowFlag;
-    FlexiFlow = std::move(sc.flexiFlow);
-    MaxDailyFlowChange = std::move(sc.maxDailyFlowChange);
-    MinDailyFlow = std::move(sc.minDailyFlow);
-    MonRelVol = std::move(sc.monRelVol);
-    PowerValue = std::move(sc.powerValue);
-    ScenDailyFlow = std::move(sc.dailyFlow);
-    ScenHourlyFlow = std::move(sc.hourlyFlow);
+    ScenDesc = sc->desc;
+    MaxDailyFlow = sc->maxDailyFlow;
+    DownRamp = sc->downRamp;
+    UpRamp = sc->upRamp;
+    FlexiFlowFlag = sc->flexiFlowFlag;
+    FlexiFlow = sc->flexiFlow;
+    MaxDailyFlowChange = sc->maxDailyFlowChange;
+    MinDailyFlow = sc->minDailyFlow;
+    MonRelVol = sc->monRelVol;
+    PowerValue = sc->powerValue;
+    ScenDailyFlow = sc->dailyFlow;
+    ScenHourlyFlow = sc->hourlyFlow;
     // Only the no-action file itself, named exactly so, sets the baseline power values.
     if (path == "noaction.sts")
         NoActionPowerValue = PowerValue;

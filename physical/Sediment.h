@@ -11,9 +11,8 @@ namespace Sediment {
 using basic::Integer;
 
 // Set by the riparian vegetation, a floor above: in a whole-model run the sand budget tells it
-// how deep the period's highest stage stood over each eddy slice and the period's share.
-inline void (*VegetationFlooded)(Integer& reach, Integer& slice, float& depth,
-                                 float& share) = nullptr;
+// the period's highest stage (ft) in each reach, to flood the reach's eddy slices.
+inline void (*VegetationFlooded)(Integer reach, float highestStage) = nullptr;
 
 // ---- procedures -----------------------------------------------------------------------------
 // Reads the physical parameter file; a damaged one is reported, and the parameters keep what

@@ -161,6 +161,11 @@ void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, 
     const bool vegetation = Main::PhysicalOnly == basic::False;
     SlicePass pass{f, M, Qpk, S, HS, FullAdjustErode != basic::False, ErodeRate, WindErodeRate,
                    0, 0};
+    // The share of its capacity each slice keeps under the peak, found once for both types.
+    static std::vector<SlicePass::Keep> keeps;
+    keeps.resize(static_cast<std::size_t>(NSlices) + 1);
+    for (int s = 1; s <= NSlices; ++s)
+        keeps[s] = pass.keep(sliceQ[s]);
     for (int t = 1; t <= 2; ++t) {
         const basic::Line<float> stores = SandStore.line(t, r).Within(1, NSlices);
         const basic::Line<const float> caps =
@@ -172,19 +177,18 @@ void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, 
         float C = 0;
         for (int s = NSlices; s >= 1; --s) {
             float& store = stores[s];
-            pass.step(s, store, caps[s], sliceQ[s], C);
+            pass.step(s, store, caps[s], keeps[s], C);
             if (s == 1)
                 X += C;
             if (const int z = sliceZones[s])
                 zoneTotals[z] += store;
-            if (vegetation && t == 1 && VegetationFlooded) {
-                basic::Integer rr = reach, ss = static_cast<basic::Integer>(s);
-                float depth = highestStage - (SliceThick / 2 + SliceThick * (s - 1)), ff = f;
-                VegetationFlooded(rr, ss, depth, ff);
-            }
             total += store;
         }
     }
+    // The vegetation of the eddy slices is flooded by the same stage; the sand does not
+    // depend on it.
+    if (vegetation && VegetationFlooded)
+        VegetationFlooded(reach, highestStage);
 
     bed += X;
     float B = 0;

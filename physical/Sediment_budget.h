@@ -26,18 +26,34 @@ struct SlicePass {
     float arriving;   // this type's share of the inflowing sand
     float bedSurplus; // this type's share of what the bed could not hold
 
+    // What a slice of discharge sliceQ keeps of its capacity under the period's peak flow:
+    // limited where the peak stands above the slice's discharge, to the share
+    // 1 - dS / (halfSatS + dS) with dS = (peak - sliceQ) ^ slope. Eddies and margins share it.
+    struct Keep {
+        bool limited = false;
+        double share = 1;
+    };
+    Keep keep(float sliceQ) const {
+        const double d = peakFlow - sliceQ;
+        if (!(d > 0))
+            return {};
+        const double dS = std::pow(d, slope);
+        return {true, 1 - dS / (halfSatS + dS)};
+    }
+
     // Slice s with its store, capacity and discharge; carry is what the slice above handed
     // down and becomes what this one hands on.
     void step(int s, float& store, float cap, float sliceQ, float& carry) const {
+        step(s, store, cap, keep(sliceQ), carry);
+    }
+    void step(int s, float& store, float cap, Keep k, float& carry) const {
         const float phi = fullAdjust ? std::min(1.0f, store / (cap + 0.00000001f)) : 1.0f;
         const float rate = s > highSlice ? phi * windErodeRate : phi * erodeRate;
         const float e = std::clamp(store * rate * share, 0.0f, std::max(store, 0.0f));
         store -= e;
         float K = cap;
-        const double d = peakFlow - sliceQ;
-        if (d > 0) {
-            const double dS = std::pow(d, slope);
-            K = static_cast<float>(cap * (1 - dS / (halfSatS + dS)));
+        if (k.limited) {
+            K = static_cast<float>(cap * k.share);
             if (!(K >= 0))
                 K = 0;
         }

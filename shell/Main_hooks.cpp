@@ -9,7 +9,7 @@
 namespace {
 
 const bool hooksBound = [] {
-    Sediment::VegetationFlooded = &Production::FloodVegetation;
+    Sediment::VegetationFlooded = &Production::FloodReachVegetation;
     Main::SeriesKeptByStore = &Main::StoredSeriesCount;
     return true;
 }();

@@ -14,6 +14,7 @@
 #include "physical/Processor.h"
 #include "physical/Sediment.h"
 #include "platform/ui/ui_host.h"
+#include "platform/workbook/workbook.h"
 #include "recreation/Rec.h"
 #include "shell/Main.h"
 #include "shell/Main_trace.h"
@@ -284,6 +285,9 @@ bool Initialize() {
             load("Popsubs.ResetFoodRatios", [] { Popsubs::ResetFoodRatios(); });
         if (PhysicalOnly)
             HideBiologicalMenus();
+        // Every sheet read now stands in the model's tables: the workbooks' memory goes to
+        // the runs' results (a window that opens a workbook again reads it afresh).
+        wb::Workbook::ForgetRead();
         ui::SetHourglass(false);
         unloadStartWindow();
         return true;

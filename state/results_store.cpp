@@ -7,6 +7,10 @@
 
 namespace Main {
 
+namespace {
+constexpr int MonthsPerBlock = 12;
+}
+
 void ResultsStore::SizeSlot(int k, int months, const std::vector<int>& series, int reaches) {
     if (k != 0 && k != 1)
         basic::raise(basic::ErrSubscript);
@@ -18,16 +22,20 @@ void ResultsStore::SizeSlot(int k, int months, const std::vector<int>& series, i
         rows += static_cast<std::size_t>(std::max(0, n));
         sl.firstRow.push_back(static_cast<int>(rows));
     }
-    const std::size_t count =
-        static_cast<std::size_t>(std::max(0, months)) * rows * std::max(0, reaches);
+    const int m = std::max(0, months);
+    const std::size_t perMonth = rows * static_cast<std::size_t>(std::max(0, reaches));
     try {
         // A run as long again reuses the slot's storage.
-        sl.values.assign(count, 0.0f);
+        sl.years.resize(static_cast<std::size_t>((m + MonthsPerBlock - 1) / MonthsPerBlock));
+        for (std::size_t b = 0; b < sl.years.size(); ++b) {
+            const int inBlock = std::min(MonthsPerBlock, m - static_cast<int>(b) * MonthsPerBlock);
+            sl.years[b].assign(static_cast<std::size_t>(inBlock) * perMonth, 0.0f);
+        }
     } catch (const std::exception&) {
         sl = Slot{};
         basic::raise(basic::ErrOutOfMemory);
     }
-    sl.months = std::max(0, months);
+    sl.months = m;
     sl.reaches = std::max(0, reaches);
     sl.rowsPerMonth = static_cast<int>(rows);
 }
@@ -41,19 +49,23 @@ int ResultsStore::Months(int k) const {
     return sl ? sl->months : 0;
 }
 
-std::ptrdiff_t ResultsStore::Slot::rowStart(int g, int s, int m) const {
+const float* ResultsStore::Slot::rowStart(int g, int s, int m) const {
     if (g < 1 || g >= static_cast<int>(firstRow.size()) || m < 1 || m > months || s < 1 ||
         s > firstRow[g] - firstRow[g - 1])
-        return -1;
-    return (static_cast<std::ptrdiff_t>(m - 1) * rowsPerMonth + firstRow[g - 1] + s - 1) * reaches;
+        return nullptr;
+    const int block = (m - 1) / MonthsPerBlock, within = (m - 1) % MonthsPerBlock;
+    const std::size_t at =
+        (static_cast<std::size_t>(within) * rowsPerMonth + firstRow[g - 1] + s - 1) *
+        static_cast<std::size_t>(reaches);
+    return years[static_cast<std::size_t>(block)].data() + at;
 }
 
 float ResultsStore::operator()(int k, int g, int s, int r, int m) const {
     const Slot* sl = slot(k);
     if (!sl || r < 1 || r > sl->reaches)
         return 0;
-    const std::ptrdiff_t at = sl->rowStart(g, s, m);
-    return at < 0 ? 0.0f : sl->values[at + r - 1];
+    const float* row = sl->rowStart(g, s, m);
+    return row ? row[r - 1] : 0.0f;
 }
 
 float& ResultsStore::At(int k, int g, int s, int r, int m) {
@@ -63,10 +75,11 @@ float& ResultsStore::At(int k, int g, int s, int r, int m) {
 }
 
 basic::Line<float> ResultsStore::Row(int k, int g, int s, int m) {
-    const std::ptrdiff_t at = slot(k) ? slots_[k].rowStart(g, s, m) : -1;
-    if (at < 0)
+    const float* row = slot(k) ? slots_[k].rowStart(g, s, m) : nullptr;
+    if (!row)
         basic::raise(basic::ErrSubscript);
-    return {slots_[k].values.data() + at, 1, slots_[k].reaches};
+    // The slot's own storage: the row was found through the slot held here.
+    return {const_cast<float*>(row), 1, slots_[k].reaches};
 }
 
 } // namespace Main

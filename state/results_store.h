@@ -37,9 +37,12 @@ private:
     struct Slot {
         int months = 0, reaches = 0, rowsPerMonth = 0;
         std::vector<int> firstRow; // graph g's series rows: firstRow[g - 1] .. firstRow[g] - 1
-        std::vector<float> values;
-        // Where the row of (g, s, m) begins in `values`; -1 where the slot holds none.
-        std::ptrdiff_t rowStart(int g, int s, int m) const;
+        // The values a year of months at a time: blocks of that size fit the memory the model
+        // has already used and let go (the workbooks read at start-up), where one block for
+        // the whole run would be taken afresh from the system at every first run.
+        std::vector<std::vector<float>> years;
+        // Where the row of (g, s, m) begins; null where the slot holds none.
+        const float* rowStart(int g, int s, int m) const;
     };
     const Slot* slot(int k) const { return k == 0 || k == 1 ? &slots_[k] : nullptr; }
     std::array<Slot, 2> slots_;

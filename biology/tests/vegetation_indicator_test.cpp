@@ -140,6 +140,52 @@ TEST_F(Vegetation, ToleranceAtTheEdgesOfTheRange) {
         EXPECT_FLOAT_EQ(Production::VegTolerance(1, index), factor) << index;
 }
 
+// A dry slice keeps its types' cover inside the tolerated index range, edges included, and
+// loses 5 % outside it, flooded slice by slice or a reach at once.
+TEST_F(Vegetation, FloodedSlicesToleranceAtTheEdgesOfTheRange) {
+    using namespace Production;
+    struct Case {
+        float index, depth, factor; // the index before, the depth, the cover kept
+    } cases[] = {{4, -16, 1}, {4, -17, 0.95f}, {0, 0, 1}, {-0.02f, 0, 0.95f}};
+    for (const Case& c : cases) {
+        VegCover(2, 10, 2) = 0.5f;
+        SliceWaterIndex(2, 10) = c.index;
+        flood(10, c.depth);
+        EXPECT_FLOAT_EQ(VegCover(2, 10, 2), 0.5f * c.factor) << c.index << " " << c.depth;
+    }
+}
+
+// A reach flooded at a stage is every eddy slice flooded at the depth of that stage over the
+// slice's middle, exactly.
+TEST_F(Vegetation, AReachFloodedAtAStageIsEachSliceFloodedAtItsDepth) {
+    using namespace Production;
+    const int n = Physical::NSlices;
+    for (int s = 1; s <= n; ++s) {
+        SliceWaterIndex(2, s) = float(s % 13) - 2;
+        for (int t = 1; t <= 2; ++t) {
+            VegCover(2, s, t) = 0.1f + 0.01f * float((s * t) % 50);
+            VegDamage(2, s, t) = float((s + t) % 5);
+        }
+    }
+    const basic::Array<float> cover = VegCover, damage = VegDamage, index = SliceWaterIndex;
+    const float stage = 21.3f;
+    for (int s = 1; s <= n; ++s)
+        flood(s, stage - (Physical::SliceThick / 2 + Physical::SliceThick * float(s - 1)));
+    const basic::Array<float> sliceCover = VegCover, sliceDamage = VegDamage,
+                              sliceIndex = SliceWaterIndex;
+    VegCover = cover;
+    VegDamage = damage;
+    SliceWaterIndex = index;
+    FloodReachVegetation(2, stage);
+    for (int s = 1; s <= n; ++s) {
+        EXPECT_EQ(SliceWaterIndex(2, s), sliceIndex(2, s)) << s;
+        for (int t = 1; t <= 2; ++t) {
+            EXPECT_EQ(VegCover(2, s, t), sliceCover(2, s, t)) << s << " " << t;
+            EXPECT_EQ(VegDamage(2, s, t), sliceDamage(2, s, t)) << s << " " << t;
+        }
+    }
+}
+
 class VegetationPanel : public Vegetation {
 protected:
     void SetUp() override {

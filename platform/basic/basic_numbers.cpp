@@ -134,7 +134,7 @@ std::string withBlank(std::string s) {
 
 } // namespace
 
-Integer CInt(double v) {
+Integer CIntChecked(double v) {
     return roundChecked<Integer>(v);
 }
 Long CLng(double v) {

@@ -22,8 +22,18 @@ inline Boolean CBool(bool b) {
 
 // Conversion to 16/32-bit integers: nearest whole number, halves to even (0.5 -> 0,
 // 1.5 -> 2, 2.5 -> 2); error 6 "Overflow" outside the type's range or for NaN.
-Integer CInt(double v);
+Integer CIntChecked(double v);
 Long CLng(double v);
+// Inline for the values well inside the range that the month steps round by the thousand:
+// adding and taking away 2^52 rounds to the nearest whole number, halves to even, in the
+// default rounding mode, exactly as the checked conversion does.
+inline Integer CInt(double v) {
+    if (v >= 0 && v < 32767)
+        return static_cast<Integer>((v + 0x1p52) - 0x1p52);
+    if (v < 0 && v > -32768)
+        return static_cast<Integer>((v - 0x1p52) + 0x1p52);
+    return CIntChecked(v);
+}
 // A whole-number result checked into 16 bits (for 16-bit sums and products); error 6.
 Integer I16(long long v);
 Long I32(long long v);

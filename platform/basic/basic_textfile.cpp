@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -155,10 +156,23 @@ void TextIn::open(const std::string& path) {
     const std::string p = ResolvePath(path);
     if (!FileExists(p))
         raise(ErrFileNotFound, path);
-    std::ifstream in(p, std::ios::binary);
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
     if (!in)
         raise(ErrPathAccess, path);
-    text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at once to its size: the release-scenario files of a run are a quarter of a
+    // megabyte each. What cannot tell its size is read as it comes.
+    const std::streamoff size = in.tellg();
+    if (size >= 0 && in.seekg(0)) {
+        text_.resize(static_cast<std::size_t>(size));
+        in.read(text_.data(), size);
+        text_.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.gcount() == size && in.peek() != std::ifstream::traits_type::eof())
+            text_.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        in.clear();
+        in.seekg(0);
+        text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad())
         raise(ErrPathAccess, path);
     // Ctrl-Z marks the end of a text file's data; what follows it was never part of it.
@@ -168,6 +182,8 @@ void TextIn::open(const std::string& path) {
     pos_ = 0;
     countedTo_ = 0;
     countedLine_ = 1;
+    itemStart_ = std::string::npos;
+    lastItem_ = {0, 0};
     path_ = path;
     open_ = true;
 }
@@ -182,10 +198,18 @@ bool TextIn::eof() const {
 }
 
 int TextIn::lineNumber() const {
+    return lineAt(pos_);
+}
+
+int TextIn::lastItemLine() const {
+    return itemStart_ == std::string::npos ? 0 : lineAt(itemStart_);
+}
+
+int TextIn::lineAt(std::size_t at) const {
     // Counted on from the last call: reading only moves forward, and a count from the start
     // for every item would make long tables slow to read. CR LF, LF and a lone CR each end a
     // line.
-    const std::size_t end = std::min(pos_, text_.size());
+    const std::size_t end = std::min(at, text_.size());
     if (end < countedTo_) {
         countedTo_ = 0;
         countedLine_ = 1;
@@ -240,37 +264,38 @@ void TextIn::startItem() {
     skipBlanks();
 }
 
-std::string TextIn::quoted() {
+std::string_view TextIn::quoted() {
     ++pos_; // opening quote
     const std::size_t start = pos_;
     while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_]))
         ++pos_;
-    std::string s = text_.substr(start, pos_ - start);
+    const std::string_view s = std::string_view(text_).substr(start, pos_ - start);
     // Whatever stands between the closing quote and the separator is no part of the item.
     while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
         ++pos_;
     return s;
 }
 
-std::string TextIn::token() {
+std::string_view TextIn::token() {
     // A number may stand on a later line when the line ends before it.
     while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_])))
         ++pos_;
-    itemLine_ = lineNumber();
+    // Its line is counted only when a message or a check asks for it.
+    itemStart_ = pos_;
     if (pos_ < text_.size() && text_[pos_] == '"')
         return quoted();
     const std::size_t start = pos_;
     while (pos_ < text_.size() && text_[pos_] != ',' && !isBlank(text_[pos_]) &&
            !isLineEnd(text_[pos_]))
         ++pos_;
-    return text_.substr(start, pos_ - start);
+    return std::string_view(text_).substr(start, pos_ - start);
 }
 
 std::string TextIn::where() const {
-    return path_ + ", line " + std::to_string(itemLine_);
+    return path_ + ", line " + std::to_string(lastItemLine());
 }
 
-void TextIn::mismatch(const std::string& item) const {
+void TextIn::mismatch(std::string_view item) const {
     raise(ErrTypeMismatch, where() + ": " + quoteToken(item));
 }
 
@@ -290,34 +315,53 @@ bool startsNumeric(const std::string& t) {
 }
 
 // A number written plainly, as the model's tables are: an optional minus, digits and at most
-// one point. Val reads such a text as exactly the decimal it spells, which is what from_chars
-// gives (correctly rounded); the length keeps it far from overflow and underflow.
-bool plainDecimal(std::string_view t) {
+// one point. Val reads such a text as exactly the decimal it spells, correctly rounded; the
+// length keeps it far from overflow and underflow. False, with v untouched, for any other text.
+bool plainDecimal(std::string_view t, double& v) {
     if (t.empty() || t.size() > 64)
         return false;
-    bool digit = false, point = false;
+    bool point = false;
+    int digits = 0, decimals = 0;
+    std::uint64_t m = 0;
     for (std::size_t i = t[0] == '-' ? 1 : 0; i < t.size(); ++i) {
         const char c = t[i];
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c == '.' && !point)
+        if (c >= '0' && c <= '9') {
+            if (digits < 19)
+                m = m * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
             point = true;
-        else
+        } else {
             return false;
+        }
     }
-    return digit;
+    if (digits == 0)
+        return false;
+    // Up to 15 digits and 22 decimals both the digits and the power of ten are exact doubles,
+    // and their quotient is the correctly rounded value; anything longer goes to from_chars,
+    // which rounds correctly too.
+    static constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits <= 15 && decimals <= 22) {
+        const double a = static_cast<double>(m) / Tens[decimals];
+        v = t[0] == '-' ? -a : a;
+    } else {
+        std::from_chars(t.data(), t.data() + t.size(), v);
+    }
+    return true;
 }
 
 } // namespace
 
 double TextIn::inputNumber() {
     startItem();
-    const std::string t = token();
-    lastItem_ = t;
+    const std::string_view t = token();
+    lastItem_ = {static_cast<std::size_t>(t.data() - text_.data()), t.size()};
     double v = 0;
-    // Tables of tens of thousands of numbers are read at start-up and in every year of a run.
-    if (plainDecimal(t)) {
-        std::from_chars(t.data(), t.data() + t.size(), v);
+    // Tables of tens of thousands of numbers are read at start-up and in a run's first years.
+    if (plainDecimal(t, v)) {
         endItem();
         return v;
     }
@@ -340,7 +384,10 @@ float TextIn::inputSingle() {
     const double v = inputNumber();
     const float f = static_cast<float>(v);
     if (std::isinf(f) && std::isfinite(v))
-        basic::raise(ErrOverflow, where() + ": " + printable(Trim(lastItem_)));
+        basic::raise(
+            ErrOverflow,
+            where() + ": " +
+                printable(Trim(std::string_view(text_).substr(lastItem_.first, lastItem_.second))));
     return f;
 }
 
@@ -364,7 +411,7 @@ std::string TextIn::inputString() {
     startItem();
     std::string s;
     if (pos_ < text_.size() && text_[pos_] == '"') {
-        s = quoted();
+        s = std::string(quoted());
     } else {
         const std::size_t start = pos_;
         while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
@@ -379,7 +426,7 @@ std::string TextIn::inputString() {
 
 Boolean TextIn::inputBool() {
     startItem();
-    const std::string t = token();
+    const std::string_view t = token();
     const std::string u = UCase(Trim(t));
     Boolean b = False;
     if (u == "#TRUE#" || u == "TRUE")

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 namespace basic {
@@ -107,7 +109,8 @@ public:
     // ended by a comma, a line end or, for numbers, a blank, and a number may stand on a
     // later line. Strings: quoted (up to the closing quote or the line end), or running to
     // the next comma or line end with leading blanks skipped and trailing blanks dropped.
-    // After the item one comma or one line end is consumed. Error 62 when eof() is true, naming the file and its last line.
+    // After the item one comma or one line end is consumed. Error 62 when eof() is true, naming the
+    // file and its last line.
     double inputNumber();
     // A number beyond the single range raises error 6 naming the file and line (it would
     // otherwise read as infinity).
@@ -129,15 +132,17 @@ public:
     // 1-based number of the line the next read starts on (for messages that name a line).
     int lineNumber() const;
     // The line the last number or Boolean read stood on (for checks made after reading it).
-    int lastItemLine() const { return itemLine_; }
+    int lastItemLine() const;
 
 private:
     void skipBlanks();
     void endItem();
     void startItem();
-    std::string token();
-    std::string quoted();
-    [[noreturn]] void mismatch(const std::string& item) const;
+    // The next item's text and the quoted text at the read position, as they stand in the file.
+    std::string_view token();
+    std::string_view quoted();
+    [[noreturn]] void mismatch(std::string_view item) const;
+    int lineAt(std::size_t at) const;
     Long wholeNumber(bool sixteenBits);
     std::string where() const; // the file and the line of the last number read
     [[noreturn]] void pastEnd() const;
@@ -145,9 +150,10 @@ private:
     std::size_t pos_ = 0;
     std::string path_;
     bool open_ = false;
-    int itemLine_ = 0;
+    std::size_t itemStart_ = std::string::npos; // where the last number read began
     bool oneNumberPerItem_ = false;
-    std::string lastItem_; // the text of the last number read, for its messages
+    // Where the text of the last number read stands, and its length, for its messages.
+    std::pair<std::size_t, std::size_t> lastItem_{0, 0};
     mutable std::size_t countedTo_ = 0; // lineNumber's count of line ends up to here
     mutable int countedLine_ = 1;
 };

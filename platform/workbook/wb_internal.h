@@ -25,6 +25,7 @@ std::string q(std::string_view s);
 // and modification time), so repeated queries of a linked sheet do not re-read the file.
 std::shared_ptr<const std::vector<Sheet>> loadSheets(const std::string& resolvedPath);
 void forgetSheets(const std::string& resolvedPath);
+void forgetAllSheets();
 // Index of the sheet named so (with or without "$", without regard to case), -1 when none.
 int findSheet(const std::vector<Sheet>& sheets, std::string_view name);
 // The column names of a sheet's first row; an empty heading is "F" and its 1-based column

@@ -119,6 +119,10 @@ Workbook Workbook::open(const std::string& path) {
     return Workbook(std::move(impl));
 }
 
+void Workbook::ForgetRead() {
+    detail::forgetAllSheets();
+}
+
 Workbook Workbook::create(std::vector<Sheet> sheets) {
     auto impl = std::make_shared<Impl>();
     for (auto& s : sheets)

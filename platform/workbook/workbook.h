@@ -190,6 +190,10 @@ public:
     // not exist is looked up without regard to case. A missing file raises 53 "File not found"
     // naming it; a file that is no readable workbook raises ErrBadWorkbook.
     static Workbook open(const std::string& path);
+    // Workbooks opened are read once and kept while their file is unchanged, so loaders that
+    // share a workbook read it once. This lets go of those no workbook still open holds: once
+    // their values stand in the model's tables, their memory serves the runs instead.
+    static void ForgetRead();
     // A workbook built in memory (mkxls, tests), saved with saveAs.
     static Workbook create(std::vector<Sheet> sheets);
 

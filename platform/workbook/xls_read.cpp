@@ -71,5 +71,9 @@ void forgetSheets(const std::string& path) {
     cache().erase(cacheKey(path));
 }
 
+void forgetAllSheets() {
+    cache().clear();
+}
+
 } // namespace detail
 } // namespace wb

@@ -4,6 +4,7 @@
 #include "state/Physical_state.h"
 #include "state/Production_state.h"
 #include "state/Rec_state.h"
+#include "state/results_store.h"
 #include "state/Sediment_state.h"
 #include "state/state.h"
 
@@ -113,6 +114,47 @@ TEST_F(StateRoom, RunStartClearsOnlyTheRunsResultsAtTheRiversSize) {
     EXPECT_EQ(Rec::AngCatchByReach(4), 0);
     EXPECT_EQ(Rec::AngCPUEByReach(7), 0);
     EXPECT_EQ(Physical::MonFlow(3), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Every place of a slot holds its own value, across the years the slot keeps apart and in a
+// last year of fewer months; past the run nothing is held, and a slot sized again starts at 0.
+TEST(ResultsStoreSlot, EveryPlaceHoldsItsOwnValueAcrossTheYears) {
+    Main::ResultsStore store;
+    const std::vector<int> series = {2, 0, 3};
+    const int months = 30, reaches = 4;
+    store.SizeSlot(1, months, series, reaches);
+    EXPECT_EQ(store.Months(1), months);
+    EXPECT_EQ(store.Months(0), 0);
+    const auto value = [](int g, int s, int r, int m) {
+        return float(((m * 7 + g) * 5 + s) * 11 + r);
+    };
+    for (int m = 1; m <= months; ++m)
+        for (int g = 1; g <= 3; ++g)
+            for (int s = 1; s <= series[g - 1]; ++s) {
+                const basic::Line<float> row = store.Row(1, g, s, m).Within(1, reaches);
+                for (int r = 1; r <= reaches; ++r)
+                    row[r] = value(g, s, r, m);
+            }
+    for (int m = 1; m <= months; ++m)
+        for (int g = 1; g <= 3; ++g)
+            for (int s = 1; s <= series[g - 1]; ++s)
+                for (int r = 1; r <= reaches; ++r)
+                    ASSERT_EQ(store(1, g, s, r, m), value(g, s, r, m)) << g << s << r << m;
+    EXPECT_EQ(store(1, 1, 1, 1, months + 1), 0);
+    EXPECT_EQ(store(1, 2, 1, 1, 1), 0); // graph 2 stores no series
+    EXPECT_EQ(store(1, 1, 1, reaches + 1, 1), 0);
+    EXPECT_THROW(store.Row(1, 1, 1, months + 1), basic::Error);
+    EXPECT_THROW(store.At(1, 3, 4, 1, 1), basic::Error);
+    store.At(1, 3, 3, 2, 13) = -1;
+    EXPECT_EQ(store(1, 3, 3, 2, 13), -1);
+
+    store.SizeSlot(1, 24, series, reaches);
+    EXPECT_EQ(store(1, 3, 3, 2, 13), 0);
+    EXPECT_EQ(store(1, 1, 1, 1, 30), 0);
 }
 
 } // namespace

@@ -72,6 +72,17 @@ TEST_F(WorkbookTest, SheetsAndColumnsAreFoundAsTheLoadersNameThem) {
     EXPECT_EQ(rs->field(1).num(), 3);
 }
 
+// Letting go of the workbooks read leaves an open workbook whole, and the next open reads the
+// file again.
+TEST_F(WorkbookTest, WorkbooksLetGoStayWholeWhereTheyAreOpen) {
+    makeXls("temps.xls", {sheetOf("Sheet1", "Month,MVDOut\n1,9.5\n")});
+    Workbook held = Workbook::open("temps.xls");
+    Workbook::ForgetRead();
+    EXPECT_EQ(held.sheet("Sheet1").at(1, 1).num(), 9.5);
+    EXPECT_EQ(Workbook::open("temps.xls").sheet("Sheet1").at(1, 1).num(), 9.5);
+    EXPECT_NE(&Workbook::open("temps.xls").sheet("Sheet1"), &held.sheet("Sheet1"));
+}
+
 TEST_F(WorkbookTest, MissingWorkbookSheetOrColumnNamesWhatIsMissing) {
     makeXls("physical.xls", {temperatureSheet()});
     auto e = messageOf([] { Workbook::open("nowhere.xls"); });
