@@ -80,8 +80,7 @@ void stepAlgae(int i, int m, float ext) {
                 break;
         }
     }
-    float& algae = Algae(i);
-    algae = 0;
+    float algae = 0;
     float den = 1e-10f;
     const int highest = std::min<int>(basic::CInt(H), nBands);
     const int lastSlice = std::min(AlgaeByBand.UBound(2), int(Physical::NSlices));
@@ -106,7 +105,7 @@ void stepAlgae(int i, int m, float ext) {
         byBand.Within(s, s)[s] = a; // the last band of a slice wins
         den += hard * width;
     }
-    algae /= den;
+    Algae(i) = algae / den;
 }
 
 } // namespace

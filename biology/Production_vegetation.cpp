@@ -52,6 +52,13 @@ void StepVegetationYear(Integer& /*year*/) {
     const basic::Line<const float> growth = VegGrowth.line().Within(1, types);
     const basic::Line<const float> bugProd = VegBugProd.line().Within(1, types);
     const basic::Line<const float> detrProd = VegDetrProd.line().Within(1, types);
+    // Each type's competition from the others and the substrates it grows on, checked once.
+    std::array<const float*, MaxVegTypes + 1> competitionOf{};
+    std::array<const Boolean*, MaxVegTypes + 1> growsOn{};
+    for (int t = 1; t <= types; ++t) {
+        competitionOf[t] = &VegCompetition.line(t).Within(1, types)[1];
+        growsOn[t] = &VegSubstrateOK.line(t).Within(1, 5)[1];
+    }
     for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
         float& insects = TerrInsects(r);
         float& detritus = TerrDetritus(r);
@@ -66,19 +73,18 @@ void StepVegetationYear(Integer& /*year*/) {
                 morph::SliceSubstrate.line(r, s).Within(1, 5);
             for (int t = 1; t <= types; ++t) {
                 // The covers as they stand: types before t already carry this year's value.
-                const basic::Line<const float> competition =
-                    VegCompetition.line(t).Within(1, types);
+                const float* competition = competitionOf[t]; // types 1.. from [0]
                 float sum = 0;
                 for (int k = 1; k <= types; ++k)
-                    sum += competition[k] * covers[k];
+                    sum += competition[k - 1] * covers[k];
                 float& cover = covers[t];
                 cover = ((1 - sum) * growth[t] + 1) * cover;
                 if (cover < MinVegCover)
                     cover = MinVegCover;
-                const basic::Line<const Boolean> grows = VegSubstrateOK.line(t).Within(1, 5);
+                const Boolean* grows = growsOn[t]; // substrates 1..5 from [0]
                 float area = 0;
                 for (int c = 1; c <= 5; ++c)
-                    if (grows[c] != basic::False)
+                    if (grows[c - 1] != basic::False)
                         area += substrate[c] * sliceArea[s];
                 const float excess = std::max(0.0f, cover - MinVegCover);
                 reachCover[t] += area * excess;
@@ -126,25 +132,22 @@ void floodSlice(const FloodTables& k, int r, int s, float h, float& waterIndex) 
     const int types = k.types;
     const basic::Line<float> covers = VegCover.line(r, s).Within(1, types);
     const basic::Line<float> damages = VegDamage.line(r, s).Within(1, types);
-    float index = waterIndex;
-    if (h > 0) {
-        index *= 0.5f;
-        for (int t = 1; t <= types; ++t) {
+    const bool wet = h > 0;
+    const float index = wet ? waterIndex * 0.5f : 0.5f * waterIndex - 0.5f * h;
+    waterIndex = index;
+    for (int t = 1; t <= types; ++t) {
+        float cover = covers[t];
+        if (wet) {
             float& damage = damages[t];
             damage = std::min(MaxVegDamage, damage + k.dkill[t] * h);
             const int d = std::clamp<int>(basic::CInt(damage), 0, k.lastClass);
-            covers[t] *= 1 - k.mortality[t][d];
-        }
-    } else {
-        for (int t = 1; t <= types; ++t)
+            cover *= 1 - k.mortality[t][d];
+        } else {
             damages[t] = 0;
-        index = 0.5f * index - 0.5f * h;
-    }
-    waterIndex = index;
-    for (int t = 1; t <= types; ++t) {
+        }
         // As tolerance() has it, without a branch: the index is the same for every type.
         const bool within = (index >= k.wmin[t]) & (index <= k.wmax[t]);
-        covers[t] *= within ? 1.0f : 0.95f;
+        covers[t] = cover * (within ? 1.0f : 0.95f);
     }
 }
 

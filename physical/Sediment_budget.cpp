@@ -171,7 +171,9 @@ void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, 
         const basic::Line<const float> caps =
             SandStoreCap.line(t, r).Within(1, NSlices);
         const basic::Line<float> zoneTotals = ZoneStore.line(t, r).Within(1, 4);
-        float& total = StoreTotal(t, r);
+        // Summed here and stored after the slices: the sum is the same, without a round trip
+        // through memory for every slice.
+        float total = StoreTotal(t, r);
         pass.arriving = SandDest(t) * In;
         pass.bedSurplus = (destSum > 0 ? std::max(0.0f, SandDest(t) / destSum) : 0.0f) * E;
         float C = 0;
@@ -184,6 +186,7 @@ void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, 
                 zoneTotals[z] += store;
             total += store;
         }
+        StoreTotal(t, r) = total;
     }
     // The vegetation of the eddy slices is flooded by the same stage; the sand does not
     // depend on it.
