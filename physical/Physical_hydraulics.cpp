@@ -5,6 +5,8 @@
 #include "platform/ui/Util_forms.h"
 #include "state/Main_state.h"
 
+#include <cstring>
+
 namespace Physical {
 
 using basic::Array;
@@ -38,7 +40,32 @@ float Interpolate(const Array<float>& xTable, const Array<float>& yTable, int re
     return yTable(reach, lo) + slope * (x - xTable(reach, lo));
 }
 
+namespace {
+std::vector<int> boundsOf(const Array<float>& a) {
+    std::vector<int> b;
+    for (int d = 1; d <= a.Rank(); ++d) {
+        b.push_back(a.LBound(d));
+        b.push_back(a.UBound(d));
+    }
+    return b;
+}
+} // namespace
+
+bool TableLookup::Seen::same(const Array<float>& a) const {
+    return a.size() == values.size() && boundsOf(a) == bounds &&
+           (values.empty() ||
+            std::memcmp(a.data(), values.data(), values.size() * sizeof(float)) == 0);
+}
+
+void TableLookup::Seen::take(const Array<float>& a) {
+    bounds = boundsOf(a);
+    values.assign(a.data(), a.data() + a.size());
+}
+
 void TableLookup::Set(const Array<float>& xTable, const Array<float>& yTable) {
+    if (plain_ && x_ == &xTable && y_ == &yTable && first_ == Main::FirstReach &&
+        last_ == Main::LastReach && seenX_.same(xTable) && seenY_.same(yTable))
+        return;
     x_ = &xTable;
     y_ = &yTable;
     first_ = Main::FirstReach;
@@ -73,6 +100,8 @@ void TableLookup::Set(const Array<float>& xTable, const Array<float>& yTable) {
             }
         }
     }
+    seenX_.take(xTable);
+    seenY_.take(yTable);
 }
 
 float TableLookup::operator()(int reach, float x) const {

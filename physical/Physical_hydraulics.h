@@ -43,6 +43,15 @@ private:
     // By reach index and row index 0..rows-1; the slope of the segment ending at a row.
     std::vector<float> xs_, ys_, slopes_;
     std::vector<unsigned char> divides_; // the segment's division raises an error
+    // The tables as they stood at the last Set: the month step sets the look-up out every
+    // month, and tables that stand unchanged give the same rows and slopes again.
+    struct Seen {
+        std::vector<int> bounds;
+        std::vector<float> values;
+        bool same(const basic::Array<float>& a) const;
+        void take(const basic::Array<float>& a);
+    };
+    Seen seenX_, seenY_;
 };
 
 // "Reaches.qsvw" / "Reaches.hab" beside the reach-breaks file "Reaches.csv".

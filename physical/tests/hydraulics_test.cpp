@@ -72,6 +72,21 @@ TEST(Interpolate, TheMonthsSetOutTablesGiveTheSameValuesAndErrorsBitForBit) {
     EXPECT_EQ(errorOf([&] { widthAt(3, 40); }), basic::ErrDivByZero);
     EXPECT_EQ(errorOf([&] { Physical::Interpolate(stage, width, 3, 40); }), basic::ErrDivByZero);
 
+    // Set out again after an editor changed a row between months, the look-up follows the
+    // table; set out again unchanged, it gives what it gave.
+    stage(2, 3) = 9.5f;
+    stageAt.Set(q, stage);
+    EXPECT_EQ(stageAt(2, 7000), 9.5f);
+    EXPECT_EQ(stageAt(2, 4000), Physical::Interpolate(q, stage, 2, 4000));
+    stageAt.Set(q, stage);
+    EXPECT_EQ(stageAt(2, 4000), Physical::Interpolate(q, stage, 2, 4000));
+    q.ReDim(Bnd(1, 3), Bnd(1, 2));
+    stage.ReDim(Bnd(1, 3), Bnd(1, 2));
+    q(2, 2) = 10;
+    stage(2, 2) = 5;
+    stageAt.Set(q, stage);
+    EXPECT_EQ(stageAt(2, 4), 2);
+
     // Tables of other rows (a build table with its origin row) are looked up by Interpolate.
     const Array<float> x = row(Bnd(0, 2), {0, 4, 8}), y = row(Bnd(0, 2), {0, 2, 10});
     Main::FirstReach = Main::LastReach = 1;
