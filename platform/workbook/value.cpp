@@ -13,9 +13,13 @@ namespace wb {
 namespace detail {
 
 bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+    // ASCII only: the program's locale must not change which column a loader finds. Loaders
+    // ask for every column of every row, so equal bytes are taken without folding them.
+    const auto folded = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return x == y || folded(x) == folded(y);
            });
 }
 
