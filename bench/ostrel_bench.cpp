@@ -1,7 +1,7 @@
 // The headless run harness: start-up on the sample data set in the application directory
 // without any window, then a 50-year physical-only run from year 48 (or, with "whole" after
-// the year count, a whole-model run; a count after that runs it so many times in the one
-// process, as an analyst's later runs are), with the start-up time, each run's time and the
+// the year count, a whole-model run; a count after "whole" or "phys" runs it so many times in
+// the one process, as an analyst's later runs are), with the start-up time, each run's time and the
 // pages it touched first, and the peak memory printed, after a whole-model run the range of every
 // stored production series by reach, and each reach's campsites, their use and (whole model) the
 // year's angling. Run from anywhere: it finds the data beside itself.
