@@ -20,14 +20,15 @@ namespace {
 constexpr float MaxVegDamage = 32000;
 
 // A type keeps its cover within the range of water levels it tolerates and loses a twentieth
-// of it outside.
-float tolerance(Integer wmin, Integer wmax, float waterIndex) {
-    return waterIndex >= wmin && waterIndex <= wmax ? 1.0f : 0.95f;
+// of it outside (taken without a branch: flooding asks it of every type of every slice).
+float tolerance(float wmin, float wmax, float waterIndex) {
+    return (waterIndex >= wmin) & (waterIndex <= wmax) ? 1.0f : 0.95f;
 }
 } // namespace
 
 float VegTolerance(Integer type, float waterIndex) {
-    return tolerance(VegWmin(type), VegWmax(type), waterIndex);
+    return tolerance(static_cast<float>(VegWmin(type)), static_cast<float>(VegWmax(type)),
+                     waterIndex);
 }
 
 void ResetVegetation() {
@@ -145,9 +146,7 @@ void floodSlice(const FloodTables& k, int r, int s, float h, float& waterIndex) 
         } else {
             damages[t] = 0;
         }
-        // As tolerance() has it, without a branch: the index is the same for every type.
-        const bool within = (index >= k.wmin[t]) & (index <= k.wmax[t]);
-        covers[t] = cover * (within ? 1.0f : 0.95f);
+        covers[t] = cover * tolerance(k.wmin[t], k.wmax[t], index);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "platform/qt/qt_picture.h"
 #include "shell/Main.h"
 
-#include <QCheckBox>
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,31 +75,16 @@ TEST_F(SampleRiverHabitat, OpenedDuringAPausedRunTheRunEndsAsAnUninterruptedOne)
     const auto numbers = NumbersAtAge;
     rec.clear();
 
-    main.status().chkAnnPause->click();
-    bool used = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (Main::Paused == basic::False)
-            return;
-        if (!used) {
-            EXPECT_EQ(Main::RunInProgress, basic::True);
-            Fishhabe w;
-            w.show();
-            w.Load();
-            w.cbSpecies->SetListIndex(1);
-            w.SetHabFlag->click();
-            w.SetHabFlag->click();
-            w.cbSpecies->SetListIndex(0);
-            w.ex->click();
-            used = true;
-        }
-        main.status().btPause->click(); // Continue
-    });
-    poll.start();
-    run("2");
-    poll.stop();
-    ASSERT_TRUE(used);
+    ASSERT_TRUE(runPausedOnce("2", [&] {
+        Fishhabe w;
+        w.show();
+        w.Load();
+        w.cbSpecies->SetListIndex(1);
+        w.SetHabFlag->click();
+        w.SetHabFlag->click();
+        w.cbSpecies->SetListIndex(0);
+        w.ex->click();
+    }));
     EXPECT_EQ(Main::CumMonth, 24);
     for (int s = 1; s <= NSpecies; ++s) {
         EXPECT_EQ(TotalAbundance(s), total(s)) << s;

@@ -11,7 +11,6 @@
 #include "shell/Main.h"
 
 #include <QAction>
-#include <QCheckBox>
 
 namespace {
 
@@ -34,36 +33,21 @@ TEST_F(SampleRiverPopulations, WindowsOpenedDuringAPausedRunLeaveItsPopulations)
     const PopulationState uninterrupted = PopulationState::now();
     rec.clear();
 
-    main.status().chkAnnPause->click();
-    bool opened = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (Main::Paused == basic::False)
-            return;
-        if (!opened) {
-            EXPECT_EQ(Main::RunInProgress, basic::True);
-            FparEdit dynamics;
-            dynamics.Load();
-            dynamics.Unload();
-            fishing harvest;
-            harvest.Load();
-            harvest.Unload();
-            HatchMan hatchery;
-            hatchery.Load();
-            EXPECT_GT(basic::Val(hatchery.basejuv[1]->Caption()), 0);
-            hatchery.Unload();
-            frmPred links;
-            links.Load();
-            links.Unload();
-            opened = true;
-        }
-        main.status().btPause->click(); // Continue
-    });
-    poll.start();
-    run("3");
-    poll.stop();
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(runPausedOnce("3", [] {
+        FparEdit dynamics;
+        dynamics.Load();
+        dynamics.Unload();
+        fishing harvest;
+        harvest.Load();
+        harvest.Unload();
+        HatchMan hatchery;
+        hatchery.Load();
+        EXPECT_GT(basic::Val(hatchery.basejuv[1]->Caption()), 0);
+        hatchery.Unload();
+        frmPred links;
+        links.Load();
+        links.Unload();
+    }));
     EXPECT_EQ(Main::CumMonth, 36);
     const PopulationState paused = PopulationState::now();
     const int n = Popsubs::NSpecies;
