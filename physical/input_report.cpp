@@ -37,6 +37,35 @@ void RowProblems::add(const std::string& kind, int row, const std::string& value
     ++it->second.count;
 }
 
+std::string Domain::rule() const {
+    // The bounds are single-precision figures, told as short as they are.
+    const std::string hiText = basic::GenS(static_cast<float>(hi));
+    return aboveLo ? "must lie above " + basic::GenS(static_cast<float>(lo)) + ", up to " + hiText
+                   : "must lie in " + basic::GenS(static_cast<float>(lo)) + " to " + hiText;
+}
+
+std::string Domain::why(const std::string& what, double v) const {
+    if (holds(v))
+        return {};
+    return what + " is " + basic::GenD(v) + "; it " + rule();
+}
+
+std::string notAscending(const std::string& what, double previous, double v, bool strictly) {
+    if (strictly ? v > previous : v >= previous)
+        return {};
+    return what + " is " + basic::GenD(v) + "; it must " +
+           (strictly ? "rise above " : "not lie below ") + basic::GenD(previous) +
+           ", the value before it";
+}
+
+bool RowProblems::check(int row, const char* column, double value, const Domain& domain) {
+    if (domain.holds(value))
+        return true;
+    add("with a value outside what the model takes", row,
+        std::string(column) + " " + basic::GenD(value) + ", which " + domain.rule());
+    return false;
+}
+
 std::string RowProblems::text() const {
     std::string t = where_ + ":";
     for (const auto& k : order_) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,46 @@ bool isMissingFile(const std::exception& e);
 // error naming the sheet and column, ...).
 std::string errorDescription(const std::exception& e);
 
+// The values one field of an input file may take, declared once beside its reader: always
+// finite, and within lo..hi (lo itself excluded for a width, a length or a count of something
+// that must be there). A reader checks each value as it reads it and refuses one outside,
+// naming the file, the line (or the sheet, row and column) and the value. The bounds are the
+// river's own where it has them (a share 0..1, a temperature 0..100 deg C) and otherwise what
+// the model's arithmetic can carry: a value a reader accepted never overflows a run's
+// single-precision sums or its 16- and 32-bit conversions, nor makes a stored value
+// non-finite.
+//
+//   constexpr inputs::Domain Discharge = inputs::within(0, 1e6); // cfs
+//   if (std::string why = Discharge.why("DISCHARGE", v); !why.empty()) refuse(why);
+//   problems.check(row, "WIDTH", w, inputs::positiveUpTo(1e5)); // a sheet's cell
+struct Domain {
+    double lo = -std::numeric_limits<float>::max();
+    double hi = std::numeric_limits<float>::max();
+    bool aboveLo = false;
+
+    bool holds(double v) const { return (aboveLo ? v > lo : v >= lo) && v <= hi; }
+    // "must lie in 0 to 1000000", "must lie above 0, up to 5000".
+    std::string rule() const;
+    // For an item of a text file: "" when `v` is held, else "<what> is <v>; it <rule>", which
+    // the reader puts after its "line N: ".
+    std::string why(const std::string& what, double v) const;
+};
+
+// Any finite value that single precision holds.
+inline constexpr Domain AnySingle{};
+constexpr Domain within(double lo, double hi) {
+    return {lo, hi, false};
+}
+// A width, a length, a count that must be there: above 0, up to `hi`.
+constexpr Domain positiveUpTo(double hi) {
+    return {0, hi, true};
+}
+
+// For a field that rises record by record (miles down the river, the discharges of a stage
+// table): "" when `v` lies above `previous` (or equals it, unless `strictly`), else "<what> is
+// <v>; it must not lie below (or: must rise above) <previous>, the value before it".
+std::string notAscending(const std::string& what, double previous, double v, bool strictly);
+
 // Collects rows that were skipped, by kind, and reports each kind once: how many rows and
 // the first of them.
 class RowProblems {
@@ -46,6 +87,10 @@ public:
     // `value`, when given, is what made the row's first of its kind unusable ("STDCATCH
     // 1E+39"); the report shows it beside that row.
     void add(const std::string& kind, int row, const std::string& value = {});
+    // Notes the row as holding a value outside what the model takes when the cell of `column`
+    // lies outside `domain`, the value and the range shown beside the first such row; true
+    // when the value can be used.
+    bool check(int row, const char* column, double value, const Domain& domain);
     bool empty() const { return kinds_.empty(); }
     // One message for all kinds, or nothing when every row was placed.
     void report() const;

@@ -76,7 +76,9 @@ TEST_F(SheetLoaders, AReachLackingADischargeClassBuildsNoTable) {
                                starsRows(-4.2, 0, {7, 12})}});
     EXPECT_EQ(Processor::EnsureHydraulicTables("Reaches.csv"), basic::False);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text, testing::StartsWith("Failed to make file Reaches.qsvw (and Reaches.hab) from the sheet StarsOut$ of physical.xls"));
+    EXPECT_THAT(messages()[0].text,
+                testing::StartsWith("Failed to make file Reaches.qsvw (and Reaches.hab) from the "
+                                    "sheet StarsOut$ of physical.xls"));
     EXPECT_THAT(messages()[0].text, HasSubstr("reach 3 (Reach 3) has no rows at 25000, 60000 cfs"));
     EXPECT_FALSE(basic::FileExists("Reaches.qsvw"));
     EXPECT_FALSE(basic::FileExists("Reaches.hab"));
@@ -322,4 +324,47 @@ TEST_F(SheetLoaders, RecordsHoldingNothingAreNotedUnread) {
         EXPECT_THAT(problems.text(), HasSubstr("3 rows with an empty or non-numeric cell where "
                                                "a number belongs (first at row 3)"));
     }
+}
+
+// A field's domain: finite always, its bounds inclusive unless it must be positive; the
+// messages name the field, the value and the range the reader takes.
+TEST(InputDomain, HoldsFiniteValuesWithinItsBoundsAndTellsTheOthers) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        inputs::Domain domain;
+        double value;
+        const char* why; // "" when held
+    } cases[] = {
+        {inputs::within(0, 1e6), 0, ""},
+        {inputs::within(0, 1e6), 1e6, ""},
+        {inputs::within(0, 1e6), 1e308, "DISCHARGE is 1E+308; it must lie in 0 to 1000000"},
+        {inputs::within(0, 1e6), -1, "DISCHARGE is -1; it must lie in 0 to 1000000"},
+        {inputs::within(0, 1e6), nan, "DISCHARGE is NaN; it must lie in 0 to 1000000"},
+        {inputs::positiveUpTo(5000), 0, "DISCHARGE is 0; it must lie above 0, up to 5000"},
+        {inputs::positiveUpTo(5000), 1e-30, ""},
+        {inputs::AnySingle, -3e38, ""},
+        {inputs::AnySingle, 3.5e38,
+         "DISCHARGE is 3.5E+38; it must lie in -3.402823E+38 to 3.402823E+38"},
+        {inputs::AnySingle, -inf,
+         "DISCHARGE is -Inf; it must lie in -3.402823E+38 to 3.402823E+38"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.domain.why("DISCHARGE", c.value), c.why) << c.value;
+
+    EXPECT_EQ(inputs::notAscending("the end mile", 5, 5, false), "");
+    EXPECT_EQ(inputs::notAscending("the end mile", 5, 5, true),
+              "the end mile is 5; it must rise above 5, the value before it");
+    EXPECT_EQ(inputs::notAscending("the end mile", 5, nan, false),
+              "the end mile is NaN; it must not lie below 5, the value before it");
+
+    // A sheet's rows: each value outside its column's domain is one row left out, the first
+    // shown with its column, value and range.
+    inputs::RowProblems problems("physical.xls, sheet TribFlow$");
+    EXPECT_TRUE(problems.check(2, "AVGQW", 10, inputs::within(0, 1e6)));
+    EXPECT_FALSE(problems.check(3, "AVGQW", 1e308, inputs::within(0, 1e6)));
+    EXPECT_FALSE(problems.check(5, "MVD_Mile", -inf, inputs::AnySingle));
+    EXPECT_THAT(problems.text(), HasSubstr("2 rows with a value outside what the model takes "
+                                           "(first at row 3: AVGQW 1E+308, which must lie "
+                                           "in 0 to 1000000); left out."));
 }
