@@ -1,0 +1,73 @@
+# The compiler keeps the floors (platform and the programs beside it < state < physical <
+# biology < recreation < display < the windows < shell). No target has the source root on its
+# include path: a floor's files are compiled from a tree of links of their own under
+# build/floors/<tree>, and that tree's root is the include directory its libraries hand on to
+# the targets that link them. A file therefore sees its own tree and the trees of what its
+# target links, nothing else. Because a quoted include is first looked up beside the including
+# file, the files are compiled from their links, whose real directories keep ".." inside the
+# tree; so an include that goes up the floors does not compile, whatever its spelling.
+set(KESTRAVA_FLOORS ${CMAKE_BINARY_DIR}/floors)
+
+# kestrava_floor(<target> <tree> PUBLIC|PRIVATE|INTERFACE <file>...): links each file (relative
+# to the current source folder or absolute) into the tree at its place below the source root, builds the target from the links of its sources and
+# headers, and adds the tree's root to the target's include directories with that scope.
+function(kestrava_floor target tree scope)
+    set(root ${KESTRAVA_FLOORS}/${tree})
+    set(own)
+    foreach(f ${ARGN})
+        get_filename_component(f ${f} ABSOLUTE)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
+        set(link ${root}/${rel})
+        set(was "")
+        if(IS_SYMLINK ${link})
+            file(READ_SYMLINK ${link} was)
+        endif()
+        if(NOT was STREQUAL f)
+            get_filename_component(dir ${link} DIRECTORY)
+            file(MAKE_DIRECTORY ${dir})
+            file(REMOVE ${link})
+            file(CREATE_LINK ${f} ${link} SYMBOLIC)
+        endif()
+        set_property(GLOBAL APPEND PROPERTY KESTRAVA_FLOOR_LINKS ${link})
+        if(f MATCHES "\\.(cpp|h)$")
+            list(APPEND own ${link})
+        endif()
+    endforeach()
+    if(NOT scope STREQUAL INTERFACE)
+        target_sources(${target} PRIVATE ${own})
+    endif()
+    target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# kestrava_floor_files(<out> <dir>... [MATCHING <regex>] [EXCLUDE <regex>]): every file below
+# the folders (any kind: what a floor's file includes must be in its tree), picked up anew when
+# one is added; MATCHING keeps and EXCLUDE drops those whose path below the source root matches.
+function(kestrava_floor_files out)
+    cmake_parse_arguments(F "" "MATCHING;EXCLUDE" "" ${ARGN})
+    set(globs)
+    foreach(dir ${F_UNPARSED_ARGUMENTS})
+        list(APPEND globs ${CMAKE_SOURCE_DIR}/${dir}/*)
+    endforeach()
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS ${globs})
+    set(files)
+    foreach(f ${all})
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
+        if(rel MATCHES "(^|/)CMakeLists.txt$" OR (F_EXCLUDE AND rel MATCHES "${F_EXCLUDE}")
+           OR (F_MATCHING AND NOT rel MATCHES "${F_MATCHING}"))
+            continue()
+        endif()
+        list(APPEND files ${f})
+    endforeach()
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# Called once at the end of the configuration: a file removed from the sources leaves no link.
+function(kestrava_floor_prune)
+    get_property(links GLOBAL PROPERTY KESTRAVA_FLOOR_LINKS)
+    file(GLOB_RECURSE present LIST_DIRECTORIES false ${KESTRAVA_FLOORS}/*)
+    foreach(link ${present})
+        if(NOT link IN_LIST links)
+            file(REMOVE ${link})
+        endif()
+    endforeach()
+endfunction()
