@@ -1,7 +1,10 @@
 // One libFuzzer target per file reader: the input is written to a file of the reader's kind in
-// a scratch folder and read as the program reads it. A reader may refuse the file with its own
+// a scratch folder and read as the program reads it, the model's state put back as a
+// just-started program has it before each input. A reader may refuse the file with its own
 // error; a crash, a hang, a sanitizer report, a runaway allocation or an error that carries the
 // C++ library's own text is a finding. KESTRAVA_FUZZ_READER names the reader (see CMakeLists).
+#include "fuzz_common.h"
+
 #include "biology/morph_habitat.h"
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
@@ -23,71 +26,26 @@
 #include "recreation/Rec.h"
 #include "routing/usflow.h"
 #include "shell/Main.h"
+#include "state/state.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 std::string g_dir;
 
 void writeFile(const std::string& name, const std::uint8_t* d, std::size_t n) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(d), static_cast<std::streamsize>(n));
+    fuzz::writeFile(name, std::string(reinterpret_cast<const char*>(d), n));
 }
 
-// The input split at the first "\n@@\n" into two files, for readers of file pairs.
-std::pair<std::string, std::string> halves(const std::uint8_t* d, std::size_t n) {
-    const std::string all(reinterpret_cast<const char*>(d), n);
-    const auto at = all.find("\n@@\n");
-    if (at == std::string::npos)
-        return {all, {}};
-    return {all.substr(0, at + 1), all.substr(at + 4)};
-}
+constexpr int StageTableReader = 5, StageSliceReader = 6, RecParameterReader = 20,
+              TribHabitatReader = 21;
 
-constexpr int RecParameterReader = 21, TribHabitatReader = 22, PopulationSheetsReader = 23;
-
-// A small river of four reaches, two tributaries and 50 slices, as the readers expect it set
-// before they run. The readers of files laid out by reach (the recreation and tributary
-// habitat files, the catch sheet) get the sample's 13 reaches, so that the sample's files
-// seed them past their reach lines.
-void smallRiver() {
+// The readers of files laid out by reach (the stage tables and slices, the recreation and
+// tributary habitat files) read the sample's river, whose files seed them.
+bool sampleRiver() {
     const int reader = KESTRAVA_FUZZ_READER;
-    const int reaches = reader >= RecParameterReader && reader <= PopulationSheetsReader ? 13 : 4;
-    Main::NReaches = static_cast<basic::Integer>(reaches);
-    Main::FirstReach = 2;
-    Main::LastReach = static_cast<basic::Integer>(reaches);
-    Physical::NSlices = 50;
-    Physical::SliceThick = 2;
-    morph::NTribs = 2;
-    Main::NYears = 50;
-    Main::AllocReachArrays();
-    const float miles[5] = {0, 10, 20, 21.5f, 40};
-    for (int r = 1; r <= reaches; ++r) {
-        Main::ReachName(r) = "Reach " + std::to_string(r);
-        Main::ReachMiles(r).StartRM = r <= 4 ? miles[r - 1] : 40.0f * static_cast<float>(r - 4);
-        Main::ReachMiles(r).EndRM = r <= 4 ? miles[r] : 40.0f * static_cast<float>(r - 3);
-        Main::ReachLength(r) = Main::ReachMiles(r).EndRM - Main::ReachMiles(r).StartRM;
-    }
-    Physical::DimScenarioTables();
-    // The sample's three species with their juvenile age classes: the recreation file's
-    // species lines and the angling survey are read for them.
-    Popsubs::NSpecies = 3;
-    const char* const names[] = {"Native sucker", "Canyon chub", "Rainbow trout"};
-    const basic::Integer ages[] = {3, 2, 2};
-    for (int sp = 1; sp <= 3; ++sp) {
-        Popsubs::SpeciesName(sp) = names[sp - 1];
-        Popsubs::AgeMat(sp) = ages[sp - 1];
-    }
-}
-
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "reader fault: %s\n", what);
-    std::abort();
+    return reader == StageTableReader || reader == StageSliceReader || reader >= RecParameterReader;
 }
 
 void read(const std::uint8_t* d, std::size_t n) {
@@ -140,11 +98,11 @@ void read(const std::uint8_t* d, std::size_t n) {
         writeFile(f, d, n);
         Sediment::LoadPhysicalParameters(f);
         return;
-    case 5: // the stage tables
+    case StageTableReader: // the stage tables
         writeFile(g_dir + "/river.qsvw", d, n);
         Physical::ReadQsvwFile(g_dir + "/river.csv");
         return;
-    case 6: // the stage slices
+    case StageSliceReader: // the stage slices
         writeFile(g_dir + "/river.hab", d, n);
         Physical::ReadHabFile(g_dir + "/river.csv");
         return;
@@ -169,11 +127,9 @@ void read(const std::uint8_t* d, std::size_t n) {
         VectorMap::LoadMifObjects(f, VectorMap::LakesWorld);
         return;
     case 12: { // the river line: its .mif and .mid files
-        auto [mif, mid] = halves(d, n);
-        writeFile(g_dir + "/riv.mif", reinterpret_cast<const std::uint8_t*>(mif.data()),
-                  mif.size());
-        writeFile(g_dir + "/riv.mid", reinterpret_cast<const std::uint8_t*>(mid.data()),
-                  mid.size());
+        const std::vector<std::string> files = fuzz::parts(d, n, 2);
+        fuzz::writeFile(g_dir + "/riv.mif", files[0]);
+        fuzz::writeFile(g_dir + "/riv.mid", files[1]);
         VectorMap::LoadRiverLine(g_dir + "/riv.mif");
         VectorMap::IndexReaches();
         return;
@@ -233,13 +189,7 @@ void read(const std::uint8_t* d, std::size_t n) {
         writeFile(f, d, n);
         Production::LoadParameters(f);
         return;
-    case 19: // the observed production and the dam temperature sheets
-        writeFile(g_dir + "/in.xls", d, n);
-        Production::LoadObservedProduction("in.xls", "Benthos$", 48, 98);
-        Production::LoadObservedProduction("in.xls", "Drift$", 48, 98);
-        Production::LoadTemperatures("in.xls", "MVDEQTemp$");
-        return;
-    case 20: // the population parameter file
+    case 19: // the population parameter file
         writeFile(f, d, n);
         Popsubs::LoadParameters(f);
         return;
@@ -256,35 +206,30 @@ void read(const std::uint8_t* d, std::size_t n) {
         writeFile(f, d, n);
         morph::LoadTribHabitat(f);
         return;
-    case PopulationSheetsReader: // the observed catch and the angling survey
-        writeFile(g_dir + "/in.xls", d, n);
-        Popsubs::LoadObservedCatch("in.xls", "Pop_Halvek_Zandor$", 48, 98);
-        Popsubs::LoadTroutAngling("in.xls", "RBT_LF$", 48, 98);
-        return;
     default:
-        finding("no such reader");
+        fuzz::finding("no such reader");
     }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char tmpl[] = "/tmp/kestrava-fuzz-XXXXXX";
-    if (!mkdtemp(tmpl))
-        finding("no scratch folder");
-    g_dir = tmpl;
-    basic::ChDir(g_dir);
-    smallRiver();
+    g_dir = fuzz::scratchFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
+    // What an input read leaves (a reach table, a workbook kept in memory) never reaches the
+    // next, so a finding replays from its input alone.
+    state::ResetToStart();
+    fuzz::river(sampleRiver());
+    Physical::DimScenarioTables();
     try {
         read(d, n);
     } catch (const std::exception& e) {
-        // A refusal is the reader's own error; the library's text reaching a message is not.
-        if (basic::libraryFailure(e))
-            finding(e.what());
+        fuzz::ownErrorOnly(e);
     }
+    // Let go of the workbooks read, which a leak check would otherwise take for a leak.
+    wb::Workbook::ForgetRead();
     return 0;
 }

@@ -104,5 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
         if (basic::libraryFailure(e))
             finding(e.what());
     }
+    // The workbook written next may keep this one's size and time within the file clock's
+    // tick; and a leak check would take the workbook kept in memory for a leak.
+    wb::Workbook::ForgetRead();
     return 0;
 }

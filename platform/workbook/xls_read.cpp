@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
@@ -20,7 +19,12 @@ std::vector<Sheet> readXls(const std::string& path) {
     if (!in)
         throw Error(ErrBadWorkbook, "The workbook " + q(path) + " cannot be read: it cannot be "
                                     "opened", path);
-    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+    // Read in blocks, not byte by byte: a workbook may hold megabytes.
+    std::vector<std::uint8_t> file;
+    file.reserve(static_cast<std::size_t>(st.st_size));
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        file.insert(file.end(), block, block + in.gcount());
     if (in.bad())
         throw Error(ErrBadWorkbook, "The workbook " + q(path) + " cannot be read: it cannot be "
                                     "read from the disk", path);
