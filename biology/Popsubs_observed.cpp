@@ -51,7 +51,11 @@ void LoadObservedCatch(const std::string& workbook, const std::string& sheet, In
     if (!inputs::readSheetRows(
             workbook, "Lookup$", lookupProblems, [&](const wb::Recordset& rs, int) {
                 const std::string code = rs.field("SPCODE").text();
-                lookup.emplace_back(code, static_cast<int>(rs.field("ModelIndex").num()));
+                // An index no model species has (beyond an int, too) is told with the rows
+                // of its species.
+                const double index = rs.field("ModelIndex").num();
+                lookup.emplace_back(
+                    code, index >= 1 && index <= MaxModelIndex ? static_cast<int>(index) : 0);
                 return true;
             }))
         return;

@@ -42,12 +42,13 @@ TEST_F(ObservedPopulations, CatchMeansYear47RowsAndTheFirstOfDuplicateCodes) {
 }
 
 TEST_F(ObservedPopulations, RowsOutsideTheTablesAreSkippedWithOneMessagePerSheet) {
-    std::string lookup = "SPCODE,ModelIndex\nSUC,1\nBIG,25\n";
+    // An index beyond an int is told as one beyond the table.
+    std::string lookup = "SPCODE,ModelIndex\nSUC,1\nBIG,25\nHUGE,1E+10\nLOW,-1E+10\n";
     for (int i = 0; i < 22; ++i)
         lookup += std::string("X").append(std::to_string(i)) + ",1\n";
     book(lookup, "SPECIES,REACH,YR,STDCATCH\n"
                  "SUC,2,48,2\nSUC,1,48,3\nSUC,9,48,3\nSUC,2,99,3\nSUC,2,46,3\nBIG,2,48,3\n"
-                 "SUC,3,48,\nSUC,3,49,6\n");
+                 "SUC,3,48,\nSUC,3,49,6\nHUGE,2,48,3\nLOW,2,48,3\n");
     Popsubs::LoadObservedCatch("pop.xls", "Catch$", 48, 97);
     ASSERT_EQ(messages().size(), 1u);
     const std::string& m = messages()[0].text;
@@ -55,7 +56,7 @@ TEST_F(ObservedPopulations, RowsOutsideTheTablesAreSkippedWithOneMessagePerSheet
     EXPECT_THAT(
         m, HasSubstr("2 rows of a reach outside the simulated reaches 2 to 4 (first at row 3)"));
     EXPECT_THAT(m, HasSubstr("2 rows of a year outside 47 to 98 (first at row 5)"));
-    EXPECT_THAT(m, HasSubstr("model index outside 1 to 20"));
+    EXPECT_THAT(m, HasSubstr("3 rows whose species has a model index outside 1 to 20"));
     EXPECT_THAT(m, HasSubstr("empty or non-numeric cell"));
     EXPECT_EQ(Popsubs::StdCatch(1, 2, 47), 2.0f);
     EXPECT_EQ(Popsubs::StdCatch(1, 3, 47), 6.0f);

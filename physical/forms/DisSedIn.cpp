@@ -165,8 +165,11 @@ void DisSedIn::PopulateListBoxes() {
         auto rs = book.openSheet("RunList$");
         for (int row = 1; !rs->eof(); rs->MoveNext(), ++row) {
             const std::string type = rs->field("RunType").text();
-            if (row == 3)
-                traces = static_cast<int>(rs->field("Nruns").numOr(0));
+            if (row == 3) {
+                // Held to 0..200 before it becomes an int: a count beyond an int has none.
+                const double n = rs->field("Nruns").numOr(0);
+                traces = n > 200 ? 200 : n > 0 ? static_cast<int>(n) : 0;
+            }
             std::string entry = type;
             if (row >= 4)
                 entry += " (" +
