@@ -57,7 +57,6 @@ void read(const std::uint8_t* d, std::size_t n) {
             return;
         writeFile(f, d + 1, n - 1);
         basic::TextIn in(f);
-        in.setOneNumberPerItem((d[0] & 0x80) != 0);
         for (unsigned k = 0; !in.eof() && k < 4096; ++k) {
             switch ((d[0] + k) % 7) {
             case 0:

@@ -151,7 +151,6 @@ struct StageTables {
 
 void readQsvw(const std::string& path, StageTables& t) {
     basic::TextIn in(path);
-    in.setOneNumberPerItem(); // a table the program writes: every item is one number
     for (int i = 0; i < 5; ++i)
         in.inputString();
     Array<Integer> seen(Bnd(1, Main::NReaches));
@@ -228,7 +227,6 @@ void ReadHabFile(const std::string& reachBreaksFile) {
     Array<float> area = SliceArea, sliceQ = SliceQ, width = SliceWidth;
     try {
         basic::TextIn in(path);
-        in.setOneNumberPerItem();
         in.inputString();
         const Integer n = in.inputInteger();
         in.inputString(); // the thickness written there is not used: slices keep SliceThick

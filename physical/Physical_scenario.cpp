@@ -53,7 +53,6 @@ float amount(basic::TextIn& in, const char* what) {
 
 // Reads the header (lines 1 to 12).
 void readHeader(basic::TextIn& in, Scenario& sc) {
-    in.setOneNumberPerItem(); // the scenario processor writes every number as an item of its own
     sc.desc = unquoted(in.lineInput());
     in.inputString();
     sc.maxDailyFlow = amount(in, "the maximum daily flow");

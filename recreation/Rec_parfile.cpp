@@ -84,12 +84,10 @@ std::vector<std::string> lineItems(const std::string& line) {
     return items;
 }
 
+// A number item of a comma-form line; one beyond single precision is no number the angling
+// tables can hold.
 bool numberItem(const std::string& s, double& v) {
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(v);
+    return basic::NumberItem(s, v) && std::isfinite(static_cast<float>(v));
 }
 
 void readSpecies(const std::string& path, const std::vector<std::pair<int, std::string>>& lines,

@@ -326,6 +326,13 @@ bool IsNumberText(std::string_view t) {
     return i == n;
 }
 
+bool NumberItem(std::string_view text, double& v) {
+    if (!IsNumberText(text))
+        return false;
+    v = Val(text);
+    return true;
+}
+
 std::string GenS(float v) {
     return general(decimalOf(v, 7), 7, false, std::isnan(v));
 }

@@ -79,6 +79,12 @@ double Val(std::string_view text);
 // digits. A plain scan, so an item of any length is checked in time proportional to it.
 bool IsNumberText(std::string_view text);
 
+// One number item of a file: true, with v the value Val gives, when the whole text is one
+// number as IsNumberText takes it; false, v untouched, for any other text, an empty one too.
+// Leading-number reading is for what an analyst types into a box; a file's item that only
+// opens with a number ("3O", "0x10") is no number.
+bool NumberItem(std::string_view text, double& v);
+
 // The general number form: the shortest text with up to 7 (single) or 15 (double)
 // significant digits, no leading zero before the point (".5", "-.25"), exponent form
 // ("2.5E+07", "1E-06") where the plain form would need more digits.

@@ -301,19 +301,6 @@ void TextIn::mismatch(std::string_view item) const {
 
 namespace {
 
-// True when the text opens with a number as Val reads it (so "abc" is no number, "" is 0).
-bool startsNumeric(const std::string& t) {
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
-        ++i;
-    if (i < t.size() && t[i] == '.')
-        ++i;
-    if (i < t.size() && t[i] >= '0' && t[i] <= '9')
-        return true;
-    return t.size() > 1 && t[0] == '&' &&
-           (UCase(t.substr(1, 1)) == "H" || UCase(t.substr(1, 1)) == "O");
-}
-
 // A number written plainly, as the model's tables are: an optional minus, digits and at most
 // one point. Val reads such a text as exactly the decimal it spells, correctly rounded; the
 // length keeps it far from overflow and underflow. False, with v untouched, for any other text.
@@ -365,17 +352,15 @@ double TextIn::inputNumber() {
         endItem();
         return v;
     }
+    // An item that holds more than a number ("3O", "0x10") is no number: read by its
+    // leading digits it would change the run without a word.
     const std::string u = UCase(t);
     if (u == "#TRUE#")
         v = True;
     else if (u == "#FALSE#")
         v = False;
-    else if (!Trim(t).empty() && !startsNumeric(Trim(t)))
+    else if (!NumberItem(t, v) && !Trim(t).empty())
         mismatch(t);
-    else if (oneNumberPerItem_ && !Trim(t).empty() && !IsNumberText(t))
-        mismatch(t);
-    else
-        v = Val(t);
     endItem();
     return v;
 }
@@ -433,7 +418,7 @@ Boolean TextIn::inputBool() {
         b = True;
     else if (u == "#FALSE#" || u == "FALSE")
         b = False;
-    else if (u.empty() || startsNumeric(u))
+    else if (u.empty() || IsNumberText(u))
         b = CBool(Val(u) != 0);
     else
         mismatch(t);

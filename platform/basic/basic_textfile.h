@@ -104,13 +104,13 @@ public:
 
     // EOF: nothing but blanks, line ends and Ctrl-Z remain (a Ctrl-Z ends the data).
     bool eof() const;
-    // Free reading of one item. Numbers: Val of the item (#TRUE# -1, #FALSE# 0, an empty
-    // item 0, a text that opens with no number error 13 naming the file and line); an item is
-    // ended by a comma, a line end or, for numbers, a blank, and a number may stand on a
-    // later line. Strings: quoted (up to the closing quote or the line end), or running to
-    // the next comma or line end with leading blanks skipped and trailing blanks dropped.
-    // After the item one comma or one line end is consumed. Error 62 when eof() is true, naming the
-    // file and its last line.
+    // Free reading of one item. Numbers: the item must be one number as IsNumberText takes it
+    // (#TRUE# -1, #FALSE# 0, an empty item 0); any other text, also one that only opens with a
+    // number ("3O"), is error 13 naming the file, the line and the item. An item is ended by a
+    // comma, a line end or, for numbers, a blank, and a number may stand on a later line. Strings:
+    // quoted (up to the closing quote or the line end), or running to the next comma or line end
+    // with leading blanks skipped and trailing blanks dropped. After the item one comma or one line
+    // end is consumed. Error 62 when eof() is true, naming the file and its last line.
     double inputNumber();
     // A number beyond the single range raises error 6 naming the file and line (it would
     // otherwise read as infinity).
@@ -124,10 +124,6 @@ public:
     // The rest of the current line, without its line end (CR LF, LF or CR). Error 62 only
     // when nothing at all is left, so blank lines before the end still read as "".
     std::string lineInput();
-    // For a file whose form is one number per item: an item with text after its number
-    // ("6.2166l7") raises error 13 naming the file and line instead of reading as its leading
-    // number, as free reading does. Empty items still read as 0.
-    void setOneNumberPerItem(bool on = true) { oneNumberPerItem_ = on; }
     void close() { open_ = false; }
     // 1-based number of the line the next read starts on (for messages that name a line).
     int lineNumber() const;
@@ -151,7 +147,6 @@ private:
     std::string path_;
     bool open_ = false;
     std::size_t itemStart_ = std::string::npos; // where the last number read began
-    bool oneNumberPerItem_ = false;
     // Where the text of the last number read stands, and its length, for its messages.
     std::pair<std::size_t, std::size_t> lastItem_{0, 0};
     mutable std::size_t countedTo_ = 0; // lineNumber's count of line ends up to here

@@ -4,6 +4,9 @@
 #include "scratch_dir.h"
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace basic;
@@ -146,8 +149,8 @@ TEST_F(CommaAndZonedFiles, NumbersReadAsValReadsTheirText) {
     const std::vector<std::string> items = {
         "0", "-0", "12.5", "0.1", "-.5", ".5", "5.", "007", "-3.14159265358979323846264338",
         "123456789012345678901234567890", "0.000000000000000000000000000000000001",
-        "1" + std::string(70, '0'), "-0." + std::string(70, '0') + "7", "1.5.3", "1E5", "+3",
-        "&H10", "2.5D-3", "1-2", "\"2.5\"",
+        "1" + std::string(70, '0'), "-0." + std::string(70, '0') + "7", "1E5", "+3", "&H10",
+        "2.5D-3", "\"2.5\"", "\" 475 \"", "5.E+3",
         // Either side of the exact short form: 15 and 16 digits, 22 and 23 decimals.
         "123456789012345", "-99999999999999.9", "1234567890123456", "9007199254740993",
         "0.0000000000000000000001", "0.00000000000000000000001", "4.35", "0.3", "-1234.5678"};
@@ -195,9 +198,9 @@ TEST_F(CommaAndZonedFiles, ReadingFaultsNameTheFile) {
         TextIn again("ctl.rec");
         again.lineInput();
         again.inputSingle();
-        ADD_FAILURE() << "1e39 read as a single";
+        ADD_FAILURE() << "1e39 and a bell read as a single";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Overflow: ctl.rec, line 2: 1e39\\x07");
+        EXPECT_STREQ(e.what(), "Type mismatch: ctl.rec, line 2: \"1e39\\x07\"");
     }
     writeBytes("big.rec", "1,\r\n\r\n40000\r\n");
     TextIn big("big.rec");
@@ -265,23 +268,42 @@ TEST_F(CommaAndZonedFiles, NumbersBeyondTheirFormRefused) {
         EXPECT_STREQ(e.what(), "Overflow: reach.txt, line 3: 1E+39");
     }
     EXPECT_EQ(errorOf([&] { in.inputSingle(); }), ErrOverflow);
+}
 
-    // One number per item refuses text after the number; free reading keeps the leading part.
-    writeBytes("hab.txt", "2,,&H10\r\n6.2166l7,2\r\n");
-    TextIn free("hab.txt");
-    free.lineInput();
-    EXPECT_EQ(free.inputSingle(), 6.2166f);
-    TextIn strict("hab.txt");
-    strict.setOneNumberPerItem();
-    EXPECT_EQ(strict.inputInteger(), 2);
-    EXPECT_EQ(strict.inputNumber(), 0); // an empty item
-    EXPECT_EQ(strict.inputLong(), 16);
-    try {
-        strict.inputSingle();
-        ADD_FAILURE() << "6.2166l7 read as a number";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Type mismatch: hab.txt, line 2: \"6.2166l7\"");
-    }
+TEST_F(CommaAndZonedFiles, ItemsThatAreMoreThanANumberRefused) {
+    // An item that only opens with a number is no number, whatever the reading asks for: read
+    // by its leading digits it would change a parameter without a word. The item before it, and
+    // an empty item, still read.
+    const std::string items[] = {
+        "3O",          "0x10", ".0\xEF\xBC\x90", "6.2166l7", "1.5.3", "1-2",    "12abc",
+        "1E",          "1E+",  "&H1G",           "&O8",      "-",     "\"3O\"", "\"1 2\"",
+        "\"#TRUE#x\"", "TRUE5"};
+    using Reading = std::function<void(TextIn&)>;
+    const std::pair<const char*, Reading> readings[] = {
+        {"number", [](TextIn& in) { in.inputNumber(); }},
+        {"single", [](TextIn& in) { in.inputSingle(); }},
+        {"integer", [](TextIn& in) { in.inputInteger(); }},
+        {"long", [](TextIn& in) { in.inputLong(); }},
+        {"Boolean", [](TextIn& in) { in.inputBool(); }},
+    };
+    for (const std::string& item : items)
+        for (const auto& [kind, read] : readings) {
+            SCOPED_TRACE(item + " as " + kind);
+            writeBytes("pars.txt", " 475 ,,\r\n 2 " + item + " 9\r\n\x1a");
+            TextIn in("pars.txt");
+            EXPECT_EQ(in.inputInteger(), 475);
+            EXPECT_EQ(in.inputNumber(), 0);
+            EXPECT_EQ(in.inputSingle(), 2.0f);
+            const std::string shown = item[0] == '"' ? item.substr(1, item.size() - 2) : item;
+            try {
+                read(in);
+                ADD_FAILURE() << "read as a number";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.number(), ErrTypeMismatch);
+                EXPECT_EQ(std::string(e.what()),
+                          "Type mismatch: pars.txt, line 2: \"" + shown + "\"");
+            }
+        }
 }
 
 TEST_F(CommaAndZonedFiles, EndOfFileNamesTheLastLine) {
