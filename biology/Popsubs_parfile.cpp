@@ -48,9 +48,13 @@ public:
         what_ = what;
         line_ = in_.lineNumber();
     }
-    float single(const std::string& what) {
+    // A number within its domain, refused otherwise.
+    float single(const std::string& what, const inputs::Domain& domain) {
         at(what);
-        return in_.inputSingle();
+        const float v = in_.inputSingle();
+        if (const std::string why = domain.why(what, v); !why.empty())
+            refuse(why);
+        return v;
     }
     Integer integer(const std::string& what) {
         at(what);
@@ -62,15 +66,6 @@ public:
         if (v < lo || v > hi)
             refuse(what + " is " + std::to_string(v) + "; it must lie in " + std::to_string(lo) +
                    " to " + std::to_string(hi));
-        return v;
-    }
-    // A survival, a proportion or a rate: within 0..1, refused otherwise, since the set-up and
-    // the year step take it as a share of the stock (a negative survival or a harvest above 1
-    // gives no equilibrium, only non-finite populations).
-    float share(const std::string& what) {
-        const float v = single(what);
-        if (!(v >= 0 && v <= 1))
-            refuse(what + " is " + basic::GenS(v) + "; it must lie in 0 to 1");
         return v;
     }
     std::string text(const std::string& what) {
@@ -93,6 +88,21 @@ private:
     std::string what_ = "the species count";
     int line_ = 1;
 };
+
+using inputs::within;
+
+// What the set-up and the year step can run on. A survival, a proportion or a rate is a share
+// of the stock (a negative survival or a harvest above 1 gives no equilibrium, only non-finite
+// populations). The set-up divides by 1 - Rho, 1 - Sbase, the eggs that become fry and a
+// juvenile survival taken to the power of the years to maturity (up to 19): those stay away
+// from 0 far enough that the equilibrium stock stays finite, and a fish grows (Alpha above 0).
+// Weights, stocks and the rest lie far beyond any river's fish.
+const inputs::Domain Share = within(0, 1), Growth = within(1e-3, 100), GrowthMax = within(0, 100),
+                     Persistence = within(0, 0.99), AdultSurvival = within(0, 0.99),
+                     JuvenileSurvival = within(0.1, 1), Density = within(0, 1e3),
+                     Fecundity = within(1, 1e7), FrySurvival = within(1e-6, 1),
+                     EggPredation = within(-3, 3), Stocking = within(0, 1e9),
+                     Weight = within(0, 1e3), Suitability = within(0, 100);
 
 void readFile(Reader& in, Tables& t) {
     const int nSpecies = in.integer("the species count");
@@ -127,32 +137,33 @@ void readFile(Reader& in, Tables& t) {
         t.SpeciesName(s) = in.text(who + ", its name");
         who += " (" + t.SpeciesName(s) + ")";
         const auto p = [&](const char* name) { return who + ", " + name; };
-        t.BaseAbundance(s) = in.single(p("BaseAbundance"));
-        t.Alpha(s) = in.single(p("Alpha"));
-        t.AlphaMax(s) = in.single(p("AlphaMax"));
-        t.Rho(s) = in.single(p("Rho"));
+        t.BaseAbundance(s) = in.single(p("BaseAbundance"), inputs::AnySingle);
+        t.Alpha(s) = in.single(p("Alpha"), Growth);
+        t.AlphaMax(s) = in.single(p("AlphaMax"), GrowthMax);
+        t.Rho(s) = in.single(p("Rho"), Persistence);
         t.AgeMat(s) = in.within(p("AgeMat"), 1, MaxAge);
-        t.Sbase(s) = in.share(p("Sbase"));
-        t.SbaseJuv(s) = in.share(p("SbaseJuv"));
-        t.CompK(s) = in.single(p("CompK"));
+        t.Sbase(s) = in.single(p("Sbase"), AdultSurvival);
+        t.SbaseJuv(s) = in.single(p("SbaseJuv"), JuvenileSurvival);
+        t.CompK(s) = in.single(p("CompK"), Density);
         t.HabOnlyFlag(s) = in.boolean(p("HabOnlyFlag"));
-        t.Fec(s) = in.single(p("Fec"));
-        t.Sfry(s) = in.share(p("Sfry"));
-        t.SeJuv(s) = in.single(p("SeJuv"));
+        t.Fec(s) = in.single(p("Fec"), Fecundity);
+        t.Sfry(s) = in.single(p("Sfry"), FrySurvival);
+        t.SeJuv(s) = in.single(p("SeJuv"), FrySurvival);
         t.SpareInts(s, 1) = in.integer(p("the first spare integer"));
         t.SpareInts(s, 2) = in.integer(p("the second spare integer"));
-        t.Ppred(s) = in.share(p("Ppred"));
+        t.Ppred(s) = in.single(p("Ppred"), Share);
         t.RchFry(s) = in.within(p("RchFry"), 0, MaxReach);
         t.Pwk1(s) = in.within(p("Pwk1"), 0, 12);
         t.Pwk2(s) = in.within(p("Pwk2"), 0, 12);
-        t.Htype(s) = in.single(p("Htype"));
-        t.HatchAdd(s) = in.single(p("HatchAdd"));
+        t.Htype(s) = in.single(p("Htype"), EggPredation);
+        t.HatchAdd(s) = in.single(p("HatchAdd"), Stocking);
         t.HatchYr1(s) = in.integer(p("HatchYr1"));
-        t.HatchYr2(s) = in.single(p("HatchYr2"));
-        t.Wpo(s) = in.share(p("Wpo"));
+        t.HatchYr2(s) = in.single(p("HatchYr2"), inputs::AnySingle);
+        t.Wpo(s) = in.single(p("Wpo"), Share);
         t.BreedMonth(s) = in.within(p("BreedMonth"), 1, 12);
         for (int m = 1; m <= 12; ++m)
-            t.VulMonth(s, m) = in.single(who + ", VulMonth of month of age " + std::to_string(m));
+            t.VulMonth(s, m) =
+                in.single(who + ", VulMonth of month of age " + std::to_string(m), Weight);
         for (int fi = 1; fi <= nFactors; ++fi)
             for (int ki = 1; ki <= nStages; ++ki) {
                 const std::string resp = who + ", the response to habitat factor " +
@@ -163,15 +174,16 @@ void readFile(Reader& in, Tables& t) {
                 t.HabWhen(s, fi, ki) = in.integer(resp + ": HabWhen");
                 t.HabDur(s, fi, ki) = in.integer(resp + ": HabDur");
                 t.HabWhere(s, fi, ki) = in.integer(resp + ": HabWhere");
-                t.HabScale(s, fi, ki) = in.single(resp + ": HabScale");
+                t.HabScale(s, fi, ki) = in.single(resp + ": HabScale", inputs::AnySingle);
                 for (int j = 1; j <= NCurvePoints; ++j)
                     t.HabCurve(s, fi, ki, j) =
-                        in.single(resp + ": HabCurve point " + std::to_string(j));
+                        in.single(resp + ": HabCurve point " + std::to_string(j), Suitability);
             }
         t.MinAgeTaken(s) = in.integer(p("MinAgeTaken"));
         const int years = in.within(p("the harvest year count"), 0, MaxHarvestYears);
         for (int y = 1; y <= years; ++y)
-            t.HarvestRate(s, y) = in.share(who + ", HarvestRate of year " + std::to_string(y));
+            t.HarvestRate(s, y) =
+                in.single(who + ", HarvestRate of year " + std::to_string(y), Share);
     }
 
     // The links run to the end of the file; blank lines after them make none.
@@ -183,8 +195,8 @@ void readFile(Reader& in, Tables& t) {
         const std::string link = "trophic link " + std::to_string(n);
         t.LinkPred(n) = in.within(link + ", its predator type", 1, types);
         t.LinkPrey(n) = in.within(link + ", its prey type", 1, types);
-        t.LinkFoodProp(n) = in.single(link + ", LinkFoodProp");
-        t.LinkPredProp(n) = in.single(link + ", LinkPredProp");
+        t.LinkFoodProp(n) = in.single(link + ", LinkFoodProp", Share);
+        t.LinkPredProp(n) = in.single(link + ", LinkPredProp", Share);
     }
     t.nLinks = static_cast<Integer>(n);
 }
@@ -207,7 +219,7 @@ std::string ReadParameters(const std::string& path) {
         if (!in || inputs::isMissingFile(e))
             throw;
         return "could not be read at line " + std::to_string(in->line()) + ", " + in->what() +
-               ":\n" + inputs::errorDescription(e);
+               ":\n" + inputs::errorDescription(e, path);
     }
     // A run's populations are set up for its species: another count would leave its tables
     // out of step until the next run.

@@ -17,42 +17,62 @@ using basic::Bnd;
 
 namespace {
 
-// The single-precision items of the file's first five lines, in file order.
+using inputs::within;
+
+// The single-precision items of the file's first five lines, in file order, each with the
+// values the month steps can run on: rates, coefficients and amounts up to far beyond any
+// river's, shares within 0..1, and the divisors of the detritus, drift and benthos balances
+// kept away from 0, where a tiny value would make infinite levels.
 struct Scalar {
     float* item;
     const char* name;
+    inputs::Domain domain;
 };
-#define KESTRAVA_SCALAR(x)                                                                         \
+#define KESTRAVA_SCALAR(x, domain)                                                                 \
     Scalar {                                                                                       \
-        &x, #x                                                                                     \
+        &x, #x, domain                                                                             \
     }
 const std::vector<std::vector<Scalar>>& scalarLines() {
+    static const inputs::Domain Share = within(0, 1), Rate = within(0, 1e3),
+                                Amount = within(0, 1e4), Divisor = within(1e-3, 1e3);
     static const std::vector<std::vector<Scalar>> lines = {
-        {KESTRAVA_SCALAR(OxyExchange), KESTRAVA_SCALAR(GRa), KESTRAVA_SCALAR(GRb),
-         KESTRAVA_SCALAR(GRc), KESTRAVA_SCALAR(LakeOutflowO2)},
-        {KESTRAVA_SCALAR(FineWgt), KESTRAVA_SCALAR(BaseLightExt), KESTRAVA_SCALAR(TurbLightExt),
-         KESTRAVA_SCALAR(MaxAlgae), KESTRAVA_SCALAR(MinWinterProd), KESTRAVA_SCALAR(PhotoEff),
-         KESTRAVA_SCALAR(LakeDetritus), KESTRAVA_SCALAR(AvgDetritusInit),
-         KESTRAVA_SCALAR(AlgalDetritusProd), KESTRAVA_SCALAR(DetritusSink),
-         KESTRAVA_SCALAR(NatDetritus), KESTRAVA_SCALAR(TribDetritus)},
-        {KESTRAVA_SCALAR(BenthosBase), KESTRAVA_SCALAR(GrowthEff), KESTRAVA_SCALAR(BaseLoss),
-         KESTRAVA_SCALAR(Q10), KESTRAVA_SCALAR(Colonization), KESTRAVA_SCALAR(LakeDrift),
-         KESTRAVA_SCALAR(DriftRate), KESTRAVA_SCALAR(DriftSink), KESTRAVA_SCALAR(NatDrift)},
-        {KESTRAVA_SCALAR(RmaxRatio), KESTRAVA_SCALAR(AlgaeAvail), KESTRAVA_SCALAR(DryingLossPower),
-         KESTRAVA_SCALAR(MinSandScour), KESTRAVA_SCALAR(ScourRemain)},
-        {KESTRAVA_SCALAR(LabileAlgal), KESTRAVA_SCALAR(LabileTerr),
-         KESTRAVA_SCALAR(TerrDetritusPerSpate), KESTRAVA_SCALAR(DetritusEaten),
-         KESTRAVA_SCALAR(RefractDecay)},
+        {KESTRAVA_SCALAR(OxyExchange, within(0, 100)), KESTRAVA_SCALAR(GRa, Amount),
+         KESTRAVA_SCALAR(GRb, Amount), KESTRAVA_SCALAR(GRc, within(-1e3, 1e3)),
+         KESTRAVA_SCALAR(LakeOutflowO2, within(0, 100))},
+        {KESTRAVA_SCALAR(FineWgt, within(-1e3, 1e3)), KESTRAVA_SCALAR(BaseLightExt, within(0, 100)),
+         KESTRAVA_SCALAR(TurbLightExt, within(0, 100)), KESTRAVA_SCALAR(MaxAlgae, Amount),
+         KESTRAVA_SCALAR(MinWinterProd, Amount), KESTRAVA_SCALAR(PhotoEff, Rate),
+         KESTRAVA_SCALAR(LakeDetritus, Amount), KESTRAVA_SCALAR(AvgDetritusInit, within(1e-3, 1e4)),
+         KESTRAVA_SCALAR(AlgalDetritusProd, Rate), KESTRAVA_SCALAR(DetritusSink, Divisor),
+         KESTRAVA_SCALAR(NatDetritus, Amount), KESTRAVA_SCALAR(TribDetritus, Amount)},
+        {KESTRAVA_SCALAR(BenthosBase, Amount), KESTRAVA_SCALAR(GrowthEff, within(1e-3, 1)),
+         KESTRAVA_SCALAR(BaseLoss, within(0, 100)), KESTRAVA_SCALAR(Q10, within(0, 10)),
+         KESTRAVA_SCALAR(Colonization, Rate), KESTRAVA_SCALAR(LakeDrift, Amount),
+         KESTRAVA_SCALAR(DriftRate, Rate), KESTRAVA_SCALAR(DriftSink, Divisor),
+         KESTRAVA_SCALAR(NatDrift, Amount)},
+        {KESTRAVA_SCALAR(RmaxRatio, Divisor), KESTRAVA_SCALAR(AlgaeAvail, Share),
+         KESTRAVA_SCALAR(DryingLossPower, within(0, 10)),
+         KESTRAVA_SCALAR(MinSandScour, within(0, 1e6)), KESTRAVA_SCALAR(ScourRemain, Share)},
+        {KESTRAVA_SCALAR(LabileAlgal, Share), KESTRAVA_SCALAR(LabileTerr, Share),
+         KESTRAVA_SCALAR(TerrDetritusPerSpate, within(0, 1e6)),
+         KESTRAVA_SCALAR(DetritusEaten, Rate), KESTRAVA_SCALAR(RefractDecay, Divisor)},
     };
     return lines;
 }
 #undef KESTRAVA_SCALAR
 
-// Parameters that are shares of a whole: outside 0..1 they would make negative detritus or
-// benthos.
-bool isShare(const float* item) {
-    return item == &LabileAlgal || item == &LabileTerr || item == &ScourRemain;
-}
+// The items of each vegetation type and indicator population. A type's competition with
+// itself keeps its cover from growing without end, so it is never 0; the others only hold it
+// back. An indicator population's density response (PopV) of at least 0.5 makes its
+// recruitment fall as it grows, so that its size stays finite over any run.
+const inputs::Domain VegMortality = within(0, 1), MinCover = within(0, 1),
+                     VegGrowthRate = within(0, 10), VegFloodDamage = within(0, 1e3),
+                     VegBugs = within(0, 1e4), VegLitter = within(0, 1e9),
+                     SelfCompetition = within(1e-2, 10), Competition = within(0, 10),
+                     PopRate = within(0, 100), PopSurvival = within(0, 1),
+                     PopResponse = within(0.5, 10), PopFood = within(0, 1e4),
+                     PopHalfFood = within(0, 1e6), PopImmigrants = within(0, 1e6),
+                     PopFoodShare = within(0, 1e3);
 
 // Everything the file carries, read whole before it replaces the parameters. The tables start
 // as copies of the current ones, so entries beyond the file's counts keep what they held.
@@ -83,11 +103,10 @@ public:
     explicit Reader(const std::string& path) : in_(path) {}
     int line() const { return in_.lineNumber(); }
 
-    float single(const std::string& name) {
-        const int at = line();
+    float single(const std::string& name, const inputs::Domain& domain) {
         const float v = in_.inputSingle();
-        if (!std::isfinite(v))
-            throw Refused(at, name + " lies beyond the single-precision range");
+        if (const std::string why = domain.why(name, v); !why.empty())
+            throw Refused(in_.lastItemLine(), why);
         return v;
     }
     // A count of the file, which decides how many items follow: at most `most`.
@@ -110,55 +129,33 @@ private:
 void readParameters(const std::string& path, Parameters& p) {
     Reader in(path);
     for (const auto& items : scalarLines())
-        for (const Scalar& s : items) {
-            const int at = in.line();
-            const float v = in.single(s.name);
-            if (isShare(s.item) && !(v >= 0 && v <= 1))
-                throw Refused(at, std::string(s.name) +
-                                      " is a share and must lie within 0..1, "
-                                      "not " +
-                                      basic::GenS(v));
-            p.scalars.push_back(v);
-        }
+        for (const Scalar& s : items)
+            p.scalars.push_back(in.single(s.name, s.domain));
 
     p.nVegTypes = in.count("the number of vegetation types", MaxVegTypes);
     p.nVegMortPoints = in.count("the number of mortality points", MaxVegMortPoints);
-    {
-        const int at = in.line();
-        p.minVegCover = in.single("MinVegCover");
-        if (!(p.minVegCover >= 0 && p.minVegCover <= 1))
-            throw Refused(at, "MinVegCover is a cover and must lie within 0..1");
-    }
+    p.minVegCover = in.single("MinVegCover", MinCover);
     for (int t = 1; t <= p.nVegTypes; ++t) {
         p.vegTypeName(t) = in.text();
         const std::string type =
             "vegetation type " + std::to_string(t) + " (" + p.vegTypeName(t) + ")";
         for (int c = 1; c <= 5; ++c)
             p.vegSubstrateOK(t, c) = in.flag();
-        p.vegGrowth(t) = in.single("VegGrowth of " + type);
-        {
-            const int at = in.line();
-            p.vegDkill(t) = in.single("VegDkill of " + type);
-            // A negative damage would give damage classes below the mortality table and
-            // covers that grow under a flood.
-            if (p.vegDkill(t) < 0)
-                throw Refused(at, "the flood damage (VegDkill) of " + type +
-                                      " is negative: " + basic::GenS(p.vegDkill(t)));
-        }
+        p.vegGrowth(t) = in.single("VegGrowth of " + type, VegGrowthRate);
+        // A negative damage would give damage classes below the mortality table and covers
+        // that grow under a flood.
+        p.vegDkill(t) = in.single("the flood damage (VegDkill) of " + type, VegFloodDamage);
         p.vegWmin(t) = in.whole();
         p.vegWmax(t) = in.whole();
-        p.vegBugProd(t) = in.single("VegBugProd of " + type);
-        p.vegDetrProd(t) = in.single("VegDetrProd of " + type);
+        p.vegBugProd(t) = in.single("VegBugProd of " + type, VegBugs);
+        p.vegDetrProd(t) = in.single("VegDetrProd of " + type, VegLitter);
         for (int j = 1; j <= p.nVegTypes; ++j)
-            p.vegCompetition(t, j) = in.single("VegCompetition of " + type);
-        for (int d = 1; d <= p.nVegMortPoints; ++d) {
-            const int at = in.line();
-            const float v = in.single("VegMortCurve of " + type);
-            if (!(v >= 0 && v <= 1))
-                throw Refused(at, "mortality point " + std::to_string(d) + " of " + type + " is " +
-                                      basic::GenS(v) + "; a mortality must lie within 0..1");
-            p.vegMortCurve(t, d) = v;
-        }
+            p.vegCompetition(t, j) =
+                in.single("VegCompetition of " + type + " with type " + std::to_string(j),
+                          j == t ? SelfCompetition : Competition);
+        for (int d = 1; d <= p.nVegMortPoints; ++d)
+            p.vegMortCurve(t, d) =
+                in.single("mortality point " + std::to_string(d) + " of " + type, VegMortality);
     }
 
     p.nIndPops = in.count("the number of indicator populations", MaxIndPops);
@@ -167,15 +164,15 @@ void readParameters(const std::string& path, Parameters& p) {
         p.indFoodName(f) = in.text();
     for (int j = 1; j <= p.nIndPops; ++j) {
         const std::string pop = "indicator population " + std::to_string(j);
-        p.popR(j) = in.single("PopR of " + pop);
-        p.popS(j) = in.single("PopS of " + pop);
-        p.popV(j) = in.single("PopV of " + pop);
-        p.popA1(j) = in.single("PopA1 of " + pop);
-        p.popA2(j) = in.single("PopA2 of " + pop);
-        p.popImmig(j) = in.single("PopImmig of " + pop);
+        p.popR(j) = in.single("PopR of " + pop, PopRate);
+        p.popS(j) = in.single("PopS of " + pop, PopSurvival);
+        p.popV(j) = in.single("PopV of " + pop, PopResponse);
+        p.popA1(j) = in.single("PopA1 of " + pop, PopFood);
+        p.popA2(j) = in.single("PopA2 of " + pop, PopHalfFood);
+        p.popImmig(j) = in.single("PopImmig of " + pop, PopImmigrants);
         p.indPopName(j) = in.text();
         for (int f = 1; f <= p.nIndFoodTypes; ++f)
-            p.popFoodProp(j, f) = in.single("PopFoodProp of " + pop);
+            p.popFoodProp(j, f) = in.single("PopFoodProp of " + pop, PopFoodShare);
     }
 }
 
@@ -243,8 +240,8 @@ std::string ReadParameters(const std::string& path) {
         if (inputs::isMissingFile(e))
             throw;
         const bool refused = dynamic_cast<const Refused*>(&e) != nullptr;
-        return (refused ? "cannot be used, " : "could not be read:\n") +
-               inputs::errorDescription(e);
+        return (refused ? "cannot be used, " : "could not be read: ") +
+               inputs::errorDescription(e, path) + ".";
     }
     apply(p);
     return {};

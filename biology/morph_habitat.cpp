@@ -24,78 +24,70 @@ std::string rangeText(int first, int last) {
 const char* const KindName[Kinds + 1] = {"", "the tributary's usable width", "the pond area",
                                          "the area per warm backwater"};
 
-// A value the habitat step cannot use: a negative size or length, an extent outside 0..1.
+// A value the habitat step cannot use, at the line it stands on.
 struct Refused : std::runtime_error {
-    Refused(int line, const std::string& what, float v, const char* rule)
-        : std::runtime_error("line " + std::to_string(line) + ": " + what + " is " +
-                             basic::GenS(v) + "; " + rule) {}
+    Refused(int line, const std::string& why)
+        : std::runtime_error("line " + std::to_string(line) + ": " + why) {}
 };
 
-float size(basic::TextIn& in, const std::string& what) {
+// The warm habitat of a reach is its tributary's width times its accessible length and the
+// areas of its pond and backwaters, each times its extent at the month's flow: lengths and
+// sizes are never negative and stay far below what their products and sums can carry.
+const inputs::Domain AccessLength = inputs::within(0, 1e6), HabitatSize = inputs::within(0, 1e9),
+                     Extent = inputs::within(0, 1);
+
+float value(basic::TextIn& in, const std::string& what, const inputs::Domain& domain) {
     const float v = in.inputSingle();
-    if (!(v >= 0))
-        throw Refused(in.lastItemLine(), what, v, "a size cannot be negative");
+    if (const std::string why = domain.why(what, v); !why.empty())
+        throw Refused(in.lastItemLine(), why);
     return v;
 }
 
 } // namespace
 
-bool LoadTribHabitat(const std::string& path) {
+std::string ReadTribHabitat(const std::string& path) {
     // Read into copies, so that a damaged file leaves the tables as they were.
     Array<float> access = TribAccessLength;
     Array<float> maxSize = TribHabMax;
     Array<float> curve = TribHabCurve;
-    int line = 1;
     try {
         basic::TextIn in(path);
         const int first = in.inputInteger();
         const int last = in.inputInteger();
-        if (first < 1 || last > Main::NReaches || first > last) {
-            inputs::showInputMessage(
-                "The tributary habitat file " + path + " holds reaches " + rangeText(first, last) +
-                ", but the river's reaches are " + rangeText(1, Main::NReaches) + " (reaches " +
-                rangeText(Main::FirstReach, Main::LastReach) +
-                " simulated). The file is not loaded; the tributary habitat is unchanged.");
-            return false;
-        }
+        if (first < 1 || last > Main::NReaches || first > last)
+            return "holds reaches " + rangeText(first, last) + ", but the river's reaches are " +
+                   rangeText(1, Main::NReaches) + " (reaches " +
+                   rangeText(Main::FirstReach, Main::LastReach) + " simulated).";
         // Only the file's own reaches are filled, whatever reaches are simulated now.
         for (int r = first; r <= last; ++r) {
             const std::string reach = " of reach " + std::to_string(r);
-            line = in.lineNumber();
-            access(r) = size(in, "the tributary's accessible length" + reach);
+            access(r) = value(in, "the tributary's accessible length" + reach, AccessLength);
             for (int k = 1; k <= Kinds; ++k) {
-                line = in.lineNumber();
-                maxSize(k, r) = size(in, KindName[k] + reach);
+                maxSize(k, r) = value(in, KindName[k] + reach, HabitatSize);
                 for (int j = 0; j <= Classes; ++j) {
-                    line = in.lineNumber();
-                    const float v = in.inputSingle();
-                    if (!(v >= 0 && v <= 1))
-                        throw Refused(in.lastItemLine(),
-                                      "the extent of " + std::string(KindName[k]) +
-                                          " at flow class " + std::to_string(j) + reach,
-                                      v, "an extent lies within 0 to 1");
-                    curve(k, r, j) = v;
+                    curve(k, r, j) = value(in,
+                                           "the extent of " + std::string(KindName[k]) +
+                                               " at flow class " + std::to_string(j) + reach,
+                                           Extent);
                 }
             }
         }
     } catch (const Refused& e) {
-        inputs::showInputMessage("The tributary habitat file " + path + " cannot be used, " +
-                                 e.what() +
-                                 ".\nThe file is not loaded; the tributary habitat is unchanged.");
-        return false;
+        return "cannot be used, " + std::string(e.what()) + ".";
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        inputs::showInputMessage("The tributary habitat file " + path +
-                                 " could not be read at line " + std::to_string(line) + ":\n" +
-                                 inputs::errorDescription(e) +
-                                 "\nThe file is not loaded; the tributary habitat is unchanged.");
-        return false;
+        return "could not be read: " + inputs::errorDescription(e, path) + ".";
     }
     TribAccessLength = std::move(access);
     TribHabMax = std::move(maxSize);
     TribHabCurve = std::move(curve);
-    return true;
+    return {};
+}
+
+bool LoadTribHabitat(const std::string& path) {
+    return inputs::applied("tributary habitat file " + path, ReadTribHabitat(path),
+                           "The file is not loaded; the tributary habitat is unchanged.");
 }
 
 void SaveTribHabitat(const std::string& path) {

@@ -8,7 +8,10 @@
 
 namespace morph {
 
-// False when the file was refused (a message has told why; the tables are unchanged).
+// Reads the file into the tables whole, or gives why it was not ("" when it was): then the
+// tables are unchanged. A missing file raises error 53.
+std::string ReadTribHabitat(const std::string& path);
+// The same, telling a refused file; false then.
 bool LoadTribHabitat(const std::string& path);
 void SaveTribHabitat(const std::string& path);
 

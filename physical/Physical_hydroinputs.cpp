@@ -68,7 +68,7 @@ std::string ReadExpSequenceFile(const std::string& path) {
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        return "could not be read:\n" + inputs::errorDescription(e);
+        return "could not be read:\n" + inputs::errorDescription(e, path);
     }
     ExpTemp = std::move(temp);
     DiurnalCode = std::move(code);

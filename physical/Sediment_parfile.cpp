@@ -250,7 +250,7 @@ std::string ReadPhysicalParameters(const std::string& path) {
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        return "could not be read:\n" + inputs::errorDescription(e);
+        return "could not be read:\n" + inputs::errorDescription(e, path);
     }
     Production::HeatEx = p.heatEx;
     UserMonSeq = std::move(p.userMonSeq);

@@ -27,6 +27,13 @@ std::string errorDescription(const std::exception& e) {
     return basic::messageOf(e);
 }
 
+std::string errorDescription(const std::exception& e, const std::string& file) {
+    std::string text = basic::messageOf(e);
+    if (const std::size_t at = text.find(file + ", "); !file.empty() && at != std::string::npos)
+        text.erase(at, file.size() + 2);
+    return text;
+}
+
 void RowProblems::add(const std::string& kind, int row, const std::string& value) {
     auto [it, fresh] = kinds_.try_emplace(kind);
     if (fresh) {
@@ -48,6 +55,12 @@ std::string Domain::why(const std::string& what, double v) const {
     if (holds(v))
         return {};
     return what + " is " + basic::GenD(v) + "; it " + rule();
+}
+
+std::string Domain::why(const std::string& what, float v) const {
+    if (holds(v))
+        return {};
+    return what + " is " + basic::GenS(v) + "; it " + rule();
 }
 
 std::string notAscending(const std::string& what, double previous, double v, bool strictly) {
@@ -104,7 +117,12 @@ bool readSheetRows(const std::string& workbook, const std::string& sheet, RowPro
                 // 94: an empty cell, 13: a text where a number belongs.
                 if (e.number() != 94 && e.number() != basic::ErrTypeMismatch)
                     throw;
-                problems.add(EmptyCell, row);
+                // A text where a number belongs ("-inf") is shown as the cell holds it.
+                const std::string told = e.what(), head = std::string(basic::errorText(13)) + ": ";
+                problems.add(EmptyCell, row,
+                             e.number() == basic::ErrTypeMismatch && told.rfind(head, 0) == 0
+                                 ? told.substr(head.size())
+                                 : std::string());
             }
         }
         rs->Close();

@@ -27,6 +27,10 @@ void showInputMessage(const std::string& text);
 // the sentence `kept` that tells what stays in use. True when the file was applied.
 bool applied(const std::string& file, const std::string& why, const std::string& kept);
 
+// The text of an error caught while `file` was read, for a message that names the file itself:
+// the file's name left out where the error gives it ("Type mismatch: line 3: "3O"").
+std::string errorDescription(const std::exception& e, const std::string& file);
+
 // A missing input file is not reported here: its error goes on to the caller (start-up ends
 // on it, a window's handler shows it), so only a file that is there but damaged is reported
 // by the readers themselves.
@@ -59,6 +63,8 @@ struct Domain {
     // For an item of a text file: "" when `v` is held, else "<what> is <v>; it <rule>", which
     // the reader puts after its "line N: ".
     std::string why(const std::string& what, double v) const;
+    // The same for a single-precision item, its value told in the seven digits a file gives it.
+    std::string why(const std::string& what, float v) const;
 };
 
 // Any finite value that single precision holds.

@@ -29,7 +29,8 @@ extern std::function<void(Integer tripType)> DrawLaunchSched;
 
 // ---- procedures -----------------------------------------------------------------------------
 // Parameter file. The loaders report a file they cannot use (naming file and line) and leave
-// the parameters as they were; they return false then. A missing file raises error 53.
+// the parameters as they were; they return false then. A missing file raises error 53. The
+// section loaders are start-up's: their messages say what the runs go on without.
 bool LoadRaftingParameters(const std::string& path);
 bool LoadAnglingParameters(const std::string& path);
 // Both sections, applied together or not at all (the File menu's load).

@@ -1,6 +1,6 @@
 // Rec: what the angling parameter window works out from the values being typed: the dynamic
-// effort response curve, the year's angling value the typed effort gives, and whether a set
-// of effort shares sums to one.
+// effort response curve, the year's angling value the typed effort gives, whether a set of
+// effort shares sums to one, and the largest effort and angler-day value the inputs may give.
 #pragma once
 #include "platform/ui/ui_picture.h"
 
@@ -12,6 +12,16 @@ namespace Rec {
 // Share sums within this of 1 pass: ten shares of 0.1 add up to 1.0000001 in single precision.
 constexpr float ShareSumTolerance = 1e-5f;
 bool SharesSumToOne(float sum);
+
+// The year's angling value adds the dollars of each month's angler-days of the first reach
+// in 32 bits. With a year's effort shared out over the months, the dynamic effort multiplying
+// it at most by its maximum and every angler-day worth at most the largest value, the sum
+// stays within them whatever the parameter file and the economic values give.
+constexpr double MaxYearEffort = 500000;     // angler-days of a year over all reaches
+constexpr double MaxDynamicEffort = 4;       // the dynamic effort's largest multiplier
+constexpr double MaxAnglerDayDollars = 1000; // local dollars of one angler-day
+static_assert(MaxYearEffort * MaxDynamicEffort * MaxAnglerDayDollars * (1 + ShareSumTolerance) <
+              2147483647.0);
 
 // The effort multiplier max x^slope / (d50^slope + x^slope) at x (vulnerable biomass over the
 // reference), or nothing where the response has no value: d50 not above 0, or

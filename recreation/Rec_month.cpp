@@ -1,6 +1,7 @@
 // Rec: the recreation month step — usable campsites under the sand the eddies hold, the
 // rafting window's two campsite charts — and the economic values of angling and rafting.
 #include "recreation/Rec.h"
+#include "recreation/Rec_effort.h"
 
 #include "physical/input_report.h"
 #include "physical/Sediment.h"
@@ -56,21 +57,27 @@ void LoadEconomicValues(const std::string& workbook, const std::string& sheet) {
         int m = 0;
         for (rs->MoveFirst(); !rs->eof() && m < 12; rs->MoveNext()) {
             ++m;
-            const std::pair<const char*, Integer*> columns[] = {{"Dol_Day_Ang", dolDayAng},
-                                                                {"Dol_Com_Trp", commercial},
-                                                                {"Dol_Priv_Trp", privateTrip}};
-            for (const auto& [name, into] : columns) {
+            // An angler-day's dollars are summed over the year's effort in 32 bits.
+            struct Column {
+                const char* name;
+                Integer* into;
+                double lo, hi;
+            };
+            const Column columns[] = {{"Dol_Day_Ang", dolDayAng, 0, MaxAnglerDayDollars},
+                                      {"Dol_Com_Trp", commercial, -32768, 32767},
+                                      {"Dol_Priv_Trp", privateTrip, -32768, 32767}};
+            for (const auto& [name, into, lo, hi] : columns) {
                 const wb::Value& v = rs->field(name);
                 const double x = v.numOr(std::nan(""));
-                if (v.isEmpty() || !std::isfinite(x) || !(x > -32768.5 && x < 32767.5)) {
+                if (v.isEmpty() || !std::isfinite(x) || !(x > lo - 0.5 && x < hi + 0.5)) {
                     inputs::showInputMessage(
                         "The economic values in " + where + " cannot be used: row " +
                         std::to_string(m + 1) + " (month " + std::to_string(m) + ") has " +
                         (v.isEmpty() ? std::string("no value")
                                      : std::string("\"").append(v.text()).append("\"")) +
-                        " for \"" + name +
-                        "\", where a whole number of dollars belongs.\n"
-                        "The economic values are unchanged.");
+                        " for \"" + name + "\", where a whole number of dollars from " +
+                        basic::CStr(lo) + " to " + basic::CStr(hi) +
+                        " belongs.\nThe economic values are unchanged.");
                     return;
                 }
                 into[m] = basic::CInt(x);

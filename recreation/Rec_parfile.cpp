@@ -2,6 +2,7 @@
 // catchability and vulnerability of the fished species) and, after the line "RAFTING", the
 // trip types with their launch policies, preferences and schedules and the camp sizes.
 #include "recreation/Rec.h"
+#include "recreation/Rec_effort.h"
 
 #include "biology/Popsubs.h"
 #include "physical/input_report.h"
@@ -67,12 +68,27 @@ bool isRaftingLine(const std::string& line) {
     return basic::UCase(line) == "RAFTING";
 }
 
-float finite(basic::TextIn& in, const char* what) {
-    const int line = in.lineNumber();
+std::string lineText(int line) {
+    return "line " + std::to_string(line);
+}
+
+using inputs::within;
+
+// What the angling and rafting steps can run on. Effort, catchability and vulnerability are
+// never negative (a negative effort makes the month's uncaught share grow without end, and
+// with it the catch); effort shares, vulnerabilities and preferences lie within 0..1; launches
+// a day stay far below what a month's camps and dollars can count.
+const inputs::Domain EffortHalfPoint = within(0, 100), EffortSlope = within(0, 100),
+                     EffortMax = within(0, MaxDynamicEffort), EffortShare = within(0, 1),
+                     YearEffort = within(0, MaxYearEffort), RelativeQ = within(0, 100),
+                     Catchability = within(0, 1), Vulnerability = within(0, 1),
+                     Launches = within(0, 100), Preference = within(0, 1);
+
+// A number of the file within the values the angling and rafting steps can run on.
+float number(basic::TextIn& in, const std::string& what, const inputs::Domain& domain) {
     const float v = in.inputSingle();
-    if (!std::isfinite(v))
-        throw Refused(in.path() + ", line " + std::to_string(line) + ": " + what +
-                      " is not a finite number");
+    if (const std::string why = domain.why(what, v); !why.empty())
+        throw Refused(lineText(in.lastItemLine()) + ": " + why);
     return v;
 }
 
@@ -84,31 +100,23 @@ std::vector<std::string> lineItems(const std::string& line) {
     return items;
 }
 
-// A number item of a comma-form line; one beyond single precision is no number the angling
-// tables can hold.
-bool numberItem(const std::string& s, double& v) {
-    return basic::NumberItem(s, v) && std::isfinite(static_cast<float>(v));
-}
-
-void readSpecies(const std::string& path, const std::vector<std::pair<int, std::string>>& lines,
-                 Angling& a) {
+void readSpecies(const std::vector<std::pair<int, std::string>>& lines, Angling& a) {
     const int nSpecies = loadedSpecies();
     std::size_t k = 0;
     auto next = [&](const char* what, int j) -> const std::pair<int, std::string>& {
         if (k >= lines.size())
-            throw Refused(path + " ends its angling section before " + what + " of species " +
-                          std::to_string(j) + "; the population model has " +
+            throw Refused(std::string("it ends its angling section before ") + what +
+                          " of species " + std::to_string(j) + "; the population model has " +
                           std::to_string(nSpecies) + " species");
         return lines[k++];
     };
-    auto where = [&](int line) { return path + ", line " + std::to_string(line); };
     for (int j = 1; j <= nSpecies; ++j) {
         Species s;
         const auto& [line, text] = next("the line", j);
         const auto items = lineItems(text);
         double num = 0;
-        if (items.size() != 2 || !numberItem(items[0], num) || num != j)
-            throw Refused(where(line) + ": " + basic::quoteToken(text) +
+        if (items.size() != 2 || !basic::NumberItem(items[0], num) || num != j)
+            throw Refused(lineText(line) + ": " + basic::quoteToken(text) +
                           " where the line of species " + std::to_string(j) +
                           " belongs (its number and whether it is "
                           "fished); the file was written for other species than the " +
@@ -117,7 +125,7 @@ void readSpecies(const std::string& path, const std::vector<std::pair<int, std::
         if (f == "#TRUE#")
             s.fished = basic::True;
         else if (f != "#FALSE#")
-            throw Refused(where(line) + ": " + basic::quoteToken(items[1]) +
+            throw Refused(lineText(line) + ": " + basic::quoteToken(items[1]) +
                           " where #TRUE# or #FALSE# belongs");
         if (s.fished != basic::False) {
             const int ageMat = loadedAgeMat(j);
@@ -129,25 +137,36 @@ void readSpecies(const std::string& path, const std::vector<std::pair<int, std::
                               std::to_string(MaxVulAges));
             const auto& [qLine, qText] = next("the qMax line", j);
             const auto q = lineItems(qText);
-            if (q.size() != 2 || !numberItem(q[1], num))
-                throw Refused(where(qLine) + ": " + basic::quoteToken(qText) +
+            if (q.size() != 2 || !basic::NumberItem(q[1], num))
+                throw Refused(lineText(qLine) + ": " + basic::quoteToken(qText) +
                               " where the qMax line of "
                               "species " +
                               std::to_string(j) + " belongs");
+            if (const std::string why =
+                    Catchability.why("qMax of species " + std::to_string(j), num);
+                !why.empty())
+                throw Refused(lineText(qLine) + ": " + why);
             s.qMax = static_cast<float>(num);
             const auto& [vLine, vText] = next("the AgeVul line", j);
             const auto v = lineItems(vText);
             // At least age 1 is written for a fished species, whatever its age classes.
             const std::size_t ages = static_cast<std::size_t>(std::max(1, ageMat));
             if (v.size() != ages + 1)
-                throw Refused(where(vLine) + ": the AgeVul line of species " + std::to_string(j) +
-                              " holds " + std::to_string(v.size() - 1) +
+                throw Refused(lineText(vLine) + ": the AgeVul line of species " +
+                              std::to_string(j) + " holds " + std::to_string(v.size() - 1) +
                               " values; the species "
                               "has " +
                               std::to_string(ages) + " juvenile age classes");
             for (std::size_t i = 1; i < v.size(); ++i) {
-                if (!numberItem(v[i], num))
-                    throw Refused(where(vLine) + ": " + basic::quoteToken(v[i]) + " is no number");
+                if (!basic::NumberItem(v[i], num))
+                    throw Refused(lineText(vLine) + ": " + basic::quoteToken(v[i]) +
+                                  " is no number");
+                if (const std::string why =
+                        Vulnerability.why("the vulnerability of age " + std::to_string(i) +
+                                              " of species " + std::to_string(j),
+                                          num);
+                    !why.empty())
+                    throw Refused(lineText(vLine) + ": " + why);
                 s.ageVul.push_back(static_cast<float>(num));
             }
         }
@@ -155,7 +174,7 @@ void readSpecies(const std::string& path, const std::vector<std::pair<int, std::
     }
     for (; k < lines.size(); ++k)
         if (!basic::Trim(lines[k].second).empty())
-            throw Refused(where(lines[k].first) + ": " + basic::quoteToken(lines[k].second) +
+            throw Refused(lineText(lines[k].first) + ": " + basic::quoteToken(lines[k].second) +
                           " follows the last of the " + std::to_string(nSpecies) +
                           " species the population model has loaded");
     a.speciesRead = true;
@@ -164,38 +183,60 @@ void readSpecies(const std::string& path, const std::vector<std::pair<int, std::
 void readAngling(const std::string& path, Angling& a) {
     basic::TextIn in(path);
     a.dynamic = in.inputBool();
-    a.d50 = finite(in, "DyEffort50");
-    a.slope = finite(in, "DyEffortSlope");
-    a.max = finite(in, "DyEffortMax");
+    a.d50 = number(in, "DyEffort50", EffortHalfPoint);
+    a.slope = number(in, "DyEffortSlope", EffortSlope);
+    a.max = number(in, "DyEffortMax", EffortMax);
+    // The shares of the year's effort sum to one, as the angling window keeps them: the
+    // effort of a reach and a month is its share of the whole. A program that never had
+    // angling parameters saves shares of 0: a year of no angling.
+    const auto shares = [&](float sum, int first, int last, const char* of) {
+        if (!SharesSumToOne(sum) && sum != 0)
+            throw Refused("lines " + std::to_string(first) + " to " + std::to_string(last) +
+                          ": the effort shares of the " + of + " sum to " + basic::GenS(sum) +
+                          "; they must sum to 1 (or all be 0)");
+    };
+    const int firstReachLine = in.lineNumber();
+    float reachSum = 0;
     for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
         const int line = in.lineNumber();
         const int n = in.inputInteger();
         if (n != r)
-            throw Refused(path + ", line " + std::to_string(line) + " gives the effort of reach " +
-                          std::to_string(n) + " where reach " + std::to_string(r) +
-                          " belongs; the river simulates reaches " +
-                          std::to_string(Main::FirstReach) + " to " +
-                          std::to_string(Main::LastReach));
-        a.reachEffort.push_back(finite(in, "the reach's effort share"));
+            throw Refused(
+                lineText(line) + " gives the effort of reach " + std::to_string(n) +
+                " where reach " + std::to_string(r) + " belongs; the river simulates reaches " +
+                std::to_string(Main::FirstReach) + " to " + std::to_string(Main::LastReach));
+        a.reachEffort.push_back(
+            number(in, "the effort share of reach " + std::to_string(r), EffortShare));
+        reachSum += a.reachEffort.back();
     }
+    const int lastReachLine = in.lastItemLine();
     {
         const int line = in.lineNumber();
         const std::string label = in.inputString();
         double num = 0;
-        if (numberItem(label, num))
-            throw Refused(path + ", line " + std::to_string(line) +
+        if (basic::NumberItem(label, num))
+            throw Refused(lineText(line) +
                           " gives the effort of a "
                           "reach beyond " +
                           std::to_string(Main::LastReach) + "; the river simulates reaches " +
                           std::to_string(Main::FirstReach) + " to " +
                           std::to_string(Main::LastReach));
+        shares(reachSum, firstReachLine, lastReachLine, "reaches");
         a.totalMaxEffort = in.inputLong();
+        if (const std::string why =
+                YearEffort.why("TotalMaxEffort", static_cast<double>(a.totalMaxEffort));
+            !why.empty())
+            throw Refused(lineText(in.lastItemLine()) + ": " + why);
     }
+    const int firstMonthLine = in.lineNumber();
+    float monthSum = 0;
     for (int m = 1; m <= 12; ++m) {
-        in.inputString();
-        a.monthEffort[m] = finite(in, "the month's effort share");
-        a.monthRelQ[m] = finite(in, "the month's relative catchability");
+        const std::string month = in.inputString();
+        a.monthEffort[m] = number(in, "the effort share of " + month, EffortShare);
+        a.monthRelQ[m] = number(in, "the relative catchability of " + month, RelativeQ);
+        monthSum += a.monthEffort[m];
     }
+    shares(monthSum, firstMonthLine, in.lastItemLine(), "months");
     std::vector<std::pair<int, std::string>> lines;
     while (!in.eof()) {
         const int line = in.lineNumber();
@@ -205,7 +246,7 @@ void readAngling(const std::string& path, Angling& a) {
         lines.emplace_back(line, std::move(text));
     }
     if (loadedSpecies() > 0) {
-        readSpecies(path, lines, a);
+        readSpecies(lines, a);
     } else {
         while (!lines.empty() && basic::Trim(lines.back().second).empty())
             lines.pop_back();
@@ -223,12 +264,12 @@ void readRafting(const std::string& path, Rafting& t) {
             break;
         }
     if (!found)
-        throw Refused(path + " has no line \"RAFTING\" that starts its rafting section");
+        throw Refused("it has no line \"RAFTING\" that starts its rafting section");
     {
         const int line = in.lineNumber();
         t.n = in.inputInteger();
         if (t.n < 1)
-            throw Refused(path + ", line " + std::to_string(line) + ": " + std::to_string(t.n) +
+            throw Refused(lineText(line) + ": " + std::to_string(t.n) +
                           " trip types; the rafting section needs at least 1");
     }
     const int n = t.n;
@@ -241,28 +282,25 @@ void readRafting(const std::string& path, Rafting& t) {
             const int line = in.lineNumber();
             const Integer v = in.inputInteger();
             if (v < least)
-                throw Refused(path + ", line " + std::to_string(line) + ": " + what + " of " +
-                              std::to_string(v) + " for trip type " + std::to_string(i + 1) +
-                              " (at least " + std::to_string(least) + ")");
+                throw Refused(lineText(line) + ": " + what + " of " + std::to_string(v) +
+                              " for trip type " + std::to_string(i + 1) + " (at least " +
+                              std::to_string(least) + ")");
             if (v > most)
-                throw Refused(path + ", line " + std::to_string(line) + ": " + what + " of " +
-                              std::to_string(v) + " for trip type " + std::to_string(i + 1) +
-                              " (at most " + std::to_string(most) + why + ")");
+                throw Refused(lineText(line) + ": " + what + " of " + std::to_string(v) +
+                              " for trip type " + std::to_string(i + 1) + " (at most " +
+                              std::to_string(most) + why + ")");
             into.push_back(v);
         }
     };
     // Launches per day and a month's preference weight: the schedule and the camps take them
     // as counts and shares, which a negative value would turn into negative parties.
-    auto months = [&](std::vector<float>& into, const char* what) {
-        for (int i = 0; i < n * 12; ++i) {
-            const float v = finite(in, what);
-            if (v < 0)
-                throw Refused(path + ", line " + std::to_string(in.lastItemLine()) + ": " + what +
-                              " of " + basic::GenS(v) + " for trip type " +
-                              std::to_string(i / 12 + 1) + " in month " +
-                              std::to_string(i % 12 + 1) + " (it cannot be negative)");
-            into.push_back(v);
-        }
+    auto months = [&](std::vector<float>& into, const char* what, const inputs::Domain& domain) {
+        for (int i = 0; i < n * 12; ++i)
+            into.push_back(number(in,
+                                  std::string(what) + " of trip type " +
+                                      std::to_string(i / 12 + 1) + " in month " +
+                                      std::to_string(i % 12 + 1),
+                                  domain));
     };
     t.headings.push_back(in.lineInput());
     wholes(t.parties, 0, "a number of parties");
@@ -273,18 +311,18 @@ void readRafting(const std::string& path, Rafting& t) {
     t.headings.push_back(in.lineInput());
     wholes(t.sizes, 0, "a party size");
     t.headings.push_back(in.lineInput());
-    months(t.policy, "a launch policy");
+    months(t.policy, "the launch policy", Launches);
     t.headings.push_back(in.lineInput());
-    months(t.pref, "a monthly preference");
+    months(t.pref, "the monthly preference", Preference);
     t.headings.push_back(in.lineInput());
-    months(t.sched, "a launch schedule");
+    months(t.sched, "the launch schedule", Launches);
     in.lineInput(); // "People Per Camp"
     for (int k = 0; k < 3; ++k) {
         const int line = in.lineNumber();
         t.people[k] = in.inputInteger();
         if (t.people[k] < 0)
-            throw Refused(path + ", line " + std::to_string(line) + ": a camp size of " +
-                          std::to_string(t.people[k]) + " people");
+            throw Refused(lineText(line) + ": a camp size of " + std::to_string(t.people[k]) +
+                          " people");
         in.inputString(); // the size letter
     }
 }
@@ -341,9 +379,10 @@ void applyRafting(const Rafting& t) {
         PeoplePerCamp(k) = t.people[k - 1];
 }
 
-// Reads with `read`; a file the model cannot use is reported and false returned. A missing
-// file goes on to the caller as error 53.
-template <class F> bool readReported(const std::string& path, const char* section, F&& read) {
+// Reads with `read`; a file the model cannot use is reported, `without` telling what the model
+// goes on with, and false returned. A missing file goes on to the caller as error 53.
+template <class F>
+bool readReported(const std::string& path, const char* section, const char* without, F&& read) {
     try {
         read();
         return true;
@@ -351,22 +390,30 @@ template <class F> bool readReported(const std::string& path, const char* sectio
         if (inputs::isMissingFile(e))
             throw;
         const bool refused = dynamic_cast<const Refused*>(&e) != nullptr;
-        std::string why = inputs::errorDescription(e);
+        std::string why = inputs::errorDescription(e, path);
         if (auto* be = dynamic_cast<const basic::Error*>(&e);
             be && be->number() == basic::ErrPastEnd)
-            why = path + " ends before its " + std::string(section) + " section is complete";
+            why = "it ends before its " + std::string(section) + " section is complete";
         inputs::showInputMessage("The recreation parameter file " + path +
                                  (refused ? " cannot be used: " : " could not be read: ") + why +
-                                 ".\nThe " + section + " parameters are unchanged.");
+                                 ".\n" + without);
         return false;
     }
 }
+
+// Start-up reads the sections one by one into parameters that nothing has set yet.
+constexpr const char* NoRafting =
+    "The runs have no rafting trips until a recreation parameter file is loaded.";
+constexpr const char* NoAngling =
+    "The runs have no angling until a recreation parameter file is loaded.";
+constexpr const char* Unchanged =
+    "The file is not loaded; the recreation parameters are unchanged.";
 
 } // namespace
 
 bool LoadAnglingParameters(const std::string& path) {
     Angling a;
-    if (!readReported(path, "angling", [&] { readAngling(path, a); }))
+    if (!readReported(path, "angling", NoAngling, [&] { readAngling(path, a); }))
         return false;
     applyAngling(a);
     return true;
@@ -376,7 +423,7 @@ bool LoadRaftingParameters(const std::string& path) {
     if (path.empty())
         return false;
     Rafting t;
-    if (!readReported(path, "rafting", [&] { readRafting(path, t); }))
+    if (!readReported(path, "rafting", NoRafting, [&] { readRafting(path, t); }))
         return false;
     applyRafting(t);
     return true;
@@ -385,8 +432,8 @@ bool LoadRaftingParameters(const std::string& path) {
 bool LoadParameterFile(const std::string& path) {
     Angling a;
     Rafting t;
-    if (!readReported(path, "angling", [&] { readAngling(path, a); }) ||
-        !readReported(path, "rafting", [&] { readRafting(path, t); }))
+    if (!readReported(path, "angling", Unchanged, [&] { readAngling(path, a); }) ||
+        !readReported(path, "rafting", Unchanged, [&] { readRafting(path, t); }))
         return false;
     applyAngling(a);
     applyRafting(t);

@@ -9,6 +9,7 @@
 #include "display/Legend.h"
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
+#include "physical/input_report.h"
 #include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Processor.h"
@@ -391,8 +392,12 @@ void LoadReaches(const std::string& path) {
          [] { morph::LoadReachCharacteristics("physical.xls", "RC90$"); });
     load("morph.LoadSubstrate", [] { morph::LoadSubstrate("physical.xls", "Substrate$"); });
     tribHabitatRefused = false;
-    load("morph.LoadTribHabitat",
-         [] { tribHabitatRefused = !morph::LoadTribHabitat(TribHabFile); });
+    load("morph.LoadTribHabitat", [] {
+        tribHabitatRefused = !inputs::applied(
+            "tributary habitat file " + TribHabFile, morph::ReadTribHabitat(TribHabFile),
+            "The file is not loaded; the runs have no warm tributary or backwater habitat "
+            "until a tributary habitat file is loaded.");
+    });
     load("morph.LoadTribAttributes",
          [] { morph::LoadTribAttributes("physical.xls", "TribAttributes$"); });
     load("morph.LoadFanBasinAreas", [] { morph::LoadFanBasinAreas("physical.xls", "Fans$"); });

@@ -2,6 +2,7 @@
 // a file of other reaches filling its own reaches, and damaged or misfitting files refused
 // with a message while the tables keep what they held.
 #include "biology/morph_habitat.h"
+#include "parameter_edges.h"
 #include "physical/tests/river_fixture.h"
 
 #include <sstream>
@@ -97,7 +98,7 @@ TEST_F(TribHabitatFile, DamagedOrMisfittingFilesAreRefusedAndTheTablesKept) {
         {"extent.trb",
          valueAt(9, "-1"),
          {"extent.trb cannot be used, line 9: the extent of the tributary's usable width at "
-          "flow class 5 of reach 2 is -1; an extent lies within 0 to 1",
+          "flow class 5 of reach 2 is -1; it must lie in 0 to 1",
           "unchanged"}},
         {"over.trb",
          valueAt(71, "1.5"),
@@ -105,10 +106,12 @@ TEST_F(TribHabitatFile, DamagedOrMisfittingFilesAreRefusedAndTheTablesKept) {
           "at flow class 0 of reach 3 is 1.5"}},
         {"pond.trb",
          valueAt(25, "-237"),
-         {"line 25: the pond area of reach 2 is -237; a size cannot be negative"}},
+         {"line 25: the pond area of reach 2 is -237; it must lie in 0 to"}},
+        {"huge.trb", valueAt(25, "3e38"), {"line 25: the pond area of reach 2 is 3E+38"}},
+        {"letter.trb", valueAt(3, "3O"), {"could not be read: Type mismatch: line 3: \"3O\""}},
         {"access.trb", valueAt(2, "-5"), {"line 2: the tributary's accessible length of reach 2"}},
         {"control.trb", valueAt(4, "\x01\x02"), {"line 4", "\"\\x01\\x02\""}},
-        {"short.trb", shortFile, {"short.trb", "line 197", "unchanged"}},
+        {"short.trb", shortFile, {"short.trb", "after line 196", "unchanged"}},
         {"word.trb", word, {"word.trb", "line ", "wide"}},
         {"zero.trb", fileOf(0, 3, 0.25f), {"zero.trb", "reaches 0 to 3", "1 to 5"}},
         {"beyond.trb", fileOf(4, 6, 0.25f), {"reaches 4 to 6", "1 to 5", "2 to 4 simulated"}},
@@ -123,8 +126,10 @@ TEST_F(TribHabitatFile, DamagedOrMisfittingFilesAreRefusedAndTheTablesKept) {
         msgs_->clear();
         EXPECT_FALSE(morph::LoadTribHabitat(c.name));
         ASSERT_EQ(messages().size(), 1u);
+        const std::string& m = messages()[0].text;
+        EXPECT_EQ(m.find(c.name), m.rfind(c.name)) << m;
         for (const auto& s : c.said)
-            EXPECT_THAT(messages()[0].text, HasSubstr(s));
+            EXPECT_THAT(m, HasSubstr(s));
         for (int r = 1; r <= 5; ++r) {
             EXPECT_EQ(morph::TribAccessLength(r), access(r));
             for (int k = 1; k <= 3; ++k) {
@@ -134,6 +139,13 @@ TEST_F(TribHabitatFile, DamagedOrMisfittingFilesAreRefusedAndTheTablesKept) {
             }
         }
     }
+}
+
+// Every bound the reader takes, all at once and mixed, runs the sample river ten years.
+TEST_F(TribHabitatFile, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
+    edges::runAtBounds(
+        "default.trb", dir_ + "/edges.trb",
+        [](const std::string& path) { return morph::ReadTribHabitat(path); }, "10");
 }
 
 } // namespace

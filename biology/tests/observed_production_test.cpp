@@ -80,7 +80,8 @@ TEST_F(ObservedProduction, NegativeOrHugeObservationsAreSkippedAndToldOncePerShe
     EXPECT_THAT(messages()[0].text,
                 HasSubstr("3 rows with an observation that is negative or beyond single "
                           "precision (first at row 3: ALGAE 1E+39)"));
-    EXPECT_THAT(messages()[0].text, HasSubstr("1 row with an empty or non-numeric cell"));
+    EXPECT_THAT(messages()[0].text, HasSubstr("1 row with an empty or non-numeric cell where a "
+                                              "number belongs (first at row 4: \"-inf\")"));
     Production::LoadObservedProduction("lower_production.xls", "Drift$", 48, 98);
     ASSERT_EQ(messages().size(), 2u) << allMessages();
     EXPECT_THAT(messages()[1].text, HasSubstr("Drift$:\n1 row with an observation that is "

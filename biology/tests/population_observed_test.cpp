@@ -75,7 +75,8 @@ TEST_F(ObservedPopulations, NegativeOrHugeCatchesAreSkippedAndToldOncePerSheet) 
     EXPECT_THAT(messages()[0].text,
                 HasSubstr("pop.xls, sheet Catch$:\n2 rows with a catch that is negative or "
                           "beyond single precision (first at row 3: STDCATCH 1E+39)"));
-    EXPECT_THAT(messages()[0].text, HasSubstr("empty or non-numeric cell"));
+    EXPECT_THAT(messages()[0].text, HasSubstr("empty or non-numeric cell where a number belongs "
+                                              "(first at row 6: \"-inf\")"));
     EXPECT_EQ(Popsubs::StdCatch(3, 2, 47), 10.0f);
     Popsubs::LoadTroutAngling("pop.xls", "RBT_LF$", 48, 97);
     ASSERT_EQ(messages().size(), 2u);

@@ -185,13 +185,18 @@ TEST_F(PopParFile, DamagedOrOutOfBoundsFilesAreRefusedAndTheParametersKept) {
          {"trophic link 1, its prey type is 7", "1 to 5"}},
         {"juvenile.fis",
          edit(" .6            5 ", "-1            5 "),
-         {"cannot be used, line 12: species 1 (Chub, canyon), SbaseJuv is -1; it must lie in 0 "
-          "to 1"}},
+         {"cannot be used, line 12: species 1 (Chub, canyon), SbaseJuv is -1; it must lie in "
+          ".1 to 1"}},
         {"harvest.fis",
          edit(" .005 ", " 5 ", species2),
          {"species 2 (Fish 2), HarvestRate of "
           "year 5 is 5; it must lie in 0 to 1"}},
         {"stay.fis", edit(" .8            5 ", " 1.5           5 "), {"Wpo is 1.5"}},
+        {"fecundity.fis",
+         edit(" 5000 ", "-1 ", species2),
+         {"species 2 (Fish 2), Fec is -1; it must lie in 1 to 1E+07"}},
+        {"growth.fis", edit(" .6 ", " 1.5 "), {"species 1 (Chub, canyon), Rho is 1.5"}},
+        {"letter.fis", edit(" 5000 ", " 50O0 "), {"line 13", "Type mismatch: line 13: \"50O0\""}},
         {"control.fis",
          edit(" 5000 ", std::string(" \x1b[31m "), species2),
          {"species 2 (Fish 2), Fec", "\"\\x1B[31m\""}},
@@ -204,8 +209,10 @@ TEST_F(PopParFile, DamagedOrOutOfBoundsFilesAreRefusedAndTheParametersKept) {
         msgs_->clear();
         EXPECT_FALSE(LoadParameters(c.name));
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_THAT(messages()[0].text, HasSubstr(c.name));
-        EXPECT_THAT(messages()[0].text, HasSubstr("unchanged"));
+        const std::string& m = messages()[0].text;
+        EXPECT_THAT(m, HasSubstr(c.name));
+        EXPECT_EQ(m.find(c.name), m.rfind(c.name)) << m;
+        EXPECT_THAT(m, HasSubstr("unchanged"));
         for (const auto& s : c.said)
             EXPECT_THAT(messages()[0].text, HasSubstr(s));
         EXPECT_EQ(NSpecies, 2);

@@ -1,4 +1,5 @@
 // The production parameter file written and read back, and files that are refused whole.
+#include "parameter_edges.h"
 #include "production_fixture.h"
 
 #include "physical/input_report.h"
@@ -13,7 +14,9 @@ using testing::HasSubstr;
 // mortality points and `pops` populations of `foods` food types.
 void setParameters(int types, int points, int pops, int foods) {
     using namespace Production;
-    float v = 0.125f;
+    // Steps of 1/64 keep every value exact in the file's seven digits and within the
+    // reader's bounds.
+    float v = 0.1875f;
     for (float* p : {&OxyExchange,
                      &GRa,
                      &GRb,
@@ -46,8 +49,10 @@ void setParameters(int types, int points, int pops, int foods) {
                      &MinSandScour,
                      &TerrDetritusPerSpate,
                      &DetritusEaten,
-                     &RefractDecay})
-        *p = (v *= 1.5f);
+                     &RefractDecay}) {
+        *p = v;
+        v += 1.0f / 64;
+    }
     ScourRemain = 0.7f;
     LabileAlgal = 0.6f;
     LabileTerr = 1e-6f;
@@ -76,7 +81,7 @@ void setParameters(int types, int points, int pops, int foods) {
     for (int j = 1; j <= pops; ++j) {
         PopR(j) = 1.5f * j;
         PopS(j) = 0.5f;
-        PopV(j) = -2;
+        PopV(j) = 2;
         PopA1(j) = 2;
         PopA2(j) = 12345.67f;
         PopImmig(j) = 0.1f;
@@ -209,10 +214,18 @@ TEST_F(ParameterFile, DamagedFilesAreRefusedWholeNamingTheLine) {
         {replaceLine(6, " -1 10 .01 "), "the number of vegetation types is -1"},
         {replaceLine(6, " 3 27 .01 "), "the number of mortality points is 27"},
         {replaceLine(9, " .1 -.25 0 10 1 1 "), "line 9: the flood damage (VegDkill) of "
-                                               "vegetation type 1 (type 1) is negative"},
-        {replaceLine(13, " 1.5 "), "line 13: mortality point 1 of vegetation type 1"},
-        {replaceLine(5, " 1.5 .5 1 1 1 "), "line 5: LabileAlgal is a share"},
-        {replaceLine(1, " 1E+39 1 1 1 1 "), "line 1"},
+                                               "vegetation type 1 (type 1) is -.25; it must lie "
+                                               "in 0 to 1000"},
+        {replaceLine(13, " 1.5 "), "line 13: mortality point 1 of vegetation type 1 (type 1) "
+                                   "is 1.5; it must lie in 0 to 1"},
+        {replaceLine(5, " 1.5 .5 1 1 1 "), "line 5: LabileAlgal is 1.5; it must lie in 0 to 1"},
+        {replaceLine(1, " 1E+39 1 1 1 1 "), "Overflow: line 1: 1E+39"},
+        // A value the month steps cannot run on, and a text that only opens with a number.
+        {replaceLine(1, " 1.2 3E+38 38 33.5 7.5 "), "line 1: GRa is 3E+38; it must lie in 0 to"},
+        {replaceLine(1, " 1.2 3O 38 33.5 7.5 "), "Type mismatch: line 1: \"3O\""},
+        {replaceLine(3, " 2 .3 .3 1.2 .01 .5 3 0 2 "), "line 3: DriftSink is 0; it must lie in"},
+        {replaceLine(10, " 0 "), "line 10: VegCompetition of vegetation type 1 (type 1) with "
+                                 "type 1 is 0"},
     };
     for (const Case& c : cases) {
         msgs_->clear();
@@ -221,7 +234,10 @@ TEST_F(ParameterFile, DamagedFilesAreRefusedWholeNamingTheLine) {
         Main::ProdParFile = "good.bhp";
         EXPECT_FALSE(Production::LoadParameters("bad.bhp")) << c.said;
         ASSERT_EQ(messages().size(), 1u) << c.said;
-        EXPECT_THAT(messages()[0].text, HasSubstr("bad.bhp")) << c.said;
+        // The file is named once, by the message itself.
+        const std::string& m = messages()[0].text;
+        EXPECT_THAT(m, HasSubstr("bad.bhp")) << c.said;
+        EXPECT_EQ(m.find("bad.bhp"), m.rfind("bad.bhp")) << m;
         EXPECT_THAT(messages()[0].text, HasSubstr(c.said));
         EXPECT_EQ(snapshot(), before) << c.said;
         EXPECT_EQ(Main::ProdParFile, "good.bhp");
@@ -322,6 +338,13 @@ TEST_F(ParameterFile, ANameTheFileCannotKeepIsRefusedOnSaveAndTheOldFileKept) {
         EXPECT_EQ(readBytes("p.bhp"), old);
         EXPECT_FALSE(std::filesystem::exists("p.bhp.tmp"));
     }
+}
+
+// Every bound the reader takes, all at once and mixed, runs the sample river ten years.
+TEST_F(ParameterFile, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
+    edges::runAtBounds(
+        "default.bhp", dir_ + "/edges.bhp",
+        [](const std::string& path) { return Production::ReadParameters(path); }, "10");
 }
 
 } // namespace

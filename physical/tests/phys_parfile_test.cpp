@@ -163,7 +163,7 @@ TEST_F(PhysParFile, HostileItemsAreRefusedNamingTheLineAndTheParametersKept) {
     const Case cases[] = {
         // Items far longer than any number once overflowed the stack of the pattern checks.
         {"a pattern row number of 25,000 digits",
-         with("\r\n0,", "\r\n" + std::string(25000, '9') + ","), "Overflow: river.phy, line 2"},
+         with("\r\n0,", "\r\n" + std::string(25000, '9') + ","), "Overflow: line 2"},
         {"blanks before a beach key",
          with("\"BeachMax-2-1\"", std::string(40000, ' ') + "\"BeachMax-2-1\""), nullptr},
         {"a beach key with a reach number beyond any integer",
@@ -177,7 +177,9 @@ TEST_F(PhysParFile, HostileItemsAreRefusedNamingTheLineAndTheParametersKept) {
         {"a negative release volume", with("\r\n0,", "\r\n0,-"),
          "line 2: the dam's monthly release volume -"},
         {"a rate beyond single precision", with("\"ErodeRate\",.01", "\"ErodeRate\",1E+39"),
-         "Overflow: river.phy, line 14: 1E+39"},
+         "Overflow: line 14: 1E+39"},
+        {"a letter for a digit", with("\"ErodeRate\",.01", "\"ErodeRate\",.O1"),
+         "could not be read:\nType mismatch: line 14: \".O1\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,8 +193,10 @@ TEST_F(PhysParFile, HostileItemsAreRefusedNamingTheLineAndTheParametersKept) {
             continue;
         }
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_THAT(messages()[0].text, HasSubstr("river.phy"));
-        EXPECT_THAT(messages()[0].text, HasSubstr(c.says));
+        const std::string& m = messages()[0].text;
+        EXPECT_EQ(m.find("river.phy"), m.rfind("river.phy")) << m;
+        EXPECT_THAT(m, HasSubstr("river.phy"));
+        EXPECT_THAT(m, HasSubstr(c.says));
         EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.5f);
     }
 }

@@ -1,10 +1,14 @@
 // The recreation parameter file written and read back, the files it refuses, the economic
 // values of the physical workbook, and the sample data set's own file.
 #include "biology/Popsubs.h"
+#include "biology/tests/parameter_edges.h"
 #include "physical/tests/river_fixture.h"
 #include "recreation/Rec.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 using ::testing::HasSubstr;
 
@@ -31,6 +35,13 @@ std::string anglingTail() {
 // The text with the first `from` after the RAFTING line replaced by `to`.
 std::string edit(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from, text.find("RAFTING"));
+    return at == std::string::npos ? "not found: " + from : text.replace(at, from.size(), to);
+}
+
+// The angling section with the first `from` replaced by `to`.
+std::string replaced(const std::string& from, const std::string& to) {
+    std::string text = Angling;
+    const std::size_t at = text.find(from);
     return at == std::string::npos ? "not found: " + from : text.replace(at, from.size(), to);
 }
 
@@ -106,7 +117,7 @@ TEST_F(RecFile, RaftingLineInAnyCaseButAlone) {
     file("a.rec", std::string(Angling) + rafting("RAFTING "));
     EXPECT_FALSE(Rec::LoadRaftingParameters("a.rec"));
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text, HasSubstr("a.rec has no line \"RAFTING\""));
+    EXPECT_THAT(messages()[0].text, HasSubstr("a.rec cannot be used: it has no line \"RAFTING\""));
 }
 
 TEST_F(RecFile, MaxNightsIsNeverLowered) {
@@ -141,19 +152,40 @@ TEST_F(RecFile, RefusedFilesLeaveTheParametersAsTheyWere) {
          std::string("#TRUE#,1,2,1.5\r\n2,.5\r\n3,.25\r\n4,.25\r\n") + anglingTail() + rafting(),
          "reach beyond 3"},
         {"a negative launch policy", edit(full, "Policy\r\n 0 ", "Policy\r\n-1 "),
-         "line 36: a launch policy of -1 for trip type 1 in month 1"},
+         "line 36: the launch policy of trip type 1 in month 1 is -1; it must lie in 0 to 100"},
         {"a negative preference", edit(full, " .15 ", "-1 "),
-         "line 40: a monthly preference of -1 for trip type 2 in month 2"},
+         "line 40: the monthly preference of trip type 2 in month 2 is -1; it must lie in 0 to 1"},
         {"a negative schedule", edit(full, " .5            0 ", " .5           -1 "),
-         "line 42: a launch schedule of -1 for trip type 1 in month 11"},
+         "line 42: the launch schedule of trip type 1 in month 11 is -1"},
+        {"a huge schedule", edit(full, " .5            0 ", " .5            3e38 "),
+         "line 42: the launch schedule of trip type 1 in month 11 is 3E+38; it must lie in 0 to "
+         "100"},
+        {"a huge reach share", "#TRUE#,1,2,1.5\r\n2,3e38\r\n3,.25\r\n" + anglingTail() + rafting(),
+         "line 2: the effort share of reach 2 is 3E+38; it must lie in 0 to 1"},
+        {"a huge month share", replaced("\"feb\",.5", "\"feb\",3e38") + rafting(),
+         "line 6: the effort share of feb is 3E+38; it must lie in 0 to 1"},
+        {"shares short of the whole",
+         "#TRUE#,1,2,1.5\r\n2,.5\r\n3,.25\r\n" + anglingTail() + rafting(),
+         "lines 2 to 3: the effort shares of the reaches sum to .75; they must sum to 1"},
+        {"months short of the whole", replaced("\"feb\",.5", "\"feb\",.25") + rafting(),
+         "lines 5 to 16: the effort shares of the months sum to .75; they must sum to 1"},
+        {"a year of too much effort",
+         replaced("\"TotalMaxEffort\",5000", "\"TotalMaxEffort\",2000000") + rafting(),
+         "line 4: TotalMaxEffort is 2000000; it must lie in 0 to 500000"},
+        {"a letter for a digit",
+         "#TRUE#,1,2,1.5O\r\n2,.75\r\n3,.25\r\n" + anglingTail() + rafting(),
+         "could not be read: Type mismatch: line 1: \"1.5O\""},
     };
     for (const auto& c : cases) {
         file("bad.rec", c.text);
         const auto before = messages().size();
         EXPECT_FALSE(Rec::LoadParameterFile("bad.rec")) << c.name;
         ASSERT_EQ(messages().size(), before + 1) << c.name;
-        EXPECT_THAT(messages().back().text, HasSubstr(c.says)) << c.name;
-        EXPECT_THAT(messages().back().text, HasSubstr("bad.rec")) << c.name;
+        const std::string& m = messages().back().text;
+        EXPECT_THAT(m, HasSubstr(c.says)) << c.name;
+        EXPECT_THAT(m, HasSubstr("bad.rec")) << c.name;
+        EXPECT_EQ(m.find("bad.rec"), m.rfind("bad.rec")) << m;
+        EXPECT_THAT(m, HasSubstr("the recreation parameters are unchanged")) << c.name;
         EXPECT_EQ(Rec::NTripTypes, 2) << c.name;
         EXPECT_EQ(Rec::TripNights(1), 4) << c.name;
         EXPECT_FLOAT_EQ(Rec::ReachEffort(2), 0.75f) << c.name;
@@ -188,6 +220,12 @@ TEST_F(RecFile, SpeciesLinesFollowTheLoadedSpecies) {
         {"no species lines", head, 2, "before the line of species 1"},
         {"other ages", std::string(Angling), 3, "holds 2 values; the species has 3"},
         {"too many ages to fish", std::string(Angling), 11, "at most 10"},
+        {"a catchability above 1", head + species + "\"qMax\",2\r\n\"AgeVul\",.2,.6\r\n", 2,
+         "line 19: qMax of species 2 is 2; it must lie in 0 to 1"},
+        {"a negative vulnerability", head + species + "\"qMax\",.00001\r\n\"AgeVul\",.2,-.6\r\n", 2,
+         "line 20: the vulnerability of age 2 of species 2 is -.6; it must lie in 0 to 1"},
+        {"a hexadecimal catchability", head + species + "\"qMax\",0x10\r\n\"AgeVul\",.2,.6\r\n", 2,
+         "0x10\" where the qMax line of species 2 belongs"},
     };
     for (const auto& c : cases) {
         Popsubs::AgeMat(2) = static_cast<basic::Integer>(c.ageMat2);
@@ -213,9 +251,12 @@ TEST_F(RecFile, EconomicValuesWholeOrNotAtAll) {
 
     std::string holed = rows;
     holed.replace(holed.find(",900,400\nm6"), 4, ",");
+    std::string dear = rows;
+    dear.replace(dear.find("31.5"), 4, "1001");
     const std::pair<const char*, std::string> bad[] = {
         {"11 months", rows.substr(0, rows.find("m12"))},
         {"no value for \"Dol_Com_Trp\"", holed},
+        {"\"1001\" for \"Dol_Day_Ang\", where a whole number of dollars from 0 to 1000", dear},
     };
     for (const auto& [says, text] : bad) {
         workbook("bad.xls", {{"Economic", text}});
@@ -246,4 +287,50 @@ TEST(SampleRecreationFile, LaunchScheduleIsTheOneTheProgramWorksOut) {
     }
     EXPECT_LT(Rec::PeoplePerCamp(1), Rec::PeoplePerCamp(2));
     EXPECT_LT(Rec::PeoplePerCamp(2), Rec::PeoplePerCamp(3));
+}
+
+namespace {
+
+// The effort shares of a file put on their bounds: all of the year's effort in the first reach
+// and in July, so that the shares still sum to one.
+std::string allEffortInOnePlace(std::string text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 2;
+    }
+    const std::size_t reaches = static_cast<std::size_t>(Main::LastReach - Main::FirstReach + 1);
+    for (std::size_t i = 1; i <= reaches; ++i)
+        lines[i] = lines[i].substr(0, lines[i].find(',')) + (i == 1 ? ",1" : ",0");
+    for (std::size_t i = reaches + 2; i < reaches + 14; ++i) {
+        const std::size_t a = lines[i].find(','), b = lines[i].rfind(',');
+        lines[i] = lines[i].substr(0, a) + (lines[i].substr(0, a) == "\"jul\"" ? ",1" : ",0") +
+                   lines[i].substr(b);
+    }
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+} // namespace
+
+// Every bound the reader takes, all at once and mixed, runs the sample river ten years, the
+// rafting set-up following each file as the File menu's load makes it.
+TEST(SampleRecreationFile, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
+    const std::string path = std::filesystem::temp_directory_path().string() + "/kestrava_edges_" +
+                             std::to_string(::getpid()) + ".rec";
+    edges::runAtBounds(
+        "default.rec", path,
+        [](const std::string& file) -> std::string {
+            ui::ScopedRecorder told;
+            if (Rec::LoadParameterFile(file)) {
+                Rec::InitRafting();
+                return "";
+            }
+            return told->messages().empty() ? "refused" : told->messages().back().text;
+        },
+        "10", allEffortInOnePlace);
+    std::filesystem::remove(path);
 }

@@ -51,22 +51,6 @@ template <class T> std::string arrayDigest(const basic::Array<T>& a) {
     return d.text();
 }
 
-// Starts the program on the sample data set headless, in the run mode asked for.
-bool startSample(bool physicalOnly) {
-    shelltest::ResetProgramState();
-    basic::SetAppDir(KESTRAVA_APP_DIR);
-    Main::SplashChoiceMade = basic::True;
-    Main::PhysicalOnly = physicalOnly ? basic::True : basic::False;
-    return Main::Initialize();
-}
-
-void runSample(const char* startYear, const char* nYears) {
-    Main::HeadlessPanel().startYear = startYear;
-    Main::HeadlessPanel().nYears = nYears;
-    Main::PrepareRun();
-    Main::RunSimulation();
-}
-
 // The last run's digests. Every graph of the catalogue by reach (its series, months
 // 1..CumMonth) and the end state:
 // the river's flows, stages and sand; in a whole-model run also its production, vegetation,
@@ -134,9 +118,9 @@ std::map<std::string, std::string> runResults(const ui::MessageRecorder& message
 // A 10-year run from 48 of a program just started.
 std::map<std::string, std::string> runDigests(bool physicalOnly) {
     ui::ScopedRecorder messages;
-    if (!startSample(physicalOnly))
+    if (!shelltest::StartSample(physicalOnly))
         return {};
-    runSample("48", "10");
+    shelltest::RunSample("48", "10");
     return runResults(*messages);
 }
 
@@ -181,10 +165,10 @@ TEST(RunResults, ARunGivesTheSameResultsWhateverRunsCameBeforeIt) {
     for (const bool physicalOnly : {true, false}) {
         SCOPED_TRACE(physicalOnly ? "physical-only" : "whole model");
         ui::ScopedRecorder messages;
-        ASSERT_TRUE(startSample(physicalOnly));
+        ASSERT_TRUE(shelltest::StartSample(physicalOnly));
         auto run = [&](const char* start, const char* years) {
             messages->clear();
-            runSample(start, years);
+            shelltest::RunSample(start, years);
             auto out = runResults(*messages);
             out["end hourly stages"] = arrayDigest(Physical::HourlyStage);
             out["end fish by age"] = arrayDigest(Popsubs::NumbersAtAge);

@@ -65,6 +65,23 @@ inline void ResetProgramState() {
     Main::SetStepObserver(nullptr);
 }
 
+// Starts the program on the sample data set headless, in the run mode asked for.
+inline bool StartSample(bool physicalOnly) {
+    ResetProgramState();
+    basic::SetAppDir(KESTRAVA_APP_DIR);
+    Main::SplashChoiceMade = basic::True;
+    Main::PhysicalOnly = physicalOnly ? basic::True : basic::False;
+    return Main::Initialize();
+}
+
+// A run of the years given, from the run panel as the Start button takes it.
+inline void RunSample(const char* startYear, const char* nYears) {
+    Main::HeadlessPanel().startYear = startYear;
+    Main::HeadlessPanel().nYears = nYears;
+    Main::PrepareRun();
+    Main::RunSimulation();
+}
+
 // Main's own parts of start-up and of the clock run even when the submodels' steps are left out.
 inline bool runsAlways(const std::string& name) {
     return name == "Main.SetSimDate" || name == "Main.ShowSimDate" ||

@@ -157,6 +157,22 @@ protected:
         Main::SplashChoiceMade = basic::True;
     }
     void TearDown() override { Main::SetStepObserver(nullptr); } // a loader made to fail
+    // A fresh start-up with `file` holding `text` and only `step` of the loaders run: whether it
+    // went on, and the steps it took.
+    bool startWithOnly(const char* step, const char* file, const std::string& text,
+                       std::vector<std::string>& steps) {
+        shelltest::ResetProgramState();
+        Main::SplashChoiceMade = basic::True;
+        messages_->clear();
+        app_.write(file, text);
+        Main::SetStepObserver([&steps, step](const std::string& name) {
+            steps.push_back(name);
+            return name != step && !shelltest::runsAlways(name);
+        });
+        const bool started = Main::Initialize();
+        Main::SetStepObserver(nullptr);
+        return started;
+    }
     TempAppDir app_;
     ui::ScopedRecorder messages_;
 };
@@ -293,17 +309,8 @@ TEST_F(StartUp, RefusedParameterFilesAWholeRunNeedsEndStartUp) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        shelltest::ResetProgramState();
-        Main::SplashChoiceMade = basic::True;
-        messages_->clear();
-        app_.write(c.file, c.text);
         std::vector<std::string> steps;
-        Main::SetStepObserver([&](const std::string& name) {
-            steps.push_back(name);
-            return name != c.step && !shelltest::runsAlways(name);
-        });
-        EXPECT_FALSE(Main::Initialize());
-        Main::SetStepObserver(nullptr);
+        EXPECT_FALSE(startWithOnly(c.step, c.file, c.text, steps));
         ASSERT_EQ(messages_->messages().size(), 1u) << messages_->lastText();
         const std::string& m = messages_->lastText();
         EXPECT_THAT(m, testing::HasSubstr(c.said));
@@ -315,22 +322,40 @@ TEST_F(StartUp, RefusedParameterFilesAWholeRunNeedsEndStartUp) {
     }
 }
 
-// The tributary habitat file is read in the reach loading and again later; a refused one is
-// told once.
-TEST_F(StartUp, ARefusedTributaryHabitatFileIsToldOnce) {
-    app_.write("default.trb", " 2 3 \r\n-237 \r\n");
-    std::vector<std::string> steps;
-    Main::SetStepObserver([&](const std::string& name) {
-        steps.push_back(name);
-        return name != "morph.LoadTribHabitat" && !shelltest::runsAlways(name);
-    });
-    EXPECT_TRUE(Main::Initialize());
-    Main::SetStepObserver(nullptr);
-    EXPECT_EQ(std::count(steps.begin(), steps.end(), "morph.LoadTribHabitat"), 2);
-    ASSERT_EQ(messages_->messages().size(), 1u);
-    EXPECT_THAT(messages_->lastText(),
-                testing::HasSubstr("line 2: the tributary's accessible length of reach 2 is "
-                                   "-237"));
+// Files the runs can go without: a refused one is told once, naming it once and saying what the
+// runs lack, since nothing was loaded that could stay unchanged. The tributary habitat file is
+// read in the reach loading and again later.
+TEST_F(StartUp, FilesRefusedAtStartUpSayWhatTheRunsGoWithout) {
+    const std::string angling = "#TRUE#,1,2,1.5\r\n2,.75\r\n3,.25\r\n\"TotalMaxEffort\",5000\r\n"
+                                "\"jan\",1,1\r\n\"feb\",0,1\r\n\"mar\",0,1\r\n\"apr\",0,1\r\n"
+                                "\"may\",0,1\r\n\"jun\",0,1\r\n\"jul\",0,1\r\n\"aug\",0,1\r\n"
+                                "\"sep\",0,1\r\n\"oct\",0,1\r\n\"nov\",0,1\r\n\"dec\",0,1\r\n";
+    const struct {
+        const char *step, *file;
+        std::string text;
+        const char *said, *lacking;
+        int reads;
+    } cases[] = {
+        {"morph.LoadTribHabitat", "default.trb", " 2 3 \r\n-237 \r\n",
+         "line 2: the tributary's accessible length of reach 2 is -237",
+         "the runs have no warm tributary or backwater habitat", 2},
+        {"Rec.LoadRaftingParameters", "default.rec", angling + "RAFTING\r\n 0 \r\n",
+         "cannot be used: line 18: 0 trip types", "The runs have no rafting trips", 1},
+        {"Rec.LoadAnglingParameters", "default.rec", "#TRUE#,1,2,3O\r\n" + angling,
+         "could not be read: Type mismatch: line 1: \"3O\"", "The runs have no angling", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        std::vector<std::string> steps;
+        EXPECT_TRUE(startWithOnly(c.step, c.file, c.text, steps));
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), c.step), c.reads);
+        ASSERT_EQ(messages_->messages().size(), 1u);
+        const std::string& m = messages_->lastText();
+        EXPECT_THAT(m, testing::HasSubstr(c.said));
+        EXPECT_THAT(m, testing::HasSubstr(c.lacking));
+        EXPECT_THAT(m, testing::Not(testing::HasSubstr("unchanged")));
+        EXPECT_EQ(m.find(c.file), m.rfind(c.file)) << m;
+    }
 }
 
 TEST_F(StartUp, MissingScenarioFileIsReportedAndStartUpGoesOn) {
