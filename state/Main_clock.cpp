@@ -4,7 +4,6 @@
 
 namespace Main {
 
-using basic::Bnd;
 using basic::I16;
 
 void SetSimDate(Integer year, Integer month) {
@@ -28,13 +27,8 @@ void AllocReachArrays() {
 }
 
 void AllocGraphTables() {
-    GraphNames.ReDim(Bnd(1, NGraphs), Bnd(0, MaxSets));
-    NSets.ReDim(Bnd(1, NGraphs));
-    GraphStep.ReDim(Bnd(0, NGraphs));
-    SetColors.ReDim(Bnd(1, 2 * MaxSets));
-    GraphStyleA.ReDim(Bnd(1, NGraphs));
-    GraphStyleB.ReDim(Bnd(1, NGraphs));
-    GraphMapId.ReDim(Bnd(1, NGraphs));
+    state::SizeBy(NGraphs);
+    state::SizeBy(MaxSets);
     Results.Clear();
     SlotMonths.Fill(0);
     SlotStartYear.Fill(0);

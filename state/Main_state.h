@@ -75,16 +75,17 @@ KESTRAVA_VAR(std::string, TribHabFile, state::Plain);
 KESTRAVA_VAR(std::string, DumpFile, state::Plain);
 KESTRAVA_VAR(std::string, HydSheet, state::Plain);
 
-// ---- display-variable catalogue (filled by the catalogue reader) -------------------------
+// ---- display-variable catalogue (filled by the catalogue reader, sized by its counts) ----
 KESTRAVA_VAR(Integer, NGraphs, state::Plain);
 KESTRAVA_VAR(Integer, MaxSets, state::Plain);
-KESTRAVA_ARRAY(Integer, NSets, state::Plain); // (1 To NGraphs)
-KESTRAVA_ARRAY(Integer, GraphStep, state::Plain); // (0 To NGraphs)
-KESTRAVA_ARRAY(std::string, GraphNames, state::Plain); // (1 To NGraphs, 0 To MaxSets)
-KESTRAVA_ARRAY(Integer, GraphStyleA, state::Plain); // (1 To NGraphs)
-KESTRAVA_ARRAY(Integer, GraphStyleB, state::Plain); // (1 To NGraphs)
-KESTRAVA_ARRAY(Integer, GraphMapId, state::Plain); // (1 To NGraphs)
-KESTRAVA_ARRAY(basic::Long, SetColors, state::Plain); // (1 To 2 * MaxSets)
+KESTRAVA_ARRAY(Integer, NSets, state::Plain, state::Counted(1, NGraphs));
+KESTRAVA_ARRAY(Integer, GraphStep, state::Plain, state::Counted(0, NGraphs));
+KESTRAVA_ARRAY(std::string, GraphNames, state::Plain, state::Counted(1, NGraphs),
+               state::Counted(0, MaxSets));
+KESTRAVA_ARRAY(Integer, GraphStyleA, state::Plain, state::Counted(1, NGraphs));
+KESTRAVA_ARRAY(Integer, GraphStyleB, state::Plain, state::Counted(1, NGraphs));
+KESTRAVA_ARRAY(Integer, GraphMapId, state::Plain, state::Counted(1, NGraphs));
+KESTRAVA_ARRAY(basic::Long, SetColors, state::Plain, state::Counted(1, MaxSets, 2));
 
 // ---- graphics settings (graphics setup file) ---------------------------------------------
 KESTRAVA_ARRAY(Integer, VisForms, state::Plain, basic::Bnd(1, 4)); // (1 To 4) graphs, maps, profiles, reach-by-depth

@@ -4,6 +4,9 @@
 #include "state/Physical_state.h"
 #include "state/Production_state.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace state {
 
 namespace {
@@ -23,6 +26,8 @@ basic::Bnd Dim::bounds() const {
         return {lo, Physical::NSlices};
     case IndPops:
         return {lo, Production::NIndPops};
+    case Counted:
+        return {lo, std::max(times * int(*count) + hi, least)};
     case Fixed:
         break;
     }
@@ -41,6 +46,26 @@ const std::vector<Entry*>& Entries() {
 void SizeToRiver() {
     for (Entry* e : registry())
         e->sizeToRiver();
+}
+
+void SizeBy(const basic::Integer& count) {
+    for (Entry* e : registry())
+        if (e->follows(&count))
+            e->sizeAfresh();
+}
+
+Entry& EntryOf(const void* object) {
+    // Steps size their tables every month: the entries are found by address, not by a search.
+    static std::unordered_map<const void*, Entry*> byObject;
+    if (byObject.size() != registry().size()) {
+        byObject.clear();
+        for (Entry* e : registry())
+            byObject.emplace(e->object(), e);
+    }
+    const auto found = byObject.find(object);
+    if (found == byObject.end())
+        basic::raise(basic::ErrSubscript, "not a declared module variable");
+    return *found->second;
 }
 
 void ResetToStart() {

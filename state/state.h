@@ -24,23 +24,39 @@ enum Tags : unsigned {
     RunResult = 1u << 2,
 };
 
-// One dimension of a module array: fixed bounds, or bounds taken from the reach table and the
-// slice and indicator-population counts when the reach-breaks file is read.
+// One dimension of a module array: fixed bounds, bounds taken from the reach table and the
+// slice and indicator-population counts when the reach-breaks file is read, or bounds that
+// follow a count its reader sets (the catalogue's graphs, the species of the population file).
 struct Dim {
-    enum Kind : unsigned char { Fixed, Reaches, SimReaches, Slices, IndPops };
+    enum Kind : unsigned char { Fixed, Reaches, SimReaches, Slices, IndPops, Counted };
     Kind kind = Fixed;
     int lo = 0;
     int hi = -1;
+    // Counted: lo To times * count + hi, at least `least`.
+    const basic::Integer* count = nullptr;
+    int times = 1;
+    int least = -1;
     Dim(basic::Bnd b) : kind(Fixed), lo(b.lo), hi(b.hi) {}
     Dim(int upper) : Dim(basic::Bnd(upper)) {}
     constexpr Dim(Kind k, int lower) : kind(k), lo(lower) {}
-    // The bounds now.
+    // The bounds now; a counted one whose count leaves it empty has hi below lo.
     basic::Bnd bounds() const;
 };
 inline const Dim Reaches{Dim::Reaches, 1};       // 1 To NReaches
 inline const Dim SimReaches{Dim::SimReaches, 0}; // FirstReach To LastReach
 inline Dim Slices(int lower) { return {Dim::Slices, lower}; }   // lower To NSlices
 inline Dim IndPops(int lower) { return {Dim::IndPops, lower}; } // lower To NIndPops
+// lower To times * count + plus, but at least `least`: sized afresh by SizeBy(count) once the
+// reader has set the count, undimensioned while it leaves the dimension empty.
+inline Dim Counted(int lower, const basic::Integer& count, int times = 1, int plus = 0,
+                   int least = -1) {
+    Dim d{Dim::Counted, lower};
+    d.count = &count;
+    d.times = times;
+    d.hi = plus;
+    d.least = least;
+    return d;
+}
 
 // One declared variable.
 class Entry {
@@ -54,6 +70,12 @@ public:
     // Dimensioned by the reach table: sized afresh (all zero) when the reach-breaks file is read.
     virtual bool sizedByRiver() const { return false; }
     virtual void sizeToRiver() {}
+    // Has a dimension that follows `count`.
+    virtual bool follows(const basic::Integer* /*count*/) const { return false; }
+    // Dimensioned afresh (all zero) by its declaration as the counts stand now.
+    virtual void sizeAfresh() {}
+    // The variable itself.
+    virtual const void* object() const = 0;
     // Back to what a just-started program has, before any file is read.
     virtual void resetToStart() = 0;
     // A copy of the value now; calling the result puts it back.
@@ -69,6 +91,11 @@ private:
 const std::vector<Entry*>& Entries();
 // Dimensions every variable sized by the reach table afresh for the current reach table.
 void SizeToRiver();
+// Dimensions afresh every array with a dimension that follows `count`, for its value now.
+void SizeBy(const basic::Integer& count);
+// Dimensions each of the declared arrays afresh by its declaration, for a reader or step that
+// starts them anew each time.
+template <class... E> void SizeAfresh(basic::Array<E>&... a);
 // Puts every declared variable back as a just-started program has it.
 void ResetToStart();
 // Puts every run result back as a just-started program has it, sized to the current river.
@@ -76,8 +103,19 @@ void ResetRunResults();
 // Copies of every variable carrying one of `tags`; calling the result puts them back.
 std::function<void()> Keep(unsigned tags);
 
-// Dimensions `a` afresh with the bounds `b` (none: undimensioned).
+// The declared variable at `object`; error 9 for one that is not declared.
+Entry& EntryOf(const void* object);
+template <class... E> void SizeAfresh(basic::Array<E>&... a) {
+    (EntryOf(&a).sizeAfresh(), ...);
+}
+
+// Dimensions `a` afresh with the bounds `b` (none, or an empty one: undimensioned).
 template <class E> void dimension(basic::Array<E>& a, const std::vector<basic::Bnd>& b) {
+    for (const basic::Bnd& d : b)
+        if (d.hi < d.lo) {
+            a.Erase();
+            return;
+        }
     switch (b.size()) {
     case 1: a.ReDim(b[0]); break;
     case 2: a.ReDim(b[0], b[1]); break;
@@ -97,6 +135,7 @@ public:
     std::function<void()> keep() const override {
         return [&v = v_, copy = v_] { v = copy; };
     }
+    const void* object() const override { return &v_; }
 
 private:
     T& v_;
@@ -104,42 +143,52 @@ private:
 };
 
 // An array with its dimensions: none (dimensioned by its own reader or step, empty at start),
-// all fixed (dimensioned so from the start), or some taken from the reach table (empty until
-// the reach-breaks file is read).
+// all fixed (dimensioned so from the start), or some taken from the reach table or a count
+// (empty until the reach-breaks file is read or the count's reader sizes it).
 template <class E> class Table final : public Entry {
 public:
     Table(basic::Array<E>& a, const char* module, const char* name, unsigned tags,
           std::vector<Dim> dims = {})
         : Entry(module, name, tags), a_(a), dims_(std::move(dims)) {
-        for (const Dim& d : dims_)
-            river_ = river_ || d.kind != Dim::Fixed;
+        for (const Dim& d : dims_) {
+            river_ = river_ || (d.kind != Dim::Fixed && d.kind != Dim::Counted);
+            fixed_ = fixed_ && d.kind == Dim::Fixed;
+        }
         resetToStart();
     }
     bool sizedByRiver() const override { return river_; }
     void sizeToRiver() override {
         if (river_)
-            dimension(a_, bounds());
+            sizeAfresh();
+    }
+    bool follows(const basic::Integer* count) const override {
+        for (const Dim& d : dims_)
+            if (d.kind == Dim::Counted && d.count == count)
+                return true;
+        return false;
+    }
+    void sizeAfresh() override {
+        std::vector<basic::Bnd> b;
+        for (const Dim& d : dims_)
+            b.push_back(d.bounds());
+        dimension(a_, b);
     }
     void resetToStart() override {
-        if (river_ || dims_.empty())
-            a_.Erase();
+        if (fixed_ && !dims_.empty())
+            sizeAfresh();
         else
-            dimension(a_, bounds());
+            a_.Erase();
     }
     std::function<void()> keep() const override {
         return [&a = a_, copy = a_] { a = copy; };
     }
+    const void* object() const override { return &a_; }
 
 private:
-    std::vector<basic::Bnd> bounds() const {
-        std::vector<basic::Bnd> b;
-        for (const Dim& d : dims_)
-            b.push_back(d.bounds());
-        return b;
-    }
     basic::Array<E>& a_;
     std::vector<Dim> dims_;
     bool river_ = false;
+    bool fixed_ = true;
 };
 
 } // namespace state

@@ -76,6 +76,39 @@ TEST_F(StateRoom, ResetGivesWhatAJustStartedProgramHas) {
     EXPECT_EQ(Main::GraphLegFile, "");
 }
 
+// A table that follows a count is sized when its reader has set the count, by the count alone;
+// a count that leaves a dimension empty leaves the table undimensioned.
+TEST_F(StateRoom, CountedTablesFollowTheirCounts) {
+    Main::NGraphs = 3;
+    Main::MaxSets = 4;
+    state::SizeBy(Main::NGraphs);
+    EXPECT_EQ(Main::NSets.LBound(), 1);
+    EXPECT_EQ(Main::NSets.UBound(), 3);
+    EXPECT_EQ(Main::GraphStep.LBound(), 0);
+    EXPECT_EQ(Main::GraphNames.UBound(2), 4);
+    EXPECT_FALSE(Main::SetColors.IsDimensioned()); // follows MaxSets only
+    state::SizeBy(Main::MaxSets);
+    EXPECT_EQ(Main::SetColors.UBound(), 8);
+
+    Main::NSets(2) = 7;
+    Main::GraphMapId(2) = 5;
+    Main::NGraphs = 2;
+    state::SizeAfresh(Main::NSets);
+    EXPECT_EQ(Main::NSets.UBound(), 2);
+    EXPECT_EQ(Main::NSets(2), 0);
+    EXPECT_EQ(Main::GraphMapId(2), 5); // not asked for
+
+    Main::NGraphs = 0;
+    state::SizeBy(Main::NGraphs);
+    EXPECT_FALSE(Main::NSets.IsDimensioned());
+    EXPECT_EQ(Main::GraphStep.UBound(), 0);
+    // Reset leaves counted tables as a just-started program has them: undimensioned.
+    state::ResetToStart();
+    EXPECT_FALSE(Main::GraphStep.IsDimensioned());
+    basic::Array<int> undeclared;
+    EXPECT_THROW(state::SizeAfresh(undeclared), basic::Error);
+}
+
 TEST_F(StateRoom, KeepPutsBackOnlyWhatCarriesTheTag) {
     state::SizeToRiver();
     Physical::MonFlow(3) = 1;
