@@ -20,20 +20,6 @@ namespace VectorMap {
 
 using basic::Bnd;
 
-float MapScale = 1000;
-basic::Array<MapPoint> RiverPtsWorld;
-basic::Array<MapPoint> RiverPtsScreen;
-basic::Array<RiverPoint> RiverPointInfo;
-basic::Array<MapObject> LakesWorld, TribsWorld, LakesScreen, TribsScreen;
-basic::Array<MapLabel> MapLabels;
-basic::Array<Integer> ReachFirstPoint;
-float MapMinX = 3.402823E+38f, MapMinY = 3.402823E+38f, MapMaxX = 0, MapMaxY = 0;
-float ViewLeft = 0, ViewTop = 0;
-basic::Array<Boolean> MapRedraw(Bnd(1, 6));
-Long CurPenColor = 0;
-MapPoint MapClickPt;
-Integer Selmap = 0;
-
 namespace {
 
 std::array<std::unique_ptr<ui::Picture>, 6>& pictures() {
@@ -126,23 +112,14 @@ std::vector<ui::PointPx> pixels(const basic::Array<MapPoint>& pts, int from, int
     return out;
 }
 
-// The river's screen points change only with the view: each month's redraw of every map takes
-// a reach's pixels from here instead of converting them again.
-long screenGeneration = 0;
-
 const std::vector<ui::PointPx>& reachPixels(int r, int from, int to) {
-    struct Cached {
-        long generation = -1;
-        int from = 0, to = 0;
-        std::vector<ui::PointPx> pts;
-    };
-    static std::vector<Cached> cache;
+    auto& cache = ReachPixelCache;
     if (r >= int(cache.size()))
         cache.resize(std::size_t(r) + 1);
-    Cached& c = cache[std::size_t(r)];
-    if (c.generation != screenGeneration || c.from != from || c.to != to) {
+    ReachPixels& c = cache[std::size_t(r)];
+    if (c.generation != ScreenGeneration || c.from != from || c.to != to) {
         c.pts = pixels(RiverPtsScreen, from, to);
-        c.generation = screenGeneration;
+        c.generation = ScreenGeneration;
         c.from = from;
         c.to = to;
     }
@@ -217,7 +194,7 @@ void LoadRiverLine(const std::string& mifPath) {
     RiverPtsWorld.Erase();
     RiverPtsScreen.Erase();
     RiverPointInfo.Erase();
-    ++screenGeneration;
+    ++ScreenGeneration;
     std::string mid = mifPath.size() >= 3 ? Util::CutExtension(mifPath) + "mid" : mifPath;
     if (!Util::FileExists(mifPath, std::string("Failed to find file Loading Map Data ")) ||
         !Util::FileExists(mid, std::string("Failed to find file Loading Map Data ")))
@@ -360,7 +337,7 @@ void IndexReaches() {
         ReachFirstPoint.Erase();
         return;
     }
-    ReachFirstPoint.ReDim(Bnd(1, nr + 1));
+    state::SizeAfresh(ReachFirstPoint);
     for (int r = 1; r <= nr; ++r)
         ReachFirstPoint(r) = basic::I16(PointAtRiverMile(Main::ReachMiles(r).StartRM));
     ReachFirstPoint(nr + 1) = basic::I16(RiverPointCount());
@@ -444,7 +421,7 @@ void ComputeViewTransform(ui::Picture& pic) {
     int n = RiverPointCount();
     for (int i = 1; i <= n; ++i)
         RiverPtsScreen(i) = toScreen(RiverPtsWorld(i), sx, sy);
-    ++screenGeneration;
+    ++ScreenGeneration;
     transformObjects(TribsWorld, TribsScreen, sx, sy);
     transformObjects(LakesWorld, LakesScreen, sx, sy);
 }

@@ -4,47 +4,12 @@
 #pragma once
 #include "platform/basic/basic.h"
 #include "platform/ui/ui_picture.h"
+#include "state/VectorMap_state.h"
 
 #include <string>
 #include <vector>
 
 namespace VectorMap {
-
-using basic::Boolean;
-using basic::Integer;
-using basic::Long;
-
-// A point in map units x MapScale (world) or in pixels of a map picture (screen).
-struct MapPoint {
-    Long X = 0, Y = 0;
-};
-struct RiverPoint {
-    Long Id = 0;
-    float RiverMile = 0;
-};
-// Kind 0 none, 1 polyline, 2 region.
-struct MapObject {
-    Integer Kind = 0;
-    basic::Array<MapPoint> Pts; // (1 To NPts)
-    Integer NPts = 0;
-};
-struct MapLabel {
-    float RiverMile = 0;
-    std::string Label;
-};
-
-extern float MapScale;
-extern basic::Array<MapPoint> RiverPtsWorld;   // (1 To n)
-extern basic::Array<MapPoint> RiverPtsScreen;  // (1 To n)
-extern basic::Array<RiverPoint> RiverPointInfo; // (1 To n), miles increasing downstream
-extern basic::Array<MapObject> LakesWorld, TribsWorld, LakesScreen, TribsScreen;
-extern basic::Array<MapLabel> MapLabels;
-extern basic::Array<Integer> ReachFirstPoint; // (1 To NReaches + 1); last entry n
-extern float MapMinX, MapMinY, MapMaxX, MapMaxY;
-extern float ViewLeft, ViewTop;
-extern basic::Array<Boolean> MapRedraw; // (1 To 6)
-extern Long CurPenColor;
-extern MapPoint MapClickPt;
 
 // Number of river-line vertices read.
 int RiverPointCount();
@@ -86,8 +51,5 @@ void MapMouseDown(Integer slot, double x, double y);
 std::vector<Integer> HitList();
 // The click on a map: the map query for the hit reaches, when any.
 void HitTestMap(Integer slot);
-
-// Legend number of the map last pressed (the legend editor's choice).
-extern Integer Selmap;
 
 } // namespace VectorMap
