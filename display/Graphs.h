@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/basic/basic.h"
 #include "platform/ui/ui_chart.h"
+#include "state/Graphs_state.h"
 
 #include <string>
 #include <vector>
@@ -13,10 +14,6 @@ using basic::Integer;
 // The six chart slots of the graphs window (slot i is Charts[i - 1]); the window binds its
 // chart widgets to them.
 extern ui::Chart Charts[6];
-// The chart slot double-clicked and its window ("time_series" or "ds_profile"), for the
-// series legend window.
-extern Integer LegendGraphIndex;
-extern std::string LegendGraphKind;
 
 void LoadGraphicsSetup(const std::string& path);
 void SaveGraphicsSetup(const std::string& path);

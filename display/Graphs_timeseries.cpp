@@ -13,8 +13,6 @@ namespace Graphs {
 using namespace Main;
 
 ui::Chart Charts[6];
-Integer LegendGraphIndex = 0;
-std::string LegendGraphKind;
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "display/VectorMap.h"
 #include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
+#include "state/Profiles_state.h"
 
 #include <array>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace Profiles {
@@ -41,44 +41,24 @@ basic::Long setColor(int k) {
     return 0;
 }
 
-// A profile's drawing of one month: the value of every series and reach with the reaches'
-// point counts, and how the Y range is then set. It is taken from the store when the month
-// is drawn and laid out on the chart at once when a window shows the chart, else when the
-// chart is next asked for (a window opened later, a redraw, a format): so a profile no
-// window shows costs the few values of the store it reads, not its thousands of points.
-struct Drawing {
-    std::vector<int> counts;
-    std::vector<float> values; // by series, then reach
-    int series = 0;
-    bool atScale = false; // drawn at the Y range as set, else at the largest value
-    float max = 0;
-    bool setsMax = false; // a drawing left unlaid still set the Y maximum it would have set
-    float laterMax = 0;
-
-    void layOut(ui::Chart& ch) const {
-        if (setsMax)
-            ch.SetYMax(laterMax);
-        ch.ClearAll();
-        const std::size_t reaches = counts.size();
-        for (int n = 0; n < series; ++n)
-            for (std::size_t l = 0; l < reaches; ++l) {
-                const float v = values[n * reaches + l];
-                for (int j = 0; j < counts[l]; ++j)
-                    ch.AppendValue(n, v);
-                ch.AppendValue(n, 0);
-            }
-        if (atScale)
-            ch.RedrawAtScale();
-        else {
-            ch.SetYMax(max);
-            ch.Draw();
+void layOut(const ProfileDrawing& d, ui::Chart& ch) {
+    if (d.setsMax)
+        ch.SetYMax(d.laterMax);
+    ch.ClearAll();
+    const std::size_t reaches = d.counts.size();
+    for (int n = 0; n < d.series; ++n)
+        for (std::size_t l = 0; l < reaches; ++l) {
+            const float v = d.values[n * reaches + l];
+            for (int j = 0; j < d.counts[l]; ++j)
+                ch.AppendValue(n, v);
+            ch.AppendValue(n, 0);
         }
+    if (d.atScale)
+        ch.RedrawAtScale();
+    else {
+        ch.SetYMax(d.max);
+        ch.Draw();
     }
-};
-
-std::array<std::optional<Drawing>, 6>& pending() {
-    static std::array<std::optional<Drawing>, 6> p;
-    return p;
 }
 
 ui::Chart& chartOf(int slot) {
@@ -97,8 +77,8 @@ ui::Chart& chartOf(int slot) {
 // drawing (`deferred`) waits until the chart is looked at: a window's repaint or Profile.
 void fill(int slot, Integer g, Integer t, bool deferred, const std::vector<int>& counts) {
     ui::Chart& ch = chartOf(slot);
-    auto& later = pending()[slot - 1];
-    Drawing d;
+    auto& later = PendingDrawing(slot);
+    ProfileDrawing d;
     // A month's drawing that replaces one left unlaid takes over its buffers rather than
     // allocating its own each month.
     if (later) {
@@ -123,7 +103,7 @@ void fill(int slot, Integer g, Integer t, bool deferred, const std::vector<int>&
     d.atScale = Main::YMax(2, slot) != 0;
     if (!deferred) {
         later.reset();
-        d.layOut(ch);
+        layOut(d, ch);
         return;
     }
     // This drawing replaces the one left unlaid; the Y maximum that one set stays set when
@@ -141,10 +121,10 @@ void fill(int slot, Integer g, Integer t, bool deferred, const std::vector<int>&
 
 ui::Chart& Profile(int slot) {
     ui::Chart& ch = chartOf(slot);
-    if (auto& later = pending()[slot - 1]) {
-        const Drawing d = std::move(*later);
+    if (auto& later = PendingDrawing(slot)) {
+        const ProfileDrawing d = std::move(*later);
         later.reset();
-        d.layOut(ch);
+        layOut(d, ch);
     }
     return ch;
 }
@@ -246,7 +226,7 @@ void RedrawProfiles() {
         // Before a run has stored its first month there is no river to draw: the profile stays
         // empty on the axis it was formatted with, as at start-up, rather than a line at 0.
         if (Main::CumMonth < 1) {
-            pending()[i - 1].reset();
+            PendingDrawing(i).reset();
             ui::Chart& ch = chartOf(i);
             ch.ClearAll();
             ch.Refresh();

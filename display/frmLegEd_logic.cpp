@@ -12,8 +12,6 @@
 
 namespace Legend {
 
-Integer CurLegend = 0;
-
 Integer CategoryCount(double typed) {
     if (!(typed < 9.5))
         return MaxEditCategories;

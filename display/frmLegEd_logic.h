@@ -5,9 +5,6 @@
 
 namespace Legend {
 
-// 0-based index of the legend the editor shows.
-extern Integer CurLegend;
-
 // The most categories the editor offers rows for.
 constexpr int MaxEditCategories = 10;
 

@@ -24,8 +24,6 @@ using Main::VisForms;
 using Main::YMax;
 using Main::YMin;
 
-Boolean SetupLoadedOnce = basic::False;
-
 namespace {
 
 SetupWindows& windows() {

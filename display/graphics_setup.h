@@ -2,16 +2,12 @@
 // profile slot shows, and the index discharges; read at start-up and from the File menu.
 #pragma once
 #include "platform/basic/basic.h"
+#include "state/Graphs_state.h"
 
 #include <functional>
 #include <string>
 
 namespace Graphs {
-
-using basic::Boolean;
-
-// A setup has been read (or defaults applied) before: later loads rebuild the windows.
-extern Boolean SetupLoadedOnce;
 
 // The window side of a later load; the main window binds these when it loads. Any left empty
 // is skipped (headless).

@@ -29,4 +29,11 @@ KESTRAVA_ARRAY(LegendRec, Legends, state::Plain);
 // (0) black, (1)..(25) the continuous ramp; built by BuildColorRamp when the maps are set up.
 KESTRAVA_ARRAY(Long, RampPalette, state::Plain, basic::Bnd(0, 25));
 
+// ---- the legend editor --------------------------------------------------------------------
+KESTRAVA_VAR(Integer, CurLegend, state::Plain); // 0-based index of the legend the editor shows
+// Kept from one opening of the editor to the next: the colour last picked from its palette and
+// the category count last entered.
+KESTRAVA_VAR(Long, EditorPickedColor, state::Plain);
+KESTRAVA_VAR(Integer, EditorCategoryCount, state::Plain);
+
 } // namespace Legend

@@ -17,11 +17,6 @@ namespace {
 
 using kqt::tw;
 
-// Window-level state kept from one opening to the next: the colour last picked from the
-// palette and the category count last entered.
-basic::Long pickedColor = 0;
-basic::Integer lastCategoryCount = 0;
-
 constexpr double Bar = 330; // the menu bar above the controls
 constexpr double FrameTop = Bar + 750, FrameWidth = 4900, FrameHeight = 4560;
 
@@ -155,7 +150,7 @@ Legend::LegendRec* frmLegEd::selected() {
 
 void frmLegEd::Form_Load() {
     pending_ = false;
-    txtMaxMapCat->SetText(basic::CStr(lastCategoryCount));
+    txtMaxMapCat->SetText(basic::CStr(Legend::EditorCategoryCount));
     CopyLineInfo(true);
     MapList->Clear();
     for (int k = 1; k <= Legend::LegendCount(); ++k)
@@ -301,7 +296,7 @@ void frmLegEd::txtMaxMapCat_KeyPress(int& keyAscii) {
     const basic::Integer n = Legend::CategoryCount(basic::Val(txtMaxMapCat->Text()));
     if (basic::CInt(std::clamp(basic::Val(txtMaxMapCat->Text()), -32768.0, 32767.0)) != n)
         txtMaxMapCat->SetText(basic::CStr(n));
-    lastCategoryCount = n;
+    Legend::EditorCategoryCount = n;
     UpdateScale(true);
 }
 
@@ -331,14 +326,14 @@ void frmLegEd::UpdateScale(bool readLimits) {
 }
 
 void frmLegEd::CapColor_Click(int index) {
-    pickedColor = basic::Long(capColor[index]->BackColor());
+    Legend::EditorPickedColor = basic::Long(capColor[index]->BackColor());
 }
 
 void frmLegEd::capCol_Click(int index) {
-    capCol[index]->SetBackColor(ui::Color(pickedColor));
+    capCol[index]->SetBackColor(ui::Color(Legend::EditorPickedColor));
     if (Legend::LegendRec* L = selected())
         if (index <= L->NCat)
-            L->Colors(index) = pickedColor;
+            L->Colors(index) = Legend::EditorPickedColor;
 }
 
 void frmLegEd::txLower_GotFocus() {
