@@ -21,7 +21,6 @@ using basic::Long;
 extern ui::Chart Graph;               // campsite-days demanded (red) and available (green) by reach
 extern ui::Chart grCampUse;           // days of the month each camp is used
 extern ui::TextTarget RaftingWarning; // parties that could not launch
-extern Boolean RaftingShown;          // the rafting window is on screen: the month step draws
 // Set by the rafting window: puts its preference and policy bars of a trip type into
 // MonPref and LaunchPolicy before the schedule is worked out, and draws the schedule after.
 extern std::function<void(Integer tripType)> TakeTripBars;

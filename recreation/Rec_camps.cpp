@@ -31,12 +31,7 @@ struct CampProblems {
     std::string sizes; // camps with a bad size code
     void add(const std::string& line) { lines.push_back(line); }
 };
-// Rows of the camps table read into the camp tables by the last set-up.
-int RowsRead = 0;
 CampProblems* Problems = nullptr;
-
-// The last message shown, so that start-up's two set-ups of the same table tell it once.
-std::string LastReport;
 
 void report(const std::string& text) {
     if (text == LastReport)
@@ -72,14 +67,8 @@ bool numberField(const wb::Recordset& rs, const char* name, double& v) {
 
 void dimCampTables() {
     RowsRead = 0;
-    CampMile.ReDim(Bnd(1, NCamps));
-    CampSizeCode.ReDim(Bnd(1, NCamps));
-    CampReach.ReDim(Bnd(1, NCamps));
-    CampSizeClass.ReDim(Bnd(1, NCamps));
-    const int nReaches = std::max<int>(1, Main::NReaches);
-    ReachCampCount.ReDim(Bnd(1, 3), Bnd(1, nReaches));
-    ReachCampCap.ReDim(Bnd(1, 3), Bnd(1, nReaches));
-    NCampCand.ReDim(Bnd(1, std::max<int>(1, NTripTypes)), Bnd(1, std::max<int>(1, MaxNights)));
+    state::SizeAfresh(CampMile, CampSizeCode, CampReach, CampSizeClass, ReachCampCount,
+                      ReachCampCap, NCampCand);
     CampCand.Erase();
 }
 
@@ -187,9 +176,7 @@ void InitRafting() {
         report(text);
     }
 
-    const int nReaches = std::max<int>(1, Main::NReaches);
-    CampUse.ReDim(Bnd(1, 3), Bnd(1, NCamps), Bnd(1, 12));
-    ReachCampUse.ReDim(Bnd(1, 3), Bnd(1, nReaches), Bnd(1, 12));
+    state::SizeAfresh(CampUse, ReachCampUse);
     for (Integer m = 1; m <= 12; ++m) {
         AssignCamps(m);
         SumReachCampUse(m);
@@ -198,7 +185,7 @@ void InitRafting() {
 
 void LoadCampCandidates() {
     CampCand.Erase();
-    NCampCand.ReDim(Bnd(1, std::max<int>(1, NTripTypes)), Bnd(1, std::max<int>(1, MaxNights)));
+    state::SizeAfresh(NCampCand);
     if (!RecDB)
         return;
     // The camps are read once, best "PREF" first (rows of equal "PREF" in sheet order), and
@@ -326,8 +313,7 @@ void LoadCamps() {
         if (misplaced[static_cast<std::size_t>(c)])
             CampSizeClass(c) = 0;
 
-    ReachCampCount.ReDim(Bnd(1, 3), Bnd(1, std::max<int>(1, Main::NReaches)));
-    ReachCampCap.ReDim(Bnd(1, 3), Bnd(1, std::max<int>(1, Main::NReaches)));
+    state::SizeAfresh(ReachCampCount, ReachCampCap);
     for (int r = Main::FirstReach + 1; r <= Main::LastReach; ++r)
         for (int c = 1; c <= NCamps; ++c)
             if (usable(c) && CampReach(c) == r)

@@ -35,10 +35,6 @@ int loadedAgeMat(int j) {
     return Popsubs::AgeMat.InRange({j}) ? Popsubs::AgeMat(j) : 0;
 }
 
-// The species lines of a file read while no species were loaded (a physical-only session):
-// written back unchanged, so that saving does not drop the anglers' species.
-std::vector<std::string> KeptSpeciesLines;
-
 struct Species {
     Boolean fished = basic::False;
     float qMax = 0;

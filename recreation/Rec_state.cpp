@@ -6,7 +6,6 @@ namespace Rec {
 ui::Chart Graph;
 ui::Chart grCampUse;
 ui::TextTarget RaftingWarning;
-Boolean RaftingShown = basic::False;
 std::function<void(Integer)> TakeTripBars;
 std::function<void(Integer)> DrawLaunchSched;
 

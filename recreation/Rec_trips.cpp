@@ -6,20 +6,9 @@
 
 namespace Rec {
 
-using basic::Bnd;
-
 void DimTripArrays() {
-    const int n = NTripTypes;
-    LaunchPolicy.ReDim(Bnd(1, n), Bnd(1, 12));
-    LaunchSched.ReDim(Bnd(1, n), Bnd(1, 12));
-    MonPref.ReDim(Bnd(1, n), Bnd(1, 12));
-    NParties.ReDim(Bnd(1, n));
-    MilesPerNight.ReDim(Bnd(1, n));
-    PartySizeClass.ReDim(Bnd(1, n));
-    PartySize.ReDim(Bnd(1, n));
-    TripName.ReDim(Bnd(1, n));
-    TripNights.ReDim(Bnd(1, n));
-    RecHeadings.ReDim(Bnd(1, 6));
+    state::SizeBy(NTripTypes);
+    state::SizeAfresh(RecHeadings);
 }
 
 void SetPartySizeClasses() {

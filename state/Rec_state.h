@@ -2,9 +2,11 @@
 // parameters and results.
 #pragma once
 #include "platform/basic/basic.h"
+#include "state/Main_state.h"
 #include "state/state.h"
 
 #include <string>
+#include <vector>
 
 namespace Rec {
 
@@ -29,30 +31,56 @@ KESTRAVA_ARRAY(float, AngEffortByReach, state::RunResult, state::SimReaches); //
 
 // ---- rafting trip types (the rafting section of the parameter file) -----------------------
 KESTRAVA_VAR(Integer, NTripTypes, state::Plain);
-KESTRAVA_ARRAY(std::string, TripName, state::Plain); // (1 To NTripTypes)
-KESTRAVA_ARRAY(Integer, NParties, state::Plain); // (1 To NTripTypes) parties launched a year
-KESTRAVA_ARRAY(Integer, TripNights, state::Plain); // (1 To NTripTypes) camps of one trip
-KESTRAVA_ARRAY(Integer, PartySize, state::Plain); // (1 To NTripTypes) people per party
-KESTRAVA_ARRAY(float, PartySizeClass, state::Plain); // (1 To NTripTypes) 1 large, 2 medium, 3 small
-KESTRAVA_ARRAY(float, MilesPerNight, state::Plain); // (1 To NTripTypes)
-KESTRAVA_ARRAY(float, MonPref, state::Plain); // (1 To NTripTypes, 1 To 12) weight 0..1
-KESTRAVA_ARRAY(float, LaunchPolicy, state::Plain); // (1 To NTripTypes, 1 To 12) most launches a day
-KESTRAVA_ARRAY(float, LaunchSched, state::Plain); // (1 To NTripTypes, 1 To 12) launches a day
-KESTRAVA_ARRAY(std::string, RecHeadings, state::Plain, basic::Bnd(1, 6)); // (1 To 6) heading lines of the rafting section
+KESTRAVA_ARRAY(std::string, TripName, state::Plain, state::Counted(1, NTripTypes));
+// Parties launched a year
+KESTRAVA_ARRAY(Integer, NParties, state::Plain, state::Counted(1, NTripTypes));
+// Camps of one trip
+KESTRAVA_ARRAY(Integer, TripNights, state::Plain, state::Counted(1, NTripTypes));
+KESTRAVA_ARRAY(Integer, PartySize, state::Plain, state::Counted(1, NTripTypes)); // people per party
+// 1 large, 2 medium, 3 small
+KESTRAVA_ARRAY(float, PartySizeClass, state::Plain, state::Counted(1, NTripTypes));
+KESTRAVA_ARRAY(float, MilesPerNight, state::Plain, state::Counted(1, NTripTypes));
+// Weight 0..1
+KESTRAVA_ARRAY(float, MonPref, state::Plain, state::Counted(1, NTripTypes), basic::Bnd(1, 12));
+// Most launches a day
+KESTRAVA_ARRAY(float, LaunchPolicy, state::Plain, state::Counted(1, NTripTypes), basic::Bnd(1, 12));
+// Launches a day
+KESTRAVA_ARRAY(float, LaunchSched, state::Plain, state::Counted(1, NTripTypes), basic::Bnd(1, 12));
+// Heading lines of the rafting section
+KESTRAVA_ARRAY(std::string, RecHeadings, state::Plain, basic::Bnd(1, 6));
 KESTRAVA_VAR(Integer, MaxNights, state::Plain); // longest trip seen since start-up: raised, never lowered
-KESTRAVA_ARRAY(Integer, PeoplePerCamp, state::Plain, basic::Bnd(1, 3)); // (1 To 3) largest party a small, medium, large camp takes
+// Largest party a small, medium, large camp takes
+KESTRAVA_ARRAY(Integer, PeoplePerCamp, state::Plain, basic::Bnd(1, 3));
 
 // ---- camps and their use (the rafting set-up) ----------------------------------------------
-KESTRAVA_ARRAY(float, CampMile, state::Plain); // (1 To 127) reach-file mile
-KESTRAVA_ARRAY(std::string, CampSizeCode, state::Plain); // (1 To 127) "L", "M" or "S"
-KESTRAVA_ARRAY(Integer, CampSizeClass, state::Plain); // (1 To 127) 1 L, 2 M, 3 S, 0 bad code
-KESTRAVA_ARRAY(Integer, CampReach, state::Plain); // (1 To 127) 0 when in no reach
-KESTRAVA_ARRAY(Integer, NCampCand, state::Plain); // (1 To NTripTypes, 1 To MaxNights)
-KESTRAVA_ARRAY(float, CampCand, state::Plain); // (1 To 2 PREF/INDEX, trip, night, candidate)
-KESTRAVA_ARRAY(float, CampUse, state::Plain); // (1 To 3 size, 1 To 127, 1 To 12) parties a night
-KESTRAVA_ARRAY(float, ReachCampUse, state::Plain); // (1 To 3, 1 To NReaches, 1 To 12) campsite-days
-KESTRAVA_ARRAY(float, ReachCampCount, state::Plain); // (1 To 3, 1 To NReaches) camps
-KESTRAVA_ARRAY(float, ReachCampCap, state::Plain); // (1 To 3, 1 To NReaches) usable campsites
+// By camp: the set-up starts them afresh, then fills the camps read.
+KESTRAVA_ARRAY(float, CampMile, state::Plain, basic::Bnd(1, NCamps));           // reach-file mile
+KESTRAVA_ARRAY(std::string, CampSizeCode, state::Plain, basic::Bnd(1, NCamps)); // "L", "M" or "S"
+// 1 L, 2 M, 3 S, 0 bad code
+KESTRAVA_ARRAY(Integer, CampSizeClass, state::Plain, basic::Bnd(1, NCamps));
+KESTRAVA_ARRAY(Integer, CampReach, state::Plain, basic::Bnd(1, NCamps)); // 0 when in no reach
+// Rows of the camps table read into them by the last set-up
+KESTRAVA_VAR(int, RowsRead, state::Plain);
+// By trip type and night, at least one of each: the candidate camps of the night's stretch.
+KESTRAVA_ARRAY(Integer, NCampCand, state::Plain, state::Counted(1, NTripTypes, 1, 0, 1),
+               state::Counted(1, MaxNights, 1, 0, 1));
+// (1 To 2 PREF/INDEX, trip, night, 1 To the most candidates of a night), grown as they are read.
+KESTRAVA_ARRAY(float, CampCand, state::Plain);
+// (size, camp, month) parties a night
+KESTRAVA_ARRAY(float, CampUse, state::Plain, basic::Bnd(1, 3), basic::Bnd(1, NCamps),
+               basic::Bnd(1, 12));
+// By camp size and reach (at least one reach); the camp set-up sizes them.
+// (.., month) campsite-days
+KESTRAVA_ARRAY(float, ReachCampUse, state::Plain, basic::Bnd(1, 3),
+               state::Counted(1, Main::NReaches, 1, 0, 1), basic::Bnd(1, 12));
+// Camps
+KESTRAVA_ARRAY(float, ReachCampCount, state::Plain, basic::Bnd(1, 3),
+               state::Counted(1, Main::NReaches, 1, 0, 1));
+// Usable campsites
+KESTRAVA_ARRAY(float, ReachCampCap, state::Plain, basic::Bnd(1, 3),
+               state::Counted(1, Main::NReaches, 1, 0, 1));
+// The last camp message shown, so that start-up's two set-ups of the same table tell it once.
+KESTRAVA_VAR(std::string, LastReport, state::Plain);
 
 // ---- month step and economic values ---------------------------------------------------------
 KESTRAVA_VAR(Integer, RecMonth, state::Plain); // month last given to MonthStep, 0 before
@@ -74,5 +102,11 @@ KESTRAVA_VAR(float, DyEffortSlope, state::Plain);
 KESTRAVA_VAR(float, DyEffortMax, state::Plain);
 KESTRAVA_ARRAY(float, VulBiomass0, state::Plain, basic::Bnd(1, MaxFishedSpecies)); // (1 To 20) reference of the dynamic effort
 KESTRAVA_VAR(Long, AngEconValue, state::RunResult); // the year's local dollars of angling
+// The species lines of a parameter file read while no species were loaded (a physical-only
+// session): written back unchanged, so that saving does not drop the anglers' species.
+KESTRAVA_VAR(std::vector<std::string>, KeptSpeciesLines, state::Plain);
+
+// ---- the rafting window ----------------------------------------------------------------------
+KESTRAVA_VAR(Boolean, RaftingShown, state::Plain); // the window is on screen: the month step draws
 
 } // namespace Rec
