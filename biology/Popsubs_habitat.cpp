@@ -140,10 +140,8 @@ float overlap(int a, int b) {
 
 void StepFoodWeb(Integer& month) {
     const int m = month, n = NSpecies;
-    const Bnd sp(0, n), sim(Main::FirstReach, Main::LastReach);
     if (m == 1 || !MonthHabAccum.IsDimensioned() || MonthHabAccum.UBound(1) != n) {
-        MonthHabAccum.ReDim(sp, sim);
-        StageHabSum.ReDim(sp, sim, Bnd(1, 3));
+        state::SizeAfresh(MonthHabAccum, StageHabSum);
     }
     SumFoodTypes();
     Array<float> mort{Bnd(0, MaxReach)}, food{Bnd(0, MaxReach)};

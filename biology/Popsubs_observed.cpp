@@ -18,9 +18,6 @@ using basic::Bnd;
 
 namespace {
 
-constexpr int FirstYearSlot = 47, LastYearSlot = 98; // slot 47: the long-term mean
-constexpr int MaxModelIndex = 20;
-
 const char* const NegativeOrHuge = "with a catch that is negative or beyond single precision";
 
 std::string where(const std::string& workbook, const std::string& sheet) {
@@ -42,8 +39,7 @@ void LoadObservedCatch(const std::string& workbook, const std::string& sheet, In
                        Integer lastYear) {
     // Dimensioned first, so that the results store and the set-up find the tables even when
     // the workbook cannot be read.
-    StdCatch.ReDim(Bnd(1, MaxModelIndex), Bnd(1, Main::NReaches), Bnd(FirstYearSlot, LastYearSlot));
-    HasYear47Row.ReDim(Bnd(1, MaxModelIndex));
+    state::SizeAfresh(StdCatch, HasYear47Row);
     Array<Integer> count{Bnd(1, MaxModelIndex), Bnd(Main::FirstReach, Main::LastReach)};
 
     std::vector<std::pair<std::string, int>> lookup; // code, model index

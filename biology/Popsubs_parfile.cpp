@@ -5,34 +5,12 @@
 #include "state/Main_state.h"
 
 #include <memory>
-#include <utility>
 
 namespace Popsubs {
 
-using basic::Bnd;
 using basic::Sep;
 
 namespace {
-
-// Every table the file carries.
-#define POP_FILE_TABLES(X)                                                                         \
-    X(SpeciesName)                                                                                 \
-    X(BaseAbundance) X(Alpha) X(AlphaMax) X(Rho) X(AgeMat) X(Sbase) X(SbaseJuv) X(CompK)           \
-        X(HabOnlyFlag) X(Fec) X(Sfry) X(SeJuv) X(SpareInts) X(Ppred) X(RchFry) X(Pwk1) X(Pwk2)     \
-            X(Htype) X(HatchAdd) X(HatchYr1) X(HatchYr2) X(Wpo) X(BreedMonth) X(VulMonth)          \
-                X(HabFactorName) X(StageName) X(HabFlag) X(HabWhen) X(HabDur) X(HabWhere)          \
-                    X(HabScale) X(HabCurve) X(MinAgeTaken) X(HarvestRate) X(LinkPred) X(LinkPrey)  \
-                        X(LinkFoodProp) X(LinkPredProp)
-
-// Copies of the tables, read into and then put in place whole; types the file does not carry
-// keep what they held.
-struct Tables {
-#define POP_COPY(n) decltype(Popsubs::n) n = Popsubs::n;
-    POP_FILE_TABLES(POP_COPY)
-#undef POP_COPY
-    Integer nSpecies = 0;
-    Integer nLinks = 0;
-};
 
 // A file that is read but cannot be taken: the text says where and why.
 struct Refused {
@@ -104,7 +82,9 @@ const inputs::Domain Share = within(0, 1), Growth = within(1e-3, 100), GrowthMax
                      EggPredation = within(-3, 3), Stocking = within(0, 1e9),
                      Weight = within(0, 1e3), Suitability = within(0, 100);
 
-void readFile(Reader& in, Tables& t) {
+// Reads the file into the tables it carries, sized for its species; the caller puts them
+// back when the file is refused.
+void readFile(Reader& in) {
     const int nSpecies = in.integer("the species count");
     in.integer("the curve point count");
     const int nFactors = in.integer("the habitat factor count");
@@ -118,71 +98,65 @@ void readFile(Reader& in, Tables& t) {
     if (nStages < 0 || nStages > NStages)
         in.refuse("the file holds " + std::to_string(nStages) +
                   " life stages; the model takes at most " + std::to_string(NStages));
-    t.nSpecies = static_cast<Integer>(nSpecies);
-    t.HabFactorName(6) = "Warm Trib/backwater Area";
-    const Bnd sp(0, nSpecies), f(0, NFactors), k(0, NStages);
-    t.HabCurve.ReDim(sp, f, k, Bnd(0, NCurvePoints));
-    t.HabFlag.ReDim(sp, f, k);
-    t.HabWhen.ReDim(sp, f, k);
-    t.HabDur.ReDim(sp, f, k);
-    t.HabWhere.ReDim(sp, f, k);
-    t.HabScale.ReDim(sp, f, k);
+    NSpecies = static_cast<Integer>(nSpecies);
+    HabFactorName(6) = "Warm Trib/backwater Area";
+    state::SizeAfresh(HabCurve, HabFlag, HabWhen, HabDur, HabWhere, HabScale);
     for (int i = 1; i <= nFactors; ++i)
-        t.HabFactorName(i) = in.text("the name of habitat factor " + std::to_string(i));
+        HabFactorName(i) = in.text("the name of habitat factor " + std::to_string(i));
     for (int i = 1; i <= nStages; ++i)
-        t.StageName(i) = in.text("the name of life stage " + std::to_string(i));
+        StageName(i) = in.text("the name of life stage " + std::to_string(i));
 
     for (int s = 1; s <= nSpecies; ++s) {
         std::string who = "species " + std::to_string(s);
-        t.SpeciesName(s) = in.text(who + ", its name");
-        who += " (" + t.SpeciesName(s) + ")";
+        SpeciesName(s) = in.text(who + ", its name");
+        who += " (" + SpeciesName(s) + ")";
         const auto p = [&](const char* name) { return who + ", " + name; };
-        t.BaseAbundance(s) = in.single(p("BaseAbundance"), inputs::AnySingle);
-        t.Alpha(s) = in.single(p("Alpha"), Growth);
-        t.AlphaMax(s) = in.single(p("AlphaMax"), GrowthMax);
-        t.Rho(s) = in.single(p("Rho"), Persistence);
-        t.AgeMat(s) = in.within(p("AgeMat"), 1, MaxAge);
-        t.Sbase(s) = in.single(p("Sbase"), AdultSurvival);
-        t.SbaseJuv(s) = in.single(p("SbaseJuv"), JuvenileSurvival);
-        t.CompK(s) = in.single(p("CompK"), Density);
-        t.HabOnlyFlag(s) = in.boolean(p("HabOnlyFlag"));
-        t.Fec(s) = in.single(p("Fec"), Fecundity);
-        t.Sfry(s) = in.single(p("Sfry"), FrySurvival);
-        t.SeJuv(s) = in.single(p("SeJuv"), FrySurvival);
-        t.SpareInts(s, 1) = in.integer(p("the first spare integer"));
-        t.SpareInts(s, 2) = in.integer(p("the second spare integer"));
-        t.Ppred(s) = in.single(p("Ppred"), Share);
-        t.RchFry(s) = in.within(p("RchFry"), 0, MaxReach);
-        t.Pwk1(s) = in.within(p("Pwk1"), 0, 12);
-        t.Pwk2(s) = in.within(p("Pwk2"), 0, 12);
-        t.Htype(s) = in.single(p("Htype"), EggPredation);
-        t.HatchAdd(s) = in.single(p("HatchAdd"), Stocking);
-        t.HatchYr1(s) = in.integer(p("HatchYr1"));
-        t.HatchYr2(s) = in.single(p("HatchYr2"), inputs::AnySingle);
-        t.Wpo(s) = in.single(p("Wpo"), Share);
-        t.BreedMonth(s) = in.within(p("BreedMonth"), 1, 12);
+        BaseAbundance(s) = in.single(p("BaseAbundance"), inputs::AnySingle);
+        Alpha(s) = in.single(p("Alpha"), Growth);
+        AlphaMax(s) = in.single(p("AlphaMax"), GrowthMax);
+        Rho(s) = in.single(p("Rho"), Persistence);
+        AgeMat(s) = in.within(p("AgeMat"), 1, MaxAge);
+        Sbase(s) = in.single(p("Sbase"), AdultSurvival);
+        SbaseJuv(s) = in.single(p("SbaseJuv"), JuvenileSurvival);
+        CompK(s) = in.single(p("CompK"), Density);
+        HabOnlyFlag(s) = in.boolean(p("HabOnlyFlag"));
+        Fec(s) = in.single(p("Fec"), Fecundity);
+        Sfry(s) = in.single(p("Sfry"), FrySurvival);
+        SeJuv(s) = in.single(p("SeJuv"), FrySurvival);
+        SpareInts(s, 1) = in.integer(p("the first spare integer"));
+        SpareInts(s, 2) = in.integer(p("the second spare integer"));
+        Ppred(s) = in.single(p("Ppred"), Share);
+        RchFry(s) = in.within(p("RchFry"), 0, MaxReach);
+        Pwk1(s) = in.within(p("Pwk1"), 0, 12);
+        Pwk2(s) = in.within(p("Pwk2"), 0, 12);
+        Htype(s) = in.single(p("Htype"), EggPredation);
+        HatchAdd(s) = in.single(p("HatchAdd"), Stocking);
+        HatchYr1(s) = in.integer(p("HatchYr1"));
+        HatchYr2(s) = in.single(p("HatchYr2"), inputs::AnySingle);
+        Wpo(s) = in.single(p("Wpo"), Share);
+        BreedMonth(s) = in.within(p("BreedMonth"), 1, 12);
         for (int m = 1; m <= 12; ++m)
-            t.VulMonth(s, m) =
+            VulMonth(s, m) =
                 in.single(who + ", VulMonth of month of age " + std::to_string(m), Weight);
         for (int fi = 1; fi <= nFactors; ++fi)
             for (int ki = 1; ki <= nStages; ++ki) {
                 const std::string resp = who + ", the response to habitat factor " +
                                          std::to_string(fi) + " of stage " + std::to_string(ki);
-                t.HabFlag(s, fi, ki) = in.integer(resp + ": HabFlag");
-                if (t.HabFlag(s, fi, ki) != -1)
+                HabFlag(s, fi, ki) = in.integer(resp + ": HabFlag");
+                if (HabFlag(s, fi, ki) != -1)
                     continue;
-                t.HabWhen(s, fi, ki) = in.integer(resp + ": HabWhen");
-                t.HabDur(s, fi, ki) = in.integer(resp + ": HabDur");
-                t.HabWhere(s, fi, ki) = in.integer(resp + ": HabWhere");
-                t.HabScale(s, fi, ki) = in.single(resp + ": HabScale", inputs::AnySingle);
+                HabWhen(s, fi, ki) = in.integer(resp + ": HabWhen");
+                HabDur(s, fi, ki) = in.integer(resp + ": HabDur");
+                HabWhere(s, fi, ki) = in.integer(resp + ": HabWhere");
+                HabScale(s, fi, ki) = in.single(resp + ": HabScale", inputs::AnySingle);
                 for (int j = 1; j <= NCurvePoints; ++j)
-                    t.HabCurve(s, fi, ki, j) =
+                    HabCurve(s, fi, ki, j) =
                         in.single(resp + ": HabCurve point " + std::to_string(j), Suitability);
             }
-        t.MinAgeTaken(s) = in.integer(p("MinAgeTaken"));
+        MinAgeTaken(s) = in.integer(p("MinAgeTaken"));
         const int years = in.within(p("the harvest year count"), 0, MaxHarvestYears);
         for (int y = 1; y <= years; ++y)
-            t.HarvestRate(s, y) =
+            HarvestRate(s, y) =
                 in.single(who + ", HarvestRate of year " + std::to_string(y), Share);
     }
 
@@ -193,12 +167,12 @@ void readFile(Reader& in, Tables& t) {
         if (++n > MaxLinks)
             in.refuse("the file holds more than " + std::to_string(MaxLinks) + " trophic links");
         const std::string link = "trophic link " + std::to_string(n);
-        t.LinkPred(n) = in.within(link + ", its predator type", 1, types);
-        t.LinkPrey(n) = in.within(link + ", its prey type", 1, types);
-        t.LinkFoodProp(n) = in.single(link + ", LinkFoodProp", Share);
-        t.LinkPredProp(n) = in.single(link + ", LinkPredProp", Share);
+        LinkPred(n) = in.within(link + ", its predator type", 1, types);
+        LinkPrey(n) = in.within(link + ", its prey type", 1, types);
+        LinkFoodProp(n) = in.single(link + ", LinkFoodProp", Share);
+        LinkPredProp(n) = in.single(link + ", LinkPredProp", Share);
     }
-    t.nLinks = static_cast<Integer>(n);
+    NLinks = static_cast<Integer>(n);
 }
 
 std::string boolText(Boolean b) {
@@ -208,14 +182,19 @@ std::string boolText(Boolean b) {
 } // namespace
 
 std::string ReadParameters(const std::string& path) {
-    Tables t;
+    const Integer runSpecies = NSpecies;
+    // Types the file does not carry keep what they held; a refused file leaves every table as
+    // it was.
+    const auto before = state::Keep(state::PopFile);
     std::unique_ptr<Reader> in;
     try {
         in = std::make_unique<Reader>(path);
-        readFile(*in, t);
+        readFile(*in);
     } catch (const Refused& r) {
+        before();
         return "cannot be used, " + r.text + ".";
     } catch (const std::exception& e) {
+        before();
         if (!in || inputs::isMissingFile(e))
             throw;
         return "could not be read at line " + std::to_string(in->line()) + ", " + in->what() +
@@ -223,14 +202,12 @@ std::string ReadParameters(const std::string& path) {
     }
     // A run's populations are set up for its species: another count would leave its tables
     // out of step until the next run.
-    if (Main::RunInProgress != basic::False && t.nSpecies != NSpecies)
-        return "holds " + std::to_string(t.nSpecies) + " species, but the run under way follows " +
+    if (Main::RunInProgress != basic::False && NSpecies != runSpecies) {
+        const Integer read = NSpecies;
+        before();
+        return "holds " + std::to_string(read) + " species, but the run under way follows " +
                std::to_string(NSpecies) + ". Load it when the run has ended.";
-#define POP_PUT(n) Popsubs::n = std::move(t.n);
-    POP_FILE_TABLES(POP_PUT)
-#undef POP_PUT
-    NSpecies = t.nSpecies;
-    NLinks = t.nLinks;
+    }
     return {};
 }
 

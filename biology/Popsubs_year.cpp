@@ -68,7 +68,7 @@ void InitPopulations(Integer flag) {
         for (int r = first; r <= last; ++r)
             ReachShare(t, r) = BaseDensity(t, r) / BaseAbundance(t);
     if (flag == 0) {
-        SpatialOverlap.ReDim(Bnd(0, n + 3), Bnd(0, n + 3));
+        state::SizeAfresh(SpatialOverlap);
         for (int j = 1; j <= n + 3; ++j)
             for (int k = 1; k <= n + 3; ++k)
                 for (int r = first; r <= last; ++r)

@@ -45,11 +45,17 @@ float extinction(int i) {
 // The algae of reach i: bands flooded by the day's hourly stages grow where the daylight that
 // reaches them outweighs the grazing; the reach's value is the mean over its flooded hard
 // substrate, weighted by slice width.
-void stepAlgae(int i, int m, float ext) {
+// The band tables of one reach at a time: the hours each band is flooded and the daylight
+// reaching it. The month's step lends them to each reach in turn.
+struct BandTables {
+    std::vector<float> wet;
+    std::vector<double> light;
+};
+
+void stepAlgae(int i, int m, float ext, BandTables& bands) {
     const int nBands = bandCount();
-    // The band tables of one reach at a time, kept between reaches and months.
-    static std::vector<float> wet;
-    static std::vector<double> light;
+    std::vector<float>& wet = bands.wet;
+    std::vector<double>& light = bands.light;
     wet.assign(static_cast<std::size_t>(nBands) + 1, 0.0f);
     light.assign(static_cast<std::size_t>(nBands) + 1, 0.0);
     const float g = ConsumptionFactor(i, Popsubs::NSpecies + 3);
@@ -114,8 +120,9 @@ void StepAlgaeDetritus(Integer& month) {
     const int m = month;
     const int first = Main::FirstReach, last = Main::LastReach;
     AlgaeByBand.ReDim(Bnd(first, last), Bnd(0, basic::CInt(100 / Physical::SliceThick)));
-    NoonStage.ReDim(Bnd(first, last));
+    state::SizeAfresh(NoonStage);
 
+    BandTables bands;
     for (int i = first; i <= last; ++i) {
         float ext = extinction(i);
         if (!(ext > 0)) {
@@ -130,7 +137,7 @@ void StepAlgaeDetritus(Integer& month) {
         } else {
             SecchiDepth(i) = 1.7f / ext;
         }
-        stepAlgae(i, m, ext);
+        stepAlgae(i, m, ext, bands);
     }
 
     // The lake (or before the dam the free river) sends its detritus into the first reach.

@@ -14,8 +14,6 @@
 
 namespace Production {
 
-using basic::Bnd;
-
 namespace {
 constexpr float MaxVegDamage = 32000;
 
@@ -33,7 +31,7 @@ float VegTolerance(Integer type, float waterIndex) {
 
 void ResetVegetation() {
     const int first = Main::FirstReach, last = Main::LastReach, n = Physical::NSlices;
-    SliceWaterIndex.ReDim(Bnd(first, last), Bnd(0, n));
+    state::SizeAfresh(SliceWaterIndex);
     for (int r = first; r <= last; ++r)
         for (int s = 1; s <= n; ++s) {
             // Every type starts from the least cover, so each run starts from the same state
@@ -48,7 +46,7 @@ void ResetVegetation() {
 
 void StepVegetationYear(Integer& /*year*/) {
     // Types 1 to 3 are always there for graph 22 and the animals' riparian cover.
-    VegCoverReach.ReDim(Bnd(1, Main::NReaches), Bnd(1, std::max<int>(3, NVegTypes)));
+    state::SizeAfresh(VegCoverReach);
     const int n = Physical::NSlices, types = NVegTypes;
     const basic::Line<const float> growth = VegGrowth.line().Within(1, types);
     const basic::Line<const float> bugProd = VegBugProd.line().Within(1, types);

@@ -36,7 +36,7 @@ KESTRAVA_ARRAY(float, SecchiDepth, state::Preview, state::Reaches); // (1 To NRe
 KESTRAVA_ARRAY(float, ObsProduction, state::Plain, basic::Bnd(0, 6), state::Reaches, basic::Bnd(0, 600)); // (0 To 6, 1 To NReaches, 0 To 600)
 KESTRAVA_ARRAY(float, VegCover, state::Preview, state::Reaches, state::Slices(1), basic::Bnd(0, 5)); // (1 To NReaches, 1 To NSlices, 0 To 5)
 KESTRAVA_ARRAY(float, VegDamage, state::Preview, state::Reaches, state::Slices(1), basic::Bnd(0, 5)); // (1 To NReaches, 1 To NSlices, 0 To 5)
-KESTRAVA_ARRAY(float, SliceWaterIndex, state::Preview, state::Reaches, state::Slices(0)); // (1 To NReaches, 0 To NSlices)
+KESTRAVA_ARRAY(float, SliceWaterIndex, state::Preview, state::SimReaches, state::Slices(0));
 KESTRAVA_ARRAY(float, IndPop, state::Preview, state::Reaches, state::IndPops(0)); // (1 To NReaches, 0 To NIndPops)
 
 // ---- fixed per-reach state --------------------------------------------------------------
@@ -49,12 +49,10 @@ KESTRAVA_ARRAY(float, RefractDetritus, state::Preview, basic::Bnd(0, MaxFixedRea
 // Algae production by reach and stage slice, for the algae panel (FirstReach To LastReach,
 // 0 To round(100 / SliceThick)); dimensioned afresh by every algae step.
 KESTRAVA_ARRAY(float, AlgaeByBand, state::Preview);
-// Hour-12 stage of the Monday-to-Saturday day (FirstReach To LastReach), the panel's water line.
-KESTRAVA_ARRAY(float, NoonStage, state::Preview);
-KESTRAVA_VAR(float, BenthosFeedCoef, state::Preview); // feeding coefficient worked out at each benthos step
-// Vegetated area of each type per reach (1 To NReaches, 1 To max(3, NVegTypes)); dimensioned
-// afresh by every vegetation year step.
-KESTRAVA_ARRAY(float, VegCoverReach, state::Preview);
+// Hour-12 stage of the Monday-to-Saturday day, the panel's water line.
+KESTRAVA_ARRAY(float, NoonStage, state::Preview, state::SimReaches);
+// Feeding coefficient worked out at each benthos step
+KESTRAVA_VAR(float, BenthosFeedCoef, state::Preview);
 
 // ---- dam temperatures (physical workbook) ---------------------------------------------------
 KESTRAVA_ARRAY(float, BaseTemp, state::Plain, basic::Bnd(0, 12)); // (0 To 12) base monthly dam outflow temperature, deg C
@@ -111,6 +109,10 @@ KESTRAVA_VAR(float, RefractDecay, state::Plain);
 KESTRAVA_VAR(Integer, NVegTypes, state::Plain);
 KESTRAVA_VAR(Integer, NVegMortPoints, state::Plain);
 KESTRAVA_VAR(float, MinVegCover, state::Plain);
+// Vegetated area of each type per reach, types 1 to 3 at least; dimensioned afresh by every
+// vegetation year step.
+KESTRAVA_ARRAY(float, VegCoverReach, state::Preview, state::Reaches,
+               state::Counted(1, NVegTypes, 1, 0, 3));
 KESTRAVA_ARRAY(std::string, VegTypeName, state::Plain, basic::Bnd(0, MaxVegTypes)); // (0 To 5)
 KESTRAVA_ARRAY(Boolean, VegSubstrateOK, state::Plain, basic::Bnd(0, 6), basic::Bnd(0, 5)); // (0 To 6 type, 0 To 5 substrate class)
 KESTRAVA_ARRAY(float, VegGrowth, state::Plain, basic::Bnd(0, 6)); // (0 To 6)

@@ -22,6 +22,9 @@ enum Tags : unsigned {
     // A result of the run's own years: every run starts with it as a just-started program has
     // it for the river read, so that no run carries what the runs before it left.
     RunResult = 1u << 2,
+    // The population parameter file carries it: kept while a file is read, put back when the
+    // file is refused.
+    PopFile = 1u << 3,
 };
 
 // One dimension of a module array: fixed bounds, bounds taken from the reach table and the
