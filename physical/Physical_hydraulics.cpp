@@ -13,11 +13,6 @@ using basic::Array;
 using basic::Bnd;
 using basic::Integer;
 
-Integer NQClass = 12;
-Array<float> QTab;
-Array<float> StageTab;
-Array<float> WidthTab;
-
 float Interpolate(const Array<float>& xTable, const Array<float>& yTable, int reach, float x) {
     const int last = xTable.UBound(2);
     int k = 1;

@@ -15,11 +15,6 @@ using basic::Array;
 using basic::Bnd;
 using basic::Integer;
 
-Array<float> ExpTemp(Bnd(0, 12));
-Array<basic::Boolean> ExpTempYear(Bnd(48, 148));
-Array<Integer> DiurnalCode(Bnd(48, 148));
-Array<float> AnnRelVol(Bnd(48, 148));
-
 int recordMonth(double year, double month) {
     if (month != std::floor(month) || year != std::floor(year) || month < 1 || month > 12)
         return 0;

@@ -9,16 +9,6 @@
 
 namespace Physical {
 
-// Experimental monthly dam outflow temperature (0 To 12), deg C.
-extern basic::Array<float> ExpTemp;
-// By two-digit calendar year (48 To 148, used 48..147): the year uses ExpTemp.
-extern basic::Array<basic::Boolean> ExpTempYear;
-// By year (48 To 148): the index into DiurnalScenario of the year's release pattern; 0 when
-// the sequence named no pattern for the year.
-extern basic::Array<basic::Integer> DiurnalCode;
-// By year (48 To 148): the sum of the year's monthly release volumes, acre-feet.
-extern basic::Array<float> AnnRelVol;
-
 // ReadReleaseVolumes, telling whether the sheet was read: false when it could not be (the
 // reason has been shown and RelVol, AnnRelVol and the warm-up volumes are as they were).
 bool ReadReleaseRecord(const std::string& workbook, const std::string& sheet,

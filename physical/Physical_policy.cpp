@@ -11,8 +11,6 @@
 
 namespace Physical {
 
-basic::Boolean RWSpikeFlag = basic::False;
-
 const float TypicalMonthlyReleaseKaf[12] = {1100, 950, 850, 825, 875, 1000,
                                             1050, 1100, 850, 850, 900, 950};
 

@@ -4,15 +4,12 @@
 #pragma once
 #include "platform/basic/basic.h"
 #include "platform/ui/ui_picture.h"
+#include "state/Physical_state.h"
 
 #include <string>
 #include <vector>
 
 namespace Physical {
-
-// True when the spike months come from the spike sheet of the loaded Riverware trace, False
-// when the analyst sets them; the policy editor shows the matching option when it opens.
-extern basic::Boolean RWSpikeFlag;
 
 // Typical monthly release volumes January..December (thousands of acre-feet, 11,300 in the
 // year): the annual loss of a scenario is priced at them.

@@ -2,6 +2,7 @@
 // routing programs, and builds the reach hydraulic tables when they are missing.
 #pragma once
 #include "platform/basic/basic.h"
+#include "state/Processor_state.h"
 
 #include <string>
 

@@ -16,11 +16,6 @@ using basic::Array;
 using basic::Bnd;
 using basic::Integer;
 
-Array<float> StarsStage;
-Array<float> StarsWidth;
-Array<float> StarsVelocity;
-Array<Integer> StarsCount;
-
 namespace {
 
 // Reaches of the hydraulic model's rows: a mile at a reach's downstream end belongs to the

@@ -15,9 +15,6 @@ using basic::Array;
 using basic::Bnd;
 using namespace Physical;
 
-basic::Integer USFlowDays = 0;
-basic::Boolean SteadyFlow = basic::False;
-Array<float> HourlyFlow;
 ui::TextTarget lbMonRelVol;
 ui::TextTarget lbMon;
 

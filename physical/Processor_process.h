@@ -14,14 +14,6 @@
 
 namespace Processor {
 
-// Days each routing run simulates (3); only the last day is kept.
-extern basic::Integer USFlowDays;
-// True when every hourly flow of the month's dispatch output is the same.
-extern basic::Boolean SteadyFlow;
-// The month's hourly dispatch flows (0 To 744, hour 1 of day 1 at 1), then the routed flows of
-// one routing run (FirstReach To LastReach, 0 To USFlowDays * 24; hour 0 is a scratch slot).
-extern basic::Array<float> HourlyFlow;
-
 // The release policy editor's progress labels (the volume and the month being processed);
 // the editor binds them when it loads.
 extern ui::TextTarget lbMonRelVol;

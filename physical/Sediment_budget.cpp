@@ -34,18 +34,10 @@ float fullness(float store, float cap) {
     return std::min(1.0f, store / (cap + 0.00000001f));
 }
 
-// The index-stage zone of every slice of each reach (0: none), kept with the index slices
-// they were found for and found again only when those change.
-struct ReachZones {
-    float indSlice[5] = {};
-    std::vector<int> zone; // by slice 0..NSlices
-};
-std::vector<ReachZones> zoneTables;
-
 const std::vector<int>& sliceZonesOf(int r, const basic::Line<const float>& indSlice) {
-    if (zoneTables.size() <= static_cast<std::size_t>(r))
-        zoneTables.resize(static_cast<std::size_t>(r) + 1);
-    ReachZones& t = zoneTables[r];
+    if (SliceZones.size() <= static_cast<std::size_t>(r))
+        SliceZones.resize(static_cast<std::size_t>(r) + 1);
+    ReachZones& t = SliceZones[r];
     bool same = t.zone.size() == static_cast<std::size_t>(NSlices) + 1;
     for (int z = 1; z <= 4; ++z)
         same = same && std::memcmp(&t.indSlice[z], &indSlice[z], sizeof(float)) == 0;

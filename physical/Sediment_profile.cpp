@@ -12,8 +12,6 @@
 
 namespace Sediment {
 
-basic::Boolean ShowSandBox = basic::False;
-
 int FullnessColorIndex(float store, float cap) {
     if (cap <= 0)
         return 25;

@@ -6,9 +6,6 @@
 
 namespace Sediment {
 
-// The graphics setting that asks for the sand-storage-by-slice window.
-extern basic::Boolean ShowSandBox;
-
 // Colour index 1..25 of the ramp for a slice holding `store` of a capacity `cap` (store > 0).
 // A capacity recomputed to 0 or less with sand still stored counts as full.
 int FullnessColorIndex(float store, float cap);

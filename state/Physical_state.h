@@ -1,5 +1,6 @@
-// Physical: the month's flows, stages and widths by reach, the release record, the reach
-// hydraulic tables, the release-scenario tables and the year's power-value loss.
+// Physical: the month's flows, stages and widths by reach, the release record and the year's
+// plan of release patterns, the reach hydraulic tables, the release-scenario tables and the
+// year's power-value loss.
 #pragma once
 #include "platform/basic/basic.h"
 #include "state/state.h"
@@ -31,6 +32,16 @@ KESTRAVA_ARRAY(float, MonMinStage, state::Preview, state::Reaches); // (1 To NRe
 KESTRAVA_ARRAY(float, MonSedConc, state::Preview, basic::Bnd(0, 2), state::Reaches); // (0 To 2 size class, 1 To NReaches)
 KESTRAVA_ARRAY(float, IndSlice, state::Plain, state::Reaches, basic::Bnd(0, 4)); // (1 To NReaches, 0 To 4 index discharge)
 
+// ---- the stage table ----------------------------------------------------------------------
+// Rows of the stage table: 12 while the hydraulic-model sheet is read and the slices are
+// built, 13 once the stage table is written or read (the zero row and the twelve classes).
+KESTRAVA_VAR(Integer, NQClass, state::Plain, 12);
+// Stage table by reach and row, row 1 the zero row: the discharge (cfs), the stage (ft) and
+// the wetted width (ft).
+KESTRAVA_ARRAY(float, QTab, state::Plain, state::Reaches, basic::Bnd(1, 13));
+KESTRAVA_ARRAY(float, StageTab, state::Plain, state::Reaches, basic::Bnd(1, 13));
+KESTRAVA_ARRAY(float, WidthTab, state::Plain, state::Reaches, basic::Bnd(1, 13));
+
 // ---- state that start-up, the warm-up and the run-control panel set ----------------------
 KESTRAVA_VAR(Integer, NSlices, state::Preview); // stage slices per reach (50)
 KESTRAVA_VAR(float, SliceThick, state::Plain); // feet per slice (2)
@@ -47,6 +58,20 @@ KESTRAVA_VAR(float, SpikeMag, state::Plain); // spike flow, cfs
 KESTRAVA_VAR(Integer, SpikeDur, state::Plain); // spike days
 KESTRAVA_VAR(Integer, SpikeStDay, state::Plain); // first day of the spike
 KESTRAVA_VAR(Integer, TraceNo, state::Plain); // column of the hydrology trace in use
+// True when the spike months come from the spike sheet of the loaded trace, False when the
+// analyst sets them; the policy editor shows the matching option when it opens.
+KESTRAVA_VAR(Boolean, RWSpikeFlag, state::Plain);
+
+// ---- the experimental release sequence and the year's release volumes ---------------------
+// Experimental monthly dam outflow temperature, deg C.
+KESTRAVA_ARRAY(float, ExpTemp, state::Plain, basic::Bnd(0, 12));
+// By two-digit calendar year (used 48..147): the year uses ExpTemp.
+KESTRAVA_ARRAY(Boolean, ExpTempYear, state::Plain, basic::Bnd(48, 148));
+// By year: the index into DiurnalScenario of the year's release pattern; 0 when the sequence
+// named no pattern for the year.
+KESTRAVA_ARRAY(Integer, DiurnalCode, state::Plain, basic::Bnd(48, 148));
+// By year: the sum of the year's monthly release volumes, acre-feet.
+KESTRAVA_ARRAY(float, AnnRelVol, state::Plain, basic::Bnd(48, 148));
 
 KESTRAVA_VAR(std::string, ScenDesc, state::Preview);
 KESTRAVA_VAR(float, MaxDailyFlow, state::Preview); // highest release flow, cfs

@@ -5,6 +5,7 @@
 #include "state/state.h"
 
 #include <string>
+#include <vector>
 
 namespace Sediment {
 
@@ -26,6 +27,15 @@ KESTRAVA_ARRAY(float, SedConc, state::Preview, basic::Bnd(0, 2), state::Reaches)
 // Eddy and channel-margin sand by index-stage zone (1 To 2, FirstReach To LastReach, 1 To 4),
 // rebuilt every flow period.
 KESTRAVA_ARRAY(float, ZoneStore, state::Preview);
+
+// The index-stage zone of every slice of a reach (0: none), kept with the index slices it was
+// found for and found again only when those change.
+struct ReachZones {
+    float indSlice[5] = {};
+    std::vector<int> zone; // by slice 0..NSlices
+};
+// By reach.
+KESTRAVA_VAR(std::vector<ReachZones>, SliceZones, state::Plain);
 
 // Budget parameters (the physical parameter file).
 KESTRAVA_ARRAY(float, SandDest, state::Plain, basic::Bnd(0, 3)); // (0 To 3) share of incoming sand to eddies, margins, bed
@@ -71,5 +81,8 @@ KESTRAVA_VAR(float, MVDSSConc, state::Plain); // mg/L in the dam's outflow, when
 KESTRAVA_VAR(float, PreMVDPropSand, state::Plain); // sand share of the pre-dam record's sediment
 KESTRAVA_VAR(float, PostMVDPropSand, state::Plain); // sand share of MVDSSConc
 KESTRAVA_VAR(basic::Boolean, HistMVDSSConc, state::Plain); // the pre-dam years (before 63) take the record
+
+// The graphics setting that asks for the sand-storage-by-slice window.
+KESTRAVA_VAR(basic::Boolean, ShowSandBox, state::Plain);
 
 } // namespace Sediment
