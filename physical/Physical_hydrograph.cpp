@@ -13,11 +13,6 @@
 
 namespace Physical {
 
-HydrographSeries& HydrographEditor() {
-    static HydrographSeries h;
-    return h;
-}
-
 namespace {
 
 float curve(double coefficient, double exponent, float flow) {

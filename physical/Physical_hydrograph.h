@@ -1,27 +1,15 @@
-// Physical: the monthly hydrograph and tributary input editor's model side — the editor's
-// series kept from one opening to the next, the tributaries' sediment rating curves, drawing a
-// one-year pattern with the mouse, and the commit of the series into the month tables of the
-// dam's release and the tributaries' inflow and sediment.
+// Physical: the monthly hydrograph and tributary input editor's model side — the tributaries'
+// sediment rating curves, drawing a one-year pattern of the editor's series (EditorSeries)
+// with the mouse, and the commit of the series into the month tables of the dam's release and
+// the tributaries' inflow and sediment.
 #pragma once
 #include "platform/basic/basic.h"
 #include "platform/ui/ui_picture.h"
+#include "state/Physical_state.h"
 
 #include <string>
 
 namespace Physical {
-
-// The editor's series: 1 the dam's monthly release volume (acre-feet), 2 and 3 the inflow of
-// the first and second tributary (cfs). Kept while the program runs.
-struct HydrographSeries {
-    basic::Array<float> values{basic::Bnd(0, 3), basic::Bnd(0, 600)};
-    basic::Long yMax[4] = {0, 2000000, 100, 3000};
-    basic::Integer seqType[4] = {0, 1, 1, 1}; // 1 record, 2 user one-year, 3 one year repeated
-    basic::Integer repYear[4] = {0, 70, 70, 70};
-    int current = 1;
-    bool drawing = false;
-    int lastX = 0;
-};
-HydrographSeries& HydrographEditor();
 
 // Sediment rating curves of the two tributaries (mg/L for a flow in cfs); kind "sand", any
 // other text the fines; the second's fines depend on the month (July to October apart).

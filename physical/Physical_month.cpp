@@ -36,21 +36,6 @@ VolumeBracket::VolumeBracket(const Array<float>& volumes, float volume) {
     dx_ = volume - v0;
 }
 
-namespace {
-
-// The stage and the wetted width of a reach at a flow and at a stage, set out afresh at every
-// month step (an editor may change the stage table between months).
-TableLookup& stageAtFlow() {
-    static TableLookup t;
-    return t;
-}
-TableLookup& widthAtStage() {
-    static TableLookup t;
-    return t;
-}
-
-} // namespace
-
 float InterpByVolume(const Array<float>& table, int month, float volume) {
     return InterpByVolume(VolumeBracket(MonRelVol, volume), table, month);
 }
@@ -169,8 +154,8 @@ void MonthlyStep(Integer& year, Integer& month) {
 
     const int hm = Main::HydMonth;
     const float maxStageStart = NSlices * SliceThick;
-    TableLookup& stageAt = stageAtFlow();
-    TableLookup& widthAt = widthAtStage();
+    TableLookup& stageAt = StageAtFlow;
+    TableLookup& widthAt = WidthAtStage;
     stageAt.Set(QTab, StageTab);
     widthAt.Set(StageTab, WidthTab);
     // Every reach's daily and hourly flows of the month lie at the month's volume.

@@ -2,11 +2,11 @@
 
 #include "physical/input_report.h"
 #include "state/Main_state.h"
+#include "state/Physical_caches.h"
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
 
 namespace Physical {
@@ -16,18 +16,6 @@ using basic::Bnd;
 using basic::Long;
 
 namespace {
-
-// Everything a scenario file holds, read whole before it replaces the shared tables.
-struct Scenario {
-    std::string desc;
-    float maxDailyFlow = 0, downRamp = 0, upRamp = 0;
-    basic::Boolean flexiFlowFlag = basic::False;
-    Array<Long> flexiFlow{Bnd(0, 2), Bnd(0, 3)};
-    Array<float> maxDailyFlowChange{Bnd(0, 12)};
-    Array<float> minDailyFlow{Bnd(0, 12), Bnd(0, 24)};
-    Array<float> monRelVol{Bnd(0, 6)};
-    Array<float> powerValue, dailyFlow, hourlyFlow;
-};
 
 void dimFlowTables(Array<float>& power, Array<float>& daily, Array<float>& hourly) {
     power.ReDim(Bnd(0, 12), Bnd(0, 6));
@@ -140,20 +128,6 @@ void readScenario(const std::string& path, Scenario& sc) {
         }
 }
 
-// Each scenario file is parsed once: a run that changes its diurnal pattern year by year
-// takes the tables of a file it has read before from here. A file is read again when it has
-// changed on disk (its time or size), or when the reach table is another.
-struct CachedScenario {
-    std::filesystem::file_time_type written;
-    std::uintmax_t size = 0;
-    int nReaches = 0, firstReach = 0, lastReach = 0;
-    Scenario scenario;
-};
-std::map<std::string, CachedScenario>& scenarioCache() {
-    static std::map<std::string, CachedScenario> cache;
-    return cache;
-}
-
 // The file as it stands on disk: false when it cannot be looked at (the read then reports it).
 bool fileStamp(const std::string& resolved, std::filesystem::file_time_type& written,
                std::uintmax_t& size) {
@@ -176,7 +150,7 @@ bool ReadScenarioFile(const std::string& path) {
     std::filesystem::file_time_type written;
     std::uintmax_t size = 0;
     const bool stamped = fileStamp(resolved, written, size);
-    auto& cache = scenarioCache();
+    ScenarioFiles& cache = ScenarioCache;
     auto hit = cache.find(resolved);
     // A file read once is parsed once: its tables are kept, and copied into the shared tables,
     // which keep their storage, so a run that changes its diurnal pattern year by year neither

@@ -92,6 +92,21 @@ KESTRAVA_ARRAY(float, NoActionPowerValue, state::Preview, basic::Bnd(0, 12), bas
 KESTRAVA_ARRAY(float, ScenDailyFlow, state::Preview); // (0 To 12, 0 To 6, 0 To NReaches) cfs
 KESTRAVA_ARRAY(float, ScenHourlyFlow, state::Preview); // (0 To 2 day type, 0 To 12, 0 To 6, 0 To NReaches, 0 To 24)
 
+// ---- the monthly hydrograph and tributary input editor ---------------------------------
+// A series of the editor: 1 the dam's monthly release volume (acre-feet), 2 and 3 the inflow
+// of the first and second tributary (cfs).
+struct HydrographSeries {
+    basic::Array<float> values{basic::Bnd(0, 3), basic::Bnd(0, 600)};
+    basic::Long yMax[4] = {0, 2000000, 100, 3000};
+    basic::Integer seqType[4] = {0, 1, 1, 1}; // 1 record, 2 user one-year, 3 one year repeated
+    basic::Integer repYear[4] = {0, 70, 70, 70};
+    int current = 1;
+    bool drawing = false;
+    int lastX = 0;
+};
+// The editor's series, kept from one opening of the editor to the next.
+KESTRAVA_VAR(HydrographSeries, EditorSeries, state::Plain);
+
 // The spike's volume (acre-feet), released at SpikeMag for SpikeDur days from SpikeStDay.
 KESTRAVA_VAR(float, SpikeVol, state::Preview);
 // The year's power-value loss against the no-action scenario ($), set each December from the

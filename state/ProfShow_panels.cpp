@@ -10,9 +10,6 @@
 
 namespace ReachDepth {
 
-int MorphTypeIndex = 0;
-int VegTypeIndex = -1;
-
 ui::Color RampColor(int c) {
     const auto& p = Legend::RampPalette;
     if (p.IsDimensioned() && c >= p.LBound() && c <= p.UBound())

@@ -24,7 +24,9 @@ namespace {
 using kqt::textBox;
 using kqt::tw;
 
-Physical::HydrographSeries& H() { return Physical::HydrographEditor(); }
+Physical::HydrographSeries& H() {
+    return Physical::EditorSeries;
+}
 
 } // namespace
 

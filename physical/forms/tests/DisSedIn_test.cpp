@@ -69,7 +69,7 @@ protected:
         Physical::ReadReleaseVolumes("riverware.xls", "Historical$");
         Sediment::MaxRelSeasonAdjust = 2;
         // The editor's series as at the program's start, not as an earlier test committed them.
-        Physical::HydrographEditor() = Physical::HydrographSeries();
+        Physical::EditorSeries = Physical::HydrographSeries();
         ASSERT_TRUE(messages().empty());
     }
     std::unique_ptr<DisSedIn> open() {
@@ -84,7 +84,7 @@ protected:
         box.KeyPress(key);
         EXPECT_EQ(key, 0); // Enter is swallowed
     }
-    Physical::HydrographSeries& H() { return Physical::HydrographEditor(); }
+    Physical::HydrographSeries& H() { return Physical::EditorSeries; }
 };
 
 TEST(RatingCurves, TheTributariesCurvesAt100Cfs) {
