@@ -20,10 +20,13 @@ void ReadExpSequence(const std::string& path);
 std::string ReadExpSequenceFile(const std::string& path);
 void WriteExpSequence(const std::string& path);
 // column 0: the sheet's own volume column (no trace position given).
-void ReadReleaseVolumes(const std::string& workbook, const std::string& sheet,
-                        Integer column = 0);
-void ReadQsvwFile(const std::string& reachBreaksFile);
-void ReadHabFile(const std::string& reachBreaksFile);
+void ReadReleaseVolumes(const std::string& workbook, const std::string& sheet, Integer column = 0);
+// The stage table and slice files of the reach-breaks file. A damaged one (it cannot be read,
+// or holds a value no stage table can) is made again from its workbook, as a missing one is,
+// the analyst told once; "" when the tables were read, else the whole message of why not (the
+// shared tables then stand as they were). A missing file raises error 53.
+std::string ReadQsvwFile(const std::string& reachBreaksFile);
+std::string ReadHabFile(const std::string& reachBreaksFile);
 void ReadMainTemp(const std::string& workbook, const std::string& sheet);
 void ReadMainSed(const std::string& workbook, const std::string& sheet);
 // False when the file could not be taken: a damaged file, or one written for other reaches, is

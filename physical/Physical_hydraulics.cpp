@@ -2,6 +2,8 @@
 
 #include "physical/input_report.h"
 #include "physical/Physical.h"
+#include "physical/Processor.h"
+#include "physical/stage_tables.h"
 #include "platform/ui/Util_forms.h"
 #include "state/Main_state.h"
 
@@ -69,8 +71,7 @@ void TableLookup::Set(const Array<float>& xTable, const Array<float>& yTable) {
     plain_ = xTable.Rank() == 2 && yTable.Rank() == 2 && xTable.LBound(2) == 1 &&
              yTable.LBound(2) == 1 && xTable.UBound(2) == yTable.UBound(2) &&
              xTable.UBound(2) >= 2 && first_ <= last_ && xTable.LBound(1) <= first_ &&
-             yTable.LBound(1) <= first_ && xTable.UBound(1) >= last_ &&
-             yTable.UBound(1) >= last_;
+             yTable.LBound(1) <= first_ && xTable.UBound(1) >= last_ && yTable.UBound(1) >= last_;
     if (!plain_)
         return;
     rows_ = xTable.UBound(2);
@@ -108,7 +109,7 @@ float TableLookup::operator()(int reach, float x) const {
     while (k < rows_ && !(x < xt[k]))
         ++k;
     if (k == 0)
-        return ys_[at]; // below the first row
+        return ys_[at];                        // below the first row
     const int hi = k == rows_ ? rows_ - 1 : k; // above the table: along its last two rows
     if (divides_[at + hi])
         basic::DivS(ys_[at + hi] - ys_[at + hi - 1], xt[hi] - xt[hi - 1]); // raises
@@ -144,6 +145,22 @@ struct StageTables {
     throw std::runtime_error("line " + std::to_string(line) + ": " + what);
 }
 
+// Every simulated reach has its `what` in a table file, or the file is damaged.
+void requireEveryReach(const Array<Integer>& seen, const char* what) {
+    std::string missing;
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
+        if (!seen(r))
+            missing += (missing.empty() ? "" : ",") + basic::Str(r);
+    if (!missing.empty())
+        throw std::runtime_error(std::string("it holds no ") + what + " for reach" + missing);
+}
+
+// A value of a table file outside its field's domain: the file is damaged.
+void requireIn(const inputs::Domain& domain, int line, const std::string& what, double v) {
+    if (const std::string why = domain.why(what, v); !why.empty())
+        badRow(line, why);
+}
+
 void readQsvw(const std::string& path, StageTables& t) {
     basic::TextIn in(path);
     for (int i = 0; i < 5; ++i)
@@ -151,12 +168,12 @@ void readQsvw(const std::string& path, StageTables& t) {
     Array<Integer> seen(Bnd(1, Main::NReaches));
     while (!in.eof()) {
         Integer tableReach = 0;
-        float lastQ = 0;
+        float lastQ = 0, lastStage = 0;
         for (int k = 1; k <= 13; ++k) {
             const float q = in.inputSingle();
             const int line = in.lastItemLine();
             const float stage = in.inputSingle();
-            in.inputSingle(); // the velocity is not kept
+            const float velocity = in.inputSingle(); // checked, not kept
             const float width = in.inputSingle();
             const Integer r = readReach(in);
             // The stages are interpolated between rows by discharge: the 13 rows of a table
@@ -167,34 +184,71 @@ void readQsvw(const std::string& path, StageTables& t) {
                 badRow(line, "a row of reach " + std::to_string(r) +
                                  " stands in the 13 rows of the table of reach " +
                                  std::to_string(tableReach));
-            if (q < 0 || (k > 1 && !(q > lastQ)))
-                badRow(line, "the discharge " + basic::GenS(q) + " of reach " +
-                                 std::to_string(r) +
-                                 (q < 0 ? " is negative"
-                                        : " does not rise above the row before (" +
-                                              basic::GenS(lastQ) + ")"));
-            if (stage < 0 || width < 0)
-                badRow(line, "reach " + std::to_string(r) + " has a negative stage or width");
+            const std::string of = " of reach " + std::to_string(r);
+            requireIn(stagetables::Discharge, line, "the discharge" + of, q);
+            if (k > 1 && !(q > lastQ))
+                badRow(line, "the discharge " + basic::GenS(q) + of +
+                                 " does not rise above the row before (" + basic::GenS(lastQ) +
+                                 ")");
+            requireIn(stagetables::Stage, line, "the stage" + of, stage);
+            // Widths are looked up by stage: the class rows' stages rise too.
+            if (k > 2)
+                if (const std::string why =
+                        inputs::notAscending("the stage" + of, lastStage, stage, true);
+                    !why.empty())
+                    badRow(line, why);
+            requireIn(stagetables::Velocity, line, "the velocity" + of, velocity);
+            // The zero row has no width; every class row has water in it.
+            requireIn(k == 1 ? inputs::within(0, stagetables::Width.hi) : stagetables::Width, line,
+                      "the width" + of, width);
             lastQ = q;
+            lastStage = stage;
             t.q(r, k) = q;
             t.stage(r, k) = stage;
             t.width(r, k) = width;
             seen(r) = basic::True;
         }
     }
-    std::string missing;
-    for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
-        if (!seen(r))
-            missing += (missing.empty() ? "" : ",") + basic::Str(r);
-    if (!missing.empty())
-        inputs::showInputMessage("The stage table file " + path +
-                                 " holds no stage table for reach" + missing +
-                                 "; those reaches keep a table of zeros.");
+    requireEveryReach(seen, "stage table");
+}
+
+// Makes the reach hydraulic tables again from their workbook after `damage` (the sentence
+// naming the damaged file and what is wrong with it), telling it once: "" when they were
+// made again, else the whole message of the failure.
+std::string rebuildTables(const std::string& reachBreaksFile, const std::string& damage) {
+    std::string failure;
+    Processor::EnsureHydraulicTables(reachBreaksFile, &failure, true);
+    NQClass = 13; // a build that failed part way leaves the read tables' row count
+    if (!failure.empty())
+        return damage + "\nMaking the stage tables again did not succeed:\n" + failure;
+    inputs::showInputMessage(damage + "\nThe stage tables " +
+                             hydraulicTableFile(reachBreaksFile, "qsvw") + " and " +
+                             hydraulicTableFile(reachBreaksFile, "hab") +
+                             " have been made again from the sheet StarsOut$ of physical.xls.");
+    return {};
+}
+
+// Reads a table file with `read`: "" when it was read, else what is wrong with it. A missing
+// file raises its error for the caller.
+template <class Tables>
+std::string faultOf(void (*read)(const std::string&, Tables&), const std::string& path, Tables& t) {
+    try {
+        read(path, t);
+    } catch (const std::exception& e) {
+        if (inputs::isMissingFile(e))
+            throw;
+        return inputs::errorDescription(e);
+    }
+    return {};
+}
+
+std::string readQsvwChecked(const std::string& path, StageTables& t) {
+    return faultOf(readQsvw, path, t);
 }
 
 } // namespace
 
-void ReadQsvwFile(const std::string& reachBreaksFile) {
+std::string ReadQsvwFile(const std::string& reachBreaksFile) {
     NQClass = 13;
     const Bnd reaches(1, Main::NReaches), rows(1, 13);
     // A file that cannot be read leaves tables of zeros, dimensioned for the reaches.
@@ -203,59 +257,88 @@ void ReadQsvwFile(const std::string& reachBreaksFile) {
     WidthTab.ReDim(reaches, rows);
     StageTables t{QTab, StageTab, WidthTab};
     const std::string path = hydraulicTableFile(reachBreaksFile, "qsvw");
-    try {
-        readQsvw(path, t);
-    } catch (const std::exception& e) {
-        if (inputs::isMissingFile(e))
-            throw;
-        inputs::showInputMessage("The stage table file " + path + " could not be read:\n" +
-                                 inputs::errorDescription(e));
-        return;
+    // A damaged table is made again from its workbook, as a missing one is, and read again.
+    if (const std::string why = readQsvwChecked(path, t); !why.empty()) {
+        const std::string damage = "The stage table file " + path + " could not be read: " + why;
+        if (std::string failure = rebuildTables(reachBreaksFile, damage + "."); !failure.empty())
+            return failure;
+        t = StageTables{QTab, StageTab, WidthTab};
+        if (const std::string again = readQsvwChecked(path, t); !again.empty())
+            return "The stage table file " + path + " made again could not be read: " + again;
     }
     QTab = std::move(t.q);
     StageTab = std::move(t.stage);
     WidthTab = std::move(t.width);
+    return {};
 }
 
-void ReadHabFile(const std::string& reachBreaksFile) {
-    const std::string path = hydraulicTableFile(reachBreaksFile, "hab");
-    Array<float> area = SliceArea, sliceQ = SliceQ, width = SliceWidth;
-    try {
-        basic::TextIn in(path);
-        in.inputString();
-        const Integer n = in.inputInteger();
-        in.inputString(); // the thickness written there is not used: slices keep SliceThick
-        in.inputString();
-        if (n < 1 || n > NSlices)
-            throw std::runtime_error("it holds " + std::to_string(n) +
-                                     " slices per reach; the model uses " +
-                                     std::to_string(NSlices));
-        while (!in.eof()) {
-            const Integer r = readReach(in);
-            for (int s = 1; s <= n; ++s) {
-                area(r, s) = in.inputSingle();
-                if (area(r, s) < 0)
-                    badRow(in.lastItemLine(), "reach " + std::to_string(r) + " has the negative "
-                                              "area " + basic::GenS(area(r, s)) + " in slice " +
-                                              std::to_string(s));
-                // The discharge whose stage is the middle of the slice.
-                sliceQ(r, s) = Interpolate(StageTab, QTab, r,
-                                           static_cast<float>(s) * SliceThick - SliceThick / 2);
-            }
+namespace {
+
+// The slice areas, flows and widths read whole before they replace the shared ones.
+struct SliceTables {
+    Array<float> area, q, width;
+};
+
+void readHab(const std::string& path, SliceTables& t) {
+    basic::TextIn in(path);
+    in.inputString();
+    const Integer n = in.inputInteger();
+    in.inputString(); // the thickness written there is not used: slices keep SliceThick
+    in.inputString();
+    if (n < 1 || n > NSlices)
+        throw std::runtime_error("it holds " + std::to_string(n) +
+                                 " slices per reach; the model uses " + std::to_string(NSlices));
+    Array<Integer> seen(Bnd(1, Main::NReaches));
+    while (!in.eof()) {
+        const Integer r = readReach(in);
+        for (int s = 1; s <= n; ++s) {
+            t.area(r, s) = in.inputSingle();
+            requireIn(stagetables::SliceArea, in.lastItemLine(),
+                      "the area of slice " + std::to_string(s) + " of reach " + std::to_string(r),
+                      t.area(r, s));
+            // The discharge whose stage is the middle of the slice.
+            t.q(r, s) =
+                Interpolate(StageTab, QTab, r, static_cast<float>(s) * SliceThick - SliceThick / 2);
         }
-        for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
-            for (int s = 1; s <= n; ++s)
-                width(r, s) = basic::DivS(area(r, s), Main::ReachLength(r) * 5280.0f);
-    } catch (const std::exception& e) {
-        if (inputs::isMissingFile(e))
-            throw;
-        inputs::showInputMessage("The stage slice file " + path + " could not be read:\n" +
-                                 inputs::errorDescription(e));
-        return;
+        seen(r) = basic::True;
     }
-    SliceArea = std::move(area);
-    SliceQ = std::move(sliceQ);
-    SliceWidth = std::move(width);
+    requireEveryReach(seen, "slices");
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
+        for (int s = 1; s <= n; ++s)
+            t.width(r, s) = basic::DivS(t.area(r, s), Main::ReachLength(r) * 5280.0f);
+}
+
+std::string readHabChecked(const std::string& path, SliceTables& t) {
+    return faultOf(readHab, path, t);
+}
+
+} // namespace
+
+std::string ReadHabFile(const std::string& reachBreaksFile) {
+    const std::string path = hydraulicTableFile(reachBreaksFile, "hab");
+    SliceTables t{SliceArea, SliceQ, SliceWidth};
+    if (const std::string why = readHabChecked(path, t); !why.empty()) {
+        const std::string damage = "The stage slice file " + path + " could not be read: " + why;
+        if (std::string failure = rebuildTables(reachBreaksFile, damage + "."); !failure.empty())
+            return failure;
+        // Both tables were made again from the same rows: the slices' flows come from the
+        // stage table made with them.
+        StageTables stages{QTab, StageTab, WidthTab};
+        std::string again = readQsvwChecked(hydraulicTableFile(reachBreaksFile, "qsvw"), stages);
+        if (again.empty()) {
+            QTab = std::move(stages.q);
+            StageTab = std::move(stages.stage);
+            WidthTab = std::move(stages.width);
+            t = SliceTables{SliceArea, SliceQ, SliceWidth};
+            again = readHabChecked(path, t);
+        }
+        if (!again.empty())
+            return "The stage tables made again from physical.xls could not be read: " + again;
+    }
+    SliceArea = std::move(t.area);
+    SliceQ = std::move(t.q);
+    SliceWidth = std::move(t.width);
+    return {};
 }
 
 } // namespace Physical

@@ -94,23 +94,52 @@ void ReadReleaseVolumes(const std::string& workbook, const std::string& sheet, I
     ReadReleaseRecord(workbook, sheet, column);
 }
 
+namespace {
+
+// A month's release volume, acre-ft. Ten million acre-ft is some 165,000 cfs for a whole month,
+// far above what the dam can pass; the month step's flows, stages and sand loads computed from
+// it stay finite.
+constexpr inputs::Domain ReleaseVolume = inputs::within(0, 1e7);
+// A year of the record as the sheet gives it: a whole number converted to 16 bits.
+constexpr inputs::Domain RecordYear = inputs::within(-32768, 32767);
+
+} // namespace
+
 bool ReadReleaseRecord(const std::string& workbook, const std::string& sheet, Integer column) {
+    const std::string why = ReleaseRecordRefusal(workbook, sheet, column);
+    if (!why.empty())
+        inputs::showInputMessage(why + "\nThe release volumes in use are unchanged.");
+    return why.empty();
+}
+
+std::string ReleaseRecordRefusal(const std::string& workbook, const std::string& sheet,
+                                 Integer column) {
     Array<float> annual(Bnd(48, 148));
     Array<float> volume = RelVol;
     Array<float> warmUp = WarmUpRelVol;
     const bool historical = sheet == "Historical$";
     inputs::RowProblems problems(workbook + ", sheet " + sheet);
     int j = 0;
+    std::string failure;
     const bool read = inputs::readSheetRows(
         workbook, sheet, problems,
         [&](const wb::Recordset& rs, int row) {
             // The record month is the row's position: the sheet starts in January 1948.
             ++j;
-            float value;
+            const int position = historical ? rs.findField("ACFT") : static_cast<int>(column);
+            const double cell = historical ? rs.field("ACFT").num() : rs.field(position).num();
+            const std::string name = position >= 0 && position < rs.FieldCount()
+                                         ? rs.FieldName(position)
+                                         : "column " + std::to_string(position + 1);
+            if (!problems.check(row, name.c_str(), cell, ReleaseVolume))
+                return j < 600;
+            const float value = static_cast<float>(cell);
             int year;
             if (historical) {
-                value = static_cast<float>(rs.field("ACFT").num());
-                year = basic::CInt(rs.field("YR").num());
+                const double yr = rs.field("YR").num();
+                if (!problems.check(row, "YR", yr, RecordYear))
+                    return j < 600;
+                year = basic::CInt(yr);
                 if (year == 93 || year == 94) {
                     if (warmUp.InRange({j}))
                         warmUp(j) = value;
@@ -119,7 +148,6 @@ bool ReadReleaseRecord(const std::string& workbook, const std::string& sheet, In
                                      row);
                 }
             } else {
-                value = static_cast<float>(rs.field(static_cast<int>(column)).num());
                 year = 48 + (j - 1) / 12;
             }
             volume(j) = value;
@@ -130,14 +158,16 @@ bool ReadReleaseRecord(const std::string& workbook, const std::string& sheet, In
             return j < 600;
         },
         // The record month is the position, an empty record's too.
-        inputs::EmptyRecords::Read);
+        inputs::EmptyRecords::Read, &failure);
     if (!read)
-        return false;
+        return failure;
+    if (j == 0)
+        return inputs::noRecords(workbook, sheet, "It gives the dam no monthly release volumes.");
     RelVol = std::move(volume);
     AnnRelVol = std::move(annual);
     WarmUpRelVol = std::move(warmUp);
     problems.report();
-    return true;
+    return {};
 }
 
 void ReadSpikeFlags(const std::string& workbook, const std::string& sheet) {
@@ -195,21 +225,37 @@ private:
 
 // Reads the observed rows of a sheet (mile, YR, the month column and the value column) and
 // hands each placed row's reach, record month and value to `store`.
+// A sheet that holds only its heading row is told with `without`, what the run does then.
 template <class F>
 bool readObserved(const std::string& workbook, const std::string& sheet, const char* monthColumn,
-                  const char* valueColumn, inputs::RowProblems& problems, F&& store) {
+                  const char* valueColumn, const inputs::Domain& domain, const char* without,
+                  inputs::RowProblems& problems, F&& store) {
     ObservedRows rows(problems);
-    return inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
-        const float mile = static_cast<float>(rs.field("MVD_Mile").num());
-        const double year = rs.field("YR").num();
-        const double month = rs.field(monthColumn).num();
-        const double value = rs.field(valueColumn).num();
-        int r, m;
-        if (rows.place(mile, year, month, row, r, m))
-            store(r, m, value);
-        return true;
-    });
+    int records = 0;
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            ++records;
+            const double mile = rs.field("MVD_Mile").num();
+            const double year = rs.field("YR").num();
+            const double month = rs.field(monthColumn).num();
+            const double value = rs.field(valueColumn).num();
+            if (!problems.check(row, "MVD_Mile", mile, inputs::AnySingle) ||
+                !problems.check(row, valueColumn, value, domain))
+                return true;
+            int r, m;
+            if (rows.place(static_cast<float>(mile), year, month, row, r, m))
+                store(r, m, value);
+            return true;
+        });
+    if (read && records == 0 && problems.empty())
+        inputs::showInputMessage(inputs::noRecords(workbook, sheet, without));
+    return read;
 }
+
+// An observed water temperature, deg C, kept to the whole degree.
+constexpr inputs::Domain WaterTemperature = inputs::within(0, 100);
+// An observed suspended sediment concentration, mg/L: a million is water that is all sediment.
+constexpr inputs::Domain Concentration = inputs::within(0, 1e6);
 
 } // namespace
 
@@ -220,14 +266,15 @@ void ReadMainTemp(const std::string& workbook, const std::string& sheet) {
     Array<float> sum(Bnd(1, Main::NReaches));
     Array<int> count(Bnd(1, Main::NReaches));
     inputs::RowProblems problems(workbook + ", sheet " + sheet);
-    const bool read =
-        readObserved(workbook, sheet, "MNTH", "AVGTEMP", problems, [&](int r, int m, double value) {
-            // Observed temperatures are kept to the whole degree.
-            const Integer t = basic::CInt(value);
-            temp(r, m) = t;
-            sum(r) += t;
-            ++count(r);
-        });
+    const bool read = readObserved(workbook, sheet, "MNTH", "AVGTEMP", WaterTemperature,
+                                   "The graphs of observed temperatures show none.", problems,
+                                   [&](int r, int m, double value) {
+                                       // Observed temperatures are kept to the whole degree.
+                                       const Integer t = basic::CInt(value);
+                                       temp(r, m) = t;
+                                       sum(r) += t;
+                                       ++count(r);
+                                   });
     if (!read)
         return;
     for (int r = 1; r <= Main::NReaches; ++r)
@@ -240,9 +287,11 @@ void ReadMainTemp(const std::string& workbook, const std::string& sheet) {
 void ReadMainSed(const std::string& workbook, const std::string& sheet) {
     Array<float> sed = MainSed;
     inputs::RowProblems problems(workbook + ", sheet " + sheet);
-    const bool read =
-        readObserved(workbook, sheet, "MONTH", "AVGSSMGL", problems,
-                     [&](int r, int m, double value) { sed(r, m) = static_cast<float>(value); });
+    const bool read = readObserved(
+        workbook, sheet, "MONTH", "AVGSSMGL", Concentration,
+        "The reaches have no observed suspended sediment: a run that takes the "
+        "dam's sediment from the record before 1963 has none.",
+        problems, [&](int r, int m, double value) { sed(r, m) = static_cast<float>(value); });
     if (!read)
         return;
     MainSed = std::move(sed);

@@ -13,6 +13,10 @@ namespace Physical {
 // reason has been shown and RelVol, AnnRelVol and the warm-up volumes are as they were).
 bool ReadReleaseRecord(const std::string& workbook, const std::string& sheet,
                        basic::Integer column = 0);
+// The same without the message: "" when the sheet was read, else the whole message of why not
+// (a sheet that cannot be read, or holds only its heading row). Start-up ends on it.
+std::string ReleaseRecordRefusal(const std::string& workbook, const std::string& sheet,
+                                 basic::Integer column = 0);
 
 // Spike months of the trace in use (column TraceNo of a spike sheet).
 void ReadSpikeFlags(const std::string& workbook, const std::string& sheet);

@@ -8,7 +8,10 @@
 
 namespace Processor {
 
-// True when the reach hydraulic tables of the reach-breaks file exist or have been built.
-basic::Boolean EnsureHydraulicTables(const std::string& reachBreaksFile);
+// True when the reach hydraulic tables of the reach-breaks file exist or have been built from
+// the sheet StarsOut$ of physical.xls (`rebuild`: built even though they exist). A build that
+// fails is told, or its message put in `failure` when that is given.
+basic::Boolean EnsureHydraulicTables(const std::string& reachBreaksFile,
+                                     std::string* failure = nullptr, bool rebuild = false);
 
 } // namespace Processor

@@ -4,6 +4,7 @@
 #include "physical/Physical.h"
 #include "physical/Physical_hydraulics.h"
 #include "physical/Processor.h"
+#include "physical/stage_tables.h"
 #include "platform/workbook/workbook.h"
 #include "state/Main_state.h"
 
@@ -46,13 +47,39 @@ void requireEveryClass(const std::string& workbook, const std::string& sheet) {
                                  " lacks discharge classes:" + missing);
 }
 
+// The month step looks stages up by discharge and widths by stage: a reach whose mean stage
+// does not rise from class to class would put a step of no rise in the width look-up, which
+// divides by zero. No table is built then.
+void requireRisingStages(const std::string& workbook, const std::string& sheet) {
+    for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
+        for (int c = 2; c <= 12; ++c)
+            if (const std::string why = inputs::notAscending(
+                    "the mean stage at " + std::to_string(DischargeClass[c - 1]) + " cfs",
+                    StarsStage(r, c - 1), StarsStage(r, c), true);
+                !why.empty())
+                throw std::runtime_error("Sheet " + sheet + " of " + workbook + ", reach " +
+                                         std::to_string(r) + " (" + Main::ReachName(r) + "): " +
+                                         why + " (at " + std::to_string(DischargeClass[c - 2]) +
+                                         " cfs); the stages must rise with the discharge");
+}
+
 // Adds one sheet row to the sums of its reach and discharge class.
 void addStarsRow(const wb::Recordset& rs, int row, int& cls, inputs::RowProblems& problems) {
-    const float q = static_cast<float>(rs.field("DISCHARGE").num());
-    const float stage = static_cast<float>(rs.field("STAGE").num());
-    const float velocity = static_cast<float>(rs.field("VELOCITY").num());
-    const float width = static_cast<float>(rs.field("WIDTH").num());
-    const float sheetMile = static_cast<float>(rs.field("MILE").num());
+    const double cells[5] = {rs.field("DISCHARGE").num(), rs.field("STAGE").num(),
+                             rs.field("VELOCITY").num(), rs.field("WIDTH").num(),
+                             rs.field("MILE").num()};
+    static const char* const columns[5] = {"DISCHARGE", "STAGE", "VELOCITY", "WIDTH", "MILE"};
+    static const inputs::Domain domains[5] = {stagetables::Discharge, stagetables::Stage,
+                                              stagetables::Velocity, stagetables::Width,
+                                              stagetables::Mile};
+    for (int i = 0; i < 5; ++i)
+        if (!problems.check(row, columns[i], cells[i], domains[i]))
+            return;
+    const float q = static_cast<float>(cells[0]);
+    const float stage = static_cast<float>(cells[1]);
+    const float velocity = static_cast<float>(cells[2]);
+    const float width = static_cast<float>(cells[3]);
+    const float sheetMile = static_cast<float>(cells[4]);
     // The hydraulic model counts miles from another origin than the reach file.
     const float mile = static_cast<float>(std::fabs(static_cast<double>(sheetMile) + 15.62));
     // A discharge that is none of the classes is averaged into the class of the row
@@ -101,6 +128,16 @@ void ReadStarsOutput(const std::string& workbook, const std::string& sheet) {
     }
     rs->Close();
     book.Close();
+    if (row == 1)
+        throw std::runtime_error("Sheet " + sheet + " of " + workbook +
+                                 " holds only its heading row: the stage tables are built from "
+                                 "its rows");
+    bool placed = false;
+    for (int r = 1; r <= Main::NReaches && !placed; ++r)
+        for (int c = 1; c <= 12 && !placed; ++c)
+            placed = StarsCount(r, c) > 0;
+    if (!placed && !problems.empty())
+        throw std::runtime_error(problems.text() + "\nNo row is left to build the tables from.");
     for (int r = 1; r <= Main::NReaches; ++r)
         for (int c = 1; c <= 12; ++c)
             if (StarsCount(r, c) > 0) {
@@ -162,27 +199,33 @@ void WriteQsvwFile(const std::string& reachBreaksFile) {
     Physical::NQClass = 13;
 }
 
-basic::Boolean EnsureHydraulicTables(const std::string& reachBreaksFile) {
+basic::Boolean EnsureHydraulicTables(const std::string& reachBreaksFile, std::string* failure,
+                                     bool rebuild) {
     if (reachBreaksFile.empty())
         return basic::False;
     // A stage table without its slice file is the trace of an interrupted build: both are
     // built again.
-    if (basic::FileExists(Physical::hydraulicTableFile(reachBreaksFile, "qsvw")) &&
+    if (!rebuild && basic::FileExists(Physical::hydraulicTableFile(reachBreaksFile, "qsvw")) &&
         basic::FileExists(Physical::hydraulicTableFile(reachBreaksFile, "hab")))
         return basic::True;
     try {
         Physical::NQClass = 12;
         ReadStarsOutput("physical.xls", "StarsOut$");
         requireEveryClass("physical.xls", "StarsOut$");
+        requireRisingStages("physical.xls", "StarsOut$");
         WriteHabFile(reachBreaksFile);
         WriteQsvwFile(reachBreaksFile);
     } catch (const std::exception& e) {
         // Names the tables it could not build, where it builds them from, and why.
-        inputs::showInputMessage(
-            "Failed to make file " + Physical::hydraulicTableFile(reachBreaksFile, "qsvw") +
-            " (and " + Physical::hydraulicTableFile(reachBreaksFile, "hab") +
-            ") from the sheet StarsOut$ of physical.xls in " + basic::CurDir() + ":\n" +
-            inputs::errorDescription(e));
+        const std::string text = "Failed to make file " +
+                                 Physical::hydraulicTableFile(reachBreaksFile, "qsvw") + " (and " +
+                                 Physical::hydraulicTableFile(reachBreaksFile, "hab") +
+                                 ") from the sheet StarsOut$ of physical.xls in " +
+                                 basic::CurDir() + ":\n" + inputs::errorDescription(e);
+        if (failure)
+            *failure = text;
+        else
+            inputs::showInputMessage(text);
         return basic::False;
     }
     return basic::True;

@@ -41,6 +41,12 @@ std::string where(const std::string& workbook, const std::string& sheet) {
     return workbook + ", sheet " + sheet;
 }
 
+// A discharge of the eddy and pool tables, cfs.
+constexpr inputs::Domain TableDischarge = inputs::within(0, 1e7);
+// A volume of sand an eddy deposit or a reach's pools hold, cu ft: in grams and summed over
+// the deposits of a reach it stays within single precision.
+constexpr inputs::Domain DepositVolume = inputs::within(0, 1e12);
+
 // One row of the eddy volume sheet: discharge and the volume of one deposit of each size.
 struct EddyRow {
     float q = 0;
@@ -55,11 +61,18 @@ std::vector<EddyRow> readEddyRows() {
     bool ascending = true;
     const bool read =
         inputs::readSheetRows(book, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            static const char* const columns[4] = {"Discharge", "Vol_S", "Vol_M", "Vol_L"};
+            double cells[4];
+            for (int i = 0; i < 4; ++i) {
+                cells[i] = rs.field(columns[i]).num();
+                if (!problems.check(row, columns[i], cells[i],
+                                    i == 0 ? TableDischarge : DepositVolume))
+                    return true;
+            }
             EddyRow e;
-            e.q = static_cast<float>(rs.field("Discharge").num());
-            e.vol[1] = static_cast<float>(rs.field("Vol_S").num());
-            e.vol[2] = static_cast<float>(rs.field("Vol_M").num());
-            e.vol[3] = static_cast<float>(rs.field("Vol_L").num());
+            e.q = static_cast<float>(cells[0]);
+            for (int i = 1; i < 4; ++i)
+                e.vol[i] = static_cast<float>(cells[i]);
             if (!(e.q > rows.back().q)) {
                 problems.add("a discharge not above the row before it", row);
                 ascending = false;
@@ -99,29 +112,36 @@ void LoadPoolStorageTable(const std::string& workbook, const std::string& sheet)
         PoolVolQ(c) = PoolClassQ[c - 1];
     inputs::RowProblems problems(where(workbook, sheet));
     double lastQ = -1;
-    int cls = 0;
-    inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
-        const double q = rs.field("Discharge").num();
-        const double reach = rs.field("ReachNum").num();
-        const double v = rs.field("V_Coarse").num();
-        if (q != lastQ) {
-            lastQ = q;
-            cls = 0;
-            for (int c = 1; c <= 12; ++c)
-                if (PoolVolQ(c) == q)
-                    cls = c;
-        }
-        if (cls == 0) {
-            problems.add("a discharge that is none of the twelve pool classes", row);
-        } else if (reach != std::floor(reach) || reach < 1 || reach > Main::NReaches) {
-            problems.add("a reach number the reach-breaks file does not hold", row);
-        } else if (reach >= FirstReach && reach <= LastReach) {
-            vol(static_cast<int>(reach), cls) = static_cast<float>(v);
-        }
-        return true;
-    });
+    int cls = 0, rows = 0;
+    const bool read =
+        inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            ++rows;
+            const double q = rs.field("Discharge").num();
+            const double reach = rs.field("ReachNum").num();
+            const double v = rs.field("V_Coarse").num();
+            if (!problems.check(row, "V_Coarse", v, DepositVolume))
+                return true;
+            if (q != lastQ) {
+                lastQ = q;
+                cls = 0;
+                for (int c = 1; c <= 12; ++c)
+                    if (PoolVolQ(c) == q)
+                        cls = c;
+            }
+            if (cls == 0) {
+                problems.add("a discharge that is none of the twelve pool classes", row);
+            } else if (reach != std::floor(reach) || reach < 1 || reach > Main::NReaches) {
+                problems.add("a reach number the reach-breaks file does not hold", row);
+            } else if (reach >= FirstReach && reach <= LastReach) {
+                vol(static_cast<int>(reach), cls) = static_cast<float>(v);
+            }
+            return true;
+        });
     PoolVol = std::move(vol);
     problems.report();
+    if (read && rows == 0 && problems.empty())
+        inputs::showInputMessage(
+            inputs::noRecords(workbook, sheet, "The pools of every reach store no coarse sand."));
 }
 
 void ComputeStorageCapacities(basic::Boolean initialise) {
@@ -242,7 +262,8 @@ void InitializeStorage() {
             StoreTotal(t, r) = 0;
             if (t < 3) {
                 for (int s = 1; s <= NSlices; ++s) {
-                    SandStore(t, r, s) = SandStoreCap(t, r, s) * std::max(0.0f, IniPropSliceFull(t));
+                    SandStore(t, r, s) =
+                        SandStoreCap(t, r, s) * std::max(0.0f, IniPropSliceFull(t));
                     StoreTotal(t, r) += SandStore(t, r, s);
                 }
             } else {

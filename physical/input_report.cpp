@@ -4,6 +4,7 @@
 #include "platform/ui/ui_host.h"
 #include "platform/workbook/workbook.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace inputs {
@@ -44,6 +45,26 @@ void RowProblems::add(const std::string& kind, int row, const std::string& value
     ++it->second.count;
 }
 
+namespace {
+
+// A value as a reader tells it: a single-precision value read from a text file in the short
+// form it was written in ("1E+30"), any other number in full.
+std::string valueText(double v) {
+    if (std::fabs(v) <= std::numeric_limits<float>::max()) {
+        const float f = static_cast<float>(v);
+        if (static_cast<double>(f) == v) {
+            const std::string t = basic::GenS(f);
+            float back = 0;
+            const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), back);
+            if (ec == std::errc() && end == t.data() + t.size() && back == f)
+                return t;
+        }
+    }
+    return basic::GenD(v);
+}
+
+} // namespace
+
 std::string Domain::rule() const {
     // The bounds are single-precision figures, told as short as they are.
     const std::string hiText = basic::GenS(static_cast<float>(hi));
@@ -54,7 +75,7 @@ std::string Domain::rule() const {
 std::string Domain::why(const std::string& what, double v) const {
     if (holds(v))
         return {};
-    return what + " is " + basic::GenD(v) + "; it " + rule();
+    return what + " is " + valueText(v) + "; it " + rule();
 }
 
 std::string Domain::why(const std::string& what, float v) const {
@@ -66,8 +87,8 @@ std::string Domain::why(const std::string& what, float v) const {
 std::string notAscending(const std::string& what, double previous, double v, bool strictly) {
     if (strictly ? v > previous : v >= previous)
         return {};
-    return what + " is " + basic::GenD(v) + "; it must " +
-           (strictly ? "rise above " : "not lie below ") + basic::GenD(previous) +
+    return what + " is " + valueText(v) + "; it must " +
+           (strictly ? "rise above " : "not lie below ") + valueText(previous) +
            ", the value before it";
 }
 
@@ -75,7 +96,7 @@ bool RowProblems::check(int row, const char* column, double value, const Domain&
     if (domain.holds(value))
         return true;
     add("with a value outside what the model takes", row,
-        std::string(column) + " " + basic::GenD(value) + ", which " + domain.rule());
+        std::string(column) + " " + valueText(value) + ", which " + domain.rule());
     return false;
 }
 
@@ -98,7 +119,7 @@ void RowProblems::report() const {
 
 bool readSheetRows(const std::string& workbook, const std::string& sheet, RowProblems& problems,
                    const std::function<bool(const wb::Recordset&, int row)>& onRow,
-                   EmptyRecords empty) {
+                   EmptyRecords empty, std::string* failure) {
     static const std::string EmptyCell = "with an empty or non-numeric cell where a number belongs";
     try {
         wb::Workbook book = wb::Workbook::open(workbook);
@@ -130,11 +151,20 @@ bool readSheetRows(const std::string& workbook, const std::string& sheet, RowPro
     } catch (const std::exception& e) {
         if (isMissingFile(e))
             throw;
-        showInputMessage(workbook + ", sheet " + sheet + " could not be read:\n" +
-                         errorDescription(e));
+        const std::string text =
+            workbook + ", sheet " + sheet + " could not be read:\n" + errorDescription(e);
+        if (failure)
+            *failure = text;
+        else
+            showInputMessage(text);
         return false;
     }
     return true;
+}
+
+std::string noRecords(const std::string& workbook, const std::string& sheet,
+                      const std::string& without) {
+    return workbook + ", sheet " + sheet + " holds only its heading row, no records. " + without;
 }
 
 std::string badAmount(const char* column, double value) {

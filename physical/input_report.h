@@ -123,11 +123,16 @@ enum class EmptyRecords { Noted, Read };
 // Reads a sheet record by record: onRow gets the record and its sheet row and returns false to
 // stop. A row with an empty or non-numeric cell where a number is read is noted in `problems`
 // and skipped; a missing sheet or column ends the reading with a message naming them, and the
-// result is false (the caller then keeps its tables as they were). A missing workbook raises
-// its error 53.
+// result is false (the caller then keeps its tables as they were); with `failure` given, that
+// message is put there instead of shown. A missing workbook raises its error 53.
 bool readSheetRows(const std::string& workbook, const std::string& sheet, RowProblems& problems,
                    const std::function<bool(const wb::Recordset&, int row)>& onRow,
-                   EmptyRecords empty = EmptyRecords::Noted);
+                   EmptyRecords empty = EmptyRecords::Noted, std::string* failure = nullptr);
+
+// The message of a sheet that holds only its heading row where the model needs records, naming
+// the workbook and sheet; `without` says what the run does without them.
+std::string noRecords(const std::string& workbook, const std::string& sheet,
+                      const std::string& without);
 
 // A number of a sheet that the model holds in single precision and that cannot be negative (a
 // catch, a concentration, an amount observed): "" when it can be used, else the column and the

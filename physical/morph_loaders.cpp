@@ -7,6 +7,8 @@
 #include "platform/workbook/workbook.h"
 #include "state/Main_state.h"
 
+#include <limits>
+
 namespace morph {
 
 using basic::Array;
@@ -60,9 +62,29 @@ private:
     int reach_ = 0;
 };
 
+// A river mile as single precision holds it; one beyond the river lies in no reach, one past
+// what single precision holds too.
 float mileOf(const wb::Recordset& rs) {
-    return static_cast<float>(rs.field("MVD_Mile").num());
+    const double mile = rs.field("MVD_Mile").num();
+    return inputs::AnySingle.holds(mile) ? static_cast<float>(mile)
+                                         : std::numeric_limits<float>::quiet_NaN();
 }
+
+// A whole number of a sheet that the model converts to 16 bits (a record month, a count).
+constexpr inputs::Domain Whole16 = inputs::within(-32768, 32767);
+// A tributary's monthly mean inflow, cfs: far above any flood of the side canyons, and summed
+// down the reaches into the river's flow without overflow.
+constexpr inputs::Domain TribInflow = inputs::within(0, 1e6);
+// A suspended sediment concentration, mg/L: a million is water that is all sediment.
+constexpr inputs::Domain Concentration = inputs::within(0, 1e6);
+// A share of a transect's bed, percent.
+constexpr inputs::Domain Percent = inputs::within(0, 100);
+// A discharge of a substrate level, cfs, converted to 32 bits.
+constexpr inputs::Domain LevelDischarge = inputs::within(0, 1e7);
+// The discharge levels of every substrate transect.
+constexpr inputs::Domain LevelCount = inputs::within(1, 1000);
+// A fan's drainage basin, sq mi; summed per reach in sq ft it stays within single precision.
+constexpr inputs::Domain BasinArea = inputs::within(0, 1e6);
 
 std::string where(const std::string& workbook, const std::string& sheet) {
     return workbook + ", sheet " + sheet;
@@ -73,10 +95,16 @@ std::string where(const std::string& workbook, const std::string& sheet) {
 void LoadSpateEvents(const std::string& workbook, const std::string& sheet) {
     Array<Integer> spate = SpateNum;
     inputs::RowProblems problems(where(workbook, sheet));
+    int rows = 0;
     const bool read =
         inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
-            const Integer m = basic::CInt(rs.field("cmonth").num());
-            const Integer n = basic::CInt(rs.field("SpateNum").num());
+            ++rows;
+            const double cm = rs.field("cmonth").num(), cn = rs.field("SpateNum").num();
+            if (!problems.check(row, "cmonth", cm, Whole16) ||
+                !problems.check(row, "SpateNum", cn, inputs::within(0, 1000)))
+                return true;
+            const Integer m = basic::CInt(cm);
+            const Integer n = basic::CInt(cn);
             if (m < 1 || m > 600)
                 problems.add(OutsideRecord, row);
             else
@@ -87,6 +115,9 @@ void LoadSpateEvents(const std::string& workbook, const std::string& sheet) {
         return;
     SpateNum = std::move(spate);
     problems.report();
+    if (rows == 0 && problems.empty())
+        inputs::showInputMessage(
+            inputs::noRecords(workbook, sheet, "No month of the run has a spate of sediment."));
 }
 
 void LoadTribInflows(const std::string& workbook, const std::string& sheet) {
@@ -106,14 +137,22 @@ bool ReadTribInflows(const std::string& workbook, const std::string& sheet) {
     Array<float> conc = TribSedConc, concOrig = TribSedConcOrig;
     inputs::RowProblems problems(where(workbook, sheet));
     SiteReach site;
-    int lastMonth = 0;
+    int lastMonth = 0, rows = 0;
     const bool read =
         inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            ++rows;
             const float mile = mileOf(rs);
-            const Integer m = basic::CInt(rs.field("CMONTH").num());
-            const float q = static_cast<float>(rs.field("AVGQW").num());
-            const float sand = static_cast<float>(rs.field("SandMGL").num());
-            const float fines = static_cast<float>(rs.field("FineMGL").num());
+            const double cells[4] = {rs.field("CMONTH").num(), rs.field("AVGQW").num(),
+                                     rs.field("SandMGL").num(), rs.field("FineMGL").num()};
+            if (!problems.check(row, "CMONTH", cells[0], Whole16) ||
+                !problems.check(row, "AVGQW", cells[1], TribInflow) ||
+                !problems.check(row, "SandMGL", cells[2], Concentration) ||
+                !problems.check(row, "FineMGL", cells[3], Concentration))
+                return true;
+            const Integer m = basic::CInt(cells[0]);
+            const float q = static_cast<float>(cells[1]);
+            const float sand = static_cast<float>(cells[2]);
+            const float fines = static_cast<float>(cells[3]);
             lastMonth = m;
             const int r = site.of(mile);
             if (r == 0) {
@@ -131,6 +170,13 @@ bool ReadTribInflows(const std::string& workbook, const std::string& sheet) {
         });
     if (!read)
         return false;
+    if (rows == 0 && problems.empty()) {
+        inputs::showInputMessage(inputs::noRecords(
+            workbook, sheet,
+            "The tributaries bring no water or sediment to the river; their inflows in use are "
+            "unchanged (none, when the program has just started)."));
+        return false;
+    }
     TribFlow = std::move(flow);
     TribFlowOrig = std::move(flowOrig);
     TribSedConc = std::move(conc);
@@ -144,8 +190,10 @@ void LoadReachCharacteristics(const std::string& workbook, const std::string& sh
     Array<Integer> backwaters = NBackwaters, margins = NChanMargins, eddies = NEddies;
     inputs::RowProblems problems(where(workbook, sheet));
     SiteReach site;
+    int rows = 0;
     const bool read =
         inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            ++rows;
             const int r = site.simulated(mileOf(rs), row, problems);
             if (r <= 0)
                 return r == 0;
@@ -179,24 +227,37 @@ void LoadReachCharacteristics(const std::string& workbook, const std::string& sh
     NChanMargins = std::move(margins);
     NEddies = std::move(eddies);
     problems.report();
+    if (rows == 0 && problems.empty())
+        inputs::showInputMessage(inputs::noRecords(
+            workbook, sheet,
+            "The reaches have no backwaters, channel margins or eddies, and store no sand in "
+            "eddies or margins."));
 }
 
 void LoadFanBasinAreas(const std::string& workbook, const std::string& sheet) {
     Array<float> area(Bnd(FirstReach, LastReach));
     inputs::RowProblems problems(where(workbook, sheet));
     SiteReach site;
+    int rows = 0;
     const bool read =
         inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
+            ++rows;
             const int r = site.simulated(mileOf(rs), row, problems);
             if (r <= 0)
                 return r == 0;
-            area(r) = static_cast<float>(area(r) + rs.field("Basin_Area").num() * 1000000.0);
+            const double basin = rs.field("Basin_Area").num();
+            if (problems.check(row, "Basin_Area", basin, BasinArea))
+                area(r) = static_cast<float>(area(r) + basin * 1000000.0);
             return true;
         });
     if (!read)
         return;
     FanBasinArea = std::move(area);
     problems.report();
+    if (rows == 0 && problems.empty())
+        inputs::showInputMessage(inputs::noRecords(
+            workbook, sheet,
+            "No reach has a debris fan: the spates bring the reaches no detritus."));
 }
 
 void LoadTribAttributes(const std::string& workbook, const std::string& sheet) {
@@ -224,6 +285,9 @@ void LoadTribAttributes(const std::string& workbook, const std::string& sheet) {
     TribName = std::move(names);
     NTribs = static_cast<Integer>(n);
     problems.report();
+    if (n == 0 && problems.empty())
+        inputs::showInputMessage(
+            inputs::noRecords(workbook, sheet, "The river has no tributaries in the run."));
 }
 
 void LoadSubstrate(const std::string& workbook, const std::string& sheet) {
@@ -245,18 +309,21 @@ void LoadSubstrate(const std::string& workbook, const std::string& sheet) {
         [&](const wb::Recordset& rs, int row) {
             if (levels == 0) {
                 // Only the first row's count of levels counts.
-                levels = basic::CInt(rs.field("MaxQLevels").num());
-                if (levels < 1)
-                    throw wb::Error(wb::ErrBadWorkbook,
-                                    "row " + std::to_string(row) + ": MaxQLevels is " +
-                                        std::to_string(levels) +
-                                        "; a transect needs one level at least");
+                const double n = rs.field("MaxQLevels").num();
+                if (const std::string why = LevelCount.why("MaxQLevels", n); !why.empty())
+                    throw wb::Error(wb::ErrBadWorkbook, "row " + std::to_string(row) + ": " + why +
+                                                            " (a transect needs one level at "
+                                                            "least)");
+                levels = basic::CInt(n);
                 frac.ReDim(Bnd(FirstReach, Main::NReaches), Bnd(0, levels), Bnd(0, 5));
                 q.ReDim(Bnd(0, levels));
             }
             // One transect after another, each of `levels` rows in level order.
             level = level % levels + 1;
-            q(level) = basic::CLng(rs.field("Discharge").num());
+            const double discharge = rs.field("Discharge").num();
+            if (!problems.check(row, "Discharge", discharge, LevelDischarge))
+                return true;
+            q(level) = basic::CLng(discharge);
             const int r = site.of(mileOf(rs));
             if (r == 0) {
                 problems.add(NoReach, row);
@@ -267,8 +334,12 @@ void LoadSubstrate(const std::string& workbook, const std::string& sheet) {
                 return true;
             }
             float pct[6] = {};
-            for (int c = 1; c <= 5; ++c)
-                pct[c] = static_cast<float>(rs.field(classColumn[c]).num());
+            for (int c = 1; c <= 5; ++c) {
+                const double v = rs.field(classColumn[c]).num();
+                if (!problems.check(row, classColumn[c], v, Percent))
+                    return true;
+                pct[c] = static_cast<float>(v);
+            }
             for (int c = 1; c <= 5; ++c)
                 frac(r, level, c) += pct[c] / 100.0f;
             count(r) += 1;

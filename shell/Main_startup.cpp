@@ -12,6 +12,7 @@
 #include "physical/input_report.h"
 #include "physical/morph.h"
 #include "physical/Physical.h"
+#include "physical/Physical_hydroinputs.h"
 #include "physical/Processor.h"
 #include "physical/Sediment.h"
 #include "platform/ui/ui_host.h"
@@ -224,8 +225,13 @@ bool Initialize() {
         Physical::SpikeStDay = 10;
         HydSheet = "Historical$";
         Physical::TraceNo = 1;
-        load("Physical.ReadReleaseVolumes",
-             [] { Physical::ReadReleaseVolumes("riverware.xls", HydSheet); });
+        // The dam's release drives every month of a run.
+        load("Physical.ReadReleaseVolumes", [] {
+            const std::string why = Physical::ReleaseRecordRefusal("riverware.xls", HydSheet);
+            if (!why.empty())
+                throw StartupError(why + "\nThe model cannot start without the dam's monthly "
+                                         "release volumes.");
+        });
         load("Production.LoadTemperatures",
              [] { Production::LoadTemperatures("physical.xls", "MVDEQTemp$"); });
         if (!PhysicalOnly) {
@@ -382,9 +388,19 @@ void LoadReaches(const std::string& path) {
                                    "and every simulated reach must have a length");
     }
 
-    load("Processor.EnsureHydraulicTables", [&] { Processor::EnsureHydraulicTables(path); });
-    load("Physical.ReadQsvwFile", [&] { Physical::ReadQsvwFile(path); });
-    load("Physical.ReadHabFile", [&] { Physical::ReadHabFile(path); });
+    // Every month step looks its stages and slices up in the reach hydraulic tables.
+    auto requireTables = [](const std::string& why) {
+        if (!why.empty())
+            throw StartupError(why + "\nThe model cannot start without the stage tables of its "
+                                     "reaches.");
+    };
+    load("Processor.EnsureHydraulicTables", [&] {
+        std::string failure;
+        Processor::EnsureHydraulicTables(path, &failure);
+        requireTables(failure);
+    });
+    load("Physical.ReadQsvwFile", [&] { requireTables(Physical::ReadQsvwFile(path)); });
+    load("Physical.ReadHabFile", [&] { requireTables(Physical::ReadHabFile(path)); });
     load("morph.LoadTribInflows", [] { morph::LoadTribInflows("physical.xls", "TribFlow$"); });
     load("Physical.ReadMainTemp", [] { Physical::ReadMainTemp("physical.xls", "MainTemp$"); });
     load("Physical.ReadMainSed", [] { Physical::ReadMainSed("physical.xls", "Mainsed$"); });

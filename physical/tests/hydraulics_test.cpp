@@ -4,6 +4,7 @@
 #include "physical/Processor_hydraulics.h"
 #include "river_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -48,8 +49,9 @@ TEST(Interpolate, TheMonthsSetOutTablesGiveTheSameValuesAndErrorsBitForBit) {
     Main::FirstReach = 2;
     Main::LastReach = 3;
     Array<float> q(Bnd(1, 3), Bnd(1, 4)), stage(Bnd(1, 3), Bnd(1, 4)), width(Bnd(1, 3), Bnd(1, 4));
-    const float rows[2][3][4] = {{{0, 1000, 7000, 30000}, {0, 2.3f, 7.1f, 19.7f}, {0, 91, 133, 170}},
-                                 {{0, 3000, 9000, 50000}, {0, 4.1f, 31, 31}, {0, 50, 77, 230}}};
+    const float rows[2][3][4] = {
+        {{0, 1000, 7000, 30000}, {0, 2.3f, 7.1f, 19.7f}, {0, 91, 133, 170}},
+        {{0, 3000, 9000, 50000}, {0, 4.1f, 31, 31}, {0, 50, 77, 230}}};
     for (int r = 1; r <= 3; ++r)
         for (int k = 1; k <= 4; ++k) {
             q(r, k) = rows[r == 3][0][k - 1];
@@ -166,7 +168,9 @@ TEST_F(HydraulicTables, EnsureBuildsOnlyWhenAFileIsMissing) {
     std::filesystem::remove("Reaches.hab");
     EXPECT_EQ(Processor::EnsureHydraulicTables("Reaches.csv"), basic::False);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text, testing::StartsWith("Failed to make file Reaches.qsvw (and Reaches.hab) from the sheet StarsOut$ of physical.xls"));
+    EXPECT_THAT(messages()[0].text,
+                testing::StartsWith("Failed to make file Reaches.qsvw (and Reaches.hab) from the "
+                                    "sheet StarsOut$ of physical.xls"));
     EXPECT_EQ(readBytes("Reaches.qsvw"), "kept");
     EXPECT_FALSE(basic::FileExists("Reaches.hab"));
 }
@@ -178,56 +182,133 @@ TEST_F(HydraulicTables, MissingTableFilesRaiseFileNotFoundForTheCaller) {
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(HydraulicTables, DamagedStageTableFilesAreReportedAndLeaveZeroTables) {
-    const std::string header = "\"Q\",\"STAGE\",\"VELOCITY\",\"WIDTH\",\"REACH\"\r\n";
-    std::string group;
-    for (int k = 1; k <= 13; ++k)
-        group += std::to_string(k * 1000) + ",1,1,1,9\r\n";
-    struct Case {
-        const char* what;
-        std::string content;
-        const char* says;
-    } cases[] = {
-        {"unknown reach", header + group, "names reach 9"},
-        {"cut short", header + "0,0,0,0,2\r\n5000,2,1.5,110,2\r\n",
-         "past end of file: Reaches.qsvw, after line 3"},
-        {"discharges that fall", header + "0,0,0,0,2\r\n5000,2,1.5,110,2\r\n4000,3,1,1,2\r\n",
-         "line 4: the discharge 4000 of reach 2 does not rise above the row before (5000)"},
-        {"a row of another reach", header + "0,0,0,0,2\r\n5000,2,1.5,110,3\r\n",
-         "line 3: a row of reach 3 stands in the 13 rows of the table of reach 2"},
-        {"a discharge beyond single precision", header + "0,0,0,0,2\r\n1E+39,2,1.5,110,2\r\n",
-         "Overflow: Reaches.qsvw, line 3: 1E+39"},
-        {"trailing text after a number", header + "0,0,0,0,2\r\n5000,2x,1.5,110,2\r\n",
-         "Type mismatch: Reaches.qsvw, line 3: \"2x\""},
-    };
-    for (const Case& c : cases) {
+namespace {
+
+// One hydraulic-model section in each simulated reach of the HydraulicTables river (reach 2 at
+// mile 2, reach 3 at mile 3.5; the sheet counts miles from 15.62 miles further up), the stage
+// 2 ft a class and the width 100 ft and 10 ft more a class.
+std::string starsSheet() {
+    const int classes[12] = {5000,  8000,  10000, 15000, 18000, 20000,
+                             25000, 30000, 35000, 40000, 45000, 60000};
+    std::string csv = "DISCHARGE,STAGE,VELOCITY,WIDTH,MILE\n";
+    for (const char* mile : {"-13.62", "-12.12"})
+        for (int c = 1; c <= 12; ++c)
+            csv += std::to_string(classes[c - 1]) + "," + std::to_string(2 * c) + ",1.5," +
+                   std::to_string(100 + 10 * c) + "," + mile + "\n";
+    return csv;
+}
+
+// `text` with the first `from` replaced by `to`, or cut at `from` when `to` is null.
+std::string damaged(std::string text, const std::string& from, const char* to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (to == nullptr)
+        return text.substr(0, at + 2); // keeps the line end before it
+    return text.replace(at, from.size(), to);
+}
+
+bool same(const Array<float>& a, const Array<float>& b) {
+    return a.size() == b.size() && std::equal(a.data(), a.data() + a.size(), b.data());
+}
+
+struct Damage {
+    const char* what;
+    const char* file; // "qsvw" or "hab"
+    const char* from;
+    const char* to; // null: the file is cut before `from`
+    const char* says;
+};
+
+// Damaged copies of the tables built from starsSheet(): line 3 of the stage table is reach 2's
+// 5000 cfs row, line 4 its 8000 cfs row; line 3 of the slice file holds reach 2's slices.
+const Damage Damages[] = {
+    {"a letter in a number", "qsvw", "5000,2,1.5", "5000,2x,1.5",
+     "Type mismatch: Reaches.qsvw, line 3: \"2x\""},
+    {"a discharge beyond single precision", "qsvw", "5000,2,1.5", "1E+39,2,1.5",
+     "Overflow: Reaches.qsvw, line 3: 1E+39"},
+    {"a discharge that falls", "qsvw", "8000,4,", "4000,4,",
+     "line 4: the discharge 4000 of reach 2 does not rise above the row before (5000)"},
+    {"a stage no table holds", "qsvw", "8000,4,", "8000,1E+30,",
+     "line 4: the stage of reach 2 is 1E+30; it must lie in 0 to 1000"},
+    {"a stage that does not rise", "qsvw", "10000,6,", "10000,4,",
+     "line 5: the stage of reach 2 is 4; it must rise above 4, the value before it"},
+    {"a negative velocity", "qsvw", "8000,4,1.5", "8000,4,-1.5",
+     "line 4: the velocity of reach 2 is -1.5; it must lie in 0 to 100"},
+    {"a class row without width", "qsvw", "8000,4,1.5,120", "8000,4,1.5,0",
+     "line 4: the width of reach 2 is 0; it must lie above 0, up to 100000"},
+    {"a reach the river does not have", "qsvw", "5000,2,1.5,110,2", "5000,2,1.5,110,9",
+     "line 3 names reach 9"},
+    {"a row of another reach", "qsvw", "5000,2,1.5,110,2", "5000,2,1.5,110,3",
+     "line 3: a row of reach 3 stands in the 13 rows of the table of reach 2"},
+    {"cut short", "qsvw", "\r\n8000,4,", nullptr, "past end of file: Reaches.qsvw, after line 3"},
+    {"a simulated reach left out", "qsvw", "\r\n0,0,0,0,3", nullptr,
+     "it holds no stage table for reach 3"},
+    {"more slices than the model", "hab", "slices = \",50", "slices = \",60",
+     "it holds 60 slices per reach; the model uses 50"},
+    {"a negative area", "hab", "\r\n2,", "\r\n2,-5,",
+     "line 3: the area of slice 1 of reach 2 is -5; it must lie in 0 to 1E+15"},
+    {"a letter for an area", "hab", "\r\n2,", "\r\n2,x", "Type mismatch: Reaches.hab, line 3"},
+    {"a simulated reach left out", "hab", "\r\n3,", nullptr, "it holds no slices for reach 3"},
+};
+
+} // namespace
+
+// A damaged stage table or slice file is made again from its workbook, as a missing one is:
+// told once, naming the file and the fault, and the tables then read as built.
+TEST_F(HydraulicTables, DamagedTableFilesAreMadeAgainFromTheirWorkbook) {
+    workbook("physical.xls", {{"StarsOut", starsSheet()}});
+    ASSERT_EQ(Processor::EnsureHydraulicTables("Reaches.csv"), basic::True);
+    const std::string qsvw = readBytes("Reaches.qsvw"), hab = readBytes("Reaches.hab");
+    ASSERT_THAT(qsvw, HasSubstr("\r\n5000,2,1.5,110,2\r\n8000,4,1.5,120,2\r\n"));
+    ASSERT_EQ(Physical::ReadQsvwFile("Reaches.csv"), "");
+    ASSERT_EQ(Physical::ReadHabFile("Reaches.csv"), "");
+    ASSERT_TRUE(messages().empty()) << messages().front().text;
+    const Array<float> stage = Physical::StageTab, area = Physical::SliceArea;
+    for (const Damage& d : Damages) {
+        SCOPED_TRACE(std::string(d.file) + ": " + d.what);
+        const bool inQsvw = std::string(d.file) == "qsvw";
+        writeBytes(inQsvw ? "Reaches.qsvw" : "Reaches.hab",
+                   damaged(inQsvw ? qsvw : hab, d.from, d.to));
+        Physical::StageTab.Fill(0.0f);
+        Physical::SliceArea.Fill(0.0f);
         msgs_->clear();
-        writeBytes("Reaches.qsvw", c.content);
-        Physical::ReadQsvwFile("Reaches.csv");
-        ASSERT_EQ(messages().size(), 1u) << c.what;
-        EXPECT_THAT(messages()[0].text, HasSubstr("Reaches.qsvw")) << c.what;
-        EXPECT_THAT(messages()[0].text, HasSubstr(c.says)) << c.what;
-        EXPECT_EQ(Physical::QTab(2, 2), 0) << c.what;
-        EXPECT_EQ(Physical::QTab.UBound(2), 13) << c.what;
+        EXPECT_EQ(Physical::ReadQsvwFile("Reaches.csv"), "");
+        EXPECT_EQ(Physical::ReadHabFile("Reaches.csv"), "");
+        ASSERT_EQ(messages().size(), 1u);
+        const std::string& m = messages()[0].text;
+        EXPECT_THAT(m, testing::StartsWith(inQsvw ? "The stage table file Reaches.qsvw could not "
+                                                    "be read: "
+                                                  : "The stage slice file Reaches.hab could not be "
+                                                    "read: "));
+        EXPECT_THAT(m, HasSubstr(d.says));
+        EXPECT_THAT(m, HasSubstr("have been made again from the sheet StarsOut$ of physical.xls"));
+        EXPECT_EQ(readBytes("Reaches.qsvw"), qsvw);
+        EXPECT_EQ(readBytes("Reaches.hab"), hab);
+        EXPECT_TRUE(same(Physical::StageTab, stage));
+        EXPECT_TRUE(same(Physical::SliceArea, area));
     }
 }
 
-TEST_F(HydraulicTables, AStageTableFileWithoutASimulatedReachIsReported) {
-    std::string text = "\"Q\",\"STAGE\",\"VELOCITY\",\"WIDTH\",\"REACH\"\r\n";
-    for (int k = 1; k <= 13; ++k)
-        text += std::to_string((k - 1) * 1000) + "," + std::to_string(k - 1) + ",1,50,2\r\n";
+// Without a workbook to make them from, a damaged table is refused with the fault and the
+// failure (start-up ends on it), the file kept as it was and the tables as they stood.
+TEST_F(HydraulicTables, ADamagedTableThatCannotBeMadeAgainIsRefusedNamingBoth) {
+    const std::string header = "\"Q\",\"STAGE\",\"VELOCITY\",\"WIDTH\",\"REACH\"\r\n";
+    const std::string text = header + "0,0,0,0,2\r\n5000,2x,1.5,110,2\r\n";
     writeBytes("Reaches.qsvw", text);
-    Physical::ReadQsvwFile("Reaches.csv");
-    EXPECT_EQ(Physical::QTab(2, 13), 12000);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text, HasSubstr("no stage table for reach 3"));
-}
+    const std::string why = Physical::ReadQsvwFile("Reaches.csv");
+    EXPECT_THAT(why, testing::StartsWith("The stage table file Reaches.qsvw could not be read: "
+                                         "Type mismatch: Reaches.qsvw, line 3"));
+    EXPECT_THAT(why, HasSubstr("Making the stage tables again did not succeed:\nFailed to make "
+                               "file Reaches.qsvw (and Reaches.hab) from the sheet StarsOut$ of "
+                               "physical.xls"));
+    EXPECT_TRUE(messages().empty()) << messages().front().text;
+    EXPECT_EQ(readBytes("Reaches.qsvw"), text);
+    EXPECT_EQ(Physical::QTab(2, 2), 0);
+    EXPECT_EQ(Physical::QTab.UBound(2), 13);
+    EXPECT_EQ(Physical::NQClass, 13);
 
-TEST_F(HydraulicTables, ASliceFileOfMoreSlicesThanTheModelIsRefused) {
     Physical::SliceArea(2, 1) = 7;
     writeBytes("Reaches.hab", "\"Number of slices = \",60\r\n\"Thickness of slice = \",2\r\n");
-    Physical::ReadHabFile("Reaches.csv");
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text, HasSubstr("60 slices"));
+    EXPECT_THAT(Physical::ReadHabFile("Reaches.csv"), HasSubstr("60 slices"));
     EXPECT_EQ(Physical::SliceArea(2, 1), 7);
 }

@@ -5,9 +5,11 @@
 #include "physical/Physical_hydraulics.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Processor_hydraulics.h"
+#include "physical/Sediment.h"
 #include "river_fixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 using testing::HasSubstr;
@@ -367,4 +369,130 @@ TEST(InputDomain, HoldsFiniteValuesWithinItsBoundsAndTellsTheOthers) {
     EXPECT_THAT(problems.text(), HasSubstr("2 rows with a value outside what the model takes "
                                            "(first at row 3: AVGQW 1E+308, which must lie "
                                            "in 0 to 1000000); left out."));
+}
+
+// Damaged sheets as an analyst's copy of the workbooks might hold them: a value no run can
+// compute with is told with its sheet, row, column and value and the rule it breaks, and its
+// row left out; a sheet of nothing but its heading row where records are needed is told with
+// what the run does without them. Each case is told in one message and raises nothing.
+TEST_F(SheetLoaders, DamagedSheetsAreToldNamingSheetRowColumnAndValue) {
+    const auto stars = [] { Processor::EnsureHydraulicTables("Reaches.csv"); };
+    const auto history = [] { Physical::ReadReleaseVolumes("riverware.xls", "Historical$"); };
+    const auto trace = [] { Physical::ReadReleaseVolumes("riverware.xls", "out180$", 1); };
+    const auto tribs = [] { morph::LoadTribInflows("physical.xls", "TribFlow$"); };
+    const auto temps = [] { Physical::ReadMainTemp("physical.xls", "MainTemp$"); };
+    const auto seds = [] { Physical::ReadMainSed("physical.xls", "Mainsed$"); };
+    const auto rc = [] { morph::LoadReachCharacteristics("physical.xls", "RC90$"); };
+    const auto fans = [] { morph::LoadFanBasinAreas("physical.xls", "Fans$"); };
+    const auto pools = [] { Sediment::LoadPoolStorageTable("physical.xls", "MCPool_Storage$"); };
+    const auto substrate = [] { morph::LoadSubstrate("physical.xls", "Substrate$"); };
+    const auto spates = [] { morph::LoadSpateEvents("physical.xls", "SpateEvents$"); };
+    const auto attributes = [] { morph::LoadTribAttributes("physical.xls", "TribAttributes$"); };
+    const std::string tribHeader = "MVD_Mile,YR,MNTH,CMONTH,AVGQW,SandMGL,FineMGL\n";
+    const std::string substrateHeader = "MVD_Mile,MaxQLevels,Discharge,Fines,Sand,Grav_Cob,Talus,"
+                                        "Bedrock\n6,1,5000,20,20,20,20,20\n";
+    const std::string reaches = starsRows(-8, 0) + starsRows(-4.6, 0);
+    const std::string outside = "1 row with a value outside what the model takes (first at row ";
+    const struct {
+        const char* what;
+        const char* book;
+        const char* sheet;
+        std::string csv;
+        std::function<void()> load;
+        std::string says;
+    } cases[] = {
+        {"a discharge beyond any river", "physical.xls", "StarsOut",
+         StarsHeader + reaches + "1E+308,3,2,120,-8\n", stars,
+         outside + "26: DISCHARGE 1E+308, which must lie in 0 to 1E+07); left out."},
+        {"a stage beyond the slices", "physical.xls", "StarsOut",
+         StarsHeader + reaches + "60000,1E+308,2,120,-8\n", stars,
+         outside + "26: STAGE 1E+308, which must lie in 0 to 1000); left out."},
+        {"a negative velocity", "physical.xls", "StarsOut",
+         StarsHeader + reaches + "60000,3,-1,120,-8\n", stars,
+         outside + "26: VELOCITY -1, which must lie in 0 to 100); left out."},
+        {"every width negative", "physical.xls", "StarsOut",
+         "DISCHARGE,STAGE,VELOCITY,WIDTH,MILE\n5000,1,1,-1,-8\n8000,2,1,-1,-8\n", stars,
+         "2 rows with a value outside what the model takes (first at row 2: WIDTH -1, which "
+         "must lie above 0, up to 100000); left out.\nNo row is left to build the tables from."},
+        {"stages that fall", "physical.xls", "StarsOut",
+         StarsHeader + starsRows(-8, 0) + starsRows(-4.6, 0, {2}) + "8000,1,2,120,-4.6\n", stars,
+         "Sheet StarsOut$ of physical.xls, reach 3 (Reach 3): the mean stage at 8000 cfs is 1; it "
+         "must rise above 2, the value before it (at 5000 cfs)"},
+        {"no hydraulic rows", "physical.xls", "StarsOut", StarsHeader, stars,
+         "Sheet StarsOut$ of physical.xls holds only its heading row"},
+        {"a release volume beyond the dam", "riverware.xls", "Historical",
+         "YR,MNTH,ACFT\n48,1,1000\n48,2,1E+308\n", history,
+         "riverware.xls, sheet Historical$:\n" + outside +
+             "3: ACFT 1E+308, which must lie in 0 to 1E+07); left out."},
+        {"a year beyond 16 bits", "riverware.xls", "Historical",
+         "YR,MNTH,ACFT\n48,1,1000\n1E+308,2,1000\n", history,
+         outside + "3: YR 1E+308, which must lie in -32768 to 32767); left out."},
+        {"no release records", "riverware.xls", "Historical", "YR,MNTH,ACFT\n", history,
+         "riverware.xls, sheet Historical$ holds only its heading row, no records. It gives the "
+         "dam no monthly release volumes.\nThe release volumes in use are unchanged."},
+        {"a negative trace volume", "riverware.xls", "out180", "YR,T1,T2\n48,5,6\n48,-5,6\n", trace,
+         outside + "3: T1 -5, which must lie in 0 to 1E+07); left out."},
+        {"a tributary flood beyond any river", "physical.xls", "TribFlow",
+         tribHeader + "7,48,1,1,30,0,0\n7,48,2,2,1E+308,0,0\n", tribs,
+         outside + "3: AVGQW 1E+308, which must lie in 0 to 1000000); left out."},
+        {"a record month beyond 16 bits", "physical.xls", "TribFlow",
+         tribHeader + "7,48,1,1E+308,30,0,0\n", tribs, outside + "2: CMONTH 1E+308"},
+        {"a negative sand concentration", "physical.xls", "TribFlow",
+         tribHeader + "7,48,1,1,30,-1,0\n", tribs, outside + "2: SandMGL -1"},
+        {"no tributary records", "physical.xls", "TribFlow", tribHeader, tribs,
+         "physical.xls, sheet TribFlow$ holds only its heading row, no records. The tributaries "
+         "bring no water or sediment"},
+        {"no reach characteristics", "physical.xls", "RC90", "MVD_Mile,RCCHAR,Dep_Type,BE_Size\n",
+         rc,
+         "physical.xls, sheet RC90$ holds only its heading row, no records. The reaches have "
+         "no backwaters, channel margins or eddies"},
+        {"a temperature no water has", "physical.xls", "MainTemp",
+         "MVD_Mile,YR,MNTH,AVGTEMP\n6,48,1,1E+308\n", temps,
+         outside + "2: AVGTEMP 1E+308, which must lie in 0 to 100); left out."},
+        {"no observed temperatures", "physical.xls", "MainTemp", "MVD_Mile,YR,MNTH,AVGTEMP\n",
+         temps, "holds only its heading row, no records. The graphs of observed temperatures"},
+        {"a negative observed sediment", "physical.xls", "Mainsed",
+         "MVD_Mile,YR,MONTH,AVGSSMGL\n6,48,1,-3\n", seds, outside + "2: AVGSSMGL -3"},
+        {"a fan basin beyond single precision", "physical.xls", "Fans",
+         "MVD_Mile,Basin_Area\n6,1E+308\n", fans, outside + "2: Basin_Area 1E+308"},
+        {"no fans", "physical.xls", "Fans", "MVD_Mile,Basin_Area\n", fans,
+         "physical.xls, sheet Fans$ holds only its heading row"},
+        {"a pool volume beyond single precision", "physical.xls", "MCPool_Storage",
+         "ReachNum,Discharge,V_Coarse\n2,5000,1E+308\n", pools, outside + "2: V_Coarse 1E+308"},
+        {"no pool volumes", "physical.xls", "MCPool_Storage", "ReachNum,Discharge,V_Coarse\n",
+         pools, "The pools of every reach store no coarse sand."},
+        {"a share above the whole bed", "physical.xls", "Substrate",
+         substrateHeader + "7,1,5000,0,300,0,0,0\n11,1,5000,20,20,20,20,20\n", substrate,
+         outside + "3: Sand 300, which must lie in 0 to 100); left out."},
+        {"a level discharge beyond 32 bits", "physical.xls", "Substrate",
+         substrateHeader + "7,1,1E+308,0,30,0,0,0\n11,1,5000,20,20,20,20,20\n", substrate,
+         outside + "3: Discharge 1E+308"},
+        {"levels beyond 16 bits", "physical.xls", "Substrate",
+         "MVD_Mile,MaxQLevels,Discharge,Fines,Sand,Grav_Cob,Talus,Bedrock\n6,1E+308,5000,20,20,"
+         "20,20,20\n",
+         substrate, "row 2: MaxQLevels is 1E+308; it must lie in 1 to 1000"},
+        {"a spate month beyond 16 bits", "physical.xls", "SpateEvents",
+         "cmonth,SpateNum\n1E+308,1\n", spates, outside + "2: cmonth 1E+308"},
+        {"a negative spate count", "physical.xls", "SpateEvents", "cmonth,SpateNum\n2,-1\n", spates,
+         outside + "2: SpateNum -1, which must lie in 0 to 1000); left out."},
+        {"no tributaries", "physical.xls", "TribAttributes", "MVD_Mile,TribName\n", attributes,
+         "The river has no tributaries in the run."},
+    };
+    // The substrate of the slices is looked up by the stage tables.
+    Physical::QTab.ReDim(basic::Bnd(1, 4), basic::Bnd(1, 13));
+    Physical::StageTab.ReDim(basic::Bnd(1, 4), basic::Bnd(1, 13));
+    for (int k = 1; k <= 13; ++k)
+        for (int r = 2; r <= 3; ++r) {
+            Physical::QTab(r, k) = 1000.0f * (k - 1);
+            Physical::StageTab(r, k) = static_cast<float>(k - 1);
+        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        msgs_->clear();
+        std::filesystem::remove("Reaches.qsvw"); // the tables are built where they are missing
+        workbook(c.book, {{c.sheet, c.csv}});
+        EXPECT_NO_THROW(c.load());
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.says));
+    }
 }

@@ -7,9 +7,12 @@
 #include "biology/Production.h"
 #include "display/Legend.h"
 #include "display/Profiles.h"
+#include "physical/morph.h"
 #include "physical/Physical.h"
+#include "physical/Physical_hydraulics.h"
 #include "physical/Sediment.h"
 #include "platform/ui/ui_host.h"
+#include "platform/workbook/workbook.h"
 #include "recreation/Rec.h"
 #include "shell/Main.h"
 #include "shell/tests/shell_fixture.h"
@@ -17,11 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -253,3 +258,82 @@ TEST(RunResults, ProfilesOpenedAfterARunShowWhatTheRunDrew) {
 }
 
 } // namespace
+
+namespace {
+
+// Sets every number of a column of a sheet to what `f` gives for it.
+void setColumn(std::vector<wb::Sheet>& book, const char* sheet, const char* column,
+               const std::function<double(double)>& f) {
+    for (wb::Sheet& s : book) {
+        if (basic::LCase(s.name) != basic::LCase(sheet))
+            continue;
+        for (std::size_t c = 0; c < s.colCount(); ++c)
+            if (basic::LCase(s.at(0, c).text()) == basic::LCase(column))
+                for (std::size_t r = 1; r < s.rowCount(); ++r)
+                    if (s.at(r, c).isNumber())
+                        s.set(r, c, wb::Value(f(s.at(r, c).num())));
+        return;
+    }
+    ADD_FAILURE() << "no sheet " << sheet;
+}
+
+} // namespace
+
+// The largest values the sheet readers take, in every record of the physical and release
+// workbooks: start-up takes them without a word, and a whole-model run computes on them without
+// a run-time error and stores only finite values.
+TEST(RunResults, TheLargestAcceptedSheetValuesRunWithoutErrorsOrNonFiniteResults) {
+    shelltest::ResetProgramState();
+    shelltest::TempAppDir app;
+    for (const auto& e : std::filesystem::directory_iterator(KESTRAVA_APP_DIR)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name != "Ostrel" && name != "dovxw95b" && name != "USFlow" &&
+            name.find(".so") == std::string::npos && e.path().extension() != ".qsvw" &&
+            e.path().extension() != ".hab")
+            std::filesystem::copy_file(e.path(), app.path(name));
+    }
+    const auto largest = [](double v) { return [v](double) { return v; }; };
+    std::vector<wb::Sheet> physical = wb::readXls(app.path("physical.xls"));
+    // Stages up to 1000 ft, still rising with the discharge.
+    setColumn(physical, "StarsOut", "STAGE", [](double s) { return s * 12.4; });
+    setColumn(physical, "StarsOut", "VELOCITY", largest(100));
+    setColumn(physical, "StarsOut", "WIDTH", largest(1e5));
+    for (const char* c : {"AVGQW", "SandMGL", "FineMGL"})
+        setColumn(physical, "TribFlow", c, largest(1e6));
+    setColumn(physical, "MainTemp", "AVGTEMP", largest(100));
+    setColumn(physical, "Mainsed", "AVGSSMGL", largest(1e6));
+    setColumn(physical, "Fans", "Basin_Area", largest(1e6));
+    setColumn(physical, "SpateEvents", "SpateNum", largest(1000));
+    setColumn(physical, "MCPool_Storage", "V_Coarse", largest(1e12));
+    for (const char* c : {"Vol_S", "Vol_M", "Vol_L"})
+        setColumn(physical, "Eddy_Storage", c, largest(1e12));
+    for (const char* c : {"Fines", "Sand", "Grav_Cob", "Talus", "Bedrock"})
+        setColumn(physical, "Substrate", c, largest(100));
+    wb::writeXls(app.path("physical.xls"), physical);
+    std::vector<wb::Sheet> riverware = wb::readXls(app.path("riverware.xls"));
+    setColumn(riverware, "Historical", "ACFT", largest(1e7));
+    wb::writeXls(app.path("riverware.xls"), riverware);
+
+    ui::ScopedRecorder messages;
+    Main::SplashChoiceMade = basic::True;
+    Main::PhysicalOnly = basic::False;
+    ASSERT_TRUE(Main::Initialize()) << messages->lastText();
+    for (const auto& m : messages->messages())
+        EXPECT_NE(m.text.find(".sts"), std::string::npos) << m.text; // none processed yet
+    messages->clear();
+    EXPECT_EQ(Physical::RelVol(1), 1e7f);
+    EXPECT_EQ(morph::TribFlow(morph::TribReach(1), 1), 1e6f);
+    EXPECT_GT(Physical::StageTab(Main::LastReach, 13), 900);
+    EXPECT_EQ(Physical::WidthTab(Main::FirstReach, 13), 1e5f);
+    runSample("48", "2");
+    EXPECT_EQ(Main::CumMonth, 24);
+    for (const auto& m : messages->messages())
+        EXPECT_EQ(m.text.find("Run-time error"), std::string::npos) << m.text;
+    int nonFinite = 0;
+    for (int g = 1; g <= Main::NGraphs; ++g)
+        for (int s = 1; s <= Main::NSets(g); ++s)
+            for (int r = 1; r <= Main::NReaches; ++r)
+                for (int m = 1; m <= Main::CumMonth; ++m)
+                    nonFinite += !std::isfinite(Main::Results(0, g, s, r, m));
+    EXPECT_EQ(nonFinite, 0);
+}

@@ -2,6 +2,7 @@
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "platform/ui/ui_host.h"
+#include "platform/workbook/workbook.h"
 #include "shell_fixture.h"
 #include "state/Main_windows.h"
 
@@ -278,14 +279,9 @@ TEST_F(StartUp, MissingInputOfALoaderEndsStartUp) {
 // The sand budget runs every month on the physical parameters: a damaged file ends start-up
 // with its name and fault instead of leaving them unset.
 TEST_F(StartUp, DamagedPhysicalParameterFileEndsStartUp) {
-    app_.write("default.phy", "\"HeatEx\",abc\r\n");
     std::vector<std::string> steps;
-    Main::SetStepObserver([&](const std::string& name) {
-        steps.push_back(name);
-        return name != "Sediment.LoadPhysicalParameters" && !shelltest::runsAlways(name);
-    });
-    EXPECT_FALSE(Main::Initialize());
-    Main::SetStepObserver(nullptr);
+    EXPECT_FALSE(startWithOnly("Sediment.LoadPhysicalParameters", "default.phy",
+                               "\"HeatEx\",abc\r\n", steps));
     ASSERT_EQ(messages_->messages().size(), 1u);
     EXPECT_NE(messages_->lastText().find("The physical parameter file " + app_.path("default.phy")),
               std::string::npos)
@@ -383,6 +379,56 @@ TEST_F(StartUp, OtherLoaderErrorsAreShownAndStartUpGoesOn) {
     EXPECT_TRUE(reachedEnd);
     ASSERT_EQ(messages_->messages().size(), 1u);
     EXPECT_EQ(messages_->lastText(), "Run-time error 13: Type mismatch");
+}
+
+// The dam's release volumes and the stage tables drive every month of a run: a workbook that
+// gives none, and tables that can neither be read nor made again, end start-up naming the
+// workbook's sheet or the file and what is wrong with it.
+TEST_F(StartUp, InputsEveryMonthNeedsEndStartUpWhenTheyGiveNothing) {
+    const struct {
+        const char* step;
+        const char* file;
+        const char* sheet; // null: a text file
+        const char* text;
+        std::vector<const char*> says;
+    } cases[] = {
+        {"Physical.ReadReleaseVolumes",
+         "riverware.xls",
+         "Historical",
+         "YR,MNTH,ACFT\n",
+         {"riverware.xls, sheet Historical$ holds only its heading row, no records.",
+          "The model cannot start without the dam's monthly release volumes."}},
+        {"Processor.EnsureHydraulicTables",
+         "physical.xls",
+         "StarsOut",
+         "DISCHARGE,STAGE,VELOCITY,WIDTH,MILE\n5000,1,1,-1,20\n",
+         {"Failed to make file ", "WIDTH -1",
+          "The model cannot start without the stage tables of its reaches."}},
+        {"Physical.ReadQsvwFile",
+         "Reaches.qsvw",
+         nullptr,
+         "\"Q\",\"STAGE\",\"VELOCITY\",\"WIDTH\",\"REACH\"\r\n0,0x,0,0,2\r\n",
+         {"Reaches.qsvw could not be read: Type mismatch",
+          "Making the stage tables again did not succeed",
+          "The model cannot start without the stage tables of its reaches."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        for (const char* f : {"riverware.xls", "physical.xls", "Reaches.qsvw", "Reaches.hab"})
+            std::filesystem::remove(app_.path(f));
+        std::vector<std::string> steps;
+        if (c.sheet) {
+            wb::Workbook::create({wb::sheetFromCsv(c.sheet, c.text)}).saveAs(app_.path(c.file));
+            EXPECT_FALSE(startWithOnly(c.step, "Reaches.csv", SmallReaches, steps));
+        } else {
+            EXPECT_FALSE(startWithOnly(c.step, c.file, c.text, steps));
+        }
+        ASSERT_EQ(messages_->messages().size(), 1u) << messages_->messages().front().text;
+        for (const char* said : c.says)
+            EXPECT_THAT(messages_->lastText(), testing::HasSubstr(said));
+        EXPECT_THAT(messages_->lastText(), testing::Not(testing::HasSubstr("unchanged")));
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "Graphs.InitGraphs"), 0);
+    }
 }
 
 TEST(ReachCombo, OneLinePerSimulatedReach) {
