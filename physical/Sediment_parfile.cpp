@@ -114,34 +114,49 @@ std::string shapeMismatch(const std::string& path) {
     return {};
 }
 
-constexpr float Unbounded = std::numeric_limits<float>::infinity();
+// The values of the file's fields, each within what the sand budget and the run's month steps
+// compute with: shares within 0..1, and volumes, flows, rates and curves within bounds far
+// above any river's, so that no accepted value overflows a run or makes a stored value
+// non-finite.
+constexpr inputs::Domain HeatExchange = inputs::within(0, 1000);
+constexpr inputs::Domain DamMonthVolume = inputs::within(0, 1e7); // acre-ft
+constexpr inputs::Domain TribMonthFlow = inputs::within(0, 1e6);  // cfs
+constexpr inputs::Domain AnnualVolume = inputs::within(0, 1e6);   // million acre-ft
+constexpr inputs::Domain Concentration = inputs::within(0, 1e6);  // mg/L
+constexpr inputs::Domain Share = inputs::within(0, 1);
+// Degrees: the margins' slope, whose tangent sizes them.
+constexpr inputs::Domain Angle = inputs::within(0, 89);
+constexpr inputs::Domain MarginLength = inputs::within(0, 1000);  // miles
+constexpr inputs::Domain HalfSaturation = inputs::within(0, 1e7); // cfs
+// The power a flow is raised to in the storage and bed-thickness curves.
+constexpr inputs::Domain CurveSlope = inputs::within(0, 20);
+constexpr inputs::Domain BedThickness = inputs::within(0, 1000); // ft
+constexpr inputs::Domain BeachFlow = inputs::within(0, 1e7);     // cfs
+constexpr inputs::Domain BeachTop = inputs::within(0, 32767);    // the beach curve's scale
+constexpr inputs::Domain BeachCamps = inputs::within(0, 10000);  // camps a beach holds
 
 void readParameters(const std::string& path, PhysicalParameters& p) {
     basic::TextIn in(path);
-    // A value the sand budget cannot run on: a share outside 0..1, a negative volume, flow or
-    // rate. The file is refused naming the line and the value.
-    auto inRange = [&](float v, float lo, float hi, const char* what) {
-        if (!(v >= lo && v <= hi))
-            throw std::runtime_error(
-                "line " + std::to_string(in.lastItemLine()) + ": " + what + " " + basic::GenS(v) +
-                (hi == 1 ? " is not a share from 0 to 1" : " must not be negative"));
+    // A value outside its field's domain: the file is refused naming the line and the value.
+    auto inRange = [&](double v, const inputs::Domain& domain, const std::string& what) {
+        if (const std::string why = domain.why(what, v); !why.empty())
+            throw std::runtime_error("line " + std::to_string(in.lastItemLine()) + ": " + why);
     };
     in.inputString();
     p.heatEx = in.inputSingle();
+    inRange(p.heatEx, HeatExchange, "HeatEx");
     for (int i = 0; i <= morph::NTribs; ++i) {
         in.inputInteger(); // the row number
         for (int m = 1; m <= 12; ++m) {
             p.userMonSeq(i + 1, m) = in.inputSingle();
-            inRange(p.userMonSeq(i + 1, m), 0, Unbounded,
+            inRange(p.userMonSeq(i + 1, m), i == 0 ? DamMonthVolume : TribMonthFlow,
                     i == 0 ? "the dam's monthly release volume" : "a tributary's monthly flow");
         }
     }
-    auto single = [&](float& v, float lo = -Unbounded, float hi = Unbounded,
-                      const char* what = "") {
+    auto single = [&](float& v, const inputs::Domain& domain, const char* what) {
         in.inputString();
         v = in.inputSingle();
-        if (*what)
-            inRange(v, lo, hi, what);
+        inRange(v, domain, what);
     };
     auto boolean = [&](basic::Boolean& v) {
         in.inputString();
@@ -152,45 +167,52 @@ void readParameters(const std::string& path, PhysicalParameters& p) {
         for (int i = 1; i <= 3; ++i)
             v(i) = in.inputSingle();
         for (int i = 1; i <= 3; ++i)
-            inRange(v(i), 0, 1, what);
+            inRange(v(i), Share, what);
     };
-    auto whole = [&](basic::Long& v) {
+    auto whole = [&](basic::Long& v, const char* what) {
         in.inputString();
         v = in.inputLong();
+        inRange(static_cast<double>(v), BeachFlow, what);
     };
-    single(p.maxRelSeasonAdjust);
+    single(p.maxRelSeasonAdjust, AnnualVolume, "MaxRelSeasonAdjust");
     boolean(p.relativeSeasonal);
     boolean(p.fullAdjustErode);
-    single(p.mvdSSConc, 0, Unbounded, "MVDSSConc");
-    single(p.preMVDPropSand, 0, 1, "PreMVDPropSand");
-    single(p.postMVDPropSand, 0, 1, "PostMVDPropSand");
+    single(p.mvdSSConc, Concentration, "MVDSSConc");
+    single(p.preMVDPropSand, Share, "PreMVDPropSand");
+    single(p.postMVDPropSand, Share, "PostMVDPropSand");
     boolean(p.histMVDSSConc);
-    single(p.angleOfRepose);
-    single(p.avgCMLengthInMiles);
-    single(p.erodeRate, 0, Unbounded, "ErodeRate");
-    single(p.windErodeRate, 0, Unbounded, "WindErodeRate");
+    single(p.angleOfRepose, Angle, "AngleOfRepose");
+    single(p.avgCMLengthInMiles, MarginLength, "AvgCMLengthInMiles");
+    // A share of the stored sand a month's flow moves.
+    single(p.erodeRate, Share, "ErodeRate");
+    single(p.windErodeRate, Share, "WindErodeRate");
     shares(p.sandDest, "a share of SandDest()");
     // The sand that reaches the highest stage is split by the eddy and margin shares' sum.
     if (!(p.sandDest(1) + p.sandDest(2) > 0))
         throw std::runtime_error("line " + std::to_string(in.lastItemLine()) +
                                  ": the eddy and channel-margin shares of SandDest() are both 0");
     shares(p.iniPropSliceFull, "a share of IniPropSliceFull()");
-    single(p.relStoreHalfSat);
-    single(p.relStoreSlope);
-    single(p.bedThickMax);
-    single(p.bedThickHalfSat);
-    single(p.bedThickSlope);
-    whole(p.cfsLowBeachLimit);
-    whole(p.cfsHighBeachLimit);
-    single(p.baseBeachRelFull);
+    single(p.relStoreHalfSat, HalfSaturation, "RelStoreHalfSat");
+    single(p.relStoreSlope, CurveSlope, "RelStoreSlope");
+    single(p.bedThickMax, BedThickness, "BedThickMax");
+    single(p.bedThickHalfSat, HalfSaturation, "BedThickHalfSat");
+    single(p.bedThickSlope, CurveSlope, "BedThickSlope");
+    whole(p.cfsLowBeachLimit, "CFSLowBeachLimit");
+    whole(p.cfsHighBeachLimit, "CFSHighBeachLimit");
+    single(p.baseBeachRelFull, Share, "BaseBeachRelFull");
     p.beachMax.ReDim(Bnd(Main::FirstReach, Main::LastReach), Bnd(0, 3));
     p.beachCurve.ReDim(Bnd(Main::FirstReach, Main::LastReach), Bnd(0, 3), Bnd(0, 50));
     for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
         for (int k = 1; k <= 3; ++k) {
             in.inputString();
             p.beachMax(r, k) = in.inputInteger();
-            for (int j = 1; j <= 50; ++j)
+            const std::string which = std::to_string(r) + "-" + std::to_string(k);
+            inRange(p.beachMax(r, k), BeachTop, "BeachMax-" + which);
+            for (int j = 1; j <= 50; ++j) {
                 p.beachCurve(r, k, j) = in.inputSingle();
+                inRange(p.beachCurve(r, k, j), BeachCamps,
+                        "point " + std::to_string(j) + " of the beach curve " + which);
+            }
         }
 }
 

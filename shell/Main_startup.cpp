@@ -23,6 +23,7 @@
 #include "state/Main_windows.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace Main {
@@ -39,6 +40,9 @@ constexpr int MaxReaches = 30;
 constexpr int RequiredFirstReach = 2;
 constexpr int MaxLastReach = 13;
 constexpr int MaxDiurnalScenarios = 10;
+// A reach's miles: far beyond any river, and near enough that a reach's length in feet, the
+// areas of its slices and the sand and production sums over it stay within single precision.
+constexpr inputs::Domain ReachMile = inputs::within(-10000, 10000);
 
 bool isMissingFile(const basic::Error& e) {
     return e.number() == basic::ErrFileNotFound || e.number() == basic::ErrPathNotFound;
@@ -373,6 +377,11 @@ void LoadReaches(const std::string& path) {
         badReachFile(path, "holds " + std::to_string(rows) + " reach rows; its first line gives " +
                                std::to_string(nReaches));
     for (int i = 1; i <= nReaches; ++i) {
+        for (const auto& [what, mile] : {std::pair{"the start mile", ReachMiles(i).StartRM},
+                                         std::pair{"the end mile", ReachMiles(i).EndRM}})
+            if (const std::string why = ReachMile.why(what, mile); !why.empty())
+                badReachFile(path, "at line " + std::to_string(rowLines[i]) + " (reach " +
+                                       std::to_string(i) + ", " + ReachName(i) + "): " + why);
         // Every simulated reach has a length: the slice widths and the sand budget divide by
         // it. The dam boundary above them may be a point.
         const bool simulated = i >= firstReach && i <= lastReach;

@@ -116,7 +116,8 @@ TEST_F(PhysParFile, AFileForAnotherRiverIsRefusedAndTheParametersKept) {
 
     Sediment::LoadPhysicalParameters("onetrib.phy");
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text, HasSubstr("onetrib.phy was written for 1 tributary, but the river has 2"));
+    EXPECT_THAT(messages()[0].text,
+                HasSubstr("onetrib.phy was written for 1 tributary, but the river has 2"));
 
     sandRiver(5, 2, 5); // one reach more than the file holds
     setEveryParameter();
@@ -169,17 +170,31 @@ TEST_F(PhysParFile, HostileItemsAreRefusedNamingTheLineAndTheParametersKept) {
         {"a beach key with a reach number beyond any integer",
          with("\"BeachMax-2-1\"", "\"BeachMax-99999999999999-1\""), nullptr},
         {"a share above 1", with("\"PreMVDPropSand\",.4", "\"PreMVDPropSand\",1.5"),
-         "line 9: PreMVDPropSand 1.5 is not a share from 0 to 1"},
+         "line 9: PreMVDPropSand is 1.5; it must lie in 0 to 1"},
         {"a negative rate", with("\"ErodeRate\",.01", "\"ErodeRate\",-.01"),
-         "line 14: ErodeRate -.01 must not be negative"},
+         "line 14: ErodeRate is -.01; it must lie in 0 to 1"},
         {"no eddy or margin share", with("\"SandDest()\",.3,.2,", "\"SandDest()\",0,0,"),
          "line 16: the eddy and channel-margin shares of SandDest() are both 0"},
         {"a negative release volume", with("\r\n0,", "\r\n0,-"),
-         "line 2: the dam's monthly release volume -"},
+         "line 2: the dam's monthly release volume is -1000.833; it must lie in 0 to 1E+07"},
         {"a rate beyond single precision", with("\"ErodeRate\",.01", "\"ErodeRate\",1E+39"),
          "Overflow: line 14: 1E+39"},
         {"a letter for a digit", with("\"ErodeRate\",.01", "\"ErodeRate\",.O1"),
          "could not be read:\nType mismatch: line 14: \".O1\""},
+        {"a dam release beyond the river", with("\r\n0,1000.833,", "\r\n0,3E+38,"),
+         "line 2: the dam's monthly release volume is 3E+38; it must lie in 0 to 1E+07"},
+        {"a margin slope standing upright", with("\"AngleOfRepose\",32.5", "\"AngleOfRepose\",90"),
+         "line 12: AngleOfRepose is 90; it must lie in 0 to 89"},
+        {"a curve power beyond any flow", with("\"BedThickSlope\",1.5", "\"BedThickSlope\",3E+38"),
+         "BedThickSlope is 3E+38; it must lie in 0 to 20"},
+        {"a beach limit below no flow",
+         with("\"CFSLowBeachLimit\",8000", "\"CFSLowBeachLimit\",-1"),
+         "CFSLowBeachLimit is -1; it must lie in 0 to 1E+07"},
+        {"a negative beach scale", with("\"BeachMax-2-1\",21", "\"BeachMax-2-1\",-21"),
+         "BeachMax-2-1 is -21; it must lie in 0 to 32767"},
+        {"a beach curve point beyond any camps",
+         with("\"BeachMax-2-1\",21\r\n3.142857,", "\"BeachMax-2-1\",21\r\n3E+38,"),
+         "point 1 of the beach curve 2-1 is 3E+38; it must lie in 0 to 10000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -279,10 +279,10 @@ void setColumn(std::vector<wb::Sheet>& book, const char* sheet, const char* colu
 
 } // namespace
 
-// The largest values the sheet readers take, in every record of the physical and release
-// workbooks: start-up takes them without a word, and a whole-model run computes on them without
-// a run-time error and stores only finite values.
-TEST(RunResults, TheLargestAcceptedSheetValuesRunWithoutErrorsOrNonFiniteResults) {
+// The largest values the readers take, in every record of the physical and release workbooks
+// and in every field of the physical parameter file: start-up takes them without a word, and a
+// whole-model run computes on them without a run-time error and stores only finite values.
+TEST(RunResults, TheLargestAcceptedPhysicalInputsRunWithoutErrorsOrNonFiniteResults) {
     shelltest::ResetProgramState();
     shelltest::TempAppDir app;
     for (const auto& e : std::filesystem::directory_iterator(KESTRAVA_APP_DIR)) {
@@ -314,10 +314,38 @@ TEST(RunResults, TheLargestAcceptedSheetValuesRunWithoutErrorsOrNonFiniteResults
     setColumn(riverware, "Historical", "ACFT", largest(1e7));
     wb::writeXls(app.path("riverware.xls"), riverware);
 
+    // The physical parameter file at the largest values it takes, saved as the sediment
+    // window saves it from a start on these workbooks.
+    {
+        ui::ScopedRecorder quiet;
+        Main::SplashChoiceMade = basic::True;
+        Main::PhysicalOnly = basic::True;
+        ASSERT_TRUE(Main::Initialize());
+        using namespace Sediment;
+        Production::HeatEx = 1000;
+        for (int i = 1; i <= morph::NTribs + 1; ++i)
+            for (int m = 1; m <= 12; ++m)
+                UserMonSeq(i, m) = i == 1 ? 1e7f : 1e6f;
+        MaxRelSeasonAdjust = MVDSSConc = 1e6f;
+        PreMVDPropSand = PostMVDPropSand = ErodeRate = WindErodeRate = BaseBeachRelFull = 1;
+        for (int k = 1; k <= 3; ++k)
+            IniPropSliceFull(k) = 1;
+        AngleOfRepose = 89;
+        AvgCMLengthInMiles = BedThickMax = 1000;
+        RelStoreHalfSat = BedThickHalfSat = 1e7f;
+        RelStoreSlope = BedThickSlope = 20;
+        CFSLowBeachLimit = CFSHighBeachLimit = 10000000;
+        BeachMax.Fill(32767);
+        BeachCurve.Fill(10000.0f);
+        SavePhysicalParameters(app.path("default.phy"));
+        shelltest::ResetProgramState();
+    }
+
     ui::ScopedRecorder messages;
     Main::SplashChoiceMade = basic::True;
     Main::PhysicalOnly = basic::False;
     ASSERT_TRUE(Main::Initialize()) << messages->lastText();
+    EXPECT_EQ(Sediment::BedThickSlope, 20);
     for (const auto& m : messages->messages())
         EXPECT_NE(m.text.find(".sts"), std::string::npos) << m.text; // none processed yet
     messages->clear();
@@ -325,7 +353,7 @@ TEST(RunResults, TheLargestAcceptedSheetValuesRunWithoutErrorsOrNonFiniteResults
     EXPECT_EQ(morph::TribFlow(morph::TribReach(1), 1), 1e6f);
     EXPECT_GT(Physical::StageTab(Main::LastReach, 13), 900);
     EXPECT_EQ(Physical::WidthTab(Main::FirstReach, 13), 1e5f);
-    runSample("48", "2");
+    shelltest::RunSample("48", "2");
     EXPECT_EQ(Main::CumMonth, 24);
     for (const auto& m : messages->messages())
         EXPECT_EQ(m.text.find("Run-time error"), std::string::npos) << m.text;

@@ -90,8 +90,10 @@ TEST(ReachBreaksFile, RefusesFilesTheModelCannotUse) {
         // The slice widths and the sand budget divide by a reach's length.
         {"a reach of no length", "l,3,2,3\nh,h,h,h\n1,a,0,1\n2,b,1,1\n3,c,1,2\n",
          "reach 2 (b, line 4) the miles 1 to 1"},
-        {"a reach of infinite length", "l,2,2,2\nh,h,h,h\n1,a,0,1\n2,b,-3E+38,3E+38\n",
-         "have a length"},
+        {"a reach beyond any river", "l,2,2,2\nh,h,h,h\n1,a,0,1\n2,b,-3E+38,3E+38\n",
+         "at line 4 (reach 2, b): the start mile is -3E+38; it must lie in -10000 to 10000."},
+        {"an end mile beyond any river", "l,2,2,2\nh,h,h,h\n1,a,0,1\n2,b,1,3E+38\n",
+         "the end mile is 3E+38; it must lie in -10000 to 10000"},
         {"a mile beyond single precision", "l,2,2,2\nh,h,h,h\n1,a,0,1\n2,b,1,1E+39\n",
          "Overflow: "},
     };
