@@ -38,8 +38,8 @@ void writeFile(const std::string& name, const std::uint8_t* d, std::size_t n) {
     fuzz::writeFile(name, std::string(reinterpret_cast<const char*>(d), n));
 }
 
-constexpr int StageTableReader = 5, StageSliceReader = 6, RecParameterReader = 20,
-              TribHabitatReader = 21;
+constexpr int TextFormReader = 1, WorkbookReader = 2, StageTableReader = 5, StageSliceReader = 6,
+              RecParameterReader = 20, TribHabitatReader = 21;
 
 // The readers of files laid out by reach (the stage tables and slices, the recreation and
 // tributary habitat files) read the sample's river, whose files seed them.
@@ -52,7 +52,7 @@ void read(const std::uint8_t* d, std::size_t n) {
     ui::ScopedRecorder messages; // message boxes are recorded and dropped with each input
     const std::string f = g_dir + "/in";
     switch (KESTRAVA_FUZZ_READER) {
-    case 1: { // free and line reading of the text file forms
+    case TextFormReader: { // free and line reading of the text file forms
         if (n < 1)
             return;
         writeFile(f, d + 1, n - 1);
@@ -83,7 +83,7 @@ void read(const std::uint8_t* d, std::size_t n) {
         }
         return;
     }
-    case 2: { // workbooks
+    case WorkbookReader: { // workbooks
         const std::vector<std::uint8_t> file(d, d + n);
         for (const wb::Sheet& s : wb::detail::readBiff(file, "in.xls"))
             wb::detail::columnNames(s);
@@ -219,10 +219,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
     // What an input read leaves (a reach table, a workbook kept in memory) never reaches the
-    // next, so a finding replays from its input alone.
-    state::ResetToStart();
-    fuzz::river(sampleRiver());
-    Physical::DimScenarioTables();
+    // next, so a finding replays from its input alone. The text forms and the workbook bytes
+    // are read without the model's state, whose reset would cost most of their time.
+    if (KESTRAVA_FUZZ_READER != TextFormReader && KESTRAVA_FUZZ_READER != WorkbookReader) {
+        state::ResetToStart();
+        fuzz::river(sampleRiver());
+        Physical::DimScenarioTables();
+    }
     try {
         read(d, n);
     } catch (const std::exception& e) {
