@@ -126,10 +126,10 @@ const std::vector<ui::PointPx>& reachPixels(int r, int from, int to) {
     return c.pts;
 }
 
-// A value of the store, or 0 where it holds no such place (a month slot 0, a graph the run
-// did not store).
+// A value of the store, or 0 where a map or profile asks for a place outside it: month slot
+// 0 before the first month, a year's slot past the run, a legend of no catalogue graph.
 float storedValue(Integer slot, Integer g, Integer s, Integer r, Integer t) {
-    return Main::Results(slot, g, s, r, t);
+    return Main::Results.Covers(slot, g, s, r, t) ? Main::Results(slot, g, s, r, t) : 0.0f;
 }
 
 bool validLegend(Integer k) {

@@ -243,8 +243,10 @@ void PrepareResults() {
     const int graphs = PhysicalOnly ? std::min<int>(NGraphs, NPhysGraphs) : NGraphs;
     for (int g = 1; g <= graphs && NSets.IsDimensioned(); ++g)
         series.push_back(NSets(g));
-    Results.SizeSlot(RunSlot, NYears * 12, series, NReaches);
+    // Cleared first: a slot that cannot be had leaves no earlier run's months for the dump and
+    // the displays to read.
     SlotMonths(RunSlot) = 0;
+    Results.SizeSlot(RunSlot, NYears * 12, series, {NGraphs, MaxSets, NReaches});
 }
 
 Integer StoredSeriesCount(Integer g) {

@@ -28,14 +28,12 @@ void BindStatusPanel(StatusPanelView* panel) { boundPanel = panel; }
 void BindMenus(MenuView* menus) { boundMenus = menus; }
 void BindStartWindow(StartWindowView* window) { boundStart = window; }
 
-HeadlessStatusPanel& HeadlessPanel() {
-    static HeadlessStatusPanel p;
-    return p;
-}
-HeadlessMenus& HeadlessMenuBar() {
-    static HeadlessMenus m;
-    return m;
-}
+// What Main wrote into the stand-ins is state of the run like any other: a reset clears it.
+KESTRAVA_VAR(HeadlessStatusPanel, HeadlessPanelState, state::Plain);
+KESTRAVA_VAR(HeadlessMenus, HeadlessMenuState, state::Plain);
+
+HeadlessStatusPanel& HeadlessPanel() { return HeadlessPanelState; }
+HeadlessMenus& HeadlessMenuBar() { return HeadlessMenuState; }
 StatusPanelView& StatusPanel() { return boundPanel ? *boundPanel : HeadlessPanel(); }
 MenuView& Menus() { return boundMenus ? *boundMenus : HeadlessMenuBar(); }
 StartWindowView* StartWindow() { return boundStart; }

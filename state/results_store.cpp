@@ -1,9 +1,10 @@
-// The results store's slots: sizing, reading with 0 where a slot holds no place, and the
+// The results store's slots: sizing, reading checked against the slot's extent, and the
 // checked rows the month's writes go through.
 #include "state/results_store.h"
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace Main {
 
@@ -11,20 +12,26 @@ namespace {
 constexpr int MonthsPerBlock = 12;
 }
 
-void ResultsStore::SizeSlot(int k, int months, const std::vector<int>& series, int reaches) {
+void ResultsStore::SizeSlot(int k, int months, const std::vector<int>& stored, Extent extent) {
     if (k != 0 && k != 1)
         basic::raise(basic::ErrSubscript);
     Slot& sl = slots_[k];
-    sl.months = sl.reaches = sl.rowsPerMonth = 0;
+    sl.extent = {};
+    sl.months = sl.rowsPerMonth = 0;
     sl.firstRow.assign(1, 0);
     std::size_t rows = 0;
-    for (int n : series) {
+    for (int n : stored) {
         rows += static_cast<std::size_t>(std::max(0, n));
         sl.firstRow.push_back(static_cast<int>(rows));
     }
     const int m = std::max(0, months);
-    const std::size_t perMonth = rows * static_cast<std::size_t>(std::max(0, reaches));
+    const std::size_t reaches = static_cast<std::size_t>(std::max(0, extent.reaches));
+    // A year's block of a river and catalogue no memory holds is refused, not wrapped around.
+    const std::size_t most = std::vector<float>().max_size() / MonthsPerBlock;
     try {
+        if (reaches != 0 && rows > most / reaches)
+            throw std::length_error("results store");
+        const std::size_t perMonth = rows * reaches;
         // A run as long again reuses the slot's storage.
         sl.years.resize(static_cast<std::size_t>((m + MonthsPerBlock - 1) / MonthsPerBlock));
         for (std::size_t b = 0; b < sl.years.size(); ++b) {
@@ -35,8 +42,8 @@ void ResultsStore::SizeSlot(int k, int months, const std::vector<int>& series, i
         sl = Slot{};
         basic::raise(basic::ErrOutOfMemory);
     }
+    sl.extent = {std::max(0, extent.graphs), std::max(0, extent.series), int(reaches)};
     sl.months = m;
-    sl.reaches = std::max(0, reaches);
     sl.rowsPerMonth = static_cast<int>(rows);
 }
 
@@ -56,15 +63,20 @@ const float* ResultsStore::Slot::rowStart(int g, int s, int m) const {
     const int block = (m - 1) / MonthsPerBlock, within = (m - 1) % MonthsPerBlock;
     const std::size_t at =
         (static_cast<std::size_t>(within) * rowsPerMonth + firstRow[g - 1] + s - 1) *
-        static_cast<std::size_t>(reaches);
+        static_cast<std::size_t>(extent.reaches);
     return years[static_cast<std::size_t>(block)].data() + at;
 }
 
-float ResultsStore::operator()(int k, int g, int s, int r, int m) const {
+bool ResultsStore::Covers(int k, int g, int s, int r, int m) const {
     const Slot* sl = slot(k);
-    if (!sl || r < 1 || r > sl->reaches)
-        return 0;
-    const float* row = sl->rowStart(g, s, m);
+    return sl && g >= 1 && g <= sl->extent.graphs && s >= 1 && s <= sl->extent.series && r >= 1 &&
+           r <= sl->extent.reaches && m >= 1 && m <= sl->months;
+}
+
+float ResultsStore::operator()(int k, int g, int s, int r, int m) const {
+    if (!Covers(k, g, s, r, m))
+        basic::raise(basic::ErrSubscript);
+    const float* row = slots_[k].rowStart(g, s, m);
     return row ? row[r - 1] : 0.0f;
 }
 
@@ -79,7 +91,7 @@ basic::Line<float> ResultsStore::Row(int k, int g, int s, int m) {
     if (!row)
         basic::raise(basic::ErrSubscript);
     // The slot's own storage: the row was found through the slot held here.
-    return {const_cast<float*>(row), 1, slots_[k].reaches};
+    return {const_cast<float*>(row), 1, slots_[k].extent.reaches};
 }
 
 } // namespace Main

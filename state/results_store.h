@@ -15,27 +15,37 @@ namespace Main {
 // checked once.
 class ResultsStore {
 public:
-    // Slot `slot` afresh, every value 0: `months` months of graphs 1..series.size(), graph g
-    // with series[g - 1] series, each over reaches 1..`reaches`. Error 7 when it cannot be had
-    // (the slot then holds nothing).
-    void SizeSlot(int slot, int months, const std::vector<int>& series, int reaches);
+    // The places a run's readers may ask a slot for: graphs 1..graphs, series 1..series,
+    // reaches 1..reaches (the catalogue's and the river's sizes), over the run's months.
+    struct Extent {
+        int graphs = 0, series = 0, reaches = 0;
+    };
+    // Slot `slot` afresh, every value 0, for `months` months of the places in `extent`, of
+    // which it keeps series 1..stored[g - 1] of graphs g = 1..stored.size(). Error 7 when it
+    // cannot be had (the slot then holds nothing).
+    void SizeSlot(int slot, int months, const std::vector<int>& stored, Extent extent);
     // Nothing held in either slot.
     void Clear();
     // The months slot `slot` is sized for; 0 for a slot that holds nothing.
     int Months(int slot) const;
 
-    // The stored value, 0 where the slot holds no such place (a graph or series its run did
-    // not store, a month past its run, a slot outside 0..1).
+    // Whether (slot, g, s, r, m) lies in a slot's extent: slot 0 or 1, within the extent it
+    // was sized for, month 1..Months(slot).
+    bool Covers(int slot, int g, int s, int r, int m) const;
+    // The stored value; 0 for a place of the extent the slot keeps nothing of (a graph a
+    // physical-only run does not store, a month its run has not reached). Error 9 outside the
+    // extent: a reader's index fault never reads as zeros.
     float operator()(int slot, int g, int s, int r, int m) const;
-    // A place the slot holds, to write; error 9 elsewhere.
+    // A place the slot keeps, to write; error 9 elsewhere.
     float& At(int slot, int g, int s, int r, int m);
     // Reaches 1..reaches of series s of graph g at month m, to write; error 9 unless the slot
-    // holds that row.
+    // keeps that row.
     basic::Line<float> Row(int slot, int g, int s, int m);
 
 private:
     struct Slot {
-        int months = 0, reaches = 0, rowsPerMonth = 0;
+        Extent extent;
+        int months = 0, rowsPerMonth = 0;
         std::vector<int> firstRow; // graph g's series rows: firstRow[g - 1] .. firstRow[g] - 1
         // The values a year of months at a time: blocks of that size fit the memory the model
         // has already used and let go (the workbooks read at start-up), where one block for

@@ -159,7 +159,7 @@ TEST(FormatGraphs, StylesForOneAndTwoRunSlots) {
 
 // Fills slot `slot` with value 100 * slot + month for `months` months.
 void fillSlot(int slot, int months) {
-    Main::Results.SizeSlot(slot, months, {2, 1, 1}, Main::NReaches);
+    Main::Results.SizeSlot(slot, months, {2, 1, 1}, {Main::NGraphs, Main::MaxSets, Main::NReaches});
     for (int m = 1; m <= months; ++m) {
         Main::Results.At(slot, 1, 1, 2, m) = float(100 * slot + m);
         Main::Results.At(slot, 2, 1, 2, m) = float(-m);

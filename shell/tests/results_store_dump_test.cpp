@@ -139,7 +139,9 @@ TEST_F(ResultsStore, OverlayRunsWriteSlotOneAndEachSlotKeepsItsLength) {
 }
 
 // A slot is sized once for its run's months and the graphs it stores; the other slot keeps its
-// own run, and what a slot does not hold reads 0 and cannot be written.
+// own run. What a slot does not keep of the catalogue's graphs and series, and the months its
+// run has not reached, read 0 and cannot be written; past the run's months or the catalogue
+// and beyond the two slots a read is an index fault.
 TEST_F(ResultsStore, ASlotIsSizedForItsRunsMonthsAndGraphs) {
     smallRiver(26);
     Main::PhysicalOnly = basic::True;
@@ -149,12 +151,17 @@ TEST_F(ResultsStore, ASlotIsSizedForItsRunsMonthsAndGraphs) {
     Physical::MonMinFlow(3) = 6000;
     store(720, 12);
     EXPECT_FLOAT_EQ(Results(0, 1, 1, 3, 720), 6);
-    EXPECT_FLOAT_EQ(Results(0, 1, 1, 3, 721), 0);
+    EXPECT_FLOAT_EQ(Results(0, 1, 1, 3, 719), 0);
+    EXPECT_THROW(Results(0, 1, 1, 3, 721), basic::Error);
     EXPECT_THROW(store(721, 1), basic::Error);
     EXPECT_EQ(Main::SlotMonths(0), 720);
     EXPECT_THROW(Results.At(0, 14, 1, 2, 1), basic::Error); // no biology in this run
     EXPECT_THROW(Results.At(0, 1, 3, 2, 1), basic::Error);  // graph 1 has two series
     EXPECT_FLOAT_EQ(Results(0, 14, 1, 2, 1), 0);
+    EXPECT_FLOAT_EQ(Results(0, 1, 3, 2, 1), 0);
+    EXPECT_THROW(Results(0, Main::NGraphs + 1, 1, 2, 1), basic::Error);
+    EXPECT_THROW(Results(0, 1, Main::MaxSets + 1, 2, 1), basic::Error);
+    EXPECT_THROW(Results(0, 1, 1, Main::NReaches + 1, 1), basic::Error);
 
     // A 2-year overlay run into the second slot.
     Main::RunSlot = 1;
@@ -163,7 +170,8 @@ TEST_F(ResultsStore, ASlotIsSizedForItsRunsMonthsAndGraphs) {
     EXPECT_EQ(Results.Months(1), 24);
     EXPECT_EQ(Main::SlotMonths(1), 0);
     EXPECT_FLOAT_EQ(Results(0, 1, 1, 3, 720), 6);
-    EXPECT_FLOAT_EQ(Results(2, 1, 1, 3, 1), 0); // no third slot
+    EXPECT_THROW(Results(1, 1, 1, 3, 25), basic::Error);
+    EXPECT_THROW(Results(2, 1, 1, 3, 1), basic::Error); // no third slot
 }
 
 TEST_F(ResultsStore, APhysicalOnlyRunLeavesTheBiologicalGraphsEmpty) {
@@ -261,8 +269,10 @@ TEST_F(Dump, BeforeAnyRunOnlyTheHeadingAndTheSlotsOwnLength) {
     Main::DumpResults(app.path("a.out"));
     EXPECT_EQ(readAll(app.path("a.out")), "\"Yr\",\"Month\",\"CumMonth\",\"Flow min - 1\",\r\n");
     // A slot is read for the months its own run stored, whatever the clock says.
-    Main::SlotMonths(1) = 2;
     Main::RunSlot = 1;
+    Main::NYears = 2;
+    Main::PrepareResults();
+    Main::SlotMonths(1) = 2;
     Main::CumMonth = 30;
     Main::DumpResults(app.path("b.out"));
     const std::string b = readAll(app.path("b.out"));

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using basic::Bnd;
@@ -154,12 +156,13 @@ TEST_F(StateRoom, RunStartClearsOnlyTheRunsResultsAtTheRiversSize) {
 namespace {
 
 // Every place of a slot holds its own value, across the years the slot keeps apart and in a
-// last year of fewer months; past the run nothing is held, and a slot sized again starts at 0.
+// last year of fewer months; what the slot keeps nothing of reads 0, a place outside its extent
+// is an index fault, and a slot sized again starts at 0.
 TEST(ResultsStoreSlot, EveryPlaceHoldsItsOwnValueAcrossTheYears) {
     Main::ResultsStore store;
     const std::vector<int> series = {2, 0, 3};
     const int months = 30, reaches = 4;
-    store.SizeSlot(1, months, series, reaches);
+    store.SizeSlot(1, months, series, {4, 3, reaches});
     EXPECT_EQ(store.Months(1), months);
     EXPECT_EQ(store.Months(0), 0);
     const auto value = [](int g, int s, int r, int m) {
@@ -177,17 +180,61 @@ TEST(ResultsStoreSlot, EveryPlaceHoldsItsOwnValueAcrossTheYears) {
             for (int s = 1; s <= series[g - 1]; ++s)
                 for (int r = 1; r <= reaches; ++r)
                     ASSERT_EQ(store(1, g, s, r, m), value(g, s, r, m)) << g << s << r << m;
-    EXPECT_EQ(store(1, 1, 1, 1, months + 1), 0);
-    EXPECT_EQ(store(1, 2, 1, 1, 1), 0); // graph 2 stores no series
-    EXPECT_EQ(store(1, 1, 1, reaches + 1, 1), 0);
     EXPECT_THROW(store.Row(1, 1, 1, months + 1), basic::Error);
     EXPECT_THROW(store.At(1, 3, 4, 1, 1), basic::Error);
     store.At(1, 3, 3, 2, 13) = -1;
     EXPECT_EQ(store(1, 3, 3, 2, 13), -1);
 
-    store.SizeSlot(1, 24, series, reaches);
+    struct Place {
+        int slot, g, s, r, m;
+    };
+    // In the extent but kept by no row: read as 0, never written.
+    for (const Place& p : {Place{1, 2, 1, 1, 1},     // graph 2 stores no series
+                           Place{1, 1, 3, 1, 1},     // graph 1 stores two of the three
+                           Place{1, 4, 1, 4, 30}}) { // graph 4 is not stored at all
+        EXPECT_TRUE(store.Covers(p.slot, p.g, p.s, p.r, p.m)) << p.g << p.s;
+        EXPECT_EQ(store(p.slot, p.g, p.s, p.r, p.m), 0) << p.g << p.s;
+        EXPECT_THROW(store.At(p.slot, p.g, p.s, p.r, p.m), basic::Error) << p.g << p.s;
+    }
+    // Outside the extent: error 9 "Subscript out of range".
+    for (const Place& p :
+         {Place{1, 1, 1, 1, months + 1}, Place{1, 1, 1, 1, 0}, Place{1, 1, 1, reaches + 1, 1},
+          Place{1, 1, 1, 0, 1}, Place{1, 5, 1, 1, 1}, Place{1, 0, 1, 1, 1}, Place{1, 1, 4, 1, 1},
+          Place{1, 1, 0, 1, 1}, Place{0, 1, 1, 1, 1}, Place{2, 1, 1, 1, 1},
+          Place{-1, 1, 1, 1, 1}}) {
+        EXPECT_FALSE(store.Covers(p.slot, p.g, p.s, p.r, p.m));
+        try {
+            store(p.slot, p.g, p.s, p.r, p.m);
+            ADD_FAILURE() << "read " << p.slot << p.g << p.s << p.r << p.m;
+        } catch (const basic::Error& e) {
+            EXPECT_EQ(e.number(), basic::ErrSubscript);
+        }
+    }
+
+    store.SizeSlot(1, 24, series, {4, 3, reaches});
     EXPECT_EQ(store(1, 3, 3, 2, 13), 0);
-    EXPECT_EQ(store(1, 1, 1, 1, 30), 0);
+    EXPECT_EQ(store(1, 1, 1, 1, 24), 0);
+    EXPECT_THROW(store(1, 1, 1, 1, 25), basic::Error);
+}
+
+// A slot that cannot be had holds nothing afterwards, not the places of its previous run, and
+// can be sized again.
+TEST(ResultsStoreSlot, ASlotThatCannotBeHadHoldsNothing) {
+    Main::ResultsStore store;
+    store.SizeSlot(0, 12, {1}, {1, 1, 2});
+    store.At(0, 1, 1, 2, 12) = 5;
+    const int most = std::numeric_limits<int>::max();
+    try {
+        store.SizeSlot(0, 12, {most}, {1, most, most});
+        ADD_FAILURE() << "a slot no memory holds was sized";
+    } catch (const basic::Error& e) {
+        EXPECT_EQ(e.number(), basic::ErrOutOfMemory);
+    }
+    EXPECT_EQ(store.Months(0), 0);
+    EXPECT_FALSE(store.Covers(0, 1, 1, 2, 12));
+    EXPECT_THROW(store(0, 1, 1, 2, 12), basic::Error);
+    store.SizeSlot(0, 12, {1}, {1, 1, 2});
+    EXPECT_EQ(store(0, 1, 1, 2, 12), 0);
 }
 
 } // namespace
