@@ -133,6 +133,14 @@ public:
     void SetListIndex(int index); // runs Click when it selects another entry
     std::string Text() const;
     Handler Click;
+    // Whether the closed box shows its current entry whole; a cut entry shows whole as the
+    // box's tool tip.
+    bool ShowsTextWhole() const;
+
+protected:
+    bool event(QEvent* e) override;
+    // The opened list is as wide as its widest entry, so every entry shows whole.
+    void showPopup() override;
 };
 
 class ListBox : public QListWidget {
