@@ -442,6 +442,11 @@ void LineControl::SetBorderColor(ui::Color c) {
     update();
 }
 
+void LineControl::SetOutlineColor(ui::Color c) {
+    OutlineColor = c;
+    update();
+}
+
 void LineControl::SetBorderWidth(int px) {
     width_ = std::max(1, px);
     place();
@@ -459,9 +464,15 @@ void LineControl::place() {
 void LineControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QPoint origin = geometry().topLeft();
-    p.setPen(QPen(QColor(ui::RedOf(BorderColor), ui::GreenOf(BorderColor), ui::BlueOf(BorderColor)),
-                  width_, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPoint(toPx(x1_), toPx(y1_)) - origin, QPoint(toPx(x2_), toPx(y2_)) - origin);
+    const QPoint a = QPoint(toPx(x1_), toPx(y1_)) - origin,
+                 b = QPoint(toPx(x2_), toPx(y2_)) - origin;
+    auto colour = [](ui::Color c) { return QColor(ui::RedOf(c), ui::GreenOf(c), ui::BlueOf(c)); };
+    if (OutlineColor != -1) {
+        p.setPen(QPen(colour(OutlineColor), width_ + 2, Qt::SolidLine, Qt::SquareCap));
+        p.drawLine(a, b);
+    }
+    p.setPen(QPen(colour(BorderColor), width_, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(a, b);
 }
 
 } // namespace kqt

@@ -231,6 +231,9 @@ public:
     double Y2() const { return y2_; }
     ui::Color BorderColor = ui::RGB(0, 0, 0);
     void SetBorderColor(ui::Color c);
+    // A rim a pixel wide on each side of the line, under it (-1: none).
+    ui::Color OutlineColor = -1;
+    void SetOutlineColor(ui::Color c);
     void SetBorderWidth(int px);
     int BorderWidth() const { return width_; }
 
