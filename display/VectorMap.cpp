@@ -495,9 +495,10 @@ void DrawMap(ui::Picture& pic, Integer graph, Integer series, Integer slot, Inte
         pic.Cls();
         pic.Refresh();
         pic.ForeColor = ui::RGB(0, 0, 0);
-        pic.TextOutPx(10, 3,
-                      fittedTitle(pic, Graphs::SeriesDisplayName(graph, series),
-                                  pic.widthPx() - 14));
+        const std::string title = Graphs::SeriesDisplayName(graph, series);
+        const std::string shown = fittedTitle(pic, title, pic.widthPx() - 14);
+        pic.TextOutPx(10, 3, shown);
+        pic.ToolTipText = shown == title ? std::string() : title;
         DrawMifObjects(pic, TribsScreen);
         DrawMifObjects(pic, LakesScreen);
         DrawMapLabels(pic);

@@ -57,8 +57,8 @@ ui::Color ReachColor(int reach) {
     return ui::QBColor(reach);
 }
 
-ui::Color ReachColorOn(int reach, ui::Color back) {
-    return ui::StandOut(ReachColor(reach), back);
+ui::Color ReachEdgeOn(int reach, ui::Color back) {
+    return ui::EdgeFor(ReachColor(reach), back);
 }
 
 int StageSlice(int reach, float cfs) {
@@ -159,7 +159,12 @@ std::array<std::string, 3> DrawStorage(const std::array<ui::Picture*, 3>& pictur
                 }
                 pts.push_back({Physical::SliceQ(r, s), v});
             }
-            polyline(pic, pts, ReachColorOn(r, pic.BackColor));
+            if (const ui::Color edge = ReachEdgeOn(r, pic.BackColor); edge != -1) {
+                pic.DrawWidth = 4;
+                polyline(pic, pts, edge);
+                pic.DrawWidth = 2;
+            }
+            polyline(pic, pts, ReachColor(r));
         }
         pic.DrawWidth = width;
         pic.Refresh();

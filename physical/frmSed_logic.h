@@ -16,9 +16,10 @@ using Table = std::vector<std::vector<std::string>>;
 // A reach's colour in the storage pictures and beside the table rows: the palette colour of
 // its number, but reach 7 blue (1) and reach 8 bright white (15).
 ui::Color ReachColor(int reach);
-// That colour as drawn on a background: moved just enough to be seen there (bright white on a
-// white picture would vanish).
-ui::Color ReachColorOn(int reach, ui::Color back);
+// The rim drawn round that colour on a background where it would fade (bright white or green
+// on a white picture), -1 where it stands out: the colour itself stays, so reach 2's green
+// and reach 10's bright green are told apart.
+ui::Color ReachEdgeOn(int reach, ui::Color back);
 
 // The slice that holds a reach's stage at a discharge, kept within the slices as the sand
 // budget keeps its highest-stage slice.

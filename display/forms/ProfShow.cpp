@@ -141,10 +141,15 @@ void ProfShow::FrameLayout() {
 void ProfShow::Form_Resize() {
     resizer_.Resize();
     FrameLayout();
-    // The panels are drawn again at their new size at once, not at the next month.
+    // The panels are drawn again at their new size at once, not at the next month (a run
+    // paused or ended keeps what its last month drew).
     Sediment::DrawSedimentProfile();
-    if (!Main::PhysicalOnly)
+    if (!Main::PhysicalOnly) {
+        // The algae as the last month's step left them; the month itself is not read.
+        basic::Integer month = 0;
+        Production::DrawAlgaeProfile(month);
         Production::DrawVegetationProfile();
+    }
 }
 
 void ProfShow::cbVeg_Click() {

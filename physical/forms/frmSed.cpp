@@ -326,7 +326,7 @@ void frmSed::SetGrid(int standardise, const std::string& mode) {
     }
     // Each reach's colour key stands at the middle of its row, left of the grid.
     const QPoint origin = gdM->geometry().topLeft() + QPoint(gdM->frameWidth(), gdM->frameWidth());
-    // The keys are drawn on the page, in the colours they stand out from there.
+    // The keys are drawn on the page, those that would fade there with a rim.
     QWidget* page = lnR[2]->parentWidget();
     const ui::Color keyBack = kqt::fromQColor(page->palette().color(page->backgroundRole()));
     for (int reach = 2; reach <= 13; ++reach) {
@@ -336,7 +336,8 @@ void frmSed::SetGrid(int standardise, const std::string& mode) {
             continue;
         }
         const int y = origin.y() + gdM->cellRect(row, 0).center().y();
-        lnR[reach]->SetBorderColor(SedEditor::ReachColorOn(reach, keyBack));
+        lnR[reach]->SetBorderColor(SedEditor::ReachColor(reach));
+        lnR[reach]->SetOutlineColor(SedEditor::ReachEdgeOn(reach, keyBack));
         lnR[reach]->SetPoints(kqt::toTwips(origin.x() - 18), kqt::toTwips(y),
                               kqt::toTwips(origin.x() - 4), kqt::toTwips(y));
         lnR[reach]->show();

@@ -6,6 +6,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_picture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -15,9 +16,13 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kqt {
 
@@ -223,6 +228,38 @@ void ComboBox::SetListIndex(int index) {
 
 std::string ComboBox::Text() const { return ss(currentText()); }
 
+bool ComboBox::ShowsTextWhole() const {
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    return fontMetrics().horizontalAdvance(currentText()) <= field.width();
+}
+
+bool ComboBox::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (currentText().isEmpty() || ShowsTextWhole()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), currentText(), this);
+        }
+        return true;
+    }
+    return QComboBox::event(e);
+}
+
+void ComboBox::showPopup() {
+    int widest = 0;
+    const QFontMetrics fm(view()->font());
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(itemText(i)));
+    // Room for the entries' margins and the list's scroll bar.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
+    view()->setMinimumWidth(std::max(width(), widest + 2 * fm.averageCharWidth() + scrollBar));
+    QComboBox::showPopup();
+}
+
 // --- list box and file list -----------------------------------------------------------------
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
@@ -405,6 +442,11 @@ void LineControl::SetBorderColor(ui::Color c) {
     update();
 }
 
+void LineControl::SetOutlineColor(ui::Color c) {
+    OutlineColor = c;
+    update();
+}
+
 void LineControl::SetBorderWidth(int px) {
     width_ = std::max(1, px);
     place();
@@ -422,9 +464,15 @@ void LineControl::place() {
 void LineControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QPoint origin = geometry().topLeft();
-    p.setPen(QPen(QColor(ui::RedOf(BorderColor), ui::GreenOf(BorderColor), ui::BlueOf(BorderColor)),
-                  width_, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPoint(toPx(x1_), toPx(y1_)) - origin, QPoint(toPx(x2_), toPx(y2_)) - origin);
+    const QPoint a = QPoint(toPx(x1_), toPx(y1_)) - origin,
+                 b = QPoint(toPx(x2_), toPx(y2_)) - origin;
+    auto colour = [](ui::Color c) { return QColor(ui::RedOf(c), ui::GreenOf(c), ui::BlueOf(c)); };
+    if (OutlineColor != -1) {
+        p.setPen(QPen(colour(OutlineColor), width_ + 2, Qt::SolidLine, Qt::SquareCap));
+        p.drawLine(a, b);
+    }
+    p.setPen(QPen(colour(BorderColor), width_, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(a, b);
 }
 
 } // namespace kqt

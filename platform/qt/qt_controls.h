@@ -133,6 +133,14 @@ public:
     void SetListIndex(int index); // runs Click when it selects another entry
     std::string Text() const;
     Handler Click;
+    // Whether the closed box shows its current entry whole; a cut entry shows whole as the
+    // box's tool tip.
+    bool ShowsTextWhole() const;
+
+protected:
+    bool event(QEvent* e) override;
+    // The opened list is as wide as its widest entry, so every entry shows whole.
+    void showPopup() override;
 };
 
 class ListBox : public QListWidget {
@@ -223,6 +231,9 @@ public:
     double Y2() const { return y2_; }
     ui::Color BorderColor = ui::RGB(0, 0, 0);
     void SetBorderColor(ui::Color c);
+    // A rim a pixel wide on each side of the line, under it (-1: none).
+    ui::Color OutlineColor = -1;
+    void SetOutlineColor(ui::Color c);
     void SetBorderWidth(int px);
     int BorderWidth() const { return width_; }
 

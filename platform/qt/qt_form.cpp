@@ -243,6 +243,7 @@ void Form::keyPressEvent(QKeyEvent* e) {
 }
 
 void Form::resizeEvent(QResizeEvent* e) {
+    const LayoutPass pass;
     QWidget::resizeEvent(e);
     if (loaded_)
         ui::RunGuarded([this] { Form_Resize(); });

@@ -249,6 +249,10 @@ void Grid::updateScrollBars() {
     horizontalScrollBar()->setPageStep(std::max(1, vp.width() - fixedWidth()));
     verticalScrollBar()->setRange(0, std::max(0, totalH - vp.height()));
     verticalScrollBar()->setPageStep(std::max(1, vp.height() - fixedHeight()));
+    // A turn of the wheel or a press on an arrow moves by whole rows and columns, not pixels.
+    const int rowStep = rows_ > fixedRows_ ? rowPx_[size_t(rows_ - 1)] : DefaultRowPx;
+    verticalScrollBar()->setSingleStep(std::max(1, rowStep));
+    horizontalScrollBar()->setSingleStep(DefaultColPx / 2);
 }
 
 void Grid::ensureVisible(int row, int col) {

@@ -132,9 +132,22 @@ std::string QtHost::fileDialog(const ui::FileDialogRequest& req) {
 
 namespace {
 std::chrono::steady_clock::time_point lastEvents;
+int layoutPasses = 0;
+} // namespace
+
+LayoutPass::LayoutPass() {
+    ++layoutPasses;
+}
+LayoutPass::~LayoutPass() {
+    --layoutPasses;
+}
+bool LayoutPass::active() {
+    return layoutPasses > 0;
 }
 
 void QtHost::doEvents() {
+    if (LayoutPass::active())
+        return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     lastEvents = std::chrono::steady_clock::now();
 }

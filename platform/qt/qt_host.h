@@ -47,6 +47,20 @@ QtHost& installQtHost();
 // (a tool window left open beside the displays), so that it is not hidden behind it.
 void keepAboveOnTopWindows(QWidget* dialog);
 
+// Held while a resize is handled (the windows and their pictures placed afresh and drawn at
+// their new size): the yields asked for meanwhile do nothing. A window system event let in
+// then would paint the windows half placed, some at their new size and some at the old, and
+// the screen would keep that picture; once the resize is done every window paints as it
+// stands.
+class LayoutPass {
+public:
+    LayoutPass();
+    ~LayoutPass();
+    LayoutPass(const LayoutPass&) = delete;
+    LayoutPass& operator=(const LayoutPass&) = delete;
+    static bool active();
+};
+
 // The two choices of a file dialog for an extension: "*.ext" and "All Files".
 QStringList fileDialogFilters(const std::string& ext);
 

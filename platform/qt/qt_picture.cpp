@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -55,30 +56,49 @@ QPolygon toQPolygon(const ui::PointPx* pts, std::size_t n) {
 
 ImageSurface::ImageSurface(QWidget* owner) : owner_(owner), img_(0, 0, QImage::Format_RGB32) {}
 
-ImageSurface::~ImageSurface() = default;
-
 // Repaints asked for while a run draws month after month reach the screen together, at most
 // about 30 times a second; the last drawing always shows within that time.
 namespace {
 
+struct RepaintAsked {
+    QPointer<QWidget> widget;
+    bool* queued; // cleared when the repaint is asked of the widget
+};
 QPointer<QTimer> repaintTimer;
-std::vector<QPointer<QWidget>> repaintsAsked;
+std::vector<RepaintAsked> repaintsAsked;
 
 void repaintAsked() {
-    std::vector<QPointer<QWidget>> now;
+    std::vector<RepaintAsked> now;
     now.swap(repaintsAsked);
-    for (const QPointer<QWidget>& p : now)
-        if (p)
-            p->update();
+    // What is drawn from here on asks again, whether or not this repaint reaches the screen
+    // (a repaint of a window being placed afresh may be clipped to its old place).
+    for (const RepaintAsked& r : now)
+        if (r.queued)
+            *r.queued = false;
+    for (const RepaintAsked& r : now)
+        if (r.widget)
+            r.widget->update();
+}
+
+void forgetRepaint(const bool* queued) {
+    for (RepaintAsked& r : repaintsAsked)
+        if (r.queued == queued)
+            r.queued = nullptr;
 }
 
 } // namespace
 
-void requestRepaint(QWidget* w) {
+void requestRepaint(QWidget* w, bool* queued) {
     if (!QCoreApplication::instance())
         return;
-    if (std::find(repaintsAsked.begin(), repaintsAsked.end(), w) == repaintsAsked.end())
-        repaintsAsked.emplace_back(w);
+    if (queued)
+        *queued = true;
+    const auto same = [w](const RepaintAsked& r) { return r.widget == w; };
+    const auto at = std::find_if(repaintsAsked.begin(), repaintsAsked.end(), same);
+    if (at == repaintsAsked.end())
+        repaintsAsked.push_back({w, queued});
+    else if (queued)
+        at->queued = queued;
     if (!repaintTimer) {
         repaintTimer = new QTimer(QCoreApplication::instance());
         repaintTimer->setSingleShot(true);
@@ -87,6 +107,10 @@ void requestRepaint(QWidget* w) {
     }
     if (!repaintTimer->isActive())
         repaintTimer->start();
+}
+
+ImageSurface::~ImageSurface() {
+    forgetRepaint(&repaintAsked_);
 }
 
 void showDrawingNow() {
@@ -323,16 +347,13 @@ void ImageSurface::rasterise() const {
 const QImage& ImageSurface::image() const {
     QImage& img = sync();
     rasterise();
-    const_cast<ImageSurface*>(this)->repaintAsked_ = false;
     return img;
 }
 
-// The screen is asked once for a repaint; the shapes drawn until it comes show with it.
+// The screen is asked once a tick for a repaint; the shapes drawn until then show with it.
 void ImageSurface::drawn() {
-    if (owner_ && !repaintAsked_) {
-        repaintAsked_ = true;
-        requestRepaint(owner_);
-    }
+    if (owner_ && !repaintAsked_)
+        requestRepaint(owner_, &repaintAsked_);
 }
 
 void ImageSurface::resize(int w, int h, ui::Color back) {
@@ -527,6 +548,20 @@ void PictureBox::bindPicture(ui::Picture* p) {
     attach(p ? p : &own_);
 }
 
+bool PictureBox::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        if (picture_->ToolTipText.empty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), qs(picture_->ToolTipText),
+                               this);
+        }
+        return true;
+    }
+    return QWidget::event(e);
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QImage& img = surface_.image();
@@ -537,6 +572,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::resizeEvent(QResizeEvent* e) {
+    const LayoutPass pass;
     QWidget::resizeEvent(e);
     surface_.back = picture_->BackColor;
     surface_.image();

@@ -23,8 +23,9 @@ QColor toQColor(ui::Color c);
 ui::Color fromQColor(const QColor& c);
 
 // Asks for a repaint of the widget; the repaints asked for reach the screen together at most
-// about 30 times a second (a run draws faster than a screen can show).
-void requestRepaint(QWidget* w);
+// about 30 times a second (a run draws faster than a screen can show). `queued`, when given,
+// is set until the repaint is asked of the widget, so a drawing can ask once per tick.
+void requestRepaint(QWidget* w, bool* queued = nullptr);
 // The repaints asked for go to the screen now, not at the next tick (a run's end, a pause).
 void showDrawingNow();
 
@@ -115,7 +116,7 @@ private:
     std::vector<bool> keep_;
     // The image's size, kept beside it: a picture asks for it at every point it places.
     mutable int w_ = 0, h_ = 0;
-    bool repaintAsked_ = false;
+    bool repaintAsked_ = false; // waiting in the repaints of the next tick
 };
 
 class PictureBox : public QWidget {
@@ -132,6 +133,7 @@ public:
     std::size_t surfaceShapesWaiting() const { return surface_.shapesWaiting(); }
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -44,13 +44,23 @@ double ContrastRatio(Color a, Color b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+// Black or white, whichever stands further from the background.
+Color farEnd(Color back) {
+    return ContrastRatio(RGB(0, 0, 0), back) >= ContrastRatio(RGB(255, 255, 255), back)
+               ? RGB(0, 0, 0)
+               : RGB(255, 255, 255);
+}
+} // namespace
+
+Color EdgeFor(Color c, Color back) {
+    return ContrastRatio(c, back) >= kSeen ? -1 : farEnd(back);
+}
+
 Color StandOut(Color c, Color back) {
     if (ContrastRatio(c, back) >= kSeen)
         return c;
-    // Towards black or white, whichever end stands further from the background.
-    const Color end = ContrastRatio(RGB(0, 0, 0), back) >= ContrastRatio(RGB(255, 255, 255), back)
-                          ? RGB(0, 0, 0)
-                          : RGB(255, 255, 255);
+    const Color end = farEnd(back);
     double lo = 0, hi = 1;
     for (int i = 0; i < 12; ++i) {
         const double mid = (lo + hi) / 2;

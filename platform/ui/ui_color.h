@@ -26,5 +26,9 @@ double ContrastRatio(Color a, Color b);
 // a line or a key): `c` itself when it stands out, else `c` darkened on a light background or
 // lightened on a dark one, keeping its hue, just as far as it takes.
 Color StandOut(Color c, Color back);
+// The edge that lets `c` itself be seen on `back` when it does not stand out there: black on
+// a light background, white on a dark one; -1 when `c` stands out on its own. Drawn as a rim
+// round a line or key, it keeps the colour unchanged, so colours of one hue stay told apart.
+Color EdgeFor(Color c, Color back);
 
 } // namespace ui

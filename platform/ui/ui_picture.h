@@ -150,6 +150,8 @@ public:
     // The size of printed texts relative to the picture's font (1: the font itself).
     double FontScale = 1;
     bool AutoRedraw = true; // drawing always persists; kept for the forms that set it
+    // Shown while the pointer rests on the picture (a title drawn shortened, given whole).
+    std::string ToolTipText;
     double CurrentX = 0;
     double CurrentY = 0;
 

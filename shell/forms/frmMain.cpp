@@ -559,11 +559,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     // The panel shown or hidden: the display windows take or give back its place.
     const bool panelShown = status_ && watched == status_->subWindow() &&
                             (event->type() == QEvent::Show || event->type() == QEvent::Hide);
-    if ((areaResized || panelShown) && isLoaded())
+    if ((areaResized || panelShown) && isLoaded()) {
+        const kqt::LayoutPass pass;
         ui::RunGuarded([this] {
             placePanel();
             MDIForm_Resize();
         });
+    }
     return kqt::Form::eventFilter(watched, event);
 }
 
@@ -587,11 +589,13 @@ void frmMain::showEvent(QShowEvent* event) {
             QTimer::singleShot(ms, this, [this] { fitFrameToScreen(); });
     // The window area has its real size only now: the panel and the display windows are
     // placed again in it.
-    if (isLoaded())
+    if (isLoaded()) {
+        const kqt::LayoutPass pass;
         ui::RunGuarded([this] {
             placePanel();
             MDIForm_Resize();
         });
+    }
 }
 
 void frmMain::Form_Unload(int&) {

@@ -323,8 +323,26 @@ void frmStatus::placeReachBox() {
         stages_[i]->move(stagesDesignedX_[i] + shift, stages_[i]->y());
 }
 
+// The four index-stage rows under their heading, as designed where the panel is tall enough;
+// in a shorter panel (a fifth of a small main window) the rows close up so that box 1, the
+// lowest, still shows whole.
+void frmStatus::placeStages() {
+    const int headingBottom = tw(0, 240, 0, 0).y();
+    const double designedPitch = tw(0, 0, 0, 245 * 4).height() / 4.0;
+    const int designedBox = tw(0, 0, 0, 230).height();
+    const int room = height() - 1 - headingBottom;
+    const double pitch = std::min(designedPitch, room / 4.0);
+    const int box = std::max(1, std::min(designedBox, int(pitch) - 1));
+    for (int row = 0; row < 4; ++row) {
+        const int top = headingBottom + int(std::lround(row * pitch));
+        for (QWidget* w : {stages_[size_t(1 + 2 * row)], stages_[size_t(2 + 2 * row)]})
+            w->setGeometry(w->x(), top, w->width(), box);
+    }
+}
+
 void frmStatus::Form_Resize() {
     placeReachBox();
+    placeStages();
 }
 
 void frmStatus::SetListIndex(int index) {

@@ -70,6 +70,7 @@ private:
     int widthToShow(const QFont& font) const;
     void fitReachList();
     void placeReachBox();
+    void placeStages();
     QFont reachFont_; // the reach box's own font, before any narrowing
     // The index stages' heading, labels and boxes, and where each was designed to stand.
     std::vector<QWidget*> stages_;

@@ -1,9 +1,12 @@
 // The reach-by-depth window's vegetation panel: its type list filled from the production
-// parameters when the window loads, the first type drawn, and another type drawn when chosen.
+// parameters when the window loads, the first type drawn, and another type drawn when chosen;
+// its captions at any size; its panels kept through a resize while a run is paused.
+#include "biology/forms/tests/sample_river.h"
 #include "biology/Production.h"
 #include "display/forms/ProfShow.h"
 #include "display/Legend.h"
 #include "physical/Physical.h"
+#include "physical/Sediment.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 #include "shell/Main.h"
@@ -89,3 +92,49 @@ TEST(ReachDepthWindow, CaptionsNeverOverlapAtAnySize) {
 }
 
 } // namespace
+
+// A whole-model run paused at its first year end: resizing the main window then draws the
+// three panels afresh at their new size from what the run left, as a drawing at that size
+// gives them, and none of them is left empty.
+class PausedRiver : public SampleRiver {};
+
+TEST_F(PausedRiver, AResizeWhilePausedKeepsEveryReachByDepthPanel) {
+    main.resize(788, 548);
+    QCoreApplication::processEvents();
+    auto panel = [&](int i) -> kqt::PictureBox* {
+        for (kqt::PictureBox* box : main.findChildren<kqt::PictureBox*>())
+            if (&box->picture() == &ReachDepth::DR(i))
+                return box;
+        return nullptr;
+    };
+    auto drawnAfresh = [](int i) {
+        basic::Integer month = 12;
+        if (i == 1)
+            Production::DrawAlgaeProfile(month);
+        else if (i == 2)
+            Production::DrawVegetationProfile();
+        else
+            Sediment::DrawSedimentProfile();
+    };
+    ASSERT_TRUE(runPausedOnce("1", [&] {
+        for (QSize size : {QSize(1400, 1000), QSize(788, 548)}) {
+            SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+            main.resize(size);
+            QCoreApplication::processEvents();
+            for (int i = 1; i <= 3; ++i) {
+                kqt::PictureBox* box = panel(i);
+                ASSERT_NE(box, nullptr) << i;
+                const QImage shown = box->image().copy();
+                ASSERT_EQ(shown.size(), box->size()) << i;
+                const QColor back = kqt::toQColor(ReachDepth::DR(i).BackColor);
+                bool drawn = false;
+                for (int y = 0; y < shown.height() && !drawn; ++y)
+                    for (int x = 0; x < shown.width() && !drawn; ++x)
+                        drawn = shown.pixelColor(x, y) != back;
+                EXPECT_TRUE(drawn) << "panel " << i << " is empty";
+                drawnAfresh(i);
+                EXPECT_EQ(shown, box->image()) << "panel " << i;
+            }
+        }
+    }));
+}

@@ -1,14 +1,18 @@
 // The display windows on the sample river: start-up through the main window, a physical-only
 // year run from the panel, then the maps coloured by reach, the profiles drawn and the
-// sediment panel filled; a click on a reach gives its stored values. The main window is saved
-// as a picture when KESTRAVA_SHOTS names a folder.
+// sediment panel filled; a click on a reach gives its stored values; after the run, resizing,
+// maximising and restoring the main window leaves on the screen every map, graph and profile
+// as its widget holds it. The main window is saved as a picture when KESTRAVA_SHOTS names a
+// folder.
 #include "display/forms/frmMaps.h"
 #include "display/forms/tests/sample_start.h"
 #include "display/map_query.h"
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
+#include "platform/qt/qt_chart.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmSplash.h"
@@ -19,13 +23,57 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
+
+// Lets the window system and the repaint ticks run for a while, as a user waiting would.
+void settle() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 150) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// The widgets of `w` that show a picture or a chart and are shown, with what the screen holds
+// where each stands and what the widget paints now; a widget whose two differ is named.
+std::vector<std::string> unpaintedPictures(QWidget& w) {
+    std::vector<std::string> wrong;
+    const QImage screen =
+        w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<QWidget*> shown;
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if ((qobject_cast<kqt::PictureBox*>(c) || qobject_cast<kqt::ChartWidget*>(c)) &&
+            c->isVisible() && c->width() > 0 && c->height() > 0)
+            shown.push_back(c);
+    for (QWidget* c : shown) {
+        const QRect at(c->mapTo(&w, QPoint(0, 0)), c->size());
+        // Only where the main window shows it (a window may reach past the area's edge).
+        const QRect seen =
+            at.intersected(c->visibleRegion().boundingRect().translated(at.topLeft()));
+        if (seen.isEmpty())
+            continue;
+        const QImage painted = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage onScreen = screen.copy(seen);
+        const QImage held = painted.copy(seen.translated(-at.topLeft()));
+        if (onScreen != held)
+            wrong.push_back(c->metaObject()->className() + std::string(" at ") +
+                            std::to_string(at.x()) + "," + std::to_string(at.y()));
+    }
+    EXPECT_GE(shown.size(), 18u); // six graphs, six maps, six profiles and the panels
+    return wrong;
+}
 
 TEST(DisplayWindows, SampleRunColoursTheMapsDrawsProfilesAndFillsTheSedimentPanel) {
     displaytest::SampleStart sample;
@@ -74,6 +122,37 @@ TEST(DisplayWindows, SampleRunColoursTheMapsDrawsProfilesAndFillsTheSedimentPane
     if (const char* shots = std::getenv("KESTRAVA_SHOTS")) {
         w.grab().save(QString(shots) + "/main_window_run.png");
         list.grab().save(QString(shots) + "/map_query.png");
+    }
+}
+
+TEST(DisplayWindows, AfterARunEveryPictureShowsAsDrawnAtEverySizeOfTheMainWindow) {
+    displaytest::SampleStart sample;
+    frmMain w;
+    ASSERT_TRUE(sample.start(w)) << sample.rec.lastText();
+    w.showNormal();
+    w.resize(788, 548);
+    settle();
+    w.status().txNYears->setText("1");
+    w.status().BtStart->click();
+    ASSERT_EQ(Main::CumMonth, 12);
+    settle();
+    EXPECT_EQ(unpaintedPictures(w), std::vector<std::string>{});
+
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"grown", [&] { w.resize(1600, 1000); }},
+        {"maximised", [&] { w.showMaximized(); }},
+        {"restored", [&] { w.showNormal(); }},
+        {"designed size", [&] { w.resize(788, 548); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        settle();
+        EXPECT_EQ(unpaintedPictures(w), std::vector<std::string>{});
+        // The next drawing of a map reaches the screen too.
+        VectorMap::RedrawMaps();
+        settle();
+        EXPECT_EQ(unpaintedPictures(w), std::vector<std::string>{});
     }
 }
 

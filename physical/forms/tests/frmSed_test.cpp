@@ -116,28 +116,36 @@ TEST_F(SedimentEditor, ColourKeysStandBesideTheirReachRows) {
 }
 
 // Reach 8's colour is bright white: its key beside the table and its line in the white
-// storage picture are drawn in a colour that stands out there (the same one on both), and
-// the other reaches keep theirs.
+// storage picture keep that colour and get a dark rim that stands out there; reach 7's dark
+// blue needs none. Reaches of one hue (2 green and 10 bright green, 3 cyan and 11 bright cyan)
+// keep their palette colours, a reader can tell them apart.
 TEST_F(SedimentEditor, ReachEightsKeyAndLineCanBeSeen) {
-    sandRiver(8, 7, 8);
+    sandRiver(13, 2, 13);
     for (int s = 1; s <= Physical::NSlices; ++s)
-        for (int r = 7; r <= 8; ++r)
-            SandStoreCap(1, r, s) = 1e6f * s * (r - 5);
+        for (int r = 2; r <= 13; ++r)
+            SandStoreCap(1, r, s) = 1e6f * s * float(r);
     frmSed w;
     w.show();
     w.Load();
     QWidget* page = w.lnR[8]->parentWidget();
     const ui::Color pageBack = kqt::fromQColor(page->palette().color(page->backgroundRole()));
     ASSERT_FALSE(w.lnR[8]->isHidden());
-    EXPECT_GE(ui::ContrastRatio(w.lnR[8]->BorderColor, pageBack), 3.0);
+    EXPECT_EQ(w.lnR[8]->BorderColor, ui::QBColor(15));
+    EXPECT_GE(ui::ContrastRatio(w.lnR[8]->OutlineColor, pageBack), 3.0);
     EXPECT_EQ(w.lnR[7]->BorderColor, ui::QBColor(1));
+    EXPECT_EQ(w.lnR[7]->OutlineColor, -1);
+    for (auto [a, b] : {std::pair{2, 10}, std::pair{3, 11}}) {
+        EXPECT_EQ(w.lnR[a]->BorderColor, ui::QBColor(a));
+        EXPECT_EQ(w.lnR[b]->BorderColor, ui::QBColor(b));
+    }
     const ui::Picture& eddy = w.pcStore[1]->picture();
-    const ui::Color line = SedEditor::ReachColorOn(8, eddy.BackColor);
-    EXPECT_GE(ui::ContrastRatio(line, eddy.BackColor), 3.0);
+    const ui::Color rim = SedEditor::ReachEdgeOn(8, eddy.BackColor);
+    ASSERT_NE(rim, -1);
+    EXPECT_GE(ui::ContrastRatio(rim, eddy.BackColor), 3.0);
     int seen = 0;
     for (int x = 0; x < eddy.widthPx(); ++x)
         for (int y = 0; y < eddy.heightPx(); ++y)
-            seen += eddy.surface().pixel(x, y) == line;
+            seen += eddy.surface().pixel(x, y) == rim;
     EXPECT_GT(seen, 20);
 }
 

@@ -167,6 +167,26 @@ TEST_F(Panel, AWidePanelShowsTheReachLinesWholeInTheWindowsFont) {
     EXPECT_GT(panel.txtIndSlice[1]->x(), panel.cbSelReach->geometry().right());
 }
 
+// The panel takes a fifth of the main window: at the designed 788 x 548 that leaves some 80
+// pixels, where the four index-stage boxes close up and box 1 still shows whole, below box 2;
+// a taller panel keeps the designed rows.
+TEST_F(Panel, EveryIndexStageBoxShowsWholeInAShortPanel) {
+    for (int height : {80, 83, 120}) {
+        SCOPED_TRACE(height);
+        panel.resize(788, height);
+        QApplication::processEvents();
+        for (int k = 1; k <= 4; ++k) {
+            const QRect box = panel.txtIndSlice[k]->geometry();
+            EXPECT_TRUE(panel.rect().contains(box)) << k;
+            EXPECT_GE(box.height(), panel.fontMetrics().height() - 2) << k;
+            if (k > 1)
+                EXPECT_LT(box.bottom(), panel.txtIndSlice[k - 1]->y()) << k;
+        }
+    }
+    EXPECT_EQ(panel.txtIndSlice[1]->y(), kqt::tw(0, 975, 0, 0).y());
+    EXPECT_EQ(panel.txtIndSlice[1]->height(), kqt::tw(0, 0, 0, 230).height());
+}
+
 TEST_F(Panel, IndexDischargeBoxes) {
     steps.clear();
     panel.txtIndSlice[2]->setText("0");
