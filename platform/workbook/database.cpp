@@ -3,6 +3,7 @@
 // sees it as a virtual table that reads the sheet when it is queried.
 #include "wb_internal.h"
 
+#include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
 
 #include <sqlite3.h>
@@ -520,11 +521,19 @@ Database::Impl& live(const std::shared_ptr<Database::Impl>& impl) {
 std::shared_ptr<Database::Impl> openFile(const std::string& path, bool create) {
     auto impl = std::make_shared<Database::Impl>();
     impl->path = path;
-    if (!create) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            throw Error(basic::ErrFileNotFound, "File not found: " + q(path), path);
-    }
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (!create && !exists)
+        throw Error(basic::ErrFileNotFound, "File not found: " + q(path), path);
+    // The engine would wait for ever on a FIFO put in the database's place.
+    if (exists && !S_ISREG(st.st_mode))
+        try {
+            basic::RequireRegularFile(path, path);
+        } catch (const basic::Error& e) {
+            throw Error(ErrBadDatabase,
+                        "The database " + q(path) + " cannot be opened: " + basic::messageOf(e),
+                        path);
+        }
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.c_str(), &impl->db, flags, nullptr) != SQLITE_OK)
         throw Error(ErrBadDatabase,
