@@ -1,11 +1,12 @@
 #include "dispatch/dovx_text.h"
 
+#include "platform/basic/basic_error.h"
+#include "platform/basic/basic_files.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 
 namespace dovxbat {
@@ -98,14 +99,14 @@ std::string FormatReal(double x, int w, int d) {
 }
 
 bool InputText::open(const std::string& path, const std::string& displayName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    refused_.clear();
+    try {
+        text_ = basic::ReadWholeFile(path);
+    } catch (const basic::Error& e) {
+        if (e.number() != basic::ErrFileNotFound)
+            refused_ = basic::messageOf(e);
         return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        return false;
-    text_ = ss.str();
+    }
     size_t eof = text_.find('\x1a');
     if (eof != std::string::npos)
         text_.resize(eof);
@@ -191,7 +192,8 @@ std::string InputText::readLine() {
         end = text_.size();
     std::string s = text_.substr(pos_, end - pos_);
     if (end < text_.size()) {
-        pos_ = end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
+        pos_ =
+            end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
         ++line_;
     } else {
         pos_ = text_.size();

@@ -30,8 +30,11 @@ struct InputError : std::runtime_error {
 // file. Line numbers count from 1.
 class InputText {
 public:
-    // Reads the whole file; false when it cannot be opened.
+    // Reads the whole file; false when it cannot be opened, and then refused() says why when
+    // the name stands for something other than a regular file (a FIFO would hold the
+    // dispatch for ever).
     bool open(const std::string& path, const std::string& displayName);
+    const std::string& refused() const { return refused_; }
     // The next number; false (and 0) at the end of the file. Throws InputError when the
     // characters do not form a number.
     bool readNumber(double& value);
@@ -46,7 +49,7 @@ public:
 private:
     std::string token(bool& found);
     template <class T> bool readItem(T& value, const char* what);
-    std::string text_, name_;
+    std::string text_, name_, refused_;
     size_t pos_ = 0;
     int line_ = 1;
 };

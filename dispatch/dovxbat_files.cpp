@@ -1,9 +1,11 @@
 #include "dispatch/dovxbat_files.h"
 
 #include "dispatch/dovx_text.h"
+#include "platform/basic/basic_error.h"
+#include "platform/basic/basic_files.h"
 
 #include <cstdio>
-#include <fstream>
+#include <memory>
 
 namespace dovxbat {
 
@@ -14,7 +16,8 @@ constexpr int HourlyHeadingLines = 11;
 
 void openOrStop(InputText& in, const std::string& path, const std::string& name) {
     if (!in.open(path, name))
-        throw StopError(MsgCannotOpen + name);
+        throw StopError(MsgCannotOpen + name +
+                        (in.refused().empty() ? "" : " (" + in.refused() + ")"));
 }
 
 // A name line as the operating system takes it: trailing blanks are not part of a name.
@@ -205,14 +208,21 @@ std::string OutputText(const OutputData& data) {
 }
 
 void WriteOutputFile(const std::string& path, const OutputData& data) {
-    std::string text = OutputText(data);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
+    const std::string text = OutputText(data);
+    // Replaced whole: a dispatch stopped by a full disk leaves no half table for the scenario
+    // processor to read.
+    std::unique_ptr<basic::FileReplacement> out;
+    try {
+        out = std::make_unique<basic::FileReplacement>(path);
+    } catch (const basic::Error&) {
         throw StopError(MsgCannotOpen + path);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out)
+    }
+    try {
+        out->write(text);
+        out->commit();
+    } catch (const basic::Error&) {
         throw StopError("The output file " + path + " could not be written completely");
+    }
 }
 
 } // namespace dovxbat

@@ -171,7 +171,18 @@ void SyncLegendsWithGraphFile() {
             }
     }
     if (changed) {
-        RewriteLegendFile();
+        // The legends in use already follow the catalogue; a file that cannot take them (a
+        // full disk, no regular file) keeps its old text, and is not read back over them.
+        try {
+            RewriteLegendFile();
+        } catch (const basic::Error& e) {
+            inputs::showInputMessage(
+                "The legend file " + Main::LegendFile +
+                " could not be brought into line with the catalogue: " + basic::messageOf(e) +
+                "\nIt keeps its old text; this session uses the legends "
+                "of the catalogue.");
+            return;
+        }
         LoadLegendFile(Main::LegendFile);
     }
 }

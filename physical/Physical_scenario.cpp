@@ -1,11 +1,11 @@
 #include "physical/Physical_scenario.h"
 
 #include "physical/input_report.h"
+#include "state/Main_messages.h"
 #include "state/Main_state.h"
 #include "state/Physical_caches.h"
 
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 
@@ -39,39 +39,90 @@ float amount(basic::TextIn& in, const char* what) {
     return v;
 }
 
+// What one line of the file holds, as the scenario processor writes it. The file is read
+// freely, so an item too many or too few on a line would move every later value into another
+// place (or be taken for the next reach's number); it is refused naming the line instead.
+class FileLine {
+public:
+    FileLine(basic::TextIn& in, const char* holds)
+        : in_(in), holds_(holds), line_(in.lineNumber()) {}
+    // Before each item after the first: the line must not have ended.
+    basic::TextIn& item() {
+        if (in_.lineNumber() != line_ || in_.atLineEnd())
+            refuse("fewer");
+        return in_;
+    }
+    // After the last item: nothing may follow it on the line.
+    void end() {
+        if (in_.lineNumber() == line_ && !in_.atLineEnd())
+            refuse("more");
+    }
+    int line() const { return line_; }
+
+private:
+    [[noreturn]] void refuse(const char* what) const {
+        throw std::runtime_error("line " + std::to_string(line_) + " holds " + what + " than " +
+                                 holds_);
+    }
+    basic::TextIn& in_;
+    const char* holds_;
+    int line_;
+};
+
 // Reads the header (lines 1 to 12).
 void readHeader(basic::TextIn& in, Scenario& sc) {
     sc.desc = unquoted(in.lineInput());
-    in.inputString();
-    sc.maxDailyFlow = amount(in, "the maximum daily flow");
-    sc.downRamp = amount(in, "the down ramp");
-    sc.upRamp = amount(in, "the up ramp");
-    in.inputString();
-    sc.flexiFlowFlag = in.inputBool();
-    for (int f = 1; f <= 2; ++f)
-        for (int r = 1; r <= 3; ++r)
-            sc.flexiFlow(f, r) = in.inputLong();
+    {
+        FileLine line(in, "the 4 items of the flow parameters (a name, the maximum daily flow and "
+                          "the two ramps)");
+        in.inputString();
+        sc.maxDailyFlow = amount(line.item(), "the maximum daily flow");
+        sc.downRamp = amount(line.item(), "the down ramp");
+        sc.upRamp = amount(line.item(), "the up ramp");
+        line.end();
+    }
+    {
+        FileLine line(in, "the 8 items of the flow changes by release volume (a name, a flag, "
+                          "three volumes and three changes)");
+        in.inputString();
+        sc.flexiFlowFlag = line.item().inputBool();
+        for (int f = 1; f <= 2; ++f)
+            for (int r = 1; r <= 3; ++r)
+                sc.flexiFlow(f, r) = line.item().inputLong();
+        line.end();
+    }
     in.lineInput(); // month names
-    in.inputString();
-    for (int m = 1; m <= 12; ++m)
-        sc.maxDailyFlowChange(m) = amount(in, "a maximum daily flow change");
+    {
+        FileLine line(in, "the 13 items of the maximum daily flow changes (a name and 12 months)");
+        in.inputString();
+        for (int m = 1; m <= 12; ++m)
+            sc.maxDailyFlowChange(m) = amount(line.item(), "a maximum daily flow change");
+        line.end();
+    }
     in.lineInput();
     in.lineInput();
     for (int h = 1; h <= 24; ++h) {
+        FileLine line(in, "the 13 items of an hour's minimum flows (the hour and 12 months)");
         in.inputNumber();
         for (int m = 1; m <= 12; ++m)
-            sc.minDailyFlow(m, h) = amount(in, "a minimum flow");
+            sc.minDailyFlow(m, h) = amount(line.item(), "a minimum flow");
+        line.end();
     }
     in.lineInput();
-    in.inputString();
-    for (int v = 1; v <= 6; ++v)
-        sc.monRelVol(v) = amount(in, "a monthly release volume");
+    {
+        FileLine line(in, "the 7 items of the release volumes (a name and six volumes)");
+        in.inputString();
+        for (int v = 1; v <= 6; ++v)
+            sc.monRelVol(v) = amount(line.item(), "a monthly release volume");
+        line.end();
+    }
     in.lineInput();
     in.lineInput();
 }
 
-// The reach numbers of the file's first block, for the message that refuses a file written
-// for other reaches.
+// The reaches of the file's first block ("reaches 2 to 13") when they are a range of whole
+// reach numbers in order, for the message that refuses a file written for other reaches; ""
+// when they are not (a damaged reach line is told by its line).
 std::string reachRangeOfFile(const std::string& path) {
     try {
         basic::TextIn in(path);
@@ -83,21 +134,21 @@ std::string reachRangeOfFile(const std::string& path) {
             const std::string line = in.lineInput();
             if (basic::Trim(line).empty())
                 break;
-            // A reach number that is no whole number of a reach table says nothing useful.
             const double r = basic::Val(line);
-            if (!(r >= 0 && r <= 32767) || r != std::floor(r))
-                return "other reaches";
+            if (!(r >= 0 && r <= 32767) || r != std::floor(r) || (first >= 0 && r != last + 1))
+                return {};
             last = static_cast<long>(r);
             if (first < 0)
                 first = last;
         }
         if (first >= 0)
-            return std::to_string(first) + " to " + std::to_string(last);
+            return "reaches " + std::to_string(first) + " to " + std::to_string(last);
     } catch (const std::exception&) {
     }
-    return "other reaches";
+    return {};
 }
 
+// A reach line that is not the one the reach table puts there: `text` says where and what.
 struct ReachMismatch : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -108,35 +159,50 @@ void readScenario(const std::string& path, Scenario& sc) {
     dimFlowTables(sc.powerValue, sc.dailyFlow, sc.hourlyFlow);
     for (int v = 1; v <= 6; ++v)
         for (int m = 1; m <= 12; ++m) {
-            in.inputNumber();
-            in.inputNumber();
-            in.inputString();
-            sc.powerValue(m, v) = in.inputSingle();
+            {
+                FileLine line(in, "the 4 items of a month's first line (the month, the volume, "
+                                  "a name and the power value)");
+                in.inputNumber();
+                line.item().inputNumber();
+                line.item().inputString();
+                sc.powerValue(m, v) = line.item().inputSingle();
+                line.end();
+            }
             for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
+                FileLine line(in, "the 50 items of a reach line (the reach, the daily flow "
+                                  "and 48 hourly flows)");
                 // Values are placed by the loop's reach, so the file's reach numbers must be
                 // the simulated ones in order.
-                if (in.inputNumber() != r)
-                    throw ReachMismatch("");
-                sc.dailyFlow(m, v, r) = amount(in, "a daily flow");
+                const double reach = in.inputNumber();
+                if (reach != r)
+                    throw ReachMismatch("line " + std::to_string(line.line()) + " is for reach " +
+                                        basic::Trim(basic::Str(reach)) + " where reach " +
+                                        std::to_string(r) + " belongs");
+                sc.dailyFlow(m, v, r) = amount(line.item(), "a daily flow");
                 for (int d = 1; d <= 2; ++d)
                     for (int h = 1; h <= 24; ++h)
-                        sc.hourlyFlow(d, m, v, r, h) = amount(in, "an hourly flow");
+                        sc.hourlyFlow(d, m, v, r, h) = amount(line.item(), "an hourly flow");
+                line.end();
             }
             // A file of more reaches has further reach lines here.
-            if (!basic::Trim(in.lineInput()).empty())
-                throw ReachMismatch("");
+            const int line = in.lineNumber();
+            if (!in.eof() && !basic::Trim(in.lineInput()).empty())
+                throw ReachMismatch("line " + std::to_string(line) +
+                                    " is a reach line after "
+                                    "reach " +
+                                    std::to_string(Main::LastReach) + ", the last");
         }
 }
 
-// The file as it stands on disk: false when it cannot be looked at (the read then reports it).
-bool fileStamp(const std::string& resolved, std::filesystem::file_time_type& written,
-               std::uintmax_t& size) {
-    std::error_code ec;
-    written = std::filesystem::last_write_time(resolved, ec);
-    if (ec)
-        return false;
-    size = std::filesystem::file_size(resolved, ec);
-    return !ec;
+// The hydrology step reads the year's file every run year: a file it cannot use is told once
+// per run, and the repeats are counted in the run's summary.
+void tell(const std::string& path, const std::string& text) {
+    Main::RunMessage("Release-scenario files", path, text);
+}
+
+void refused(const std::string& path, const std::exception& e) {
+    tell(path, "The release-scenario file " + path + " could not be read:\n" +
+                   inputs::errorDescription(e) + "\nThe scenario tables are unchanged.");
 }
 
 } // namespace
@@ -147,9 +213,8 @@ void DimScenarioTables() {
 
 bool ReadScenarioFile(const std::string& path) {
     const std::string resolved = std::filesystem::absolute(basic::ResolvePath(path)).string();
-    std::filesystem::file_time_type written;
-    std::uintmax_t size = 0;
-    const bool stamped = fileStamp(resolved, written, size);
+    basic::FileStamp stamp;
+    const bool stamped = basic::StampOf(resolved, stamp);
     ScenarioFiles& cache = ScenarioCache;
     auto hit = cache.find(resolved);
     // A file read once is parsed once: its tables are kept, and copied into the shared tables,
@@ -158,9 +223,8 @@ bool ReadScenarioFile(const std::string& path) {
     Scenario fresh;
     const Scenario* sc = nullptr;
     try {
-        if (stamped && hit != cache.end() && hit->second.written == written &&
-            hit->second.size == size && hit->second.nReaches == Main::NReaches &&
-            hit->second.firstReach == Main::FirstReach &&
+        if (stamped && hit != cache.end() && hit->second.stamp == stamp &&
+            hit->second.nReaches == Main::NReaches && hit->second.firstReach == Main::FirstReach &&
             hit->second.lastReach == Main::LastReach) {
             sc = &hit->second.scenario;
         } else {
@@ -169,27 +233,28 @@ bool ReadScenarioFile(const std::string& path) {
             readScenario(path, fresh);
             if (stamped) {
                 CachedScenario& kept = cache[resolved];
-                kept = CachedScenario{written,         size,
-                                      Main::NReaches,  Main::FirstReach,
-                                      Main::LastReach, std::move(fresh)};
+                kept = CachedScenario{stamp, Main::NReaches, Main::FirstReach, Main::LastReach,
+                                      std::move(fresh)};
                 sc = &kept.scenario;
             } else {
                 sc = &fresh;
             }
         }
-    } catch (const ReachMismatch&) {
-        inputs::showInputMessage(
-            "The release-scenario file " + path + " was written for reaches " +
-            reachRangeOfFile(path) + ", but the reach-breaks file simulates reaches " +
-            std::to_string(Main::FirstReach) + " to " + std::to_string(Main::LastReach) +
-            ". The file is not loaded; the scenario tables are unchanged.");
+    } catch (const ReachMismatch& e) {
+        const std::string simulated = "reaches " + std::to_string(Main::FirstReach) + " to " +
+                                      std::to_string(Main::LastReach);
+        const std::string written = reachRangeOfFile(path);
+        if (written.empty() || written == simulated)
+            refused(path, e);
+        else
+            tell(path, "The release-scenario file " + path + " was written for " + written +
+                           ", but the reach-breaks file simulates " + simulated +
+                           ". The file is not loaded; the scenario tables are unchanged.");
         return false;
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        inputs::showInputMessage("The release-scenario file " + path + " could not be read:\n" +
-                                 inputs::errorDescription(e) +
-                                 "\nThe scenario tables are unchanged.");
+        refused(path, e);
         return false;
     }
     ScenDesc = sc->desc;

@@ -97,17 +97,9 @@ struct RunGuard {
     }
 };
 
-// Replaces the application directory's file only once the whole copy is there.
+// The copy replaces the application directory's file only once it is whole.
 void copyIntoAppDir(const std::string& hydroFile, const std::string& name) {
-    const std::string target = basic::ResolvePath(basic::AppDir() + name);
-    const std::string tmp = target + ".tmp";
-    try {
-        basic::FileCopy(hydroFile, tmp);
-        basic::RenameOver(tmp, target);
-    } catch (...) {
-        basic::RemoveIfExists(tmp);
-        throw;
-    }
+    basic::FileCopy(hydroFile, basic::AppDir() + name);
 }
 
 void runProgram(const std::string& program, const std::string& args, const std::string& what) {
@@ -421,11 +413,9 @@ bool ProcessHydro(const std::string& name) {
     }
     ScenarioTables before;
     basic::TextOut out;
-    bool started = false; // the hydrology folder is current and the file may exist there
     std::string at;
     try {
         basic::ChDir(basic::ResolvePath(hydro));
-        started = true;
         DimScenarioTables();
         WriteScenarioHeader(name, out);
         WriteUSFlowCommand("ON");
@@ -445,10 +435,9 @@ bool ProcessHydro(const std::string& name) {
         out.close();
         copyIntoAppDir(name, name);
     } catch (const std::exception& e) {
-        // Nothing half made is left, and the model goes on with the scenario it had.
-        out.close();
-        if (started)
-            basic::RemoveIfExists(name);
+        // Nothing half made is left (a file processed before stays as it was), and the model
+        // goes on with the scenario it had.
+        out.discard();
         before.restore();
         ui::MsgBox("Processing of the release scenario " + name + " stopped" + at + ": " +
                    ui::errorMessage(e) + "\nThe scenario file " + name +

@@ -201,20 +201,13 @@ std::string nameItem(const std::string& name, const std::string& what) {
 }
 
 void writeFileReplacing(const std::string& path, const std::function<void(basic::TextOut&)>& body) {
-    const std::string target = basic::ResolvePath(path);
-    const std::string tmp = target + ".tmp";
+    basic::TextOut out(path);
     try {
-        basic::TextOut out(tmp);
         body(out);
-        out.close();
     } catch (const Unwritable& e) {
-        basic::RemoveIfExists(tmp);
         throw Unwritable("The file " + path + " is not saved: " + e.what());
-    } catch (...) {
-        basic::RemoveIfExists(tmp);
-        throw;
     }
-    basic::RenameOver(tmp, target);
+    out.close();
 }
 
 } // namespace inputs

@@ -156,8 +156,9 @@ struct Unwritable : std::runtime_error {
 // as `what` ("the name of vegetation type 2").
 std::string nameItem(const std::string& name, const std::string& what);
 
-// Writes a file through a temporary file beside it that is renamed into place at the end, so
-// a failed or interrupted write leaves the old file (or none) and never a partial one.
+// Writes a file whole (a TextOut replaces the old file only once the new one is complete), so
+// a failed or interrupted write leaves the old file (or none) and never a partial one; a value
+// the body finds Unwritable is told naming the file.
 void writeFileReplacing(const std::string& path, const std::function<void(basic::TextOut&)>& body);
 
 } // namespace inputs

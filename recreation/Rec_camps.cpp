@@ -77,7 +77,8 @@ void dimCampTables() {
 // directory at that moment would find no camps table.
 class LinksLock {
 public:
-    explicit LinksLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    explicit LinksLock(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
         if (fd_ >= 0)
             ::flock(fd_, LOCK_EX);
     }

@@ -1,10 +1,10 @@
 #include "caddqd.h"
 
+#include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
 #include "platform/workbook/workbook.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -26,10 +26,14 @@ std::string text(double v) {
 } // namespace
 
 std::vector<Segment> riverFromCrossSections(const std::string& csvFile) {
-    std::ifstream in(basic::ResolvePath(csvFile), std::ios::binary);
-    if (!in)
-        throw InputError(csvFile + ": cannot be opened");
-    std::string csv((std::istreambuf_iterator<char>(in)), {});
+    std::string csv;
+    try {
+        csv = basic::ReadWholeFile(csvFile);
+    } catch (const basic::Error& e) {
+        throw InputError(
+            csvFile + ": " +
+            (e.number() == basic::ErrFileNotFound ? "cannot be opened" : basic::messageOf(e)));
+    }
     wb::Sheet sheet = wb::sheetFromCsv("StarsOut", csv);
     auto fail = [&](std::size_t row, const std::string& what) -> void {
         throw InputError(csvFile + (row ? ": row " + std::to_string(row) : std::string()) + ": " +
@@ -61,8 +65,8 @@ std::vector<Segment> riverFromCrossSections(const std::string& csvFile) {
         for (int c = 0; c < 4; ++c) {
             const wb::Value& cell = sheet.at(r, column[c]);
             if (!cell.isNumber())
-                fail(r + 1, std::string("the ") + names[c] + " \"" + cell.text() +
-                                "\" is not a number");
+                fail(r + 1,
+                     std::string("the ") + names[c] + " \"" + cell.text() + "\" is not a number");
             v[c] = cell.num();
         }
         if (v[1] <= 0 || v[2] <= 0 || v[3] <= 0)
@@ -88,8 +92,8 @@ std::vector<Segment> riverFromCrossSections(const std::string& csvFile) {
             RatingRow rr{r.discharge, r.discharge / r.velocity, r.width};
             const RatingRow& below = s.rows.back();
             if (rr.discharge == below.discharge)
-                fail(r.row, "a second row for " + text(rr.discharge) + " cfs at mile " +
-                                text(mile));
+                fail(r.row,
+                     "a second row for " + text(rr.discharge) + " cfs at mile " + text(mile));
             if (rr.area <= below.area)
                 fail(r.row, "at mile " + text(mile) + " the wetted area DISCHARGE / VELOCITY (" +
                                 text(rr.area) + " sq ft) is not above the area at " +

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <unistd.h>
@@ -38,9 +37,13 @@ struct Line {
 
 // Non-blank lines split at blanks and commas; CR LF or LF, a trailing Ctrl-Z ignored.
 std::vector<Line> readLines(const std::string& file, bool skipComments) {
-    std::ifstream in(basic::ResolvePath(file), std::ios::binary);
-    if (!in)
-        fail(file, 0, "cannot be opened");
+    std::istringstream in;
+    try {
+        in.str(basic::ReadWholeFile(file));
+    } catch (const basic::Error& e) {
+        fail(file, 0,
+             e.number() == basic::ErrFileNotFound ? "cannot be opened" : basic::messageOf(e));
+    }
     std::vector<Line> lines;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
@@ -81,8 +84,7 @@ double number(const std::string& file, const Line& line, std::size_t i, const ch
     return v;
 }
 
-void expectTokens(const std::string& file, const Line& line, std::size_t count,
-                  const char* what) {
+void expectTokens(const std::string& file, const Line& line, std::size_t count, const char* what) {
     if (line.tokens.size() != count)
         fail(file, line.number,
              std::string("expected ") + what + " (" + std::to_string(count) + " items), found " +
@@ -138,8 +140,8 @@ std::size_t ratingPair(const std::vector<RatingRow>& rows, double q) {
 }
 
 struct Reach {
-    double length = 0; // ft
-    double celerity = 0; // ft/s
+    double length = 0;    // ft
+    double celerity = 0;  // ft/s
     double diffusion = 0; // sq ft/s
 };
 
@@ -233,8 +235,8 @@ Command readCommand(const std::string& path) {
     if (lines.empty())
         fail(path, 0, "is empty");
     const Line& head = lines[0];
-    expectTokens(path, head,
-                 6, "run name, inflow file, upstream mile, downstream mile, data file, interval");
+    expectTokens(path, head, 6,
+                 "run name, inflow file, upstream mile, downstream mile, data file, interval");
     Command c;
     c.runName = head.tokens[0];
     if (c.runName.find('/') != std::string::npos || c.runName == "." || c.runName == "..")
@@ -312,7 +314,8 @@ std::vector<Segment> readRiver(const std::string& path) {
         s.slope = number(path, head, 3, "bed slope");
         double rows = number(path, head, 4, "row count");
         if (!(s.upMile < s.downMile))
-            fail(path, head.number, "the segment's upstream mile must lie above its downstream mile");
+            fail(path, head.number,
+                 "the segment's upstream mile must lie above its downstream mile");
         if (!(s.slope > 0))
             fail(path, head.number, "the bed slope must be above 0");
         if (rows < 2 || rows != std::floor(rows) || rows > 1000)
@@ -367,8 +370,8 @@ Routed route(const Command& cmd, const Inflow& inflow, const std::vector<Segment
     const double endMile = *std::max_element(cmd.stations.begin(), cmd.stations.end());
     if (river.front().upMile > cmd.upMile + kMileTolerance ||
         river.back().downMile < endMile - kMileTolerance)
-        throw InputError(cmd.dataFile + ": covers miles " + general(river.front().upMile) +
-                         " to " + general(river.back().downMile) + ", but the run needs miles " +
+        throw InputError(cmd.dataFile + ": covers miles " + general(river.front().upMile) + " to " +
+                         general(river.back().downMile) + ", but the run needs miles " +
                          general(cmd.upMile) + " to " + general(endMile));
 
     const std::size_t perDay = static_cast<std::size_t>(std::lround(24.0 / inflow.step));
@@ -378,8 +381,8 @@ Routed route(const Command& cmd, const Inflow& inflow, const std::vector<Segment
     dailyMean /= static_cast<double>(perDay);
 
     const double stepSeconds = inflow.step * 3600.0;
-    std::vector<SubReach> subs = buildSubReaches(cmd, river, dailyMean / kCubicMetresPerCubicFoot,
-                                                 stepSeconds, endMile);
+    std::vector<SubReach> subs =
+        buildSubReaches(cmd, river, dailyMean / kCubicMetresPerCubicFoot, stepSeconds, endMile);
 
     // flows[0] is the release at the dam, flows[j] the flow at the end of sub-reach j.
     std::vector<double> flows(subs.size() + 1, dailyMean);

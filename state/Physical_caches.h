@@ -6,8 +6,6 @@
 #include "state/Physical_state.h"
 #include "state/state.h"
 
-#include <cstdint>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,11 +60,11 @@ struct Scenario {
 };
 
 // Each scenario file is parsed once: a run that changes its diurnal pattern year by year
-// takes the tables of a file it has read before from here. A file is read again when it has
-// changed on disk (its time or size), or when the reach table is another.
+// takes the tables of a file it has read before from here. A file is read again when it is
+// another on disk (its identity, size or times, see basic::FileStamp: a file put back with its
+// old size and time is still another), or when the reach table is another.
 struct CachedScenario {
-    std::filesystem::file_time_type written;
-    std::uintmax_t size = 0;
+    basic::FileStamp stamp;
     int nReaches = 0, firstReach = 0, lastReach = 0;
     Scenario scenario;
 };

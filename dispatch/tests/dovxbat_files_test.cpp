@@ -2,8 +2,13 @@
 #include "dispatch/dovx_text.h"
 #include "dispatch/dovxbat_files.h"
 #include "dovx_fixture.h"
+#include "platform/basic/tests/full_disk.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 
 using namespace dovxbat;
 using dovxtest::MonthFixture;
@@ -243,4 +248,37 @@ TEST(DispatchOutput, WhatTheScenarioProcessorReadsBack) {
     while (row >> x)
         ++n;
     EXPECT_EQ(n, 13);
+}
+
+// The output file is replaced whole: on a full disk the last month's file stays as it was
+// (the scenario processor deletes it before each run, so it never reads half a table), and
+// the stop names the file. A FIFO where an input file should be stops the dispatch naming it,
+// where reading it once waited for ever.
+TEST(DispatchOutput, AFullDiskOrAFifoStopsNamingTheFile) {
+    ScratchDir dir;
+    Dispatch d;
+    OutputData o = oneDay(d, false);
+    const std::string out = dir.file("peakshav.out");
+    dovxtest::writeFile(out, "last month\r\n");
+    const std::string said = onFullDisk([&] {
+        try {
+            WriteOutputFile(out, o);
+        } catch (const StopError& e) {
+            return std::string(e.what());
+        }
+        return std::string("written");
+    });
+    EXPECT_EQ(said, "The output file " + out + " could not be written completely");
+    std::ifstream in(out, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "last month\r\n");
+
+    ASSERT_EQ(::mkfifo(dir.file("c.ctr").c_str(), 0600), 0);
+    try {
+        ReadControlFile(dir.file("c.ctr"), "c.ctr");
+        ADD_FAILURE() << "read a FIFO";
+    } catch (const StopError& e) {
+        EXPECT_NE(std::string(e.what()).find("c.ctr is not a regular file but a FIFO"),
+                  std::string::npos)
+            << e.what();
+    }
 }

@@ -4,9 +4,12 @@
 #include "physical/Processor_scenariofile.h"
 #include "river_fixture.h"
 #include "scenario_fixture.h"
+#include "state/Main_messages.h"
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 using testing::HasSubstr;
 
@@ -44,7 +47,9 @@ void fillScenario() {
         }
 }
 
-void writeScenario(const std::string& path) { writeScenarioFile(path); }
+void writeScenario(const std::string& path) {
+    writeScenarioFile(path);
+}
 
 } // namespace
 
@@ -116,10 +121,44 @@ TEST_F(ScenarioFile, AFileChangedOnDiskIsReadAgain) {
     ASSERT_NE(text.find(power), std::string::npos);
     text.replace(text.find(power), power.size(), "\"Power Value=\",7\r\n");
     writeBytes("a.sts", text);
-    std::filesystem::last_write_time(
-        "a.sts", std::filesystem::last_write_time("a.sts") + std::chrono::seconds(2));
+    std::filesystem::last_write_time("a.sts", std::filesystem::last_write_time("a.sts") +
+                                                  std::chrono::seconds(2));
     ASSERT_TRUE(Physical::ReadScenarioFile("a.sts"));
     EXPECT_EQ(Physical::PowerValue(5, 2), 7);
+    EXPECT_TRUE(messages().empty());
+}
+
+// A file put back with the size and modification time of the one read before (a copy that
+// keeps times, an archive unpacked) is another file, and is read again.
+TEST_F(ScenarioFile, AFilePutBackWithItsOldSizeAndTimeIsReadAgain) {
+    writeScenario("a.sts");
+    const auto written = std::filesystem::last_write_time("a.sts");
+    std::string other = readBytes("a.sts");
+    const std::string power = "\"Power Value=\"," + basic::Trim(basic::Str(2.5e6f + 5));
+    ASSERT_NE(other.find(power), std::string::npos);
+    other.replace(other.find(power), power.size(), "\"Power Value=\",0000007"); // as long
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"rewritten in place", [&] { writeBytes("a.sts", other); }},
+        {"a new file moved over it",
+         [&] {
+             writeBytes("b.part", other);
+             std::filesystem::rename("b.part", "a.sts");
+         }},
+    };
+    for (const auto& [how, putBack] : cases) {
+        SCOPED_TRACE(how);
+        fillScenario();
+        writeScenario("a.sts");
+        std::filesystem::last_write_time("a.sts", written);
+        ASSERT_TRUE(Physical::ReadScenarioFile("a.sts"));
+        EXPECT_EQ(Physical::PowerValue(5, 2), 2.5e6f + 5);
+        // The file system tells times in ticks: the copy comes a few of them later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        putBack();
+        std::filesystem::last_write_time("a.sts", written);
+        ASSERT_TRUE(Physical::ReadScenarioFile("a.sts"));
+        EXPECT_EQ(Physical::PowerValue(5, 2), 7);
+    }
     EXPECT_TRUE(messages().empty());
 }
 
@@ -193,8 +232,8 @@ TEST_F(ScenarioFile, HostileValuesAreRefusedNamingTheLineAndTheTablesKept) {
          "Overflow: bad.sts, line 2: 1E+39"},
         {with("\"Flow Parameters\",25000", "\"Flow Parameters\",25000x"),
          "Type mismatch: bad.sts, line 2: \"25000x\""},
-        // A reach number beyond the double range names no reaches in the refusal.
-        {with("\r\n2,10", "\r\n1E+309,10"), "was written for reaches other reaches"},
+        // A reach number beyond the double range is told by its line.
+        {with("\r\n2,10", "\r\n1E+309,10"), "line 37 is for reach "},
     };
     for (const auto& [text, says] : cases) {
         SCOPED_TRACE(says);
@@ -206,4 +245,75 @@ TEST_F(ScenarioFile, HostileValuesAreRefusedNamingTheLineAndTheTablesKept) {
         EXPECT_THAT(messages()[0].text, HasSubstr(says));
         EXPECT_EQ(Physical::ScenDesc, "in use");
     }
+}
+
+// A line with an item too many or too few, a reach line out of its place and an item that
+// holds more than a number are told naming the file, the line and what the line holds; the
+// hydrology step reads the year's file every year, and a run tells it once.
+TEST_F(ScenarioFile, DamagedLinesAreToldByLineOncePerRun) {
+    writeScenario("full.sts");
+    const std::string good = readBytes("full.sts");
+    // Line 37 is the first reach line (reach 2 of volume 1 in January), line 36 its month's.
+    auto lineStart = [&](int line) {
+        std::size_t at = 0;
+        for (int l = 1; l < line; ++l)
+            at = good.find("\r\n", at) + 2;
+        return at;
+    };
+    auto endOf = [&](int line, const std::string& tail) {
+        std::string t = good;
+        return t.insert(t.find("\r\n", lineStart(line)), tail);
+    };
+    auto itemOf = [&](int line, int item, const std::string& to) {
+        std::string t = good;
+        std::size_t at = lineStart(line);
+        for (int i = 1; i < item; ++i)
+            at = t.find(',', at) + 1;
+        const std::size_t end = t.find_first_of(",\r", at);
+        return t.replace(at, end - at, to);
+    };
+    auto cutLast = [&](int line) {
+        std::string t = good;
+        const std::size_t end = t.find("\r\n", lineStart(line));
+        return t.erase(t.rfind(',', end), end - t.rfind(',', end));
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {endOf(37, ",99"), "bad.sts could not be read:\nline 37 holds more than the 50 items of "
+                           "a reach line (the reach, the daily flow and 48 hourly flows)"},
+        {cutLast(38), "line 38 holds fewer than the 50 items of a reach line"},
+        {endOf(2, ",99"), "line 2 holds more than the 4 items of the flow parameters"},
+        {cutLast(3), "line 3 holds fewer than the 8 items of the flow changes by release volume"},
+        {endOf(20, ",0"), "line 20 holds more than the 13 items of an hour's minimum flows"},
+        {cutLast(33), "line 33 holds fewer than the 7 items of the release volumes"},
+        {endOf(36, ",5"), "line 36 holds more than the 4 items of a month's first line"},
+        {itemOf(38, 1, "2"), "line 38 is for reach 2 where reach 3 belongs"},
+        {itemOf(37, 30, "3O"), "Type mismatch: bad.sts, line 37: \"3O\""},
+        {itemOf(37, 2, "0x10"), "Type mismatch: bad.sts, line 37: \"0x10\""},
+        {itemOf(9, 4, ".0\xEF\xBC\x91"), "Type mismatch: bad.sts, line 9: \".0\xEF\xBC\x91\""},
+        {itemOf(37, 1, "2O"), "Type mismatch: bad.sts, line 37: \"2O\""},
+        {itemOf(36, 4, "1.5E+06x"), "Type mismatch: bad.sts, line 36: \"1.5E+06x\""},
+    };
+    for (const auto& [text, says] : cases) {
+        SCOPED_TRACE(says);
+        msgs_->clear();
+        writeBytes("bad.sts", text);
+        Physical::ScenDesc = "in use";
+        {
+            Main::RunMessageScope run;
+            for (int year = 0; year < 3; ++year)
+                EXPECT_FALSE(Physical::ReadScenarioFile("bad.sts"));
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_THAT(messages()[0].text, HasSubstr(says));
+            EXPECT_THAT(Main::RunMessageSummary(), HasSubstr("2 more messages (bad.sts 2 times)"));
+        }
+        EXPECT_EQ(messages().size(), 2u); // the run's summary
+        EXPECT_EQ(Physical::ScenDesc, "in use");
+    }
+    // The file as written still reads, with a blank before a line end or none at the very end.
+    std::string loose = endOf(37, "  ");
+    loose.erase(loose.size() - 2);
+    writeBytes("loose.sts", loose);
+    msgs_->clear();
+    EXPECT_TRUE(Physical::ReadScenarioFile("loose.sts"));
+    EXPECT_TRUE(messages().empty());
 }

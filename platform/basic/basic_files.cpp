@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,30 +189,169 @@ void RemoveIfExists(const std::string& name) {
         ::unlink(p.c_str());
 }
 
+namespace {
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "no file";
+}
+
+[[noreturn]] void notRegular(const std::string& name, mode_t mode) {
+    raise(ErrPathAccess, name + " is not a regular file but " + kindOf(mode));
+}
+
+} // namespace
+
+void RequireRegularFile(const std::string& resolved, const std::string& name) {
+    struct stat st;
+    if (::stat(resolved.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        notRegular(name, st.st_mode);
+}
+
+std::string ReadWholeFile(const std::string& name) {
+    const std::string p = ResolvePath(name);
+    // Opened without waiting, so that a FIFO put in a file's place is refused, not waited on.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        raise(errno == ENOENT || errno == ENOTDIR ? ErrFileNotFound : ErrPathAccess, name);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const mode_t mode = st.st_mode;
+        ::close(fd);
+        notRegular(name, mode);
+    }
+    // Read straight into a text of the file's size; a file that grows meanwhile is read on.
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size())
+            bytes.resize(got + 65536);
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            raise(ErrPathAccess, name);
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    ::close(fd);
+    return bytes;
+}
+
+FileReplacement::FileReplacement(const std::string& name) : name_(name) {
+    target_ = ResolvePath(name);
+    const std::string dir = DirOf(target_);
+    if (!dir.empty() && !isDir(dir))
+        raise(ErrPathNotFound, name);
+    // A link is followed: the file it names is replaced, and the link stays.
+    struct stat st;
+    if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char real[PATH_MAX];
+        if (::realpath(target_.c_str(), real))
+            target_ = real;
+    }
+    const bool existed = ::stat(target_.c_str(), &st) == 0;
+    if (existed && !S_ISREG(st.st_mode))
+        notRegular(name, st.st_mode);
+    // A name of its own that no other writer uses; made new (O_EXCL), so it is never
+    // something else that stands there already.
+    static unsigned serial = 0;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp_ = target_ + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+        fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        temp_.clear();
+        raise(ErrPathAccess, name);
+    }
+    if (existed)
+        (void)::fchmod(fd, st.st_mode & 07777);
+    f_ = ::fdopen(fd, "wb");
+    if (!f_) {
+        ::close(fd);
+        discard();
+        raise(ErrPathAccess, name);
+    }
+}
+
+FileReplacement::~FileReplacement() {
+    discard();
+}
+
+void FileReplacement::fail() {
+    discard();
+    raise(ErrPathAccess, name_);
+}
+
+void FileReplacement::write(std::string_view bytes) {
+    if (!f_)
+        raise(ErrBadFile, name_);
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size())
+        fail();
+}
+
+void FileReplacement::commit() {
+    if (!f_)
+        raise(ErrBadFile, name_);
+    const bool written = std::fflush(f_) == 0 && !std::ferror(f_);
+    const bool closed = std::fclose(f_) == 0;
+    f_ = nullptr;
+    if (!written || !closed || std::rename(temp_.c_str(), target_.c_str()) != 0)
+        fail();
+    temp_.clear();
+}
+
+void FileReplacement::discard() noexcept {
+    if (f_) {
+        std::fclose(f_);
+        f_ = nullptr;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+void WriteWholeFile(const std::string& name, std::string_view bytes) {
+    FileReplacement out(name);
+    out.write(bytes);
+    out.commit();
+}
+
+bool StampOf(const std::string& name, FileStamp& stamp) {
+    struct stat st;
+    if (::stat(ResolvePath(name).c_str(), &st) != 0)
+        return false;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.modifiedNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.changedNs =
+        static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return true;
+}
+
 void FileCopy(const std::string& from, const std::string& to) {
     const std::string src = ResolvePath(from);
-    const std::string dst = ResolvePath(to);
-    if (!isFile(src))
+    if (!exists(src))
         raise(ErrFileNotFound, from);
-    requireParent(dst);
-    std::FILE* in = std::fopen(src.c_str(), "rb");
-    if (!in)
-        raise(ErrPathAccess, from);
-    std::FILE* out = std::fopen(dst.c_str(), "wb");
-    if (!out) {
-        std::fclose(in);
-        raise(ErrPathAccess, to);
-    }
-    char buf[65536];
-    bool ok = true;
-    std::size_t n;
-    while (ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0)
-        ok = std::fwrite(buf, 1, n, out) == n;
-    ok = !std::ferror(in) && ok;
-    std::fclose(in);
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok)
-        raise(ErrPathAccess, to);
+    const std::string bytes = ReadWholeFile(from);
+    WriteWholeFile(to, bytes);
 }
 
 void RenameOver(const std::string& from, const std::string& to) {

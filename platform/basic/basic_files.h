@@ -2,7 +2,10 @@
 // current directory, names without a directory opened in the current directory, and names
 // found without regard to case when no file of the exact name exists.
 #pragma once
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace basic {
@@ -41,10 +44,58 @@ void Kill(const std::string& name);
 // Delete when present, no error.
 void RemoveIfExists(const std::string& name);
 // FileCopy: error 53 for a missing source, 76 when the target's folder does not exist, 75
-// when the target cannot be written.
+// when either is no regular file or the target cannot be written (the target is replaced
+// whole, as by FileReplacement).
 void FileCopy(const std::string& from, const std::string& to);
 // Rename over an existing target (atomic on one file system); errors as FileCopy.
 void RenameOver(const std::string& from, const std::string& to);
+// Inputs and outputs are regular files: a name that stands for a folder, a FIFO, a device or a
+// socket is refused with error 75 "<name> is not a regular file but a FIFO" before anything
+// opens it (opening a FIFO waits for its other end for ever). Nothing happens when `resolved`
+// is a regular file or does not exist; `name` is the name the message shows.
+void RequireRegularFile(const std::string& resolved, const std::string& name);
+// The bytes of a regular file: error 53 naming it when it does not exist, 75 when it is no
+// regular file or cannot be read.
+std::string ReadWholeFile(const std::string& name);
+
+// A file written whole or not at all: the bytes go to a new temporary file beside it, which
+// takes the file's place (with the old file's permissions) only once it is complete, so a
+// write that fails (a full disk, a file size limit) or stops half-way leaves the old file
+// whole, or none. Every error names the file being written, never the temporary one: 76 when
+// its folder does not exist, 75 when it is no regular file or cannot be written. Destroyed
+// without commit() the temporary file is removed and the old file stays.
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::string& name);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    void write(std::string_view bytes);
+    void commit();
+    void discard() noexcept;
+    const std::string& name() const { return name_; }
+
+private:
+    [[noreturn]] void fail();
+    std::string name_, target_, temp_;
+    std::FILE* f_ = nullptr;
+};
+// The whole of `bytes` written as the file `name` through a FileReplacement.
+void WriteWholeFile(const std::string& name, std::string_view bytes);
+
+// What tells one version of a file from another for a cache of what was read from it: its
+// identity (device and inode), size, and modification and change times. A file put back with
+// its old size and modification time (a copy that keeps times, an archive) is another inode
+// or has a new change time.
+struct FileStamp {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = -1, modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// False when the file cannot be looked at.
+bool StampOf(const std::string& name, FileStamp& stamp);
+
 // Error 76 when the parent folder does not exist, 75 when the folder cannot be made (exists).
 void MkDir(const std::string& dir);
 // Names (no directory) of the files in a folder matching a "*.ext"-style pattern, without

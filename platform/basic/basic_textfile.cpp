@@ -6,8 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <exception>
 #include <utility>
 
 namespace basic {
@@ -55,20 +54,33 @@ TextOut::TextOut(const std::string& path, Mode mode) {
 }
 
 TextOut::~TextOut() {
+    // Left without close(): the text is complete unless an error is on its way out through
+    // here, and then the old file stays.
+    if (replacing_ && std::uncaught_exceptions() == unwinding_) {
+        try {
+            replacing_->commit();
+        } catch (...) {
+            // A destructor cannot tell it; close() does.
+        }
+    }
+    replacing_.reset();
     if (f_)
         std::fclose(f_);
 }
 
 TextOut::TextOut(TextOut&& o) noexcept
-    : f_(std::exchange(o.f_, nullptr)), path_(std::move(o.path_)), column_(o.column_) {}
+    : f_(std::exchange(o.f_, nullptr)), replacing_(std::move(o.replacing_)),
+      path_(std::move(o.path_)), column_(o.column_), unwinding_(o.unwinding_) {}
 
 TextOut& TextOut::operator=(TextOut&& o) noexcept {
     if (this != &o) {
         if (f_)
             std::fclose(f_);
         f_ = std::exchange(o.f_, nullptr);
+        replacing_ = std::move(o.replacing_);
         path_ = std::move(o.path_);
         column_ = o.column_;
+        unwinding_ = o.unwinding_;
     }
     return *this;
 }
@@ -78,22 +90,38 @@ void TextOut::open(const std::string& path, Mode mode) {
         std::fclose(f_);
         f_ = nullptr;
     }
+    if (replacing_) // opened again before it was closed: the file written so far is done
+        std::exchange(replacing_, nullptr)->commit();
+    path_ = path;
+    column_ = 0;
+    unwinding_ = std::uncaught_exceptions();
+    if (mode == Mode::Output) {
+        replacing_ = std::make_unique<FileReplacement>(path);
+        return;
+    }
     const std::string p = ResolvePath(path);
     const std::string dir = DirOf(p);
     if (!dir.empty() && !DirExists(dir))
         raise(ErrPathNotFound, path);
-    f_ = std::fopen(p.c_str(), mode == Mode::Append ? "ab" : "wb");
+    RequireRegularFile(p, path);
+    f_ = std::fopen(p.c_str(), "ab");
     if (!f_)
         raise(ErrPathAccess, path);
-    path_ = path;
-    column_ = 0;
 }
 
 void TextOut::put(const std::string& s) {
-    if (!f_)
+    if (replacing_) {
+        try {
+            replacing_->write(s);
+        } catch (...) {
+            replacing_.reset();
+            throw;
+        }
+    } else if (!f_) {
         raise(ErrBadFile, path_);
-    if (!s.empty() && std::fwrite(s.data(), 1, s.size(), f_) != s.size())
+    } else if (!s.empty() && std::fwrite(s.data(), 1, s.size(), f_) != s.size()) {
         raise(ErrPathAccess, path_);
+    }
     const std::size_t nl = s.rfind('\n');
     column_ = nl == std::string::npos ? column_ + static_cast<int>(s.size())
                                       : static_cast<int>(s.size() - nl - 1);
@@ -136,7 +164,20 @@ void TextOut::raw(const std::string& text) {
     put(text);
 }
 
+void TextOut::discard() noexcept {
+    replacing_.reset();
+    if (f_) {
+        std::fclose(f_);
+        f_ = nullptr;
+    }
+}
+
 void TextOut::close() {
+    if (replacing_) {
+        const std::unique_ptr<FileReplacement> r = std::move(replacing_);
+        r->commit();
+        return;
+    }
     if (!f_)
         return;
     const bool ok = std::fclose(f_) == 0;
@@ -153,28 +194,8 @@ TextIn::TextIn(const std::string& path) {
 
 void TextIn::open(const std::string& path) {
     open_ = false;
-    const std::string p = ResolvePath(path);
-    if (!FileExists(p))
-        raise(ErrFileNotFound, path);
-    std::ifstream in(p, std::ios::binary | std::ios::ate);
-    if (!in)
-        raise(ErrPathAccess, path);
-    // Read at once to its size: the release-scenario files of a run are a quarter of a
-    // megabyte each. What cannot tell its size is read as it comes.
-    const std::streamoff size = in.tellg();
-    if (size >= 0 && in.seekg(0)) {
-        text_.resize(static_cast<std::size_t>(size));
-        in.read(text_.data(), size);
-        text_.resize(static_cast<std::size_t>(in.gcount()));
-        if (in.gcount() == size && in.peek() != std::ifstream::traits_type::eof())
-            text_.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } else {
-        in.clear();
-        in.seekg(0);
-        text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (in.bad())
-        raise(ErrPathAccess, path);
+    // Read at once: the release-scenario files of a run are a quarter of a megabyte each.
+    text_ = ReadWholeFile(path);
     // Ctrl-Z marks the end of a text file's data; what follows it was never part of it.
     const std::size_t z = text_.find(CtrlZ);
     if (z != std::string::npos)
@@ -203,6 +224,13 @@ int TextIn::lineNumber() const {
 
 int TextIn::lastItemLine() const {
     return itemStart_ == std::string::npos ? 0 : lineAt(itemStart_);
+}
+
+bool TextIn::atLineEnd() const {
+    std::size_t i = pos_;
+    while (i < text_.size() && isBlank(text_[i]))
+        ++i;
+    return i >= text_.size() || isLineEnd(text_[i]);
 }
 
 int TextIn::lineAt(std::size_t at) const {

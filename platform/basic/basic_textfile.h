@@ -6,10 +6,12 @@
 // Reading: free reading of one item (Input #) or of the rest of a line (Line Input #); CR LF
 // and LF line ends, a trailing Ctrl-Z and trailing blank lines are accepted.
 #pragma once
+#include "basic_files.h"
 #include "basic_numbers.h"
 
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,12 +61,15 @@ private:
     bool isSep_;
 };
 
+// Output replaces the file whole (through a FileReplacement): the new text takes the old
+// file's place at close(), or when the TextOut goes out of scope other than by an error; an
+// error that ends the writing leaves the old file as it was. Every error names the file.
 class TextOut {
 public:
     enum class Mode { Output, Append };
     TextOut() = default;
-    // Opens (creates or truncates / appends); error 76 when the folder does not exist,
-    // 75 when the file cannot be written.
+    // Opens (creates or replaces / appends); error 76 when the folder does not exist, 75 when
+    // the file is no regular file or cannot be written.
     explicit TextOut(const std::string& path, Mode mode = Mode::Output);
     ~TextOut();
     TextOut(const TextOut&) = delete;
@@ -73,7 +78,7 @@ public:
     TextOut& operator=(TextOut&& o) noexcept;
 
     void open(const std::string& path, Mode mode = Mode::Output);
-    bool isOpen() const { return f_ != nullptr; }
+    bool isOpen() const { return f_ != nullptr || replacing_ != nullptr; }
     // Write # items; with continueLine the statement ends with a separator: the comma is
     // written at once and the next Write # continues this line after it.
     void write(std::initializer_list<Item> items, bool continueLine = false);
@@ -83,13 +88,18 @@ public:
     void printLine(const std::string& text = {});
     // Raw text, no line end.
     void raw(const std::string& text);
+    // Ends the writing: the new file takes its place (error 75 naming it when it cannot).
     void close();
+    // Ends the writing without it: a file being replaced keeps its old text.
+    void discard() noexcept;
 
 private:
     void put(const std::string& s);
-    std::FILE* f_ = nullptr;
+    std::FILE* f_ = nullptr;                     // Append
+    std::unique_ptr<FileReplacement> replacing_; // Output
     std::string path_;
-    int column_ = 0; // characters on the current line (for print zones)
+    int column_ = 0;    // characters on the current line (for print zones)
+    int unwinding_ = 0; // errors in flight when it was opened
 };
 
 class TextIn {
@@ -129,6 +139,9 @@ public:
     int lineNumber() const;
     // The line the last number or Boolean read stood on (for checks made after reading it).
     int lastItemLine() const;
+    // True when nothing but blanks stands before the end of the current line (or of the file),
+    // for a reader whose lines hold a fixed number of items.
+    bool atLineEnd() const;
 
 private:
     void skipBlanks();

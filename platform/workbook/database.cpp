@@ -3,15 +3,16 @@
 // sees it as a virtual table that reads the sheet when it is queried.
 #include "wb_internal.h"
 
+#include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 
@@ -60,7 +61,11 @@ std::string unquoteLiteral(std::string_view s) {
     return out;
 }
 
-// The workbook path of a connect string: the value of its "Database=" part (any case).
+// The workbook path of a connect string: the value of its "Database=" part (any case). The
+// links write that part last ("Excel 5.0;Database=<path>"), and a folder's name may hold a
+// ";", so the value runs to the end of the string. A string that names options after its
+// workbook reads too: when no file bears the whole value, the longest part of it before a ";"
+// that names a file is the workbook.
 std::string workbookOf(const std::string& connect) {
     std::size_t start = 0;
     while (start <= connect.size()) {
@@ -68,8 +73,15 @@ std::string workbookOf(const std::string& connect) {
         if (end == std::string::npos)
             end = connect.size();
         std::string_view part(connect.data() + start, end - start);
-        if (part.size() >= 9 && detail::iequals(part.substr(0, 9), "DATABASE="))
-            return detail::slashPath(std::string(part.substr(9)));
+        if (part.size() >= 9 && detail::iequals(part.substr(0, 9), "DATABASE=")) {
+            const std::string whole = detail::slashPath(connect.substr(start + 9));
+            if (!basic::FileExists(whole))
+                for (std::size_t cut = whole.rfind(';'); cut != std::string::npos && cut > 0;
+                     cut = whole.rfind(';', cut - 1))
+                    if (basic::FileExists(whole.substr(0, cut)))
+                        return whole.substr(0, cut);
+            return whole;
+        }
         start = end + 1;
     }
     return {};
@@ -84,7 +96,8 @@ struct SheetData {
 SheetData readLinked(const std::string& connect, const std::string& source) {
     std::string file = workbookOf(connect);
     if (file.empty())
-        throw Error(ErrBadWorkbook, "The link " + q(connect) + " names no workbook (\"Database=\")");
+        throw Error(ErrBadWorkbook,
+                    "The link " + q(connect) + " names no workbook (\"Database=\")");
     std::string resolved = basic::ResolvePath(file);
     SheetData d;
     d.book = detail::loadSheets(resolved);
@@ -126,7 +139,7 @@ struct Database::Impl {
     // An error raised inside the sheet module while SQLite ran a statement, thrown once the
     // statement has failed, so the message names the workbook and sheet.
     std::optional<Error> pending;
-    std::set<std::string> attached;            // links with a table in this connection
+    std::set<std::string> attached;           // links with a table in this connection
     std::map<std::string, Error> brokenLinks; // links whose sheet could not be read
 
     ~Impl() {
@@ -145,8 +158,8 @@ struct Database::Impl {
             throw e;
         }
         throw Error(ErrSql,
-                    doing + " in database " + q(path) + " failed: " +
-                        (db ? sqlite3_errmsg(db) : "not open"),
+                    doing + " in database " + q(path) +
+                        " failed: " + (db ? sqlite3_errmsg(db) : "not open"),
                     path);
     }
     void exec(const std::string& sql) {
@@ -276,7 +289,9 @@ int vtClose(sqlite3_vtab_cursor* c) {
     return SQLITE_OK;
 }
 
-int rank(const Value& v) { return v.isEmpty() ? 0 : v.isNumber() ? 1 : 2; }
+int rank(const Value& v) {
+    return v.isEmpty() ? 0 : v.isNumber() ? 1 : 2;
+}
 
 int compareValues(const Value& a, const Value& b) {
     int ra = rank(a), rb = rank(b);
@@ -335,7 +350,9 @@ int vtFilter(sqlite3_vtab_cursor* cur, int, const char* idxStr, int, sqlite3_val
         }
         std::stable_sort(c->order.begin(), c->order.end(), [&](std::size_t a, std::size_t b) {
             for (auto [col, desc] : keys) {
-                int r = col < 0 ? (a < b ? -1 : a > b ? 1 : 0)
+                int r = col < 0 ? (a < b   ? -1
+                                   : a > b ? 1
+                                           : 0)
                                 : compareValues(c->cell(a, static_cast<std::size_t>(col)),
                                                 c->cell(b, static_cast<std::size_t>(col)));
                 if (r != 0)
@@ -504,11 +521,19 @@ Database::Impl& live(const std::shared_ptr<Database::Impl>& impl) {
 std::shared_ptr<Database::Impl> openFile(const std::string& path, bool create) {
     auto impl = std::make_shared<Database::Impl>();
     impl->path = path;
-    if (!create) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            throw Error(basic::ErrFileNotFound, "File not found: " + q(path), path);
-    }
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (!create && !exists)
+        throw Error(basic::ErrFileNotFound, "File not found: " + q(path), path);
+    // The engine would wait for ever on a FIFO put in the database's place.
+    if (exists && !S_ISREG(st.st_mode))
+        try {
+            basic::RequireRegularFile(path, path);
+        } catch (const basic::Error& e) {
+            throw Error(ErrBadDatabase,
+                        "The database " + q(path) + " cannot be opened: " + basic::messageOf(e),
+                        path);
+        }
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.c_str(), &impl->db, flags, nullptr) != SQLITE_OK)
         throw Error(ErrBadDatabase,
@@ -546,7 +571,9 @@ Database Database::create(const std::string& path) {
     return Database(openFile(detail::slashPath(path), true));
 }
 
-const std::string& Database::path() const { return live(impl_).path; }
+const std::string& Database::path() const {
+    return live(impl_).path;
+}
 
 std::unique_ptr<Recordset> Database::openRecordset(const std::string& sql) {
     Impl& d = live(impl_);
@@ -569,8 +596,9 @@ std::unique_ptr<Recordset> Database::openRecordset(const std::string& sql) {
     if (!s.st)
         throw Error(ErrSql, "The query " + q(sql) + " is empty", d.path);
     if (!sqlite3_stmt_readonly(s.st))
-        throw Error(ErrReadOnly, "The query " + q(sql) + " would change the database " +
-                                     q(d.path) + "; a snapshot only reads",
+        throw Error(ErrReadOnly,
+                    "The query " + q(sql) + " would change the database " + q(d.path) +
+                        "; a snapshot only reads",
                     d.path);
     auto rs = std::make_unique<QueryRecordset>(d.path, sql);
     int n = sqlite3_column_count(s.st);
@@ -747,8 +775,12 @@ void Database::tableFromCsv(const std::string& table, std::string_view csvText) 
     }
 }
 
-void Database::Close() { impl_.reset(); }
+void Database::Close() {
+    impl_.reset();
+}
 
-bool Database::isOpen() const { return impl_ && impl_->db; }
+bool Database::isOpen() const {
+    return impl_ && impl_->db;
+}
 
 } // namespace wb

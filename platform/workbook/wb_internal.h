@@ -21,8 +21,8 @@ std::string slashPath(std::string path);
 // Quoted for messages: "name".
 std::string q(std::string_view s);
 
-// The sheets of a workbook file, read once and kept while the file is unchanged (same size
-// and modification time), so repeated queries of a linked sheet do not re-read the file.
+// The sheets of a workbook file, read once and kept while the file is unchanged (the same
+// basic::FileStamp), so repeated queries of a linked sheet do not re-read the file.
 std::shared_ptr<const std::vector<Sheet>> loadSheets(const std::string& resolvedPath);
 void forgetSheets(const std::string& resolvedPath);
 void forgetAllSheets();

@@ -1,11 +1,8 @@
 // Workbooks opened by name, their sheets as recordsets, and the record-by-record write-back.
 #include "wb_internal.h"
 
+#include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
-
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
 
 namespace wb {
 
@@ -75,8 +72,8 @@ private:
     void requireEditing() {
         if (!editing_ || editedAt_ != pos_)
             throw Error(ErrNotEditing,
-                        "Update without Edit: no record of " + where() + " is being edited",
-                        file_, sheet_);
+                        "Update without Edit: no record of " + where() + " is being edited", file_,
+                        sheet_);
     }
 
     std::shared_ptr<Workbook::Impl> book_;
@@ -89,24 +86,14 @@ private:
 } // namespace
 
 void Workbook::Impl::save(const std::string& target, const std::vector<Sheet>& content) {
-    // The new workbook goes to a file beside the old one, which it replaces only when it is
-    // complete: a failed write never leaves a broken workbook behind.
-    std::string temp = target + ".saving";
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
     try {
-        writeXls(temp, content);
-        auto perms = std::filesystem::status(target, ec).permissions();
-        if (!ec)
-            std::filesystem::permissions(temp, perms, ec);
-        basic::RenameOver(temp, target);
+        writeXls(target, content);
     } catch (const Error&) {
-        std::filesystem::remove(temp, ec);
         throw;
     } catch (const std::exception& e) {
-        std::filesystem::remove(temp, ec);
         throw Error(ErrCannotWrite,
-                    "The workbook " + q(target) + " cannot be written: " + e.what(), target);
+                    "The workbook " + q(target) + " cannot be written: " + basic::messageOf(e),
+                    target);
     }
     detail::forgetSheets(target);
 }
@@ -131,7 +118,9 @@ Workbook Workbook::create(std::vector<Sheet> sheets) {
     return Workbook(std::move(impl));
 }
 
-const std::string& Workbook::path() const { return live(impl_).path; }
+const std::string& Workbook::path() const {
+    return live(impl_).path;
+}
 
 std::vector<std::string> Workbook::sheetNames() const {
     std::vector<std::string> names;
@@ -144,9 +133,8 @@ const Sheet& Workbook::sheet(std::string_view name) const {
     Impl& b = live(impl_);
     int i = detail::findSheet(*b.sheets, name);
     if (i < 0)
-        throw Error(ErrNoSuchSheet,
-                    "The workbook " + q(b.path) + " has no sheet " + q(name), b.path,
-                    std::string(name));
+        throw Error(ErrNoSuchSheet, "The workbook " + q(b.path) + " has no sheet " + q(name),
+                    b.path, std::string(name));
     return (*b.sheets)[static_cast<std::size_t>(i)];
 }
 
@@ -170,6 +158,8 @@ void Workbook::saveAs(const std::string& path) {
     b.path = target;
 }
 
-void Workbook::Close() { impl_.reset(); }
+void Workbook::Close() {
+    impl_.reset();
+}
 
 } // namespace wb

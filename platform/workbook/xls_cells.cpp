@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace wb::detail {
@@ -33,7 +34,8 @@ struct Reader {
     unsigned u8(std::size_t at) const { return b[at]; }
     unsigned u16(std::size_t at) const { return b[at] | (b[at + 1] << 8); }
     std::uint32_t u32(std::size_t at) const {
-        return static_cast<std::uint32_t>(u16(at)) | (static_cast<std::uint32_t>(u16(at + 2)) << 16);
+        return static_cast<std::uint32_t>(u16(at)) |
+               (static_cast<std::uint32_t>(u16(at + 2)) << 16);
     }
     double f64(std::size_t at) const {
         const std::uint64_t u =
@@ -313,9 +315,10 @@ struct SheetEntry {
     std::uint32_t offset;
 };
 
-// One worksheet's cells from its substream. The grid grows with the cells actually read.
+// One worksheet's cells from its substream, and in `end` where its records end. The grid
+// grows with the cells actually read.
 Sheet readSheet(const Reader& r, const SheetEntry& entry, bool biff8,
-                const std::vector<std::string>& sst) {
+                const std::vector<std::string>& sst, std::size_t& end) {
     Sheet sheet;
     sheet.name = entry.name;
     auto where = [&] { return "sheet " + q(entry.name); };
@@ -462,7 +465,40 @@ Sheet readSheet(const Reader& r, const SheetEntry& entry, bool biff8,
         }
     }
     sheet.trim();
+    end = pos;
     return sheet;
+}
+
+// Every worksheet of the list, each read once. A sheet listed again at the same place under
+// its own name is the same sheet; a sheet whose records start inside another's (or at the
+// same place under another name) would make the reading cost grow with the listing rather
+// than with the file's bytes, and is refused. Kept in the order of the list.
+std::vector<Sheet> readSheets(const Reader& r, const std::vector<SheetEntry>& entries, bool biff8,
+                              const std::vector<std::string>& sst) {
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return entries[a].offset < entries[b].offset;
+    });
+    std::vector<std::optional<Sheet>> read(entries.size());
+    std::size_t end = 0;
+    const SheetEntry* last = nullptr;
+    for (std::size_t i : order) {
+        const SheetEntry& e = entries[i];
+        if (last && e.offset == last->offset && iequals(e.name, last->name))
+            continue;
+        if (last && e.offset < end)
+            throw Unreadable("its sheet " + q(e.name) + " starts inside the sheet " +
+                             q(last->name));
+        read[i] = readSheet(r, e, biff8, sst, end);
+        last = &e;
+    }
+    std::vector<Sheet> sheets;
+    for (auto& s : read)
+        if (s)
+            sheets.push_back(std::move(*s));
+    return sheets;
 }
 
 } // namespace
@@ -514,16 +550,16 @@ std::vector<Sheet> readBiff(const std::vector<std::uint8_t>& file, const std::st
                     sst.push_back(c.unicode());
             }
         }
-        std::vector<Sheet> sheets;
-        for (const SheetEntry& e : entries)
-            sheets.push_back(readSheet(r, e, biff8, sst));
-        return sheets;
+        return readSheets(r, entries, biff8, sst);
     } catch (const Unreadable& e) {
         throw Error(ErrBadWorkbook, "The workbook " + q(path) + " cannot be read: " + e.what(),
                     path);
     } catch (const std::bad_alloc&) {
-        throw Error(ErrBadWorkbook, "The workbook " + q(path) + " cannot be read: it asks for "
-                                    "more memory than can be had", path);
+        throw Error(ErrBadWorkbook,
+                    "The workbook " + q(path) +
+                        " cannot be read: it asks for "
+                        "more memory than can be had",
+                    path);
     }
 }
 

@@ -2,42 +2,34 @@
 // read.
 #include "wb_internal.h"
 
+#include "platform/basic/basic_error.h"
+#include "platform/basic/basic_files.h"
+
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sys/stat.h>
 
 namespace wb {
 
 using detail::q;
 
 std::vector<Sheet> readXls(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw Error(basic::ErrFileNotFound, "File not found: " + q(path), path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Error(ErrBadWorkbook, "The workbook " + q(path) + " cannot be read: it cannot be "
-                                    "opened", path);
-    // Read in blocks, not byte by byte: a workbook may hold megabytes.
-    std::vector<std::uint8_t> file;
-    file.reserve(static_cast<std::size_t>(st.st_size));
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        file.insert(file.end(), block, block + in.gcount());
-    if (in.bad())
-        throw Error(ErrBadWorkbook, "The workbook " + q(path) + " cannot be read: it cannot be "
-                                    "read from the disk", path);
-    return detail::readBiff(file, path);
+    std::string bytes;
+    try {
+        bytes = basic::ReadWholeFile(path);
+    } catch (const basic::Error& e) {
+        if (e.number() == basic::ErrFileNotFound)
+            throw Error(basic::ErrFileNotFound, "File not found: " + q(path), path);
+        throw Error(ErrBadWorkbook,
+                    "The workbook " + q(path) + " cannot be read: " + basic::messageOf(e), path);
+    }
+    return detail::readBiff(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), path);
 }
 
 namespace detail {
 
 namespace {
 struct Cached {
-    std::int64_t size = -1;
-    std::int64_t mtimeNs = 0;
-    std::uint64_t inode = 0;
+    basic::FileStamp stamp;
     std::shared_ptr<const std::vector<Sheet>> sheets;
 };
 std::map<std::string, Cached>& cache() {
@@ -54,19 +46,14 @@ std::string cacheKey(const std::string& path) {
 } // namespace
 
 std::shared_ptr<const std::vector<Sheet>> loadSheets(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    basic::FileStamp stamp;
+    if (!basic::StampOf(path, stamp))
         throw Error(basic::ErrFileNotFound, "File not found: " + q(path), path);
-    std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL +
-                         st.st_mtim.tv_nsec;
     auto& c = cache()[cacheKey(path)];
-    if (!c.sheets || c.size != static_cast<std::int64_t>(st.st_size) || c.mtimeNs != mtime ||
-        c.inode != static_cast<std::uint64_t>(st.st_ino)) {
+    if (!c.sheets || !(c.stamp == stamp)) {
         c.sheets.reset();
         c.sheets = std::make_shared<const std::vector<Sheet>>(readXls(path));
-        c.size = static_cast<std::int64_t>(st.st_size);
-        c.mtimeNs = mtime;
-        c.inode = static_cast<std::uint64_t>(st.st_ino);
+        c.stamp = stamp;
     }
     return c.sheets;
 }

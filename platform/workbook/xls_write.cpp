@@ -3,10 +3,12 @@
 // "Workbook" stream. Cell values are written; formatting is the general one.
 #include "wb_internal.h"
 
+#include "platform/basic/basic_error.h"
+#include "platform/basic/basic_files.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <unordered_map>
 
 namespace wb {
@@ -17,7 +19,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void put8(Bytes& b, unsigned v) { b.push_back(static_cast<std::uint8_t>(v)); }
+void put8(Bytes& b, unsigned v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+}
 void put16(Bytes& b, unsigned v) {
     put8(b, v & 0xFF);
     put8(b, (v >> 8) & 0xFF);
@@ -285,9 +289,9 @@ Bytes sheetStream(const Sheet& sheet, StringTable& sst, bool first, const std::s
     }
     Bytes win;
     put16(win, 0x00B6 | (first ? 0x0600 : 0)); // grid, headings, zeros; the first sheet selected
-    put16(win, 0);                              // top row
-    put16(win, 0);                              // left column
-    put32(win, 0x40);                           // grid line colour: automatic
+    put16(win, 0);                             // top row
+    put16(win, 0);                             // left column
+    put32(win, 0x40);                          // grid line colour: automatic
     put16(win, 0);
     put16(win, 0);
     put32(win, 0);
@@ -368,8 +372,8 @@ Bytes detail::workbookStream(const std::vector<Sheet>& sheets, const std::string
 // The compound file around one stream "Workbook": header, the stream's sectors, one directory
 // sector, the allocation table (and its extension for large workbooks).
 Bytes detail::compoundFile(Bytes stream) {
-    constexpr std::uint32_t EndOfChain = 0xFFFFFFFE, FreeSect = 0xFFFFFFFF,
-                            FatSect = 0xFFFFFFFD, DifSect = 0xFFFFFFFC, NoStream = 0xFFFFFFFF;
+    constexpr std::uint32_t EndOfChain = 0xFFFFFFFE, FreeSect = 0xFFFFFFFF, FatSect = 0xFFFFFFFD,
+                            DifSect = 0xFFFFFFFC, NoStream = 0xFFFFFFFF;
     constexpr std::size_t Sector = 512;
     // A stream below 4096 bytes would belong in the small-stream area; padding keeps it in
     // ordinary sectors, as spreadsheet programs do themselves.
@@ -455,14 +459,15 @@ Bytes detail::compoundFile(Bytes stream) {
 }
 
 void writeXls(const std::string& path, const std::vector<Sheet>& sheets) {
-    Bytes file = detail::compoundFile(detail::workbookStream(sheets, path));
-    std::ofstream os(path, std::ios::binary | std::ios::trunc);
-    if (os)
-        os.write(reinterpret_cast<const char*>(file.data()),
-                 static_cast<std::streamsize>(file.size()));
-    os.close();
-    if (!os)
-        throw Error(ErrCannotWrite, "The workbook " + q(path) + " cannot be written", path);
+    const Bytes file = detail::compoundFile(detail::workbookStream(sheets, path));
+    // Replaced whole: a failed write never leaves a broken workbook behind.
+    try {
+        basic::WriteWholeFile(
+            path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+    } catch (const basic::Error& e) {
+        throw Error(ErrCannotWrite,
+                    "The workbook " + q(path) + " cannot be written: " + basic::messageOf(e), path);
+    }
 }
 
 } // namespace wb

@@ -1,9 +1,18 @@
 // Folders and file names as the program meets them: the application directory, the current
 // directory, and names written in another case than the files on disk.
+#include "full_disk.h"
 #include "platform/basic/basic.h"
 #include "scratch_dir.h"
 
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+using testing::HasSubstr;
+using testing::Not;
 
 using namespace basic;
 
@@ -86,9 +95,126 @@ TEST_F(FilesAndFolders, CopyRenameDeleteAndTheirErrors) {
     EXPECT_EQ(errorOf([] { FileCopy("missing", "x"); }), ErrFileNotFound);
     EXPECT_EQ(errorOf([] { FileCopy("legend.mde", "no/such/x"); }), ErrPathNotFound);
     EXPECT_EQ(errorOf([] { FileCopy("legend.mde", "out"); }), ErrPathAccess);
+    EXPECT_EQ(errorOf([] { FileCopy("out", "x"); }), ErrPathAccess);
     EXPECT_EQ(errorOf([] { RenameOver("missing", "x"); }), ErrFileNotFound);
     EXPECT_EQ(errorOf([] { MkDir("out"); }), ErrPathAccess);
     EXPECT_EQ(errorOf([] { MkDir("a/b"); }), ErrPathNotFound);
+}
+
+// The text of the error a call raises, "" when it raises none.
+template <class F> std::string errorText(F f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// Inputs and outputs are regular files: a folder, a FIFO or a device in a file's place is
+// refused naming it, by every way a file is read or written, and nothing waits on a FIFO.
+TEST_F(FilesAndFolders, OnlyRegularFilesAreReadOrWritten) {
+    ASSERT_EQ(::mkfifo("model.mde", 0600), 0);
+    std::filesystem::create_directory("graphs.grs");
+    std::filesystem::create_symlink("/dev/null", "dump.out");
+    writeBytes("legend.mde", "legend");
+    const std::pair<const char*, const char*> names[] = {
+        {"model.mde", "a FIFO"}, {"GRAPHS.grs", "a folder"}, {"dump.out", "a device"}};
+    const std::pair<const char*, std::function<void(const std::string&)>> uses[] = {
+        {"read", [](const std::string& n) { TextIn in(n); }},
+        {"read whole", [](const std::string& n) { ReadWholeFile(n); }},
+        {"written", [](const std::string& n) { TextOut out(n); }},
+        {"appended", [](const std::string& n) { TextOut out(n, TextOut::Mode::Append); }},
+        {"written whole", [](const std::string& n) { WriteWholeFile(n, "x"); }},
+        {"copied", [](const std::string& n) { FileCopy(n, "copy"); }},
+        {"copied onto", [](const std::string& n) { FileCopy("legend.mde", n); }},
+    };
+    for (const auto& [name, kind] : names)
+        for (const auto& [use, call] : uses) {
+            SCOPED_TRACE(std::string(name) + " " + use);
+            EXPECT_EQ(errorOf([&] { call(name); }), ErrPathAccess);
+            EXPECT_THAT(errorText([&] { call(name); }),
+                        HasSubstr(std::string(" is not a regular file but ") + kind));
+        }
+    EXPECT_EQ(readBytes("legend.mde"), "legend");
+    EXPECT_TRUE(std::filesystem::is_fifo("model.mde"));
+    EXPECT_TRUE(std::filesystem::is_directory("graphs.grs"));
+    EXPECT_FALSE(FileExists("copy"));
+}
+
+// A file is replaced whole: a write that fails (here the disk is full after 16 bytes) or an
+// error while its text is made leaves the old file as it was, with no temporary file beside
+// it, and the error names the file, never the temporary one. A complete write keeps the old
+// file's permissions, and a link stays a link to the file it names.
+TEST_F(FilesAndFolders, AFailedWriteLeavesTheOldFileWhole) {
+    const std::string old = "the parameters in use\r\n";
+    const std::string text(200, 'x');
+    MkDir("src");
+    writeBytes("src/new.txt", text);
+    const std::pair<const char*, std::function<void(const std::string&)>> writers[] = {
+        {"TextOut closed",
+         [&](const std::string& n) {
+             TextOut out(n);
+             out.printLine(text);
+             out.close();
+         }},
+        {"written whole", [&](const std::string& n) { WriteWholeFile(n, text); }},
+        {"copied onto", [&](const std::string& n) { FileCopy("src/new.txt", n); }},
+    };
+    for (const auto& [what, write] : writers) {
+        SCOPED_TRACE(what);
+        writeBytes("params.phy", old);
+        const std::string said = onFullDisk([&] {
+            write("PARAMS.phy");
+            return std::string();
+        });
+        EXPECT_THAT(said, HasSubstr("raised: Path/File access error: PARAMS.phy"));
+        EXPECT_THAT(said, Not(HasSubstr("saving")));
+        EXPECT_EQ(readBytes("params.phy"), old);
+        EXPECT_EQ(ListFiles(".", "*"), std::vector<std::string>{"params.phy"});
+    }
+    // Stopped by an error of its own half-way: the old text stays.
+    try {
+        TextOut out("params.phy");
+        out.printLine("half");
+        raise(ErrOverflow, "a value");
+    } catch (const Error&) {
+    }
+    EXPECT_EQ(readBytes("params.phy"), old);
+    EXPECT_EQ(ListFiles(".", "*"), std::vector<std::string>{"params.phy"});
+
+    ::chmod("params.phy", 0640);
+    std::filesystem::create_symlink("params.phy", "link.phy");
+    {
+        TextOut out("link.phy");
+        out.printLine("new");
+        out.close();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink("link.phy"));
+    EXPECT_EQ(readBytes("params.phy"), "new\r\n");
+    struct stat st;
+    ASSERT_EQ(::stat("params.phy", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A file put back with its old size and modification time (a copy that keeps times, an
+// archive) is another version of it.
+TEST_F(FilesAndFolders, AFilePutBackWithItsOldTimeIsAnotherVersion) {
+    writeBytes("noaction.sts", "version 1");
+    FileStamp first, now;
+    ASSERT_TRUE(StampOf("noaction.sts", first));
+    ASSERT_TRUE(StampOf("NOACTION.sts", now));
+    EXPECT_EQ(now, first);
+    const auto written = std::filesystem::last_write_time("noaction.sts");
+    // Change times count in the file system's ticks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    writeBytes("noaction.sts", "version 2");
+    std::filesystem::last_write_time("noaction.sts", written);
+    ASSERT_TRUE(StampOf("noaction.sts", now));
+    EXPECT_EQ(now.size, first.size);
+    EXPECT_EQ(now.modifiedNs, first.modifiedNs);
+    EXPECT_FALSE(now == first);
+    EXPECT_FALSE(StampOf("absent.sts", now));
 }
 
 TEST(PathText, JoinAndSplit) {

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 using wb::Database;
 using wb::Value;
 
@@ -19,8 +21,8 @@ protected:
     static std::string campsCsv() {
         std::string csv = "INDEX,MILE,SIZE,PREF\n";
         for (int i = 1; i <= 127; ++i)
-            csv += std::to_string(i) + "," + std::to_string(i * 1.75) + "," + "LMS"[i % 3] +
-                   "," + std::to_string(i % 5) + "\n";
+            csv += std::to_string(i) + "," + std::to_string(i * 1.75) + "," + "LMS"[i % 3] + "," +
+                   std::to_string(i % 5) + "\n";
         return csv;
     }
     void SetUp() override {
@@ -180,6 +182,33 @@ TEST_F(DatabaseTest, LinkCheckBothWaysAndRelinkWhileOpen) {
     Database again = Database::open(dir_, "Links");
     EXPECT_THAT(again.tableNames(), testing::ElementsAre("Camps"));
     EXPECT_EQ(again.openRecordset("SELECT * FROM Camps WHERE MILE < 4")->RecordCount(), 2);
+}
+
+// The application folder may have any name the system allows: a ";" (which separates the
+// parts of a connect string), a "=", a comma or a quote in it still links and reads the camps.
+// A connect string that names options after its workbook still reads too.
+TEST_F(DatabaseTest, CampsLinkFromAFolderOfAnyName) {
+    const char* folders[] = {"river;2026", "x;HDR=NO;y", "a, b's", ";lead", "trail;"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        const std::string app = dir_ + "/" + folder;
+        basic::MkDir(app);
+        const std::string book = app + "/physical.xls";
+        std::filesystem::copy_file(xls, book);
+        Database::create(app + "/Links").Close();
+        std::string table = "Camps", sheet = "CampingBeaches";
+        ASSERT_EQ(Util::LinkExcelSheet(app + "/Links", book, table, sheet), basic::True);
+        Database db = Database::openPath(app + "/Links");
+        EXPECT_EQ(db.connectOf("Camps"), "Excel 5.0;Database=" + book);
+        EXPECT_EQ(db.openRecordset("SELECT * FROM Camps")->RecordCount(), 127);
+        db.deleteTable("Camps");
+        db.linkSheet("Camps", "Excel 5.0;DATABASE=" + book, "CampingBeaches$");
+        EXPECT_EQ(Util::CheckExcelLink(db, "Camps", book), basic::True);
+        EXPECT_EQ(db.openRecordset("SELECT * FROM Camps WHERE MILE < 4")->RecordCount(), 2);
+        db.deleteTable("Camps");
+        db.linkSheet("Camps", "Excel 5.0;DATABASE=" + book + ";HDR=YES", "CampingBeaches$");
+        EXPECT_EQ(db.openRecordset("SELECT * FROM Camps")->RecordCount(), 127);
+    }
 }
 
 TEST_F(DatabaseTest, Csv2sqliteBuildsARealTable) {

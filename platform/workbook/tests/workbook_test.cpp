@@ -2,6 +2,7 @@
 // as the loaders give them, empty cells, texts and numbers, the write-back of the dam outflow
 // temperatures, and the mkxls tool checked against an independent reader.
 #include "platform/basic/basic.h"
+#include "platform/basic/tests/full_disk.h"
 #include "platform/basic/tests/scratch_dir.h"
 #include "platform/workbook/tests/peer_reader.h"
 #include "platform/workbook/wb_internal.h"
@@ -57,8 +58,7 @@ protected:
 };
 
 TEST_F(WorkbookTest, SheetsAndColumnsAreFoundAsTheLoadersNameThem) {
-    makeXls("physical.xls",
-            {temperatureSheet(), sheetOf("StarsOut", "MILE,STAGE\n-1.5,3\n2,4\n")});
+    makeXls("physical.xls", {temperatureSheet(), sheetOf("StarsOut", "MILE,STAGE\n-1.5,3\n2,4\n")});
     // A bare name in the current directory, in another case than the file's.
     Workbook book = Workbook::open("PHYSICAL.XLS");
     EXPECT_THAT(book.sheetNames(), testing::ElementsAre("MVDEQTemp", "StarsOut"));
@@ -91,13 +91,12 @@ TEST_F(WorkbookTest, MissingWorkbookSheetOrColumnNamesWhatIsMissing) {
 
     Workbook book = Workbook::open("physical.xls");
     e = messageOf([&] { book.openSheet("Mainsed$"); });
-    EXPECT_THAT(e, testing::AllOf(testing::HasSubstr("physical.xls"),
-                                  testing::HasSubstr("Mainsed$")));
+    EXPECT_THAT(e,
+                testing::AllOf(testing::HasSubstr("physical.xls"), testing::HasSubstr("Mainsed$")));
     auto rs = book.openSheet("MVDEQTemp$");
     e = messageOf([&] { rs->field("AVGTEMP"); });
     EXPECT_THAT(e, testing::AllOf(testing::HasSubstr("physical.xls"),
-                                  testing::HasSubstr("MVDEQTemp$"),
-                                  testing::HasSubstr("AVGTEMP")));
+                                  testing::HasSubstr("MVDEQTemp$"), testing::HasSubstr("AVGTEMP")));
     EXPECT_EQ(errorOf([&] { rs->field(4); }), wb::ErrNotFoundInCollection);
 
     writeBytes("notes.xls", "just some text, not a workbook");
@@ -199,7 +198,7 @@ TEST_F(WorkbookTest, WriteBackChangesExactlyTheCellsAsked) {
         want.set(k, 2, Value(20.0 + k));
     }
     EXPECT_EQ(after.sheet("MVDEQTemp").cells, want.cells);
-    EXPECT_FALSE(basic::FileExists("physical.xls.saving"));
+    EXPECT_TRUE(basic::ListFiles(".", "*saving*").empty());
 }
 
 TEST_F(WorkbookTest, FailedWriteBackLeavesTheWorkbookUntouched) {
@@ -219,14 +218,27 @@ TEST_F(WorkbookTest, FailedWriteBackLeavesTheWorkbookUntouched) {
     EXPECT_EQ(readBytes("physical.xls"), original);
     EXPECT_EQ(rs->field("Note").text(), "keep 1");
 
-    // The new file cannot be made beside the old one.
-    std::filesystem::create_directory("physical.xls.saving");
-    std::filesystem::create_directory("physical.xls.saving/x");
-    rs->Edit();
-    rs->setField("MVDOut", Value(99.0));
-    EXPECT_EQ(errorOf([&] { rs->Update(); }), wb::ErrCannotWrite);
+    // The disk is full half-way through the new file: the old one stays, and the message names
+    // it, not the file that was being made.
+    const std::string said = onFullDisk(
+        [&] {
+            rs->Edit();
+            rs->setField("MVDOut", Value(99.0));
+            try {
+                rs->Update();
+            } catch (const wb::Error& e) {
+                return std::to_string(e.number()) + ": " + e.what() + "; the record holds " +
+                       basic::GenD(rs->field("MVDOut").num());
+            }
+            return std::string("written");
+        },
+        4096);
+    EXPECT_THAT(said,
+                testing::HasSubstr(std::to_string(wb::ErrCannotWrite) +
+                                   ": The workbook \"physical.xls\" cannot be written: "
+                                   "Path/File access error: physical.xls; the record holds 9.5"));
     EXPECT_EQ(readBytes("physical.xls"), original);
-    std::filesystem::remove_all("physical.xls.saving");
+    EXPECT_EQ(basic::ListFiles(".", "*"), std::vector<std::string>{"physical.xls"});
 
     // After a failure the next record writes as if nothing had happened.
     rs->MoveNext();
@@ -267,10 +279,11 @@ TEST_F(WorkbookTest, LargeWorkbooksReadBackCellForCell) {
 
 TEST_F(WorkbookTest, SheetsThatCannotBeWrittenAreRefused) {
     for (const char* name : {"", "a/b", "[x]", "this name is far too long for a sheet"})
-        EXPECT_EQ(errorOf([&] { makeXls("x.xls", {sheetOf(name, "A\n1\n")}); }),
-                  wb::ErrCannotWrite)
+        EXPECT_EQ(errorOf([&] { makeXls("x.xls", {sheetOf(name, "A\n1\n")}); }), wb::ErrCannotWrite)
             << name;
-    EXPECT_EQ(errorOf([&] { makeXls("x.xls", {sheetOf("A", "1"), sheetOf("a", "2")}); }),
+    EXPECT_EQ(errorOf([&] {
+                  makeXls("x.xls", {sheetOf("A", "1"), sheetOf("a", "2")});
+              }),
               wb::ErrCannotWrite);
     Sheet wide;
     wide.name = "Wide";
@@ -284,8 +297,9 @@ TEST_F(WorkbookTest, SheetsThatCannotBeWrittenAreRefused) {
 TEST_F(WorkbookTest, FormulaCellsReadAsTheirSavedResults) {
     Sheet s = sheetOf("TribFlow", "YR,MNTH,CMONTH,Reach,Wet,Err\n49,3,,,,\n50,1,,,,\n");
     auto formula = [](unsigned row, unsigned col, std::array<std::uint8_t, 8> result) {
-        std::vector<std::uint8_t> r = {0x06, 0x00, 25, 0, static_cast<std::uint8_t>(row), 0,
-                                       static_cast<std::uint8_t>(col), 0, 15, 0};
+        std::vector<std::uint8_t> r = {
+            0x06, 0x00, 25, 0, static_cast<std::uint8_t>(row), 0, static_cast<std::uint8_t>(col),
+            0,    15,   0};
         for (std::uint8_t b : result)
             r.push_back(b);
         // flags, cache, then the formula itself: one token (the number 1)
@@ -295,12 +309,12 @@ TEST_F(WorkbookTest, FormulaCellsReadAsTheirSavedResults) {
     };
     std::vector<std::uint8_t> cells;
     auto add = [&](std::vector<std::uint8_t> r) { cells.insert(cells.end(), r.begin(), r.end()); };
-    add(formula(1, 2, {0, 0, 0, 0, 0, 0, 0x2E, 0x40})); // 15
-    add(formula(1, 3, {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}));  // a text ...
+    add(formula(1, 2, {0, 0, 0, 0, 0, 0, 0x2E, 0x40}));        // 15
+    add(formula(1, 3, {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}));        // a text ...
     add({0x07, 0x02, 8, 0, 5, 0, 0, 'R', 'C', '9', '0', '!'}); // ... that follows
-    add(formula(1, 4, {1, 0, 1, 0, 0, 0, 0xFF, 0xFF}));  // TRUE
-    add(formula(2, 2, {0, 0, 0, 0, 0, 0, 0x3A, 0x40})); // 26
-    add(formula(2, 5, {2, 0, 7, 0, 0, 0, 0xFF, 0xFF})); // #DIV/0!
+    add(formula(1, 4, {1, 0, 1, 0, 0, 0, 0xFF, 0xFF}));        // TRUE
+    add(formula(2, 2, {0, 0, 0, 0, 0, 0, 0x3A, 0x40}));        // 26
+    add(formula(2, 5, {2, 0, 7, 0, 0, 0, 0xFF, 0xFF}));        // #DIV/0!
     makeXlsWith("f.xls", {s}, cells);
 
     auto rs = Workbook::open("f.xls").openSheet("TribFlow$");
@@ -421,7 +435,9 @@ TEST_F(WorkbookTest, MkxlsWorkbooksReadTheSameInAnIndependentReader) {
             for (std::size_t c = 0; c < row.width(); ++c) {
                 const Value& v = row[c];
                 ours += (v.isNumber() ? "n:" + basic::CStr(v.num())
-                                      : v.isText() ? "t:" + v.text() : "") + "|";
+                         : v.isText() ? "t:" + v.text()
+                                      : "") +
+                        "|";
             }
             ours += "\n";
         }

@@ -137,6 +137,67 @@ TEST_F(XlsReader, DamagedStructuresAreRefusedNamingTheWorkbook) {
     EXPECT_THAT(readError(), HasSubstr("cannot be read: it is not an .xls workbook"));
 }
 
+// A sheet list that names one sheet over and over once read the sheet once per entry: 20,000
+// entries in 600 KB cost tens of seconds and gigabytes. The same sheet listed again under its
+// name is one sheet; entries that put another name on the same records, or start inside
+// another sheet's records, are refused.
+TEST_F(XlsReader, RepeatedSheetListEntriesCostTheirBytesOnly) {
+    struct Case {
+        const char* what;
+        int copies;
+        const char* otherName; // the copies' name, nullptr for the sheet's own
+        int shift;             // moves the copies' start into the sheet's records
+        const char* error;     // "" when the workbook reads with its one sheet
+    };
+    const Case cases[] = {
+        {"the same entry 20,000 times", 20000, nullptr, 0, ""},
+        {"the same entry in another case", 3, "FLOWS", 0, ""},
+        {"another name on the same records", 2, "Other", 0,
+         "sheet \"Other\" starts inside the sheet \"Flows\""},
+        {"an entry inside the sheet's records", 1, "Inner", 20,
+         "sheet \"Inner\" starts inside the sheet \"Flows\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes stream = streamOf("Month,Flow\n1,8000\n2,8100\n");
+        const std::uint8_t head[] = {0x85, 0x00};
+        auto at = std::search(stream.begin(), stream.end(), head, head + 2);
+        ASSERT_NE(at, stream.end());
+        const std::size_t start = static_cast<std::size_t>(at - stream.begin());
+        const std::size_t len = 4 + (stream[start + 2] | (stream[start + 3] << 8));
+        Bytes entry(stream.begin() + start, stream.begin() + start + len);
+        Bytes copy = entry;
+        if (c.otherName) {
+            // A BIFF8 name: its length, the 8-bit flag, its bytes.
+            copy.resize(4 + 6);
+            copy.push_back(static_cast<std::uint8_t>(std::strlen(c.otherName)));
+            copy.push_back(0);
+            copy.insert(copy.end(), c.otherName, c.otherName + std::strlen(c.otherName));
+            put16(copy, 2, static_cast<unsigned>(copy.size() - 4));
+        }
+        Bytes list;
+        for (int k = 0; k < c.copies; ++k)
+            list.insert(list.end(), copy.begin(), copy.end());
+        stream.insert(stream.begin() + static_cast<std::ptrdiff_t>(start + len), list.begin(),
+                      list.end());
+        // Every entry's start moves on by what was put before the sheet's records.
+        const std::uint32_t sheetAt = get32(entry, 4) + static_cast<std::uint32_t>(list.size());
+        put32(stream, start + 4, sheetAt);
+        for (int k = 0; k < c.copies; ++k)
+            put32(stream, start + len + k * copy.size() + 4, sheetAt + c.shift);
+        save(wb::detail::compoundFile(stream));
+        if (*c.error) {
+            EXPECT_THAT(readError(), HasSubstr(c.error));
+        } else {
+            EXPECT_EQ(readError(), "");
+            Workbook book = Workbook::open("f.xls");
+            EXPECT_THAT(book.sheetNames(), testing::ElementsAre("Flows"));
+            auto rs = book.openSheet("Flows$");
+            EXPECT_EQ(rs->RecordCount(), 2);
+        }
+    }
+}
+
 TEST_F(XlsReader, CutAndScrambledWorkbooksReadOrAreRefused) {
     std::string csv = "Month,Flow,Note\n";
     for (int m = 1; m <= 40; ++m)

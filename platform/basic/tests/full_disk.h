@@ -1,0 +1,56 @@
+// A write that fails as on a full disk, for the tests of the writers: the writer runs in a
+// child process whose files cannot grow beyond a few bytes (RLIMIT_FSIZE, with SIGXFSZ
+// ignored so that the write fails with EFBIG instead of ending the process), which needs no
+// privilege and no small file system.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <exception>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Runs `write` in such a child and returns what it said: the text it returns (the messages it
+// showed), followed by "raised: <what>" when it raised an error; "child ended" and its status
+// when it did not come back.
+inline std::string onFullDisk(const std::function<std::string()>& write, rlim_t limit = 16) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::string said;
+        try {
+            said = write();
+        } catch (const std::exception& e) {
+            said += std::string("raised: ") + e.what();
+        } catch (...) {
+            said += "raised: an unknown error";
+        }
+        for (std::size_t at = 0; at < said.size();) {
+            const ssize_t n = ::write(pipeEnds[1], said.data() + at, said.size() - at);
+            if (n <= 0)
+                break;
+            at += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buf, sizeof buf)) > 0;)
+        said.append(buf, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "child ended with status " + std::to_string(status);
+    return said;
+}
