@@ -58,6 +58,12 @@ struct Domain {
     bool aboveLo = false;
 
     bool holds(double v) const { return (aboveLo ? v > lo : v >= lo) && v <= hi; }
+    // A single-precision item against the bounds as single precision holds them: the ".99" a
+    // file gives for a bound of .99 is that bound, though the two differ in the ninth digit.
+    bool holdsSingle(float v) const {
+        const float l = static_cast<float>(lo), h = static_cast<float>(hi);
+        return (aboveLo ? v > l : v >= l) && v <= h;
+    }
     // "must lie in 0 to 1000000", "must lie above 0, up to 5000".
     std::string rule() const;
     // For an item of a text file: "" when `v` is held, else "<what> is <v>; it <rule>", which
