@@ -288,4 +288,12 @@ void SaveParameters(const std::string& path) {
     });
 }
 
+std::string ParameterRefusal(const float& item, double value) {
+    for (const auto& items : scalarLines())
+        for (const Scalar& s : items)
+            if (s.item == &item)
+                return s.domain.why(s.name, value);
+    return {};
+}
+
 } // namespace Production
