@@ -372,6 +372,8 @@ TEST_F(PolicyWindows, RemovingALinkRenumbersTheLaterOnesAndANewLinkStartsAtZero)
     EXPECT_EQ(NLinks, 4);
 }
 
+// A proportion that would take a sum above 1 is told and not stored, as the population file's
+// reader refuses such links; one shown where the sum already lies above 1 is told too.
 TEST_F(PolicyWindows, SumsAboveOneAreToldAndClosingLeavesTheComplements) {
     link(1, 3, 0.5f, 0.6f);
     link(2, 3, 0.7f, 0.5f);
@@ -384,23 +386,26 @@ TEST_F(PolicyWindows, SumsAboveOneAreToldAndClosingLeavesTheComplements) {
     w.PredType[2]->click();
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().back().text,
-              "Predation proportions on prey Aquat. insects sum to >1.0, REENTER BEFORE "
-              "RUNNING MODEL");
+              "Predation proportions on prey Aquat. insects sum to 1.1 with this one; they must "
+              "sum to at most 1, as the population file takes them.\nThe proportion stays .5.");
     const size_t told = messages().size();
     w.PredProp->setText("0.3"); // 0.6 + 0.3
     EXPECT_EQ(messages().size(), told);
     EXPECT_FLOAT_EQ(w.links().PredationSum(3), 0.9f);
     w.PreyType[4]->click();
-    w.FoodProp->setText("0.5"); // 0.7 + 0.5 for predator 2
+    w.FoodProp->setText("0.5"); // 0.7 + 0.5 for predator 2: not stored
     EXPECT_EQ(messages().back().text,
-              "Diet proportions for Fish 2 sum to >1.0, REENTER BEFORE RUNNING MODEL");
+              "Diet proportions for Fish 2 sum to 1.2 with this one; they must sum to at most 1, "
+              "as the population file takes them.\nThe proportion stays 0.");
+    EXPECT_FLOAT_EQ(w.links().DietSum(2), 0.7f);
+    EXPECT_EQ(w.links().Link(4, 2), 0);
     // The tables the food web reads hold no sums while the window is open; closing leaves
     // the complements of the stored links there, as a set-up computes them.
     EXPECT_EQ(OtherMortProp(3), -7);
     EXPECT_EQ(OtherFoodProp(2), -7);
     w.Unload();
     EXPECT_NEAR(OtherMortProp(3), 0.1, 1e-6);
-    EXPECT_NEAR(OtherFoodProp(2), -0.2, 1e-6);
+    EXPECT_NEAR(OtherFoodProp(2), 0.3, 1e-6);
     EXPECT_FLOAT_EQ(OtherMortProp(1), 1 + 1e-10f);
 }
 
