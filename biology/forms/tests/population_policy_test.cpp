@@ -161,6 +161,7 @@ TEST_F(PolicyWindows, HatcheryShowsTheEquilibriumJuvenilesAndStoresItsBoxes) {
     } cases[] = {
         {w.fert[2], "1200.5x", 1200.5f, 0, 0},
         {w.fert[2], "1E+40", 1200.5f, 0, 0}, // beyond single precision: kept
+        {w.fert[2], "-5", 1200.5f, 0, 0},    // no stocking takes fish away: kept
         {w.fertyr1[2], "5.5", 1200.5f, 6, 0},
         {w.fertyr1[2], "4.5", 1200.5f, 4, 0},
         {w.fertyr2[2], "10.5", 1200.5f, 4, 10.5f},
@@ -173,6 +174,14 @@ TEST_F(PolicyWindows, HatcheryShowsTheEquilibriumJuvenilesAndStoresItsBoxes) {
         EXPECT_FLOAT_EQ(HatchYr2(2), c.HatchYr2Want) << c.text;
     }
     EXPECT_TRUE(messages().empty());
+    // Leaving a box that holds what the population file's reader refuses tells it.
+    w.fert[2]->setText("-5");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w.fert[2], &out);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text,
+              "Species 2 (Fish 2): HatchAdd is -5; it must lie in 0 to 1E+09.\nIt stays 1200.5.");
+    EXPECT_EQ(w.fert[2]->Text(), "1200.5");
 }
 
 TEST_F(PolicyWindows, HatcheryOpenedDuringARunLeavesTheRunsPopulations) {
