@@ -23,6 +23,9 @@ std::string ReadParameters(const std::string& path);
 // `value` lies within what the reader takes for it, else "<item> is <value>; it must lie in
 // <lo> to <hi>". Any other parameter gives "".
 std::string ParameterRefusal(const float& item, double value);
+// The same for a table of the indicator populations' or vegetation types' parameters (PopR,
+// PopS, PopV, PopA1, PopA2, PopImmig, VegGrowth).
+std::string ParameterRefusal(const basic::Array<float>& table, double value);
 void SaveParameters(const std::string& path);
 void LoadObservedProduction(const std::string& workbook, const std::string& sheet,
                             Integer firstYear, Integer lastYear);
