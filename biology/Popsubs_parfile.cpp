@@ -253,24 +253,21 @@ std::string ReadParameters(const std::string& path) {
 }
 
 std::string SpeciesParameterRefusal(const basic::Array<float>& table, double value) {
-    static const std::pair<const basic::Array<float>*, std::pair<const char*, inputs::Domain>>
-        rules[] = {{&Alpha, {"Alpha", Growth}},
-                   {&AlphaMax, {"AlphaMax", GrowthMax}},
-                   {&Rho, {"Rho", Persistence}},
-                   {&Sbase, {"Sbase", AdultSurvival}},
-                   {&SbaseJuv, {"SbaseJuv", JuvenileSurvival}},
-                   {&CompK, {"CompK", Density}},
-                   {&Fec, {"Fec", Fecundity}},
-                   {&Sfry, {"Sfry", FrySurvival}},
-                   {&SeJuv, {"SeJuv", FrySurvival}},
-                   {&Ppred, {"Ppred", Share}},
-                   {&Htype, {"Htype", EggPredation}},
-                   {&HatchAdd, {"HatchAdd", Stocking}},
-                   {&Wpo, {"Wpo", Share}}};
-    for (const auto& [t, rule] : rules)
-        if (t == &table)
-            return rule.second.why(rule.first, value);
-    return {};
+    static const inputs::FieldRule<basic::Array<float>> rules[] = {
+        {&Alpha, "Alpha", Growth},
+        {&AlphaMax, "AlphaMax", GrowthMax},
+        {&Rho, "Rho", Persistence},
+        {&Sbase, "Sbase", AdultSurvival},
+        {&SbaseJuv, "SbaseJuv", JuvenileSurvival},
+        {&CompK, "CompK", Density},
+        {&Fec, "Fec", Fecundity},
+        {&Sfry, "Sfry", FrySurvival},
+        {&SeJuv, "SeJuv", FrySurvival},
+        {&Ppred, "Ppred", Share},
+        {&Htype, "Htype", EggPredation},
+        {&HatchAdd, "HatchAdd", Stocking},
+        {&Wpo, "Wpo", Share}};
+    return inputs::fieldRefusal(rules, table, value);
 }
 
 bool LoadParameters(const std::string& path) {

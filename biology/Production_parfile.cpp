@@ -289,18 +289,15 @@ void SaveParameters(const std::string& path) {
 }
 
 std::string ParameterRefusal(const Array<float>& table, double value) {
-    static const std::pair<const Array<float>*, std::pair<const char*, inputs::Domain>> rules[] = {
-        {&PopR, {"PopR", PopRate}},
-        {&PopS, {"PopS", PopSurvival}},
-        {&PopV, {"PopV", PopResponse}},
-        {&PopA1, {"PopA1", PopFood}},
-        {&PopA2, {"PopA2", PopHalfFood}},
-        {&PopImmig, {"PopImmig", PopImmigrants}},
-        {&VegGrowth, {"VegGrowth", VegGrowthRate}}};
-    for (const auto& [t, rule] : rules)
-        if (t == &table)
-            return rule.second.why(rule.first, value);
-    return {};
+    static const inputs::FieldRule<Array<float>> rules[] = {
+        {&PopR, "PopR", PopRate},
+        {&PopS, "PopS", PopSurvival},
+        {&PopV, "PopV", PopResponse},
+        {&PopA1, "PopA1", PopFood},
+        {&PopA2, "PopA2", PopHalfFood},
+        {&PopImmig, "PopImmig", PopImmigrants},
+        {&VegGrowth, "VegGrowth", VegGrowthRate}};
+    return inputs::fieldRefusal(rules, table, value);
 }
 
 std::string ParameterRefusal(const float& item, double value) {

@@ -2,6 +2,7 @@
 // kind of fault, naming the file (and sheet and row), so that a bad row is seen once and the
 // loading goes on.
 #pragma once
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -72,6 +73,22 @@ struct Domain {
     // The same for a single-precision item, its value told in the seven digits a file gives it.
     std::string why(const std::string& what, float v) const;
 };
+
+// A table an editor changes, its field named as its file's reader names it, with its domain.
+template <class Table> struct FieldRule {
+    const Table* table;
+    const char* name;
+    Domain domain;
+};
+// For the rule of `table` among `rules`: "" when `value` lies within its domain (or no rule
+// names the table), else "<name> is <value>; it <rule>".
+template <class Table, std::size_t N>
+std::string fieldRefusal(const FieldRule<Table> (&rules)[N], const Table& table, double value) {
+    for (const FieldRule<Table>& r : rules)
+        if (r.table == &table)
+            return r.domain.why(r.name, value);
+    return {};
+}
 
 // Any finite value that single precision holds.
 inline constexpr Domain AnySingle{};
