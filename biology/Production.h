@@ -24,8 +24,10 @@ std::string ReadParameters(const std::string& path);
 // <lo> to <hi>". Any other parameter gives "".
 std::string ParameterRefusal(const float& item, double value);
 // The same for a table of the indicator populations' or vegetation types' parameters (PopR,
-// PopS, PopV, PopA1, PopA2, PopImmig, VegGrowth).
+// PopS, PopV, PopA1, PopA2, PopImmig, VegGrowth, VegDkill, VegBugProd, VegDetrProd).
 std::string ParameterRefusal(const basic::Array<float>& table, double value);
+// The same for the competition of vegetation type `type` with type `with`.
+std::string CompetitionRefusal(int type, int with, double value);
 void SaveParameters(const std::string& path);
 void LoadObservedProduction(const std::string& workbook, const std::string& sheet,
                             Integer firstYear, Integer lastYear);

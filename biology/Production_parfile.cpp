@@ -296,8 +296,15 @@ std::string ParameterRefusal(const Array<float>& table, double value) {
         {&PopA1, "PopA1", PopFood},
         {&PopA2, "PopA2", PopHalfFood},
         {&PopImmig, "PopImmig", PopImmigrants},
-        {&VegGrowth, "VegGrowth", VegGrowthRate}};
+        {&VegGrowth, "VegGrowth", VegGrowthRate},
+        {&VegDkill, "VegDkill", VegFloodDamage},
+        {&VegBugProd, "VegBugProd", VegBugs},
+        {&VegDetrProd, "VegDetrProd", VegLitter}};
     return inputs::fieldRefusal(rules, table, value);
+}
+
+std::string CompetitionRefusal(int type, int with, double value) {
+    return (type == with ? SelfCompetition : Competition).why("VegCompetition", value);
 }
 
 std::string ParameterRefusal(const float& item, double value) {
