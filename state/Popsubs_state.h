@@ -8,10 +8,7 @@
 
 namespace Popsubs {
 
-inline constexpr const char* StateModule = "Popsubs";
-using basic::Boolean;
-using basic::Integer;
-using basic::Long;
+KESTRAVA_STATE_MODULE(Popsubs);
 
 // Fixed sizes of the population tables: types (species, then the three food types) 0..20,
 // so at most 17 species; reaches 0..30; stages 1..3; habitat factors 1..6; months 0..12; ages
