@@ -12,14 +12,6 @@ namespace Rec {
 
 KESTRAVA_STATE_MODULE(Rec);
 
-// Camps of the camping-beach inventory: the camp tables hold exactly this many.
-constexpr int NCamps = 127;
-// River miles every rafting trip covers below external mile 0.
-constexpr float TripMiles = 226.0f;
-// Fixed sizes of the angling tables.
-constexpr int MaxFishedSpecies = 20;
-constexpr int MaxVulAges = 10;
-
 // ---- per-reach arrays, sized by the reach table -----------------------------
 KESTRAVA_ARRAY(float, ReachEffort, state::Plain, state::SimReaches); // share of the effort
 KESTRAVA_ARRAY(float, AngCatchByReach, state::RunResult, state::SimReaches);
@@ -27,6 +19,8 @@ KESTRAVA_ARRAY(float, AngCPUEByReach, state::RunResult, state::SimReaches);
 KESTRAVA_ARRAY(float, AngEffortByReach, state::RunResult, state::SimReaches);
 
 // ---- rafting trip types (the rafting section of the parameter file) -----------------------
+// River miles every rafting trip covers below external mile 0.
+constexpr float TripMiles = 226.0f;
 KESTRAVA_VAR(Integer, NTripTypes, state::Plain);
 KESTRAVA_ARRAY(std::string, TripName, state::Plain, state::Counted(1, NTripTypes));
 // Parties launched a year
@@ -50,6 +44,8 @@ KESTRAVA_VAR(Integer, MaxNights, state::Plain); // longest trip seen since start
 KESTRAVA_ARRAY(Integer, PeoplePerCamp, state::Plain, basic::Bnd(1, 3));
 
 // ---- camps and their use (the rafting set-up) ----------------------------------------------
+// Camps of the camping-beach inventory: the camp tables hold exactly this many.
+constexpr int NCamps = 127;
 // By camp: the set-up starts them afresh, then fills the camps read.
 KESTRAVA_ARRAY(float, CampMile, state::Plain, basic::Bnd(1, NCamps));           // reach-file mile
 KESTRAVA_ARRAY(std::string, CampSizeCode, state::Plain, basic::Bnd(1, NCamps)); // "L", "M" or "S"
@@ -90,6 +86,9 @@ KESTRAVA_ARRAY(Integer, DolDayAng, state::Plain, basic::Bnd(0, 12)); // dollars 
 KESTRAVA_ARRAY(Integer, TripEconValue, state::Plain, basic::Bnd(0, 2), basic::Bnd(0, 12));
 
 // ---- trout angling ---------------------------------------------------------------------------
+// Fixed sizes of the angling tables.
+constexpr int MaxFishedSpecies = 20;
+constexpr int MaxVulAges = 10;
 // The species is angled
 KESTRAVA_ARRAY(Boolean, Fished, state::Plain, basic::Bnd(1, MaxFishedSpecies));
 // Catchability per angler-day
