@@ -54,7 +54,10 @@ std::uint64_t resultsDigest() {
             for (int s = 1; s <= Main::MaxSets; ++s)
                 for (int r = 1; r <= Main::NReaches; ++r)
                     for (int m = 1; m <= months; ++m) {
-                        const float v = Main::Results(k, g, s, r, m);
+                        // The dense store held 0 wherever a slot now holds nothing.
+                        const float v = Main::Results.Covers(k, g, s, r, m)
+                                            ? Main::Results(k, g, s, r, m)
+                                            : 0.0f;
                         add(&v, 1);
                     }
     add(Sediment::SandStore.data(), Sediment::SandStore.size());

@@ -17,9 +17,6 @@
 
 namespace Production {
 
-using basic::Array;
-using basic::Bnd;
-
 namespace {
 
 // The debris-fan basin area of reach i, 0 when the fans sheet gave none.
@@ -119,7 +116,8 @@ void stepAlgae(int i, int m, float ext, BandTables& bands) {
 void StepAlgaeDetritus(Integer& month) {
     const int m = month;
     const int first = Main::FirstReach, last = Main::LastReach;
-    AlgaeByBand.ReDim(Bnd(first, last), Bnd(0, basic::CInt(100 / Physical::SliceThick)));
+    AlgaeSlices = basic::CInt(100 / Physical::SliceThick);
+    state::SizeAfresh(AlgaeByBand);
     state::SizeAfresh(NoonStage);
 
     BandTables bands;

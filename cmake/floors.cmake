@@ -5,12 +5,20 @@
 # the targets that link them. A file therefore sees its own tree and the trees of what its
 # target links, nothing else. Because a quoted include is first looked up beside the including
 # file, the files are compiled from their links, whose real directories keep ".." inside the
-# tree; so an include that goes up the floors does not compile, whatever its spelling.
+# tree; so an include that goes up the floors does not compile, whatever its spelling. What the
+# include paths cannot stop (an absolute path, or ".." out of one tree into another) the floor
+# guard does: each compile of a floor's file is run through cmake/floor_guard.py, which reads
+# the compiler's list of the files it read and fails the compile when one lies outside the trees
+# of the command's include folders.
 set(KESTRAVA_FLOORS ${CMAKE_BINARY_DIR}/floors)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(KESTRAVA_FLOOR_GUARD ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/floor_guard.py
+    ${KESTRAVA_FLOORS} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} --)
 
 # kestrava_floor(<target> <tree> PUBLIC|PRIVATE|INTERFACE <file>...): links each file (relative
-# to the current source folder or absolute) into the tree at its place below the source root, builds the target from the links of its sources and
-# headers, and adds the tree's root to the target's include directories with that scope.
+# to the current source folder or absolute) into the tree at its place below the source root,
+# builds the target from the links of its sources and headers through the floor guard, and adds
+# the tree's root to the target's include directories with that scope.
 function(kestrava_floor target tree scope)
     set(root ${KESTRAVA_FLOORS}/${tree})
     set(own)
@@ -35,6 +43,9 @@ function(kestrava_floor target tree scope)
     endforeach()
     if(NOT scope STREQUAL INTERFACE)
         target_sources(${target} PRIVATE ${own})
+        set_target_properties(${target} PROPERTIES
+            C_COMPILER_LAUNCHER "${KESTRAVA_FLOOR_GUARD};${CMAKE_C_COMPILER_LAUNCHER}"
+            CXX_COMPILER_LAUNCHER "${KESTRAVA_FLOOR_GUARD};${CMAKE_CXX_COMPILER_LAUNCHER}")
     endif()
     target_include_directories(${target} ${scope} ${root})
 endfunction()

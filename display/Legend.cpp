@@ -15,7 +15,6 @@
 namespace Legend {
 
 using basic::Bnd;
-using Main::DumpVarSel;
 using Main::GraphMapId;
 using Main::LegGraphId;
 using Main::LegSet;
@@ -23,30 +22,18 @@ using Main::NGraphs;
 using Main::NSets;
 
 Integer LegendCount() {
-    return Legends.IsDimensioned() ? Integer(Legends.UBound() + 1) : Integer(0);
+    return Main::NLegends;
 }
 
 namespace {
 
+// The legends, their keys and dump flags for `n` legends: afresh, or keeping those before.
 void setLegendCount(int n, bool keep) {
-    if (n == 0) {
-        Legends.Erase();
-        LegGraphId.Erase();
-        LegSet.Erase();
-        DumpVarSel.Erase();
-        return;
-    }
-    if (keep) {
-        Legends.ReDimPreserve(Bnd(0, n - 1));
-        LegGraphId.ReDimPreserve(Bnd(1, n));
-        LegSet.ReDimPreserve(Bnd(1, n));
-        DumpVarSel.ReDimPreserve(Bnd(0, n - 1));
-    } else {
-        Legends.ReDim(Bnd(0, n - 1));
-        LegGraphId.ReDim(Bnd(1, n));
-        LegSet.ReDim(Bnd(1, n));
-        DumpVarSel.ReDim(Bnd(0, n - 1));
-    }
+    Main::NLegends = basic::I16(n);
+    if (keep)
+        state::SizeByKeeping(Main::NLegends);
+    else
+        state::SizeBy(Main::NLegends);
 }
 
 struct Keyed {

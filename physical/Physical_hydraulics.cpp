@@ -251,11 +251,8 @@ std::string readQsvwChecked(const std::string& path, StageTables& t) {
 
 std::string ReadQsvwFile(const std::string& reachBreaksFile) {
     NQClass = 13;
-    const Bnd reaches(1, Main::NReaches), rows(1, 13);
     // A file that cannot be read leaves tables of zeros, dimensioned for the reaches.
-    QTab.ReDim(reaches, rows);
-    StageTab.ReDim(reaches, rows);
-    WidthTab.ReDim(reaches, rows);
+    state::SizeAfresh(QTab, StageTab, WidthTab);
     StageTables t{QTab, StageTab, WidthTab};
     const std::string path = hydraulicTableFile(reachBreaksFile, "qsvw");
     // A damaged table is made again from its workbook, as a missing one is, and read again.

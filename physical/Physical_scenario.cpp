@@ -11,17 +11,9 @@
 
 namespace Physical {
 
-using basic::Array;
-using basic::Bnd;
 using basic::Long;
 
 namespace {
-
-void dimFlowTables(Array<float>& power, Array<float>& daily, Array<float>& hourly) {
-    power.ReDim(Bnd(0, 12), Bnd(0, 6));
-    daily.ReDim(Bnd(0, 12), Bnd(0, 6), Bnd(0, Main::NReaches));
-    hourly.ReDim(Bnd(0, 2), Bnd(0, 12), Bnd(0, 6), Bnd(0, Main::NReaches), Bnd(0, 24));
-}
 
 std::string unquoted(std::string s) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
@@ -156,7 +148,9 @@ struct ReachMismatch : std::runtime_error {
 void readScenario(const std::string& path, Scenario& sc) {
     basic::TextIn in(path);
     readHeader(in, sc);
-    dimFlowTables(sc.powerValue, sc.dailyFlow, sc.hourlyFlow);
+    sc.powerValue = state::Fresh(PowerValue);
+    sc.dailyFlow = state::Fresh(ScenDailyFlow);
+    sc.hourlyFlow = state::Fresh(ScenHourlyFlow);
     for (int v = 1; v <= 6; ++v)
         for (int m = 1; m <= 12; ++m) {
             {
@@ -208,7 +202,7 @@ void refused(const std::string& path, const std::exception& e) {
 } // namespace
 
 void DimScenarioTables() {
-    dimFlowTables(PowerValue, ScenDailyFlow, ScenHourlyFlow);
+    state::SizeAfresh(PowerValue, ScenDailyFlow, ScenHourlyFlow);
 }
 
 bool ReadScenarioFile(const std::string& path) {

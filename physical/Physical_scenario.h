@@ -10,7 +10,8 @@
 
 namespace Physical {
 
-// Re-dimensions ScenDailyFlow, ScenHourlyFlow and PowerValue for the reach table (all zero).
+// Dimensions PowerValue, ScenDailyFlow and ScenHourlyFlow afresh (all zero) as declared, for
+// the current reach table.
 void DimScenarioTables();
 
 } // namespace Physical

@@ -14,7 +14,6 @@
 namespace Processor {
 
 using basic::Array;
-using basic::Bnd;
 using basic::Integer;
 
 namespace {
@@ -106,11 +105,7 @@ void addStarsRow(const wb::Recordset& rs, int row, int& cls, inputs::RowProblems
 } // namespace
 
 void ReadStarsOutput(const std::string& workbook, const std::string& sheet) {
-    const Bnd reaches(1, Main::NReaches), classes(0, 12);
-    StarsStage.ReDim(reaches, classes);
-    StarsWidth.ReDim(reaches, classes);
-    StarsVelocity.ReDim(reaches, classes);
-    StarsCount.ReDim(reaches, classes);
+    state::SizeAfresh(StarsStage, StarsWidth, StarsVelocity, StarsCount);
 
     wb::Workbook book = wb::Workbook::open(workbook);
     auto rs = book.openSheet(sheet);

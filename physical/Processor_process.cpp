@@ -12,7 +12,6 @@
 namespace Processor {
 
 using basic::Array;
-using basic::Bnd;
 using namespace Physical;
 
 ui::TextTarget lbMonRelVol;
@@ -264,7 +263,7 @@ void WriteDispatchInputs(int v, int m, const std::string& controlFile,
 }
 
 void ReadDispatchOutput(const std::string& path, int v, int m) {
-    HourlyFlow.ReDim(Bnd(0, 744));
+    state::SizeAfresh(HourlyFlow);
     try {
         basic::TextIn in(path);
         // The power value stands on line 16, after its label; the flow table follows the
@@ -333,7 +332,7 @@ void WriteInflowFiles(int m, int stepMinutes, const std::string& onPeakFile,
 void ReadUSFlowOutput(int m, int stepMinutes, const std::string& path) {
     const int first = Main::FirstReach, last = Main::LastReach;
     const int hours = USFlowDays * 24;
-    HourlyFlow.ReDim(Bnd(first, last), Bnd(0, hours));
+    state::SizeAfresh(RoutedFlow);
     std::vector<std::vector<double>> records;
     {
         basic::TextIn in(path);
@@ -369,7 +368,7 @@ void ReadUSFlowOutput(int m, int stepMinutes, const std::string& path) {
                                     " h lies outside the " + std::to_string(hours) +
                                     " hours of the run");
         for (int r = first; r <= last; ++r)
-            HourlyFlow(r, static_cast<int>(hour)) =
+            RoutedFlow(r, static_cast<int>(hour)) =
                 static_cast<float>(rec[static_cast<std::size_t>(r - first + 1)] * CfsPerCms);
     };
     int count = 0;
@@ -387,9 +386,9 @@ void AccumulateRoutedFlows(int m, int v, int d) {
     const int first = Main::FirstReach;
     for (int r = first; r <= Main::LastReach; ++r)
         for (int h = 1; h <= 24; ++h) {
-            ScenHourlyFlow(d, m, v, r, h) += HourlyFlow(r, lastDay + h);
+            ScenHourlyFlow(d, m, v, r, h) += RoutedFlow(r, lastDay + h);
             if (r == first)
-                ScenDailyFlow(m, v, first) += HourlyFlow(r, lastDay + h);
+                ScenDailyFlow(m, v, first) += RoutedFlow(r, lastDay + h);
         }
     if (d == 2) {
         // The plain mean of the two days, each weighted alike, holds for the whole river.

@@ -16,8 +16,6 @@
 
 namespace Sediment {
 
-using basic::Array;
-using basic::Bnd;
 using Main::FirstReach;
 using Main::LastReach;
 using Physical::NSlices;
@@ -82,7 +80,7 @@ void clearZoneStore() {
         ZoneStore.UBound(2) == LastReach && ZoneStore.LBound(3) == 1 && ZoneStore.UBound(3) == 4)
         ZoneStore.Fill(0.0f);
     else
-        ZoneStore.ReDim(Bnd(1, 2), Bnd(FirstReach, LastReach), Bnd(1, 4));
+        state::SizeAfresh(ZoneStore);
 }
 
 bool zoneStoreFits() {

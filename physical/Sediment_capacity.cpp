@@ -13,7 +13,6 @@
 namespace Sediment {
 
 using basic::Array;
-using basic::Bnd;
 using basic::Long;
 using Main::FirstReach;
 using Main::LastReach;
@@ -106,8 +105,8 @@ int SliceZone(int reach, int slice) {
 }
 
 void LoadPoolStorageTable(const std::string& workbook, const std::string& sheet) {
-    Array<float> vol(Bnd(FirstReach, LastReach), Bnd(1, 12));
-    PoolVolQ.ReDim(Bnd(1, 12));
+    Array<float> vol = state::Fresh(PoolVol);
+    state::SizeAfresh(PoolVolQ);
     for (int c = 1; c <= 12; ++c)
         PoolVolQ(c) = PoolClassQ[c - 1];
     inputs::RowProblems problems(where(workbook, sheet));
@@ -146,8 +145,7 @@ void LoadPoolStorageTable(const std::string& workbook, const std::string& sheet)
 
 void ComputeStorageCapacities(basic::Boolean initialise) {
     const float angle = AngleOfRepose * Pi / 180;
-    ZoneStoreCap.ReDim(Bnd(1, 2), Bnd(FirstReach, LastReach), Bnd(1, 4));
-    SandStoreCap.ReDim(Bnd(1, 3), Bnd(FirstReach, LastReach), Bnd(0, NSlices));
+    state::SizeAfresh(ZoneStoreCap, SandStoreCap);
     ComputeEddyCapacity(1, SandDensity);
     ComputeMarginCapacity(2, SandDensity, angle);
     ComputeBedCapacity(3, SandDensity);
@@ -230,7 +228,7 @@ void ComputeBedCapacity(int type, float density) {
 }
 
 void ComputeBeachCapacity() {
-    BeachStoreCap.ReDim(Bnd(FirstReach, LastReach));
+    state::SizeAfresh(BeachStoreCap);
     for (int r = FirstReach; r <= LastReach; ++r) {
         int lo = NSlices;
         for (int s = 1; s <= NSlices; ++s)

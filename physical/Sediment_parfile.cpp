@@ -14,7 +14,6 @@
 namespace Sediment {
 
 using basic::Array;
-using basic::Bnd;
 using basic::Item;
 
 namespace {
@@ -24,12 +23,13 @@ constexpr int ScalarLines = 21; // from "MaxRelSeasonAdjust" to "BaseBeachRelFul
 // Everything the file carries, read whole before it replaces the parameters.
 struct PhysicalParameters {
     float heatEx = 0;
-    Array<float> userMonSeq{Bnd(0, 3), Bnd(1, 12)};
+    Array<float> userMonSeq = state::Fresh(UserMonSeq);
     float maxRelSeasonAdjust = 0;
     basic::Boolean relativeSeasonal = 0, fullAdjustErode = 0, histMVDSSConc = 0;
     float mvdSSConc = 0, preMVDPropSand = 0, postMVDPropSand = 0;
     float angleOfRepose = 0, avgCMLengthInMiles = 0, erodeRate = 0, windErodeRate = 0;
-    Array<float> sandDest{Bnd(0, 3)}, iniPropSliceFull{Bnd(0, 3)};
+    Array<float> sandDest = state::Fresh(SandDest),
+                 iniPropSliceFull = state::Fresh(IniPropSliceFull);
     float relStoreHalfSat = 0, relStoreSlope = 0;
     float bedThickMax = 0, bedThickHalfSat = 0, bedThickSlope = 0;
     basic::Long cfsLowBeachLimit = 0, cfsHighBeachLimit = 0;
@@ -181,8 +181,8 @@ void readParameters(const std::string& path, PhysicalParameters& p) {
     whole(p.cfsLowBeachLimit, "CFSLowBeachLimit");
     whole(p.cfsHighBeachLimit, "CFSHighBeachLimit");
     single(p.baseBeachRelFull, Share, "BaseBeachRelFull");
-    p.beachMax.ReDim(Bnd(Main::FirstReach, Main::LastReach), Bnd(0, 3));
-    p.beachCurve.ReDim(Bnd(Main::FirstReach, Main::LastReach), Bnd(0, 3), Bnd(0, 50));
+    p.beachMax = state::Fresh(BeachMax);
+    p.beachCurve = state::Fresh(BeachCurve);
     for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
         for (int k = 1; k <= 3; ++k) {
             in.inputString();

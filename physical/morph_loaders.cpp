@@ -235,7 +235,7 @@ void LoadReachCharacteristics(const std::string& workbook, const std::string& sh
 }
 
 void LoadFanBasinAreas(const std::string& workbook, const std::string& sheet) {
-    Array<float> area(Bnd(FirstReach, LastReach));
+    Array<float> area = state::Fresh(FanBasinArea);
     inputs::RowProblems problems(where(workbook, sheet));
     SiteReach site;
     int rows = 0;
@@ -261,7 +261,7 @@ void LoadFanBasinAreas(const std::string& workbook, const std::string& sheet) {
 }
 
 void LoadTribAttributes(const std::string& workbook, const std::string& sheet) {
-    Array<Integer> reach(Bnd(0, 2));
+    Array<Integer> reach = state::Fresh(TribReach);
     Array<std::string> names = TribName;
     int n = 0;
     inputs::RowProblems problems(where(workbook, sheet));
@@ -315,8 +315,8 @@ void LoadSubstrate(const std::string& workbook, const std::string& sheet) {
                                                             " (a transect needs one level at "
                                                             "least)");
                 levels = basic::CInt(n);
-                frac.ReDim(Bnd(FirstReach, Main::NReaches), Bnd(0, levels), Bnd(0, 5));
-                q.ReDim(Bnd(0, levels));
+                frac = state::Fresh(SubstrateFrac, MaxQLevels, levels);
+                q = state::Fresh(SubstrateQ, MaxQLevels, levels);
             }
             // One transect after another, each of `levels` rows in level order.
             level = level % levels + 1;

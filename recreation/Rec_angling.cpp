@@ -38,8 +38,7 @@ void StepAnglingYear(Integer& year) {
     using Popsubs::TotalAbundance;
     using Popsubs::WeightAtAge;
     const int first = Main::FirstReach, last = Main::LastReach;
-    AngCatchByReach.ReDim(basic::Bnd(first, last));
-    AngEffortByReach.ReDim(basic::Bnd(first, last));
+    state::SizeAfresh(AngCatchByReach, AngEffortByReach);
     bool firstFished = true;
     const int nSpecies = std::min<int>(Popsubs::NSpecies, MaxFishedSpecies);
     for (int j = 1; j <= nSpecies; ++j) {

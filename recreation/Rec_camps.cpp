@@ -12,13 +12,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
 namespace Rec {
-
-using basic::Bnd;
 
 namespace {
 
@@ -67,9 +66,9 @@ bool numberField(const wb::Recordset& rs, const char* name, double& v) {
 
 void dimCampTables() {
     RowsRead = 0;
+    MaxCampCand = 0;
     state::SizeAfresh(CampMile, CampSizeCode, CampReach, CampSizeClass, ReachCampCount,
-                      ReachCampCap, NCampCand);
-    CampCand.Erase();
+                      ReachCampCap, NCampCand, CampCand);
 }
 
 // Holds the database file for this program while the set-up re-links and reads it: the set-up
@@ -185,8 +184,8 @@ void InitRafting() {
 }
 
 void LoadCampCandidates() {
-    CampCand.Erase();
-    state::SizeAfresh(NCampCand);
+    MaxCampCand = 0;
+    state::SizeAfresh(NCampCand, CampCand);
     if (!RecDB)
         return;
     // The camps are read once, best "PREF" first (rows of equal "PREF" in sheet order), and
@@ -214,37 +213,38 @@ void LoadCampCandidates() {
     }
     // A bound as the query writes it: the single mile in its 7-digit form, read as a number.
     auto bound = [](float mile) { return std::strtod(basic::CStr(mile).c_str(), nullptr); };
+    // The camps of each night's stretch first, so that the table is dimensioned once for the
+    // most of any night.
+    struct Night {
+        int trip, night;
+        std::vector<const Camp*> camps;
+    };
+    std::vector<Night> nights;
     int largest = 0;
-    std::vector<const Camp*> night;
     for (int i = 1; i <= NTripTypes; ++i) {
         for (int j = 1; j <= TripNights(i) && j <= MaxNights; ++j) {
             const double lo = bound(static_cast<float>(j - 1) * MilesPerNight(i));
             const double hi = bound(static_cast<float>(j) * MilesPerNight(i));
-            night.clear();
+            Night n{i, j, {}};
             for (const Camp& c : byPref)
                 if (c.mile >= lo && c.mile < hi)
-                    night.push_back(&c);
-            if (night.empty())
+                    n.camps.push_back(&c);
+            if (n.camps.empty())
                 continue;
-            const int count = static_cast<int>(night.size());
-            if (count > largest) {
-                largest = count;
-                if (!CampCand.IsDimensioned())
-                    CampCand.ReDim(Bnd(1, 2), Bnd(1, NCampCand.UBound(1)),
-                                   Bnd(1, NCampCand.UBound(2)), Bnd(1, largest));
-                else
-                    CampCand.ReDimPreserve(Bnd(1, 2), Bnd(1, NCampCand.UBound(1)),
-                                           Bnd(1, NCampCand.UBound(2)), Bnd(1, largest));
-            }
-            for (const Camp* c : night) {
-                if (std::isnan(c->pref))
-                    continue;
-                const int k = ++NCampCand(i, j);
-                CampCand(1, i, j, k) = c->pref;
-                CampCand(2, i, j, k) = c->index;
-            }
+            largest = std::max(largest, static_cast<int>(n.camps.size()));
+            nights.push_back(std::move(n));
         }
     }
+    MaxCampCand = basic::I16(largest);
+    state::SizeAfresh(CampCand);
+    for (const Night& n : nights)
+        for (const Camp* c : n.camps) {
+            if (std::isnan(c->pref))
+                continue;
+            const int k = ++NCampCand(n.trip, n.night);
+            CampCand(1, n.trip, n.night, k) = c->pref;
+            CampCand(2, n.trip, n.night, k) = c->index;
+        }
 }
 
 void LoadCamps() {

@@ -82,10 +82,6 @@ void requireApplied(const std::string& file, const std::string& why, const char*
                            without + ".");
 }
 
-// Whether the reach loading refused the tributary habitat file: start-up reads it again, and
-// a second reading of the same file for the same reaches could only tell the refusal twice.
-bool tribHabitatRefused = false;
-
 [[noreturn]] void badReachFile(const std::string& path, const std::string& what) {
     throw StartupError("The reach-breaks file " + path + " " + what + ".");
 }
@@ -281,7 +277,7 @@ bool Initialize() {
         load("Rec.InitRafting", [] { Rec::InitRafting(); });
         if (!PhysicalOnly)
             load("morph.LoadTribHabitat", [] {
-                if (!tribHabitatRefused)
+                if (TribHabitatRefused == basic::False)
                     morph::LoadTribHabitat(TribHabFile);
             });
         // The setup file was read before the catalogue: its slots are checked against it here.
@@ -416,12 +412,12 @@ void LoadReaches(const std::string& path) {
     load("morph.LoadReachCharacteristics",
          [] { morph::LoadReachCharacteristics("physical.xls", "RC90$"); });
     load("morph.LoadSubstrate", [] { morph::LoadSubstrate("physical.xls", "Substrate$"); });
-    tribHabitatRefused = false;
+    TribHabitatRefused = basic::False;
     load("morph.LoadTribHabitat", [] {
-        tribHabitatRefused = !inputs::applied(
+        TribHabitatRefused = basic::CBool(!inputs::applied(
             "tributary habitat file " + TribHabFile, morph::ReadTribHabitat(TribHabFile),
             "The file is not loaded; the runs have no warm tributary or backwater habitat "
-            "until a tributary habitat file is loaded.");
+            "until a tributary habitat file is loaded."));
     });
     load("morph.LoadTribAttributes",
          [] { morph::LoadTribAttributes("physical.xls", "TribAttributes$"); });

@@ -9,9 +9,7 @@
 
 namespace Graphs {
 
-inline constexpr const char* StateModule = "Graphs";
-using basic::Boolean;
-using basic::Integer;
+KESTRAVA_STATE_MODULE(Graphs);
 
 // The chart slot double-clicked and its window ("time_series" or "ds_profile"), for the
 // series legend window.

@@ -1,15 +1,14 @@
 // Legend: the colour legends of the maps, one per catalogue series, and the continuous ramp.
 #pragma once
 #include "platform/basic/basic.h"
+#include "state/Main_state.h"
 #include "state/state.h"
 
 #include <string>
 
 namespace Legend {
 
-inline constexpr const char* StateModule = "Legend";
-using basic::Integer;
-using basic::Long;
+KESTRAVA_STATE_MODULE(Legend);
 
 // How the reaches of a map are coloured for one series: by categories (ScaleType 1, colour i
 // up to breakpoint i) or on the ramp between Lower and Upper (ScaleType 0).
@@ -23,9 +22,9 @@ struct LegendRec {
     Integer NCat = 0;
 };
 
-// Legend number k (1-based, as the map slots count) is Legends(k - 1). Its keys LegGraphId and
-// LegSet and the dump flags DumpVarSel are Main's.
-KESTRAVA_ARRAY(LegendRec, Legends, state::Plain);
+// Legend number k (1-based, as the map slots count) is Legends(k - 1). Its count NLegends, its
+// keys LegGraphId and LegSet and the dump flags DumpVarSel are Main's.
+KESTRAVA_ARRAY(LegendRec, Legends, state::Plain, state::Counted(0, Main::NLegends, 1, -1));
 // (0) black, (1)..(25) the continuous ramp; built by BuildColorRamp when the maps are set up.
 KESTRAVA_ARRAY(Long, RampPalette, state::Plain, basic::Bnd(0, 25));
 

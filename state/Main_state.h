@@ -9,10 +9,7 @@
 
 namespace Main {
 
-inline constexpr const char* StateModule = "Main";
-using basic::Boolean;
-using basic::Integer;
-using basic::Long;
+KESTRAVA_STATE_MODULE(Main);
 
 // ---- run mode and run flags -------------------------------------------------------------
 KESTRAVA_VAR(Boolean, PhysicalOnly, state::Plain); // "Run Physical Model Only" was chosen on the start window
@@ -72,6 +69,9 @@ KESTRAVA_VAR(std::string, ProdParFile, state::Plain);
 KESTRAVA_VAR(std::string, RecParFile, state::Plain);
 KESTRAVA_VAR(std::string, PopParFile, state::Plain);
 KESTRAVA_VAR(std::string, TribHabFile, state::Plain);
+// The reach loading refused the tributary habitat file: start-up reads it again, and a second
+// reading of the same file for the same reaches could only tell the refusal twice.
+KESTRAVA_VAR(Boolean, TribHabitatRefused, state::Plain);
 KESTRAVA_VAR(std::string, DumpFile, state::Plain);
 KESTRAVA_VAR(std::string, HydSheet, state::Plain);
 
@@ -88,31 +88,36 @@ KESTRAVA_ARRAY(Integer, GraphMapId, state::Plain, state::Counted(1, NGraphs));
 KESTRAVA_ARRAY(basic::Long, SetColors, state::Plain, state::Counted(1, MaxSets, 2));
 
 // ---- graphics settings (graphics setup file) ---------------------------------------------
-KESTRAVA_ARRAY(Integer, VisForms, state::Plain, basic::Bnd(1, 4)); // (1 To 4) graphs, maps, profiles, reach-by-depth
-KESTRAVA_ARRAY(Integer, TSGraph, state::Plain, basic::Bnd(1, 6)); // (1 To 6)
-KESTRAVA_ARRAY(Integer, MapSel, state::Plain, basic::Bnd(1, 6)); // (1 To 6)
-KESTRAVA_ARRAY(Integer, ProfileSel, state::Plain, basic::Bnd(1, 6)); // (1 To 6)
-KESTRAVA_ARRAY(Integer, CXProfile, state::Plain, basic::Bnd(1, 3)); // (1 To 3)
-KESTRAVA_ARRAY(float, YMin, state::Plain, basic::Bnd(1, 2), basic::Bnd(1, 6)); // (1 To 2, 1 To 6)
-KESTRAVA_ARRAY(float, YMax, state::Plain, basic::Bnd(1, 2), basic::Bnd(1, 6)); // (1 To 2, 1 To 6); 0 means automatic scaling
+// Graphs, maps, profiles, reach-by-depth
+KESTRAVA_ARRAY(Integer, VisForms, state::Plain, basic::Bnd(1, 4));
+KESTRAVA_ARRAY(Integer, TSGraph, state::Plain, basic::Bnd(1, 6));
+KESTRAVA_ARRAY(Integer, MapSel, state::Plain, basic::Bnd(1, 6));
+KESTRAVA_ARRAY(Integer, ProfileSel, state::Plain, basic::Bnd(1, 6));
+KESTRAVA_ARRAY(Integer, CXProfile, state::Plain, basic::Bnd(1, 3));
+KESTRAVA_ARRAY(float, YMin, state::Plain, basic::Bnd(1, 2), basic::Bnd(1, 6));
+// 0 means automatic scaling
+KESTRAVA_ARRAY(float, YMax, state::Plain, basic::Bnd(1, 2), basic::Bnd(1, 6));
 KESTRAVA_VAR(Integer, TimeWindow, state::Plain);
 KESTRAVA_VAR(Integer, ProfileMonth, state::Plain); // 0: maps and profiles every month, else in that month only
 KESTRAVA_VAR(Boolean, PlotObsAvg, state::Plain);
 
 // ---- legend keys, index reach, results store, dump selections ---------------------------
-KESTRAVA_ARRAY(Integer, LegGraphId, state::Plain); // (1 To N legends)
-KESTRAVA_ARRAY(Integer, LegSet, state::Plain); // (1 To N legends)
+// The legends read or added (Legend::Legends), and the catalogue graph and series each keys.
+KESTRAVA_VAR(Integer, NLegends, state::Plain);
+KESTRAVA_ARRAY(Integer, LegGraphId, state::Plain, state::Counted(1, NLegends));
+KESTRAVA_ARRAY(Integer, LegSet, state::Plain, state::Counted(1, NLegends));
 KESTRAVA_VAR(Integer, IndexReach, state::Plain); // reach the time-series graphs show
 KESTRAVA_VAR(ResultsStore, Results, state::Plain); // (slot, graph, series, reach, month of run)
 KESTRAVA_VAR(Integer, RunSlot, state::Plain);
 KESTRAVA_VAR(Boolean, OverlayOn, state::Plain);
-KESTRAVA_ARRAY(Integer, DumpVarSel, state::Plain); // (0 To N legends - 1)
-KESTRAVA_ARRAY(Boolean, DumpReachSel, state::Plain, state::Reaches); // (1 To NReaches)
+// The dump writes the series of legend k + 1 when entry k is set.
+KESTRAVA_ARRAY(Integer, DumpVarSel, state::Plain, state::Counted(0, NLegends, 1, -1));
+KESTRAVA_ARRAY(Boolean, DumpReachSel, state::Plain, state::Reaches);
 
-// Months each run slot's run has stored (0 To 1): every reader reads months 1..this of a slot,
+// Months each run slot's run has stored: every reader reads months 1..this of a slot,
 // so a shorter run kept beside a longer overlay is not read past its end.
 KESTRAVA_ARRAY(Integer, SlotMonths, state::Plain, basic::Bnd(0, 1));
-// The start year of each run slot's run (0 To 1), so an overlaid earlier run's years can be
+// The start year of each run slot's run, so an overlaid earlier run's years can be
 // told on the time axis beside the current run's.
 KESTRAVA_ARRAY(Integer, SlotStartYear, state::Plain, basic::Bnd(0, 1));
 

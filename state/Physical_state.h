@@ -9,28 +9,30 @@
 
 namespace Physical {
 
-inline constexpr const char* StateModule = "Physical";
-using basic::Boolean;
-using basic::Integer;
-using basic::Long;
+KESTRAVA_STATE_MODULE(Physical);
 
 // ---- per-reach arrays, sized by the reach table -----------------------------
-KESTRAVA_ARRAY(float, MonWidth, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, WidthAtMaxStage, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, WidthAtMinStage, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, HourlyStage, state::Preview, basic::Bnd(0, 2), state::Reaches, basic::Bnd(0, 24)); // (0 To 2 day type, 1 To NReaches, 0 To 24)
-KESTRAVA_ARRAY(float, MainSed, state::Plain, state::Reaches, basic::Bnd(0, 600)); // (1 To NReaches, 0 To 600 record month)
-KESTRAVA_ARRAY(float, MainTemp, state::Plain, state::Reaches, basic::Bnd(0, 600)); // (1 To NReaches, 0 To 600)
-KESTRAVA_ARRAY(float, SliceArea, state::Plain, state::Reaches, state::Slices(1)); // (1 To NReaches, 1 To NSlices)
-KESTRAVA_ARRAY(float, SliceWidth, state::Plain, state::Reaches, state::Slices(0)); // (1 To NReaches, 0 To NSlices)
-KESTRAVA_ARRAY(float, SliceQ, state::Plain, state::Reaches, state::Slices(0)); // (1 To NReaches, 0 To NSlices)
-KESTRAVA_ARRAY(float, MonFlow, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, MonMaxFlow, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, MonMinFlow, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, MonMaxStage, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, MonMinStage, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, MonSedConc, state::Preview, basic::Bnd(0, 2), state::Reaches); // (0 To 2 size class, 1 To NReaches)
-KESTRAVA_ARRAY(float, IndSlice, state::Plain, state::Reaches, basic::Bnd(0, 4)); // (1 To NReaches, 0 To 4 index discharge)
+KESTRAVA_ARRAY(float, MonWidth, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, WidthAtMaxStage, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, WidthAtMinStage, state::Preview, state::Reaches);
+// By (day type, reach, hour)
+KESTRAVA_ARRAY(float, HourlyStage, state::Preview, basic::Bnd(0, 2), state::Reaches,
+               basic::Bnd(0, 24));
+// By (reach, record month)
+KESTRAVA_ARRAY(float, MainSed, state::Plain, state::Reaches, basic::Bnd(0, 600));
+KESTRAVA_ARRAY(float, MainTemp, state::Plain, state::Reaches, basic::Bnd(0, 600));
+KESTRAVA_ARRAY(float, SliceArea, state::Plain, state::Reaches, state::Slices(1));
+KESTRAVA_ARRAY(float, SliceWidth, state::Plain, state::Reaches, state::Slices(0));
+KESTRAVA_ARRAY(float, SliceQ, state::Plain, state::Reaches, state::Slices(0));
+KESTRAVA_ARRAY(float, MonFlow, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, MonMaxFlow, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, MonMinFlow, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, MonMaxStage, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, MonMinStage, state::Preview, state::Reaches);
+// By (size class, reach)
+KESTRAVA_ARRAY(float, MonSedConc, state::Preview, basic::Bnd(0, 2), state::Reaches);
+// By (reach, index discharge)
+KESTRAVA_ARRAY(float, IndSlice, state::Plain, state::Reaches, basic::Bnd(0, 4));
 
 // ---- the stage table ----------------------------------------------------------------------
 // Rows of the stage table: 12 while the hydraulic-model sheet is read and the slices are
@@ -45,7 +47,7 @@ KESTRAVA_ARRAY(float, WidthTab, state::Plain, state::Reaches, basic::Bnd(1, 13))
 // ---- state that start-up, the warm-up and the run-control panel set ----------------------
 KESTRAVA_VAR(Integer, NSlices, state::Preview); // stage slices per reach (50)
 KESTRAVA_VAR(float, SliceThick, state::Plain); // feet per slice (2)
-// Release record by record month (0 To 600) and the historical volumes of years 93 and 94,
+// Release record by record month and the historical volumes of years 93 and 94,
 // which the warm-up of a whole-model run puts in place of the scenario's.
 KESTRAVA_ARRAY(float, RelVol, state::Plain, basic::Bnd(0, 600));
 KESTRAVA_ARRAY(Boolean, SpikeMonth, state::Plain, basic::Bnd(0, 600));
@@ -53,7 +55,7 @@ KESTRAVA_ARRAY(float, WarmUpRelVol, state::Plain, basic::Bnd(541, 565));
 // Names of the diurnal release patterns (1 To 10).
 KESTRAVA_ARRAY(std::string, DiurnalScenario, state::Plain, basic::Bnd(0, 10));
 KESTRAVA_VAR(Integer, NDiurnalScenarios, state::Plain);
-KESTRAVA_ARRAY(float, IndSliceKCFS, state::Plain, basic::Bnd(1, 4)); // (1 To 4) index discharges, cfs
+KESTRAVA_ARRAY(float, IndSliceKCFS, state::Plain, basic::Bnd(1, 4)); // index discharges, cfs
 KESTRAVA_VAR(float, SpikeMag, state::Plain); // spike flow, cfs
 KESTRAVA_VAR(Integer, SpikeDur, state::Plain); // spike days
 KESTRAVA_VAR(Integer, SpikeStDay, state::Plain); // first day of the spike
@@ -79,18 +81,27 @@ KESTRAVA_VAR(float, DownRamp, state::Preview); // cfs per hour
 KESTRAVA_VAR(float, UpRamp, state::Preview); // cfs per hour
 // True: the maximum daily flow change of each month follows the release volume.
 KESTRAVA_VAR(basic::Boolean, FlexiFlowFlag, state::Preview);
-// (0 To 2, 0 To 3): row r of field 1 a release volume threshold (acre-feet), of field 2 the
+// By (field, row): row r of field 1 a release volume threshold (acre-feet), of field 2 the
 // maximum daily flow change (cfs) that applies below it.
 KESTRAVA_ARRAY(basic::Long, FlexiFlow, state::Preview, basic::Bnd(0, 2), basic::Bnd(0, 3));
-KESTRAVA_ARRAY(float, MaxDailyFlowChange, state::Preview, basic::Bnd(0, 12)); // (0 To 12) cfs by month
-KESTRAVA_ARRAY(float, MinDailyFlow, state::Preview, basic::Bnd(0, 12), basic::Bnd(0, 24)); // (0 To 12 month, 0 To 24 hour) cfs
-KESTRAVA_ARRAY(float, MonRelVol, state::Preview, basic::Bnd(0, 6)); // (0 To 6) reference volumes, ascending
-KESTRAVA_ARRAY(float, PowerValue, state::Preview); // (0 To 12 month, 0 To 6 volume) $
+KESTRAVA_ARRAY(float, MaxDailyFlowChange, state::Preview, basic::Bnd(0, 12)); // cfs by month
+// Cfs by (month, hour)
+KESTRAVA_ARRAY(float, MinDailyFlow, state::Preview, basic::Bnd(0, 12), basic::Bnd(0, 24));
+KESTRAVA_ARRAY(float, MonRelVol, state::Preview, basic::Bnd(0, 6)); // reference volumes, ascending
+// The flow tables of the scenario by month and reference volume: empty until a scenario file
+// is read or processed, which fills them whole.
+// $ by (month, volume)
+KESTRAVA_ARRAY(float, PowerValue, state::Preview | state::StepSized, basic::Bnd(0, 12),
+               basic::Bnd(0, 6));
 // PowerValue as the no-action scenario "noaction.sts" last gave it: the baseline of the
 // power-value loss.
 KESTRAVA_ARRAY(float, NoActionPowerValue, state::Preview, basic::Bnd(0, 12), basic::Bnd(0, 6));
-KESTRAVA_ARRAY(float, ScenDailyFlow, state::Preview); // (0 To 12, 0 To 6, 0 To NReaches) cfs
-KESTRAVA_ARRAY(float, ScenHourlyFlow, state::Preview); // (0 To 2 day type, 0 To 12, 0 To 6, 0 To NReaches, 0 To 24)
+// cfs by (month, volume, reach)
+KESTRAVA_ARRAY(float, ScenDailyFlow, state::Preview | state::StepSized, basic::Bnd(0, 12),
+               basic::Bnd(0, 6), state::ReachesFrom(0));
+// cfs by (day type, month, volume, reach, hour)
+KESTRAVA_ARRAY(float, ScenHourlyFlow, state::Preview | state::StepSized, basic::Bnd(0, 2),
+               basic::Bnd(0, 12), basic::Bnd(0, 6), state::ReachesFrom(0), basic::Bnd(0, 24));
 
 // ---- the monthly hydrograph and tributary input editor ---------------------------------
 // A series of the editor: 1 the dam's monthly release volume (acre-feet), 2 and 3 the inflow

@@ -8,10 +8,7 @@
 
 namespace Popsubs {
 
-inline constexpr const char* StateModule = "Popsubs";
-using basic::Boolean;
-using basic::Integer;
-using basic::Long;
+KESTRAVA_STATE_MODULE(Popsubs);
 
 // Fixed sizes of the population tables: types (species, then the three food types) 0..20,
 // so at most 17 species; reaches 0..30; stages 1..3; habitat factors 1..6; months 0..12; ages
@@ -30,17 +27,22 @@ constexpr int MaxModelIndex = 20;
 constexpr int FirstYearSlot = 47, LastYearSlot = 98;
 
 // ---- per-reach arrays, sized by the reach table -----------------------------
-KESTRAVA_ARRAY(float, AnglerHours, state::Plain, state::SimReaches, basic::Bnd(47, 98)); // (FirstReach To LastReach, 47 To 98 year)
-KESTRAVA_ARRAY(float, TroutCatch, state::Plain, state::SimReaches, basic::Bnd(47, 98)); // (FirstReach To LastReach, 47 To 98)
+// By (reach, year)
+KESTRAVA_ARRAY(float, AnglerHours, state::Plain, state::SimReaches, basic::Bnd(47, 98));
+KESTRAVA_ARRAY(float, TroutCatch, state::Plain, state::SimReaches, basic::Bnd(47, 98));
 
 // ---- grazing and predation pressure read by the production steps -------------------------
 // Types 1..NSpecies are the species; NSpecies + 1, + 2, + 3 the food types "Aquat. insects",
 // "Terr. insects" and "Cladophora". While a ratio holds 0 the production steps see no change
 // in the animals' eating.
 KESTRAVA_VAR(Integer, NSpecies, state::PopFile);
-KESTRAVA_ARRAY(float, FoodConsRatio, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, MaxType)); // (0 To 30 reach, 0 To 20 type)
-KESTRAVA_ARRAY(float, BaseFoodConsRatio, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, MaxType)); // (0 To 30, 0 To 20) the base year's ratios
-KESTRAVA_ARRAY(float, OtherMortProp, state::PopSetUp, basic::Bnd(0, MaxType)); // (0 To 20) share of mortality not from eating
+// By (reach, type)
+KESTRAVA_ARRAY(float, FoodConsRatio, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, MaxType));
+// The base year's ratios
+KESTRAVA_ARRAY(float, BaseFoodConsRatio, state::Plain, basic::Bnd(0, MaxReach),
+               basic::Bnd(0, MaxType));
+// Share of mortality not from eating
+KESTRAVA_ARRAY(float, OtherMortProp, state::PopSetUp, basic::Bnd(0, MaxType));
 
 // ---- the population parameter file (every table it carries is tagged PopFile) -----------
 KESTRAVA_ARRAY(std::string, SpeciesName, state::PopFile, basic::Bnd(0, MaxType + 2));
@@ -113,52 +115,62 @@ KESTRAVA_ARRAY(float, StdCatch, state::Plain, basic::Bnd(1, MaxModelIndex), stat
 KESTRAVA_ARRAY(Boolean, HasYear47Row, state::Plain, basic::Bnd(1, MaxModelIndex));
 
 // ---- monthly habitat and food web --------------------------------------------------------
-// (0 To 30, 0 To 12)
 KESTRAVA_ARRAY(float, HabVar1, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, 12));
 KESTRAVA_ARRAY(float, HabVar2, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, 12));
 KESTRAVA_ARRAY(float, HabVar3, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, 12));
 KESTRAVA_ARRAY(float, HabVar4, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, 12));
 KESTRAVA_ARRAY(float, HabVar5, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, 12));
 KESTRAVA_ARRAY(float, HabVar6, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, 12));
-KESTRAVA_ARRAY(float, WarmTribArea, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, 12)); // (0 To 30, 0 To 12)
-KESTRAVA_ARRAY(float, BackwaterArea, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, 12)); // (0 To 30, 0 To 12)
-KESTRAVA_ARRAY(float, HabVarMonthMean, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, NFactors), basic::Bnd(0, 12)); // (0 To 20, 0 To 6, 0 To 12)
-KESTRAVA_ARRAY(float, HabVarSum, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, NFactors), basic::Bnd(0, MaxReach)); // (0 To 20, 0 To 6, 0 To 30)
-KESTRAVA_ARRAY(float, HabSuit, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, MaxReach), basic::Bnd(0, 4), basic::Bnd(0, 12)); // (0 To 20, 0 To 30, 0 To 4, 0 To 12)
+KESTRAVA_ARRAY(float, WarmTribArea, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, 12));
+KESTRAVA_ARRAY(float, BackwaterArea, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, 12));
+KESTRAVA_ARRAY(float, HabVarMonthMean, state::Plain, basic::Bnd(0, MaxType),
+               basic::Bnd(0, NFactors), basic::Bnd(0, 12));
+KESTRAVA_ARRAY(float, HabVarSum, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, NFactors),
+               basic::Bnd(0, MaxReach));
+KESTRAVA_ARRAY(float, HabSuit, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, MaxReach),
+               basic::Bnd(0, 4), basic::Bnd(0, 12));
 KESTRAVA_ARRAY(float, MonthHabAccum, state::Plain, state::Counted(0, NSpecies), state::SimReaches);
 KESTRAVA_ARRAY(float, StageHabSum, state::Plain, state::Counted(0, NSpecies), state::SimReaches,
                basic::Bnd(1, 3));
 
 // ---- set-up and year step ------------------------------------------------------------------
-KESTRAVA_ARRAY(float, BaseDensity, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, MaxReach)); // (0 To 20 type, 0 To 30 reach)
-KESTRAVA_ARRAY(float, ReachShare, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, MaxReach)); // (0 To 20, 0 To 30)
-KESTRAVA_ARRAY(float, TotalAbundance, state::PopSetUp, basic::Bnd(0, MaxType)); // (0 To 20)
+// By (type, reach)
+KESTRAVA_ARRAY(float, BaseDensity, state::PopSetUp, basic::Bnd(0, MaxType),
+               basic::Bnd(0, MaxReach));
+KESTRAVA_ARRAY(float, ReachShare, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, MaxReach));
+KESTRAVA_ARRAY(float, TotalAbundance, state::PopSetUp, basic::Bnd(0, MaxType));
 // By type
 KESTRAVA_ARRAY(float, SpatialOverlap, state::PopSetUp, state::Counted(0, NSpecies, 1, 3),
                state::Counted(0, NSpecies, 1, 3));
-KESTRAVA_ARRAY(float, OtherFoodProp, state::PopSetUp, basic::Bnd(0, MaxType)); // (0 To 20) share of diet from outside
-KESTRAVA_ARRAY(float, GrowthIncr, state::PopSetUp, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, GrowthIncrMax, state::PopSetUp, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, WeightAtAge, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, MaxAge)); // (0 To 20, 0 To 20)
-KESTRAVA_ARRAY(float, NumbersAtAge, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, MaxAge)); // (0 To 20, 0 To 20)
-KESTRAVA_ARRAY(float, EquilRecruits, state::PopSetUp, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, AdultNumbers, state::PopSetUp, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, MatRecruits, state::Plain, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, BaseJuveniles, state::PopSetUp, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, StageSurvBase, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, NStages)); // (0 To 20, 0 To 3)
-KESTRAVA_ARRAY(float, StageSurv, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, NStages)); // (0 To 20, 0 To 3)
-KESTRAVA_ARRAY(float, CompKImplied, state::PopSetUp, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, MonthWeightSum, state::PopSetUp, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, MonthSurvCurve, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, 12)); // (0 To 20, 0 To 12)
-KESTRAVA_ARRAY(float, EggPredMort, state::PopSetUp, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, EggPredIndex, state::Plain, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, EggPredIndexBase, state::Plain, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, RecruitHabIndex, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, MaxReach)); // (0 To 20, 0 To 30)
-KESTRAVA_ARRAY(float, RecruitHabIndexBase, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, MaxReach)); // (0 To 20, 0 To 30)
-KESTRAVA_ARRAY(float, StageHabTotal, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, 4)); // (0 To 20, 0 To 4)
-KESTRAVA_ARRAY(float, RecruitRateB, state::Plain, basic::Bnd(0, MaxType)); // (0 To 20)
-KESTRAVA_ARRAY(float, ReachRecruitFactor, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, MaxReach)); // (0 To 20, 0 To 30)
-KESTRAVA_ARRAY(float, ReachRecruitRatio, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, MaxReach)); // (0 To 20, 0 To 30)
-KESTRAVA_ARRAY(float, BHCapacity, state::Plain, basic::Bnd(0, MaxType)); // (0 To 20)
+// Share of diet from outside
+KESTRAVA_ARRAY(float, OtherFoodProp, state::PopSetUp, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, GrowthIncr, state::PopSetUp, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, GrowthIncrMax, state::PopSetUp, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, WeightAtAge, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, MaxAge));
+KESTRAVA_ARRAY(float, NumbersAtAge, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, MaxAge));
+KESTRAVA_ARRAY(float, EquilRecruits, state::PopSetUp, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, AdultNumbers, state::PopSetUp, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, MatRecruits, state::Plain, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, BaseJuveniles, state::PopSetUp, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, StageSurvBase, state::PopSetUp, basic::Bnd(0, MaxType),
+               basic::Bnd(0, NStages));
+KESTRAVA_ARRAY(float, StageSurv, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, NStages));
+KESTRAVA_ARRAY(float, CompKImplied, state::PopSetUp, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, MonthWeightSum, state::PopSetUp, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, MonthSurvCurve, state::PopSetUp, basic::Bnd(0, MaxType), basic::Bnd(0, 12));
+KESTRAVA_ARRAY(float, EggPredMort, state::PopSetUp, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, EggPredIndex, state::Plain, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, EggPredIndexBase, state::Plain, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, RecruitHabIndex, state::Plain, basic::Bnd(0, MaxType),
+               basic::Bnd(0, MaxReach));
+KESTRAVA_ARRAY(float, RecruitHabIndexBase, state::Plain, basic::Bnd(0, MaxType),
+               basic::Bnd(0, MaxReach));
+KESTRAVA_ARRAY(float, StageHabTotal, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, 4));
+KESTRAVA_ARRAY(float, RecruitRateB, state::Plain, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, ReachRecruitFactor, state::Plain, basic::Bnd(0, MaxType),
+               basic::Bnd(0, MaxReach));
+KESTRAVA_ARRAY(float, ReachRecruitRatio, state::Plain, basic::Bnd(0, MaxType),
+               basic::Bnd(0, MaxReach));
+KESTRAVA_ARRAY(float, BHCapacity, state::Plain, basic::Bnd(0, MaxType));
 
 } // namespace Popsubs

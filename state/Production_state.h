@@ -8,10 +8,7 @@
 
 namespace Production {
 
-inline constexpr const char* StateModule = "Production";
-using basic::Boolean;
-using basic::Integer;
-using basic::Long;
+KESTRAVA_STATE_MODULE(Production);
 
 // Limits of the fixed tables, which are also the parameter file's limits.
 constexpr int MaxVegTypes = 5;
@@ -21,42 +18,49 @@ constexpr int MaxIndFoodTypes = 5;
 constexpr int MaxFixedReach = 30; // the fixed per-reach tables run 0 To 30
 
 // ---- per-reach arrays, sized by the reach table -----------------------------
-KESTRAVA_ARRAY(float, DetritusBudget, state::Preview, state::SimReaches, basic::Bnd(1, 6)); // (FirstReach To LastReach, 1 To 6)
-KESTRAVA_ARRAY(float, BenthosFeedRate, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, Benthos, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, BenthosGroup, state::Preview, state::Reaches, basic::Bnd(1, 2)); // (1 To NReaches, 1 To 2)
-KESTRAVA_ARRAY(float, Drift, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, TerrInsects, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, TerrDetritus, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, WaterTemp, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, Oxygen, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, Detritus, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, Algae, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, SecchiDepth, state::Preview, state::Reaches); // (1 To NReaches)
-KESTRAVA_ARRAY(float, ObsProduction, state::Plain, basic::Bnd(0, 6), state::Reaches, basic::Bnd(0, 600)); // (0 To 6, 1 To NReaches, 0 To 600)
-KESTRAVA_ARRAY(float, VegCover, state::Preview, state::Reaches, state::Slices(1), basic::Bnd(0, 5)); // (1 To NReaches, 1 To NSlices, 0 To 5)
-KESTRAVA_ARRAY(float, VegDamage, state::Preview, state::Reaches, state::Slices(1), basic::Bnd(0, 5)); // (1 To NReaches, 1 To NSlices, 0 To 5)
+KESTRAVA_ARRAY(float, DetritusBudget, state::Preview, state::SimReaches, basic::Bnd(1, 6));
+KESTRAVA_ARRAY(float, BenthosFeedRate, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, Benthos, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, BenthosGroup, state::Preview, state::Reaches, basic::Bnd(1, 2));
+KESTRAVA_ARRAY(float, Drift, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, TerrInsects, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, TerrDetritus, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, WaterTemp, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, Oxygen, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, Detritus, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, Algae, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, SecchiDepth, state::Preview, state::Reaches);
+KESTRAVA_ARRAY(float, ObsProduction, state::Plain, basic::Bnd(0, 6), state::Reaches,
+               basic::Bnd(0, 600));
+KESTRAVA_ARRAY(float, VegCover, state::Preview, state::Reaches, state::Slices(1), basic::Bnd(0, 5));
+KESTRAVA_ARRAY(float, VegDamage, state::Preview, state::Reaches, state::Slices(1),
+               basic::Bnd(0, 5));
 KESTRAVA_ARRAY(float, SliceWaterIndex, state::Preview, state::SimReaches, state::Slices(0));
-KESTRAVA_ARRAY(float, IndPop, state::Preview, state::Reaches, state::IndPops(0)); // (1 To NReaches, 0 To NIndPops)
+KESTRAVA_ARRAY(float, IndPop, state::Preview, state::Reaches, state::IndPops(0));
 
 // ---- fixed per-reach state --------------------------------------------------------------
-// Last month's wetted width at the lowest stage (0 To 30), for the dilution of the benthos.
+// Last month's wetted width at the lowest stage, for the dilution of the benthos.
 KESTRAVA_ARRAY(float, PrevWettedMin, state::Preview, basic::Bnd(0, MaxFixedReach));
-// Refractory detritus concentration (0 To 30); element 1 the lake outflow's share.
+// Refractory detritus concentration by reach; element 1 the lake outflow's share.
 KESTRAVA_ARRAY(float, RefractDetritus, state::Preview, basic::Bnd(0, MaxFixedReach));
 
 // ---- state of the month's steps ---------------------------------------------------------
-// Algae production by reach and stage slice, for the algae panel (FirstReach To LastReach,
-// 0 To round(100 / SliceThick)); dimensioned afresh by every algae step.
-KESTRAVA_ARRAY(float, AlgaeByBand, state::Preview);
+// The slices of SliceThick that the algae's hundred feet of bands reach through, and the algae
+// production by reach and stage slice, for the algae panel: set and dimensioned afresh by
+// every algae step, empty before the first.
+KESTRAVA_VAR(Integer, AlgaeSlices, state::Preview);
+KESTRAVA_ARRAY(float, AlgaeByBand, state::Preview | state::StepSized, state::SimReaches,
+               state::Counted(0, AlgaeSlices));
 // Hour-12 stage of the Monday-to-Saturday day, the panel's water line.
 KESTRAVA_ARRAY(float, NoonStage, state::Preview, state::SimReaches);
 // Feeding coefficient worked out at each benthos step
 KESTRAVA_VAR(float, BenthosFeedCoef, state::Preview);
 
 // ---- dam temperatures (physical workbook) ---------------------------------------------------
-KESTRAVA_ARRAY(float, BaseTemp, state::Plain, basic::Bnd(0, 12)); // (0 To 12) base monthly dam outflow temperature, deg C
-KESTRAVA_ARRAY(float, EquilTemp, state::Plain, basic::Bnd(0, 12)); // (0 To 12) monthly equilibrium water temperature, deg C
+// Base monthly dam outflow temperature, deg C
+KESTRAVA_ARRAY(float, BaseTemp, state::Plain, basic::Bnd(0, 12));
+// Monthly equilibrium water temperature, deg C
+KESTRAVA_ARRAY(float, EquilTemp, state::Plain, basic::Bnd(0, 12));
 
 // ---- state that start-up sets ---------------------------------------------------------------
 KESTRAVA_VAR(Integer, NIndPops, state::Plain); // indicator populations of the production parameter file
@@ -113,27 +117,32 @@ KESTRAVA_VAR(float, MinVegCover, state::Plain);
 // vegetation year step.
 KESTRAVA_ARRAY(float, VegCoverReach, state::Preview, state::Reaches,
                state::Counted(1, NVegTypes, 1, 0, 3));
-KESTRAVA_ARRAY(std::string, VegTypeName, state::Plain, basic::Bnd(0, MaxVegTypes)); // (0 To 5)
-KESTRAVA_ARRAY(Boolean, VegSubstrateOK, state::Plain, basic::Bnd(0, 6), basic::Bnd(0, 5)); // (0 To 6 type, 0 To 5 substrate class)
-KESTRAVA_ARRAY(float, VegGrowth, state::Plain, basic::Bnd(0, 6)); // (0 To 6)
-KESTRAVA_ARRAY(float, VegDkill, state::Plain, basic::Bnd(0, 6)); // (0 To 6) damage per foot of flood depth
-KESTRAVA_ARRAY(Integer, VegWmin, state::Plain, basic::Bnd(0, 6)); // (0 To 6) tolerated water-level index range
-KESTRAVA_ARRAY(Integer, VegWmax, state::Plain, basic::Bnd(0, 6)); // (0 To 6)
-KESTRAVA_ARRAY(float, VegBugProd, state::Plain, basic::Bnd(0, 6)); // (0 To 6) insects per unit of cover
-KESTRAVA_ARRAY(float, VegDetrProd, state::Plain, basic::Bnd(0, 6)); // (0 To 6) detritus per unit of cover
-KESTRAVA_ARRAY(float, VegCompetition, state::Plain, basic::Bnd(0, 6), basic::Bnd(0, 6)); // (0 To 6, 0 To 6)
-KESTRAVA_ARRAY(float, VegMortCurve, state::Plain, basic::Bnd(0, MaxVegTypes), basic::Bnd(0, MaxVegMortPoints)); // (0 To 5 type, 0 To 26 damage class)
+KESTRAVA_ARRAY(std::string, VegTypeName, state::Plain, basic::Bnd(0, MaxVegTypes));
+// By (type, substrate class)
+KESTRAVA_ARRAY(Boolean, VegSubstrateOK, state::Plain, basic::Bnd(0, 6), basic::Bnd(0, 5));
+KESTRAVA_ARRAY(float, VegGrowth, state::Plain, basic::Bnd(0, 6));
+KESTRAVA_ARRAY(float, VegDkill, state::Plain, basic::Bnd(0, 6)); // damage per foot of flood depth
+// Tolerated water-level index range
+KESTRAVA_ARRAY(Integer, VegWmin, state::Plain, basic::Bnd(0, 6));
+KESTRAVA_ARRAY(Integer, VegWmax, state::Plain, basic::Bnd(0, 6));
+KESTRAVA_ARRAY(float, VegBugProd, state::Plain, basic::Bnd(0, 6));  // insects per unit of cover
+KESTRAVA_ARRAY(float, VegDetrProd, state::Plain, basic::Bnd(0, 6)); // detritus per unit of cover
+KESTRAVA_ARRAY(float, VegCompetition, state::Plain, basic::Bnd(0, 6), basic::Bnd(0, 6));
+// By (type, damage class)
+KESTRAVA_ARRAY(float, VegMortCurve, state::Plain, basic::Bnd(0, MaxVegTypes),
+               basic::Bnd(0, MaxVegMortPoints));
 // Reach indicator populations (1..NIndPops) and their food types (1..NIndFoodTypes).
 KESTRAVA_VAR(Integer, NIndFoodTypes, state::Plain);
-KESTRAVA_ARRAY(std::string, IndFoodName, state::Plain, basic::Bnd(0, 10)); // (0 To 10)
-KESTRAVA_ARRAY(std::string, IndPopName, state::Plain, basic::Bnd(0, MaxIndPops)); // (0 To 30)
-// (0 To 30)
+KESTRAVA_ARRAY(std::string, IndFoodName, state::Plain, basic::Bnd(0, 10));
+KESTRAVA_ARRAY(std::string, IndPopName, state::Plain, basic::Bnd(0, MaxIndPops));
 KESTRAVA_ARRAY(float, PopR, state::Plain, basic::Bnd(0, MaxIndPops));
 KESTRAVA_ARRAY(float, PopS, state::Plain, basic::Bnd(0, MaxIndPops));
 KESTRAVA_ARRAY(float, PopV, state::Plain, basic::Bnd(0, MaxIndPops));
 KESTRAVA_ARRAY(float, PopA1, state::Plain, basic::Bnd(0, MaxIndPops));
 KESTRAVA_ARRAY(float, PopA2, state::Plain, basic::Bnd(0, MaxIndPops));
 KESTRAVA_ARRAY(float, PopImmig, state::Plain, basic::Bnd(0, MaxIndPops));
-KESTRAVA_ARRAY(float, PopFoodProp, state::Plain, basic::Bnd(0, MaxIndPops), basic::Bnd(0, MaxIndFoodTypes)); // (0 To 30 population, 0 To 5 food type)
+// By (population, food type)
+KESTRAVA_ARRAY(float, PopFoodProp, state::Plain, basic::Bnd(0, MaxIndPops),
+               basic::Bnd(0, MaxIndFoodTypes));
 
 } // namespace Production

@@ -9,7 +9,7 @@ namespace ReachDepth {
 // Panel picture i (1..3); the window lends it its widget.
 ui::Picture& DR(int i);
 
-inline constexpr const char* StateModule = "ReachDepth";
+KESTRAVA_STATE_MODULE(ReachDepth);
 
 // Selected entry of the storage-type list (0 eddies, 1 channel margins). The window selects
 // the first entry when it fills the list, so a drawing never reads a storage type 0.

@@ -8,7 +8,7 @@
 
 namespace Profiles {
 
-inline constexpr const char* StateModule = "Profiles";
+KESTRAVA_STATE_MODULE(Profiles);
 
 // A profile's drawing of one month: the value of every series and reach with the reaches'
 // point counts, and how the Y range is then set. It is taken from the store when the month

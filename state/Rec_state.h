@@ -10,26 +10,17 @@
 
 namespace Rec {
 
-inline constexpr const char* StateModule = "Rec";
-using basic::Boolean;
-using basic::Integer;
-using basic::Long;
-
-// Camps of the camping-beach inventory: the camp tables hold exactly this many.
-constexpr int NCamps = 127;
-// River miles every rafting trip covers below external mile 0.
-constexpr float TripMiles = 226.0f;
-// Fixed sizes of the angling tables.
-constexpr int MaxFishedSpecies = 20;
-constexpr int MaxVulAges = 10;
+KESTRAVA_STATE_MODULE(Rec);
 
 // ---- per-reach arrays, sized by the reach table -----------------------------
-KESTRAVA_ARRAY(float, ReachEffort, state::Plain, state::SimReaches); // (FirstReach To LastReach) share of the effort
-KESTRAVA_ARRAY(float, AngCatchByReach, state::RunResult, state::SimReaches); // (FirstReach To LastReach)
-KESTRAVA_ARRAY(float, AngCPUEByReach, state::RunResult, state::SimReaches); // (FirstReach To LastReach)
-KESTRAVA_ARRAY(float, AngEffortByReach, state::RunResult, state::SimReaches); // (FirstReach To LastReach)
+KESTRAVA_ARRAY(float, ReachEffort, state::Plain, state::SimReaches); // share of the effort
+KESTRAVA_ARRAY(float, AngCatchByReach, state::RunResult, state::SimReaches);
+KESTRAVA_ARRAY(float, AngCPUEByReach, state::RunResult, state::SimReaches);
+KESTRAVA_ARRAY(float, AngEffortByReach, state::RunResult, state::SimReaches);
 
 // ---- rafting trip types (the rafting section of the parameter file) -----------------------
+// River miles every rafting trip covers below external mile 0.
+constexpr float TripMiles = 226.0f;
 KESTRAVA_VAR(Integer, NTripTypes, state::Plain);
 KESTRAVA_ARRAY(std::string, TripName, state::Plain, state::Counted(1, NTripTypes));
 // Parties launched a year
@@ -53,6 +44,8 @@ KESTRAVA_VAR(Integer, MaxNights, state::Plain); // longest trip seen since start
 KESTRAVA_ARRAY(Integer, PeoplePerCamp, state::Plain, basic::Bnd(1, 3));
 
 // ---- camps and their use (the rafting set-up) ----------------------------------------------
+// Camps of the camping-beach inventory: the camp tables hold exactly this many.
+constexpr int NCamps = 127;
 // By camp: the set-up starts them afresh, then fills the camps read.
 KESTRAVA_ARRAY(float, CampMile, state::Plain, basic::Bnd(1, NCamps));           // reach-file mile
 KESTRAVA_ARRAY(std::string, CampSizeCode, state::Plain, basic::Bnd(1, NCamps)); // "L", "M" or "S"
@@ -64,8 +57,12 @@ KESTRAVA_VAR(int, RowsRead, state::Plain);
 // By trip type and night, at least one of each: the candidate camps of the night's stretch.
 KESTRAVA_ARRAY(Integer, NCampCand, state::Plain, state::Counted(1, NTripTypes, 1, 0, 1),
                state::Counted(1, MaxNights, 1, 0, 1));
-// (1 To 2 PREF/INDEX, trip, night, 1 To the most candidates of a night), grown as they are read.
-KESTRAVA_ARRAY(float, CampCand, state::Plain);
+// The most camps the stretch of any night holds, and the candidates' PREF (1) and INDEX (2) by
+// (PREF or INDEX, trip type, night, candidate).
+KESTRAVA_VAR(Integer, MaxCampCand, state::Plain);
+KESTRAVA_ARRAY(float, CampCand, state::Plain, basic::Bnd(1, 2),
+               state::Counted(1, NTripTypes, 1, 0, 1), state::Counted(1, MaxNights, 1, 0, 1),
+               state::Counted(1, MaxCampCand));
 // (size, camp, month) parties a night
 KESTRAVA_ARRAY(float, CampUse, state::Plain, basic::Bnd(1, 3), basic::Bnd(1, NCamps),
                basic::Bnd(1, 12));
@@ -84,23 +81,30 @@ KESTRAVA_VAR(std::string, LastReport, state::Plain);
 
 // ---- month step and economic values ---------------------------------------------------------
 KESTRAVA_VAR(Integer, RecMonth, state::Plain); // month last given to MonthStep, 0 before
-KESTRAVA_ARRAY(Integer, DolDayAng, state::Plain, basic::Bnd(0, 12)); // (0 To 12) dollars per angler-day
-KESTRAVA_ARRAY(Integer, TripEconValue, state::Plain, basic::Bnd(0, 2), basic::Bnd(0, 12)); // (0 To 2, 0 To 12) 1 commercial, 2 private
+KESTRAVA_ARRAY(Integer, DolDayAng, state::Plain, basic::Bnd(0, 12)); // dollars per angler-day
+// By (trip kind, month): 1 commercial, 2 private
+KESTRAVA_ARRAY(Integer, TripEconValue, state::Plain, basic::Bnd(0, 2), basic::Bnd(0, 12));
 
 // ---- trout angling ---------------------------------------------------------------------------
-KESTRAVA_ARRAY(Boolean, Fished, state::Plain, basic::Bnd(1, MaxFishedSpecies)); // (1 To 20) the species is angled
-KESTRAVA_ARRAY(float, QMax, state::Plain, basic::Bnd(1, MaxFishedSpecies)); // (1 To 20) catchability per angler-day
-// (1 To 20, 1 To 10) vulnerability to angling of each juvenile age class; the population
+// Fixed sizes of the angling tables.
+constexpr int MaxFishedSpecies = 20;
+constexpr int MaxVulAges = 10;
+// The species is angled
+KESTRAVA_ARRAY(Boolean, Fished, state::Plain, basic::Bnd(1, MaxFishedSpecies));
+// Catchability per angler-day
+KESTRAVA_ARRAY(float, QMax, state::Plain, basic::Bnd(1, MaxFishedSpecies));
+// By (species, age class): vulnerability to angling of each juvenile age class; the population
 // year step reads it too (0: no juvenile harvest).
 KESTRAVA_ARRAY(float, AgeVul, state::Plain, basic::Bnd(1, MaxFishedSpecies), basic::Bnd(1, MaxVulAges));
-KESTRAVA_ARRAY(float, MonthRelQ, state::Plain, basic::Bnd(1, 12)); // (1 To 12)
-KESTRAVA_ARRAY(float, MonthEffort, state::Plain, basic::Bnd(1, 12)); // (1 To 12) share of the year's effort
+KESTRAVA_ARRAY(float, MonthRelQ, state::Plain, basic::Bnd(1, 12));
+KESTRAVA_ARRAY(float, MonthEffort, state::Plain, basic::Bnd(1, 12)); // share of the year's effort
 KESTRAVA_VAR(Long, TotalMaxEffort, state::Plain); // angler-days a year over all reaches
 KESTRAVA_VAR(Boolean, DynamicEffort, state::Plain);
 KESTRAVA_VAR(float, DyEffort50, state::Plain);
 KESTRAVA_VAR(float, DyEffortSlope, state::Plain);
 KESTRAVA_VAR(float, DyEffortMax, state::Plain);
-KESTRAVA_ARRAY(float, VulBiomass0, state::Plain, basic::Bnd(1, MaxFishedSpecies)); // (1 To 20) reference of the dynamic effort
+// Reference of the dynamic effort
+KESTRAVA_ARRAY(float, VulBiomass0, state::Plain, basic::Bnd(1, MaxFishedSpecies));
 KESTRAVA_VAR(Long, AngEconValue, state::RunResult); // the year's local dollars of angling
 // The species lines of a parameter file read while no species were loaded (a physical-only
 // session): written back unchanged, so that saving does not drop the anglers' species.

@@ -12,10 +12,7 @@
 
 namespace VectorMap {
 
-inline constexpr const char* StateModule = "VectorMap";
-using basic::Boolean;
-using basic::Integer;
-using basic::Long;
+KESTRAVA_STATE_MODULE(VectorMap);
 
 // A point in map units x MapScale (world) or in pixels of a map picture (screen).
 struct MapPoint {
@@ -36,13 +33,16 @@ struct MapLabel {
     std::string Label;
 };
 
-// ---- the map files, as read (each dimensioned by its reader to what the file holds) --------
+// ---- the map files, as read ---------------------------------------------------------------
+// Each is dimensioned by its reader to what its file holds, 1 To the vertices of the river
+// line, the objects of the lakes or tributaries file, the labels of the label file: the table
+// is its own count, and the river line can hold more vertices than a 16-bit count.
 KESTRAVA_VAR(float, MapScale, state::Plain, 1000);
-KESTRAVA_ARRAY(MapPoint, RiverPtsWorld, state::Plain);    // (1 To vertices of the river line)
-KESTRAVA_ARRAY(RiverPoint, RiverPointInfo, state::Plain); // the same, miles increasing downstream
-KESTRAVA_ARRAY(MapObject, LakesWorld, state::Plain);      // (1 To objects of the lakes file)
-KESTRAVA_ARRAY(MapObject, TribsWorld, state::Plain);      // (1 To objects of the tributaries file)
-KESTRAVA_ARRAY(MapLabel, MapLabels, state::Plain);        // (1 To labels of the label file)
+KESTRAVA_ARRAY(MapPoint, RiverPtsWorld, state::Plain);
+KESTRAVA_ARRAY(RiverPoint, RiverPointInfo, state::Plain); // by vertex, miles increasing downstream
+KESTRAVA_ARRAY(MapObject, LakesWorld, state::Plain);
+KESTRAVA_ARRAY(MapObject, TribsWorld, state::Plain);
+KESTRAVA_ARRAY(MapLabel, MapLabels, state::Plain);
 // The first river-line vertex of each reach; entry NReaches + 1 the vertex count.
 KESTRAVA_ARRAY(Integer, ReachFirstPoint, state::Plain, state::Counted(1, Main::NReaches, 1, 1));
 // The extent of everything read, in world units; the largest single while nothing is read.

@@ -16,10 +16,10 @@ std::vector<Entry*>& registry() {
 }
 } // namespace
 
-basic::Bnd Dim::bounds() const {
+basic::Bnd Dim::bounds(const basic::Integer* standIn, int value) const {
     switch (kind) {
     case Reaches:
-        return {1, Main::NReaches};
+        return {lo, Main::NReaches};
     case SimReaches:
         return {Main::FirstReach, Main::LastReach};
     case Slices:
@@ -27,7 +27,7 @@ basic::Bnd Dim::bounds() const {
     case IndPops:
         return {lo, Production::NIndPops};
     case Counted:
-        return {lo, std::max(times * int(*count) + hi, least)};
+        return {lo, std::max(times * (count == standIn ? value : int(*count)) + hi, least)};
     case Fixed:
         break;
     }
@@ -52,6 +52,12 @@ void SizeBy(const basic::Integer& count) {
     for (Entry* e : registry())
         if (e->follows(&count))
             e->sizeAfresh();
+}
+
+void SizeByKeeping(const basic::Integer& count) {
+    for (Entry* e : registry())
+        if (e->follows(&count))
+            e->sizeKeeping();
 }
 
 Entry& EntryOf(const void* object) {

@@ -25,11 +25,15 @@ enum Tags : unsigned {
     // The population parameter file carries it: kept while a file is read, put back when the
     // file is refused.
     PopFile = 1u << 3,
+    // Dimensioned by its own reader or step alone (SizeAfresh, SizeBy, Fresh), by its
+    // declaration: empty at the start and left as it is when the reach-breaks file is read, so
+    // that empty tells its users it is not found yet.
+    StepSized = 1u << 4,
 };
 
 // One dimension of a module array: fixed bounds, bounds taken from the reach table and the
 // slice and indicator-population counts when the reach-breaks file is read, or bounds that
-// follow a count its reader sets (the catalogue's graphs, the species of the population file).
+// follow a count its reader or step sets (the catalogue's graphs, the legends, the trip types).
 struct Dim {
     enum Kind : unsigned char { Fixed, Reaches, SimReaches, Slices, IndPops, Counted };
     Kind kind = Fixed;
@@ -42,10 +46,15 @@ struct Dim {
     Dim(basic::Bnd b) : kind(Fixed), lo(b.lo), hi(b.hi) {}
     Dim(int upper) : Dim(basic::Bnd(upper)) {}
     constexpr Dim(Kind k, int lower) : kind(k), lo(lower) {}
-    // The bounds now; a counted one whose count leaves it empty has hi below lo.
-    basic::Bnd bounds() const;
+    // The bounds now; a counted one whose count leaves it empty has hi below lo. With
+    // `standIn`, a dimension that follows that count takes `value` for it.
+    basic::Bnd bounds(const basic::Integer* standIn = nullptr, int value = 0) const;
 };
 inline const Dim Reaches{Dim::Reaches, 1};       // 1 To NReaches
+// lower To NReaches
+inline Dim ReachesFrom(int lower) {
+    return {Dim::Reaches, lower};
+}
 inline const Dim SimReaches{Dim::SimReaches, 0}; // FirstReach To LastReach
 inline Dim Slices(int lower) { return {Dim::Slices, lower}; }   // lower To NSlices
 inline Dim IndPops(int lower) { return {Dim::IndPops, lower}; } // lower To NIndPops
@@ -77,6 +86,14 @@ public:
     virtual bool follows(const basic::Integer* /*count*/) const { return false; }
     // Dimensioned afresh (all zero) by its declaration as the counts stand now.
     virtual void sizeAfresh() {}
+    // Dimensioned by its declaration as the counts stand now, keeping what it holds (only its
+    // last dimension may change).
+    virtual void sizeKeeping() {}
+    // The bounds its declaration gives now, `standIn` taken at `value` (none for a scalar).
+    virtual std::vector<basic::Bnd> bounds(const basic::Integer* /*standIn*/ = nullptr,
+                                           int /*value*/ = 0) const {
+        return {};
+    }
     // The variable itself.
     virtual const void* object() const = 0;
     // Back to what a just-started program has, before any file is read.
@@ -96,6 +113,8 @@ const std::vector<Entry*>& Entries();
 void SizeToRiver();
 // Dimensions afresh every array with a dimension that follows `count`, for its value now.
 void SizeBy(const basic::Integer& count);
+// The same, keeping what each holds: for a count that grows or shrinks by the last dimension.
+void SizeByKeeping(const basic::Integer& count);
 // Dimensions each of the declared arrays afresh by its declaration, for a reader or step that
 // starts them anew each time.
 template <class... E> void SizeAfresh(basic::Array<E>&... a);
@@ -112,21 +131,50 @@ template <class... E> void SizeAfresh(basic::Array<E>&... a) {
     (EntryOf(&a).sizeAfresh(), ...);
 }
 
-// Dimensions `a` afresh with the bounds `b` (none, or an empty one: undimensioned).
-template <class E> void dimension(basic::Array<E>& a, const std::vector<basic::Bnd>& b) {
+// Dimensions `a` with the bounds `b` (none, or an empty one: undimensioned), afresh or keeping
+// what it holds.
+template <class E>
+void dimension(basic::Array<E>& a, const std::vector<basic::Bnd>& b, bool keep = false) {
     for (const basic::Bnd& d : b)
         if (d.hi < d.lo) {
             a.Erase();
             return;
         }
     switch (b.size()) {
-    case 1: a.ReDim(b[0]); break;
-    case 2: a.ReDim(b[0], b[1]); break;
-    case 3: a.ReDim(b[0], b[1], b[2]); break;
-    case 4: a.ReDim(b[0], b[1], b[2], b[3]); break;
-    case 5: a.ReDim(b[0], b[1], b[2], b[3], b[4]); break;
+    case 1:
+        keep ? a.ReDimPreserve(b[0]) : a.ReDim(b[0]);
+        break;
+    case 2:
+        keep ? a.ReDimPreserve(b[0], b[1]) : a.ReDim(b[0], b[1]);
+        break;
+    case 3:
+        keep ? a.ReDimPreserve(b[0], b[1], b[2]) : a.ReDim(b[0], b[1], b[2]);
+        break;
+    case 4:
+        keep ? a.ReDimPreserve(b[0], b[1], b[2], b[3]) : a.ReDim(b[0], b[1], b[2], b[3]);
+        break;
+    case 5:
+        keep ? a.ReDimPreserve(b[0], b[1], b[2], b[3], b[4])
+             : a.ReDim(b[0], b[1], b[2], b[3], b[4]);
+        break;
     default: a.Erase(); break;
     }
+}
+
+// A new table dimensioned (all zero) as the declaration of `declared` gives it now, for a
+// reader that builds a table whole and puts it in place only when the file is read.
+template <class E> basic::Array<E> Fresh(const basic::Array<E>& declared) {
+    basic::Array<E> a;
+    dimension(a, EntryOf(&declared).bounds());
+    return a;
+}
+// The same with `count` taken at `value`: for a reader that learns the count partway through
+// the file and sets it only when the file is read.
+template <class E>
+basic::Array<E> Fresh(const basic::Array<E>& declared, const basic::Integer& count, int value) {
+    basic::Array<E> a;
+    dimension(a, EntryOf(&declared).bounds(&count, value));
+    return a;
 }
 
 // A scalar, text or record; it starts as its declaration initialises it.
@@ -147,7 +195,8 @@ private:
 
 // An array with its dimensions: none (dimensioned by its own reader or step, empty at start),
 // all fixed (dimensioned so from the start), or some taken from the reach table or a count
-// (empty until the reach-breaks file is read or the count's reader sizes it).
+// (empty until the reach-breaks file is read or the count's reader sizes it). A StepSized one
+// is empty until its reader or step sizes it, whatever its dimensions.
 template <class E> class Table final : public Entry {
 public:
     Table(basic::Array<E>& a, const char* module, const char* name, unsigned tags,
@@ -157,6 +206,8 @@ public:
             river_ = river_ || (d.kind != Dim::Fixed && d.kind != Dim::Counted);
             fixed_ = fixed_ && d.kind == Dim::Fixed;
         }
+        if ((tags & StepSized) != 0)
+            river_ = fixed_ = false;
         resetToStart();
     }
     bool sizedByRiver() const override { return river_; }
@@ -170,11 +221,14 @@ public:
                 return true;
         return false;
     }
-    void sizeAfresh() override {
+    void sizeAfresh() override { dimension(a_, bounds()); }
+    void sizeKeeping() override { dimension(a_, bounds(), true); }
+    std::vector<basic::Bnd> bounds(const basic::Integer* standIn = nullptr,
+                                   int value = 0) const override {
         std::vector<basic::Bnd> b;
         for (const Dim& d : dims_)
-            b.push_back(d.bounds());
-        dimension(a_, b);
+            b.push_back(d.bounds(standIn, value));
+        return b;
     }
     void resetToStart() override {
         if (fixed_ && !dims_.empty())
@@ -196,8 +250,16 @@ private:
 
 } // namespace state
 
-// Declares a module variable in a state header (inside its module's namespace, which names
-// itself in StateModule): KESTRAVA_VAR(type, name, tags[, initial value]) and
+// Opens a module's state header, inside the module's namespace: names the module for the
+// declarations that follow and brings in the basic types they are written with.
+#define KESTRAVA_STATE_MODULE(module)                                                              \
+    inline constexpr const char* StateModule = #module;                                            \
+    using ::basic::Boolean;                                                                        \
+    using ::basic::Integer;                                                                        \
+    using ::basic::Long
+
+// Declares a module variable in a state header (after KESTRAVA_STATE_MODULE):
+// KESTRAVA_VAR(type, name, tags[, initial value]) and
 // KESTRAVA_ARRAY(element type, name, tags[, dimensions...]).
 #define KESTRAVA_VAR(T, name, tags, ...)                                                       \
     inline T name{__VA_ARGS__};                                                                \

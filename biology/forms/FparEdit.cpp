@@ -157,20 +157,57 @@ QRect FparEdit::at(double left, double top, double width, double height) const {
                  QPoint(kqt::toPx((left + width) * scale_) - 1, kqt::toPx(top + height) - 1));
 }
 
-// A window wider than the titles need spreads the columns over its width.
+// A column's width in pixels at a scale: its designed share, or what its title and values
+// need to show whole ("S juv" holds survivals such as .01326735), whichever is more.
+int FparEdit::columnWidth(int c, double scale) const {
+    return std::max(kqt::toPx(widthOf(c) * scale), need_[c]);
+}
+
+int FparEdit::tableWidth(double scale) const {
+    int sum = 0;
+    for (int c = 0; c < 17; ++c)
+        sum += columnWidth(c, scale);
+    return sum;
+}
+
+// The narrowest table that shows every title and value whole; a window wider than that
+// spreads the columns over its width. A window too narrow for it is widened.
 void FparEdit::placeBoxes() {
-    scale_ = std::max(fitScale_, kqt::toTwips(width()) / FormWidth);
+    for (int c = 0; c < 17; ++c) {
+        need_[c] = 0;
+        for (const kqt::TextBox* box : this->*columns()[c].boxes)
+            if (box)
+                need_[c] = std::max(need_[c], box->WidthToShow(box->Text()) + 1);
+    }
+    const int target = std::max(width(), tableWidth(fitScale_));
+    // The largest scale whose table still fits the target width.
+    double lo = fitScale_, hi = std::max(fitScale_, kqt::toTwips(target) / FormWidth);
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (lo + hi) / 2;
+        (tableWidth(mid) <= target ? lo : hi) = mid;
+    }
+    scale_ = lo;
+    edges_[0] = 0;
+    for (int c = 0; c < 17; ++c)
+        edges_[c + 1] = edges_[c] + columnWidth(c, scale_);
+    edges_[17] = std::max(edges_[17], target);
     for (int g = 0; g < 5; ++g) {
-        const auto [left, right] = groupSpan(g);
-        groups[g]->setGeometry(at(left, 0, right - left, BoxHeight));
+        // "disperse" reaches over the end of the names.
+        const int left = edges_[Groups[g].first] - (g == 0 ? kqt::toPx(240 * scale_) : 0);
+        const QRect row = at(0, 0, 0, BoxHeight);
+        groups[g]->setGeometry(left, row.top(), edges_[Groups[g].last + 1] - left, row.height());
     }
     for (int c = 0; c < 17; ++c) {
         const auto& boxes = this->*columns()[c].boxes;
         for (int row = 0; row < int(boxes.size()); ++row)
-            if (boxes[row])
-                boxes[row]->setGeometry(
-                    at(columns()[c].left, BoxHeight * (row + 1), widthOf(c), BoxHeight));
+            if (boxes[row]) {
+                const QRect line = at(0, BoxHeight * (row + 1), 0, BoxHeight);
+                boxes[row]->setGeometry(edges_[c], line.top(), edges_[c + 1] - edges_[c],
+                                        line.height());
+            }
     }
+    if (width() < target)
+        resize(target, height());
 }
 
 void FparEdit::Form_Resize() {
@@ -243,6 +280,7 @@ void FparEdit::Form_Load() {
             (this->*col.boxes)[s]->SetText(basic::GenS(v));
         }
     }
+    placeBoxes();
 }
 
 namespace {
@@ -309,8 +347,10 @@ void FparEdit::RcJuv_Change(int index) {
     }
     if (!heldNumber(Popsubs::CompK, index, RcJuv[index]))
         return;
-    if (Popsubs::StoreCompK(basic::Integer(index), numberOf(RcJuv[index]), lastCompK_[index]))
+    if (Popsubs::StoreCompK(basic::Integer(index), numberOf(RcJuv[index]), lastCompK_[index])) {
         Sejuv[index]->SetText(basic::GenS(Popsubs::SeJuv(index)));
+        placeBoxes(); // the survival worked out may be longer than the box
+    }
 }
 void FparEdit::ppred_Change(int index) {
     storeNumber(Popsubs::Ppred, index, ppred[index]);

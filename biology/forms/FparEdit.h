@@ -51,8 +51,12 @@ private:
     static std::pair<double, double> groupSpan(int g);
     double fitScale() const;
     QRect at(double left, double top, double width, double height) const;
+    int columnWidth(int column, double scale) const;
+    int tableWidth(double scale) const;
     void placeBoxes();
     double fitScale_ = 1, scale_ = 1; // designed twips to the window's, across
+    std::array<int, 17> need_{};      // pixels each column's texts need
+    std::array<int, 18> edges_{};     // the columns' left edges and the table's right end
     static const std::array<Column, 17>& columns();
     void makeBox(int column, int row);
     void wholeChange(int column, int index);

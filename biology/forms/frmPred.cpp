@@ -122,18 +122,30 @@ void frmPred::Form_Load() {
     active_ = true;
 }
 
-// A palette colour drawn at random (grey taken as black), moved where it would fade into the
-// window (white, yellow) so that every link can be seen.
+// A palette colour drawn at random (grey taken as black), kept as it is so that links of one
+// hue stay told apart.
 ui::Color frmPred::linkColor() {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const int c = static_cast<int>(std::nearbyint(unit(random_) * 15));
-    return ui::StandOut(ui::QBColor(c == 8 ? 0 : c), Canvas().BackColor);
+    return ui::QBColor(c == 8 ? 0 : c);
 }
 
+// A link whose colour would fade into the window (white, yellow) is drawn over a dark rim so
+// that every link can be seen; a removed link is wiped with its rim's width.
 void frmPred::drawLink(int l, ui::Color color) {
-    Canvas().Line(preyX_, y0_ + dy_ * Popsubs::LinkPrey(l), predX_,
-                  y0_ + dy_ * Popsubs::LinkPred(l), color);
-    Canvas().Refresh();
+    ui::Picture& form = Canvas();
+    const double y1 = y0_ + dy_ * Popsubs::LinkPrey(l), y2 = y0_ + dy_ * Popsubs::LinkPred(l);
+    const int width = form.DrawWidth;
+    const bool wipe = color == form.BackColor;
+    const ui::Color under = wipe ? color : ui::EdgeFor(color, form.BackColor);
+    if (under != -1) {
+        form.DrawWidth = width + 2;
+        form.Line(preyX_, y1, predX_, y2, under);
+        form.DrawWidth = width;
+    }
+    if (!wipe)
+        form.Line(preyX_, y1, predX_, y2, color);
+    form.Refresh();
 }
 
 void frmPred::showPair() {

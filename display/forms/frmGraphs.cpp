@@ -6,6 +6,8 @@
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_chart.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
 #include "platform/ui/Util_forms.h"
 #include "state/Main_state.h"
@@ -106,6 +108,7 @@ void frmTSGraphLeg::Form_Load() {
                std::to_string(start) + ")";
     };
     const int shown = sets * (overlaid ? 2 : 1);
+    const ui::Color back = kqt::fromQColor(palette().color(backgroundRole()));
     double widest = 0;
     for (int i = 1; i <= shown; ++i) {
         const int s = (i - 1) % sets + 1;
@@ -125,7 +128,11 @@ void frmTSGraphLeg::Form_Load() {
         line->SetPoints(lin[0]->X1(), middle, lin[0]->X2(), middle);
         line->SetBorderWidth(3);
         // The profiles draw the overlay run's series in black (each in its own line style).
-        line->SetBorderColor(profiles && overlaid && run == 1 ? ui::RGB(0, 0, 0) : SetColors(s));
+        const ui::Color colour = profiles && overlaid && run == 1 ? ui::RGB(0, 0, 0) : SetColors(s);
+        line->SetBorderColor(colour);
+        // A colour that would fade into the window (bright green, yellow) keeps its hue inside
+        // a dark rim, as the sediment budget editor's keys do.
+        line->SetOutlineColor(ui::EdgeFor(colour, back));
         line->show();
         lin.push_back(line);
     }

@@ -269,7 +269,8 @@ TEST(ColorRamp, RowsOfTheRamp) {
 
 TEST(ColorRule, ContinuousAndCategoricalValues) {
     Legend::BuildColorRamp(Legend::RampPalette);
-    Legend::Legends.ReDim(basic::Bnd(0, 3));
+    Main::NLegends = 4;
+    state::SizeBy(Main::NLegends);
     auto continuous = [](int i, float lo, float hi) {
         Legend::Legends(i).ScaleType = 0;
         Legend::Legends(i).Lower = lo;

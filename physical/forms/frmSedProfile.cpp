@@ -12,8 +12,9 @@ using kqt::tw;
 
 frmSedProfile::frmSedProfile(QWidget* parent) : kqt::Form(parent) {
     SetCaption("Relative Sediment Storage by Slice");
-    setStyle(Style{false, true, true, false, false});
+    // Sized before its border is fixed: the border keeps the size the window has then.
     resize(tw(0, 0, 7200, 5400).size());
+    setStyle(Style{false, true, true, false, false});
     pcCross = new kqt::PictureBox(this);
     pcCross->setGeometry(tw(900, 240, 6000, 4200));
     txMax = new kqt::TextBox(this);
@@ -27,10 +28,12 @@ frmSedProfile::frmSedProfile(QWidget* parent) : kqt::Form(parent) {
     lbHorDist = new kqt::Label(this);
     lbHorDist->setGeometry(tw(900, 4500, 6000, 300));
     lbHorDist->SetCaption(" 0                                       Cross-channel distance");
-    auto* depth = new kqt::Label(this);
-    depth->setGeometry(tw(120, 2000, 800, 600));
-    depth->setWordWrap(true);
-    depth->SetCaption(" Depth (feet above thalwag)");
+    // The axis title takes the room between the depth boxes, its four lines centred there.
+    lbDepth = new kqt::Label(this);
+    lbDepth->setGeometry(tw(30, 600, 870, 3480));
+    lbDepth->setWordWrap(true);
+    lbDepth->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lbDepth->SetCaption(" Depth (feet above thalwag)");
     txMax->Change = [this] { txMax_Change(); };
     txMin->Change = [this] { txMin_Change(); };
     chkShowIndexStages->Click = [this] { chkShowIndexStages_Click(); };

@@ -25,6 +25,7 @@ public:
     kqt::TextBox* txMin = nullptr;
     kqt::CheckBox* chkShowIndexStages = nullptr;
     kqt::Label* lbHorDist = nullptr;
+    kqt::Label* lbDepth = nullptr;
 
     bool Loading = false;
     basic::Integer DepthMax = 0, DepthMin = 0;

@@ -191,11 +191,11 @@ TEST_F(ProcessorTest, RoutedFlowsAreTakenOnTheHourInCfsAndTheLastRecordEndsTheRu
     // Reach 2 carries 1 m3/s for each hour of the run, reach 3 twice that.
     writeBytes("usflowON.dat", routedFile(1079, 2, [](int r, double t) { return (r + 1) * t; }));
     ReadUSFlowOutput(5, 4, "usflowON.dat");
-    EXPECT_NEAR(HourlyFlow(2, 1), 35.315, 1e-3);
-    EXPECT_NEAR(HourlyFlow(3, 50), 2 * 50 * 35.315, 1e-2);
-    EXPECT_NEAR(HourlyFlow(2, 71), 71 * 35.315, 1e-2);
+    EXPECT_NEAR(RoutedFlow(2, 1), 35.315, 1e-3);
+    EXPECT_NEAR(RoutedFlow(3, 50), 2 * 50 * 35.315, 1e-2);
+    EXPECT_NEAR(RoutedFlow(2, 71), 71 * 35.315, 1e-2);
     // The last record, at 71.933333 h, stands for hour 72.
-    EXPECT_NEAR(HourlyFlow(2, 72), 71.9333 * 35.315, 1e-2);
+    EXPECT_NEAR(RoutedFlow(2, 72), 71.9333 * 35.315, 1e-2);
 }
 
 TEST_F(ProcessorTest, ARoutedFileThatIsNotAFullRunStopsTheProcessing) {
@@ -228,10 +228,10 @@ TEST_F(ProcessorTest, TheDailyFlowIsTheMeanOfTheFirstReachsTwoLastDaysEverywhere
     using namespace Physical;
     USFlowDays = 3;
     for (int d = 1; d <= 2; ++d) {
-        HourlyFlow.ReDim(basic::Bnd(2, 3), basic::Bnd(0, 72));
+        RoutedFlow.ReDim(basic::Bnd(2, 3), basic::Bnd(0, 72));
         for (int h = 0; h <= 72; ++h) {
-            HourlyFlow(2, h) = h <= 48 ? 99999.0f : (d == 1 ? 10000.0f : 6000.0f) + h;
-            HourlyFlow(3, h) = h <= 48 ? 99999.0f : 7000.0f;
+            RoutedFlow(2, h) = h <= 48 ? 99999.0f : (d == 1 ? 10000.0f : 6000.0f) + h;
+            RoutedFlow(3, h) = h <= 48 ? 99999.0f : 7000.0f;
         }
         AccumulateRoutedFlows(7, 3, d);
     }

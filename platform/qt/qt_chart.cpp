@@ -256,12 +256,13 @@ std::vector<ChartWidget::CaptionPiece> ChartWidget::captionPieces(const QRect& a
     const std::vector<ui::Chart::CaptionPart>& parts = c.CaptionParts();
     for (std::size_t i = 0; i < fitted_.size() && i < parts.size(); ++i) {
         const int w = advance(fitted_[i]);
-        // A series' name in its series' colour, moved where that would fade into the chart.
-        const ui::Color colour =
-            parts[i].series < 0
-                ? c.AxisColor()
-                : ui::StandOut(c.seriesStyle(parts[i].series).lineColor, c.BackColor());
-        pieces.push_back({fitted_[i], toQColor(colour), QRect(x, box.top(), w, fm.height())});
+        // A series' name in its series' own colour, so that series of one hue stay told apart,
+        // on a dark ground where that colour would fade into the chart.
+        const bool series = parts[i].series >= 0;
+        const ui::Color colour = series ? c.seriesStyle(parts[i].series).lineColor : c.AxisColor();
+        const ui::Color ground = series ? ui::EdgeFor(colour, c.BackColor()) : -1;
+        pieces.push_back({fitted_[i], toQColor(colour), ground == -1 ? QColor() : toQColor(ground),
+                          QRect(x, box.top(), w, fm.height())});
         x += w;
     }
     return pieces;
@@ -381,6 +382,15 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
     // as the title can give way; each name is drawn in its series' colour.
     const QRect titleBox = titleBoxOf(area, fm);
     for (const CaptionPiece& piece : captionPieces(area)) {
+        // A name that would fade (yellow or bright green on white) stands on a dark ground just
+        // its own width; an outline round glyphs this small would fill them in.
+        if (piece.ground.isValid()) {
+            const QString name = piece.text.trimmed();
+            const int lead = piece.text.indexOf(name.isEmpty() ? piece.text : name);
+            const int x = piece.box.left() + advance(piece.text.left(std::max(0, lead)));
+            p.fillRect(QRect(x - 1, piece.box.top(), advance(name) + 2, piece.box.height()),
+                       piece.ground);
+        }
         p.setPen(QPen(piece.color, 0));
         drawTextAt(p, piece.box.left(), piece.box.top() + fm.ascent(), fm.ascent(), piece.text);
     }

@@ -38,10 +38,12 @@ public:
     // Whether a rectangle of that size has room for the second x-label row the chart holds.
     bool subLabelRow(const QRect& area) const;
     // The caption as drawn in a rectangle of that size: each part's text (shortened where the
-    // whole caption would not fit), its colour and its box.
+    // whole caption would not fit), its colour, the dark ground its name stands on where that
+    // colour would fade into the chart (invalid where none is needed) and its box.
     struct CaptionPiece {
         QString text;
         QColor color;
+        QColor ground;
         QRect box;
     };
     std::vector<CaptionPiece> captionPieces(const QRect& area) const;

@@ -28,6 +28,19 @@ namespace kqt {
 
 // --- text box -------------------------------------------------------------------------------
 
+namespace {
+// A tool tip asked of a control that has none of its own: the control's text where it cuts it,
+// else no tip.
+void tipCutText(QWidget& w, QEvent* e, const QString& text, bool whole) {
+    if (text.isEmpty() || whole) {
+        QToolTip::hideText();
+        e->ignore();
+    } else {
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text, &w);
+    }
+}
+} // namespace
+
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!fromCode_)
@@ -56,6 +69,18 @@ int TextBox::WidthToShow(const std::string& text) const {
     const int own = 2 * 2 + 1;
     return fontMetrics().horizontalAdvance(qs(text)) + (width() - contents.width()) +
            margins.left() + margins.right() + own;
+}
+
+bool TextBox::ShowsTextWhole() const {
+    return WidthToShow(Text()) <= width();
+}
+
+bool TextBox::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        tipCutText(*this, e, text(), ShowsTextWhole());
+        return true;
+    }
+    return QLineEdit::event(e);
 }
 
 void TextBox::focusInEvent(QFocusEvent* e) {
@@ -238,12 +263,7 @@ bool ComboBox::ShowsTextWhole() const {
 
 bool ComboBox::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        if (currentText().isEmpty() || ShowsTextWhole()) {
-            QToolTip::hideText();
-            e->ignore();
-        } else {
-            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), currentText(), this);
-        }
+        tipCutText(*this, e, currentText(), ShowsTextWhole());
         return true;
     }
     return QComboBox::event(e);

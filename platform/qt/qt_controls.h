@@ -36,8 +36,12 @@ public:
     std::function<void(int& keyAscii)> KeyPress;
     // The width in pixels at which the box shows the text whole, in its font and frame.
     int WidthToShow(const std::string& text) const;
+    // Whether the box is wide enough for its text; a text it cuts shows whole as its tool tip
+    // (unless the box has a tip of its own).
+    bool ShowsTextWhole() const;
 
 protected:
+    bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -29,12 +29,6 @@ double luminance(Color c) {
     return 0.2126 * linear(RedOf(c)) + 0.7152 * linear(GreenOf(c)) + 0.0722 * linear(BlueOf(c));
 }
 
-// `c` moved a share t (0..1) of the way towards `to`.
-Color toward(Color c, Color to, double t) {
-    auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
-    return RGB(mix(RedOf(c), RedOf(to)), mix(GreenOf(c), GreenOf(to)), mix(BlueOf(c), BlueOf(to)));
-}
-
 constexpr double kSeen = 3.0;
 
 } // namespace
@@ -55,18 +49,6 @@ Color farEnd(Color back) {
 
 Color EdgeFor(Color c, Color back) {
     return ContrastRatio(c, back) >= kSeen ? -1 : farEnd(back);
-}
-
-Color StandOut(Color c, Color back) {
-    if (ContrastRatio(c, back) >= kSeen)
-        return c;
-    const Color end = farEnd(back);
-    double lo = 0, hi = 1;
-    for (int i = 0; i < 12; ++i) {
-        const double mid = (lo + hi) / 2;
-        (ContrastRatio(toward(c, end, mid), back) >= kSeen ? hi : lo) = mid;
-    }
-    return toward(c, end, hi);
 }
 
 } // namespace ui

@@ -22,13 +22,10 @@ Color QBColor(int n);
 // How far two colours stand apart in brightness: the ratio of their relative luminances (each
 // plus 0.05), from 1 for the same brightness to 21 for black on white.
 double ContrastRatio(Color a, Color b);
-// A colour drawn on `back` that can be seen there (a brightness ratio of at least 3, enough for
-// a line or a key): `c` itself when it stands out, else `c` darkened on a light background or
-// lightened on a dark one, keeping its hue, just as far as it takes.
-Color StandOut(Color c, Color back);
-// The edge that lets `c` itself be seen on `back` when it does not stand out there: black on
-// a light background, white on a dark one; -1 when `c` stands out on its own. Drawn as a rim
-// round a line or key, it keeps the colour unchanged, so colours of one hue stay told apart.
+// The edge that lets `c` itself be seen on `back` when it does not stand out there (a
+// brightness ratio below 3, too little for a line or a key): black on a light background,
+// white on a dark one; -1 when `c` stands out on its own. Drawn as a rim round a line, key or
+// name, it keeps the colour unchanged, so colours of one hue stay told apart.
 Color EdgeFor(Color c, Color back);
 
 } // namespace ui

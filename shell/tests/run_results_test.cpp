@@ -285,13 +285,12 @@ void setColumn(std::vector<wb::Sheet>& book, const char* sheet, const char* colu
 TEST(RunResults, TheLargestAcceptedPhysicalInputsRunWithoutErrorsOrNonFiniteResults) {
     shelltest::ResetProgramState();
     shelltest::TempAppDir app;
-    for (const auto& e : std::filesystem::directory_iterator(KESTRAVA_APP_DIR)) {
+    shelltest::CopySampleData(app.path(""), [](const std::filesystem::directory_entry& e) {
         const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && name != "Ostrel" && name != "dovxw95b" && name != "USFlow" &&
-            name.find(".so") == std::string::npos && e.path().extension() != ".qsvw" &&
-            e.path().extension() != ".hab")
-            std::filesystem::copy_file(e.path(), app.path(name));
-    }
+        return e.is_regular_file() && name != "Ostrel" && name != "dovxw95b" && name != "USFlow" &&
+               name.find(".so") == std::string::npos && e.path().extension() != ".qsvw" &&
+               e.path().extension() != ".hab";
+    });
     const auto largest = [](double v) { return [v](double) { return v; }; };
     std::vector<wb::Sheet> physical = wb::readXls(app.path("physical.xls"));
     // Stages up to 1000 ft, still rising with the discharge.

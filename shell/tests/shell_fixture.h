@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,28 @@ public:
 private:
     std::filesystem::path dir_;
 };
+
+// Copies into `to` the entries of the sample application directory that `wanted` keeps. Other
+// tests start the program in that directory at the same time, so a database journal or a
+// writer's temporary file comes and goes there: a journal is passed over, and an entry gone by
+// the time it is copied is left out; any other failure to copy fails the test.
+inline void CopySampleData(const std::filesystem::path& to,
+                           const std::function<bool(const std::filesystem::directory_entry&)>& wanted) {
+    for (const auto& e : std::filesystem::directory_iterator(KESTRAVA_APP_DIR)) {
+        const std::string name = e.path().filename().string();
+        if (name.ends_with("-journal") || !wanted(e))
+            continue;
+        std::error_code ec;
+        if (e.is_directory(ec))
+            std::filesystem::copy(e.path(), to / name, std::filesystem::copy_options::recursive,
+                                  ec);
+        else
+            std::filesystem::copy_file(e.path(), to / name, ec);
+        if (ec && std::filesystem::exists(e.path()))
+            throw std::filesystem::filesystem_error("copying the sample data set", e.path(),
+                                                    to / name, ec);
+    }
+}
 
 // Three reaches below the dam boundary, reaches 2..3 simulated.
 inline const char* SmallReaches = "Reach breaks,4,2,3\r\n"

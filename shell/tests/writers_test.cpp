@@ -145,14 +145,10 @@ TEST(Writers, AFifoOrFolderInPlaceOfAStartUpFileIsRefusedNamingIt) {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::filesystem::path dir = tmpl;
     // The sample river's data, without its programs.
-    for (const auto& e : std::filesystem::directory_iterator(KESTRAVA_APP_DIR)) {
-        const auto perms = e.status().permissions();
-        if (e.is_directory())
-            std::filesystem::copy(e.path(), dir / e.path().filename(),
-                                  std::filesystem::copy_options::recursive);
-        else if ((perms & std::filesystem::perms::owner_exec) == std::filesystem::perms::none)
-            std::filesystem::copy_file(e.path(), dir / e.path().filename());
-    }
+    shelltest::CopySampleData(dir, [](const std::filesystem::directory_entry& e) {
+        return e.is_directory() || (e.status().permissions() & std::filesystem::perms::owner_exec) ==
+                                       std::filesystem::perms::none;
+    });
     struct Case {
         const char* file;
         bool fifo;   // else a folder

@@ -1,6 +1,8 @@
 // The state room: sizing to the river, the reset to a just-started program and the keeping of
 // what a preview may change, all from the module variables' own declarations.
+#include "state/Legend_state.h"
 #include "state/Main_state.h"
+#include "state/morph_state.h"
 #include "state/Physical_state.h"
 #include "state/Production_state.h"
 #include "state/Rec_state.h"
@@ -149,6 +151,57 @@ TEST_F(StateRoom, RunStartClearsOnlyTheRunsResultsAtTheRiversSize) {
     EXPECT_EQ(Rec::AngCatchByReach(4), 0);
     EXPECT_EQ(Rec::AngCPUEByReach(7), 0);
     EXPECT_EQ(Physical::MonFlow(3), 1);
+}
+
+// A table its own step sizes stays empty through the reset and the reading of the river, which
+// its users take for "not computed yet", and is sized by its declaration when the step asks.
+TEST_F(StateRoom, StepSizedTablesWaitForTheirStep) {
+    EXPECT_FALSE(Physical::PowerValue.IsDimensioned()); // fixed bounds, yet empty at the start
+    state::SizeToRiver();
+    EXPECT_FALSE(Sediment::SandStoreCap.IsDimensioned());
+    EXPECT_FALSE(Physical::ScenHourlyFlow.IsDimensioned());
+    EXPECT_TRUE(Sediment::PoolVol.IsDimensioned()); // a reader's table of the river is sized
+
+    state::SizeAfresh(Sediment::SandStoreCap, Physical::ScenDailyFlow, Physical::PowerValue);
+    EXPECT_EQ(Sediment::SandStoreCap.LBound(2), 2);
+    EXPECT_EQ(Sediment::SandStoreCap.UBound(2), 10);
+    EXPECT_EQ(Sediment::SandStoreCap.UBound(3), 50);
+    EXPECT_EQ(Physical::ScenDailyFlow.LBound(3), 0); // from reach 0
+    EXPECT_EQ(Physical::ScenDailyFlow.UBound(3), 12);
+    EXPECT_EQ(Physical::PowerValue.UBound(2), 6);
+    state::ResetToStart();
+    EXPECT_FALSE(Physical::PowerValue.IsDimensioned());
+    EXPECT_FALSE(Sediment::SandStoreCap.IsDimensioned());
+}
+
+// A reader that applies a file whole builds its table apart, by the declaration, also with a
+// count it has learnt but not yet set; a count that grows keeps what its tables hold.
+TEST_F(StateRoom, FreshTablesAndKeptContentsFollowTheDeclaration) {
+    basic::Array<float> frac = state::Fresh(morph::SubstrateFrac, morph::MaxQLevels, 4);
+    EXPECT_EQ(morph::MaxQLevels, 0);
+    EXPECT_FALSE(morph::SubstrateFrac.IsDimensioned());
+    EXPECT_EQ(frac.LBound(1), 2);
+    EXPECT_EQ(frac.UBound(1), 10);
+    EXPECT_EQ(frac.UBound(2), 4);
+    EXPECT_EQ(frac.UBound(3), 5);
+    EXPECT_EQ(state::Fresh(morph::SubstrateQ, morph::MaxQLevels, 4).UBound(), 4);
+
+    Main::NLegends = 2;
+    state::SizeBy(Main::NLegends);
+    Legend::Legends(1).Name = "sand";
+    Main::LegGraphId(2) = 7;
+    Main::DumpVarSel(1) = basic::True;
+    Main::NLegends = 3;
+    state::SizeByKeeping(Main::NLegends);
+    EXPECT_EQ(Legend::Legends.UBound(), 2);
+    EXPECT_EQ(Legend::Legends(1).Name, "sand");
+    EXPECT_EQ(Main::LegGraphId(2), 7);
+    EXPECT_EQ(Main::LegGraphId(3), 0);
+    EXPECT_EQ(Main::DumpVarSel(1), basic::True);
+    Main::NLegends = 0;
+    state::SizeByKeeping(Main::NLegends);
+    EXPECT_FALSE(Legend::Legends.IsDimensioned());
+    EXPECT_FALSE(Main::LegSet.IsDimensioned());
 }
 
 } // namespace

@@ -102,12 +102,19 @@ TEST_F(PopulationEditors, CompKRescalesTheFrySurvivalByTheLastValueAboveZero) {
     EXPECT_FLOAT_EQ(Popsubs::CompK(2), 3);
 }
 
-// Every column title and group title shows whole at the opening width; a wider window (as
-// maximised) spreads the columns over it. No box covers its neighbour, no group title another.
-TEST_F(PopulationEditors, TitlesShowWholeAndAWiderWindowSpreadsTheColumns) {
+// Every column title, value and group title shows whole at the opening width (a survival
+// such as .01326735 is wider than its designed column); a wider window (as maximised) spreads
+// the columns over it. No box covers its neighbour, no group title another; a survival worked
+// out from "Comp K" shows whole too.
+TEST_F(PopulationEditors, TitlesAndValuesShowWholeAndAWiderWindowSpreadsTheColumns) {
+    Popsubs::SeJuv(1) = 0.01326735f;
+    Popsubs::Fec(2) = 123456.7f;
+    Popsubs::SeJuv(2) = 0.2f;
+    Popsubs::CompK(2) = 3;
     FparEdit w;
     w.Load();
     w.show();
+    ASSERT_EQ(w.Sejuv[1]->Text(), ".01326735");
     const std::vector<kqt::TextBox*> FparEdit::*columns[] = {
         &FparEdit::fname, &FparEdit::biomass, &FparEdit::alpha,    &FparEdit::alphamax,
         &FparEdit::rho,   &FparEdit::sbase,   &FparEdit::sbasejuv, &FparEdit::wk,
@@ -120,10 +127,10 @@ TEST_F(PopulationEditors, TitlesShowWholeAndAWiderWindowSpreadsTheColumns) {
         w.resize(width, w.height());
         QApplication::processEvents();
         for (int c = 0; c < 17; ++c) {
-            kqt::TextBox* title = (w.*columns[c])[0];
-            EXPECT_GE(title->width(), title->WidthToShow(title->Text())) << title->Text();
             for (int row = 0; row <= 2; ++row) {
-                const QRect box = (w.*columns[c])[row]->geometry();
+                kqt::TextBox* b = (w.*columns[c])[row];
+                EXPECT_GE(b->width(), b->WidthToShow(b->Text())) << b->Text();
+                const QRect box = b->geometry();
                 EXPECT_TRUE(w.rect().contains(box)) << c << " " << row;
                 if (c > 0) {
                     EXPECT_FALSE(box.intersects((w.*columns[c - 1])[row]->geometry()));
@@ -141,6 +148,14 @@ TEST_F(PopulationEditors, TitlesShowWholeAndAWiderWindowSpreadsTheColumns) {
     }
     // Spread: the last column ends near the window's right edge.
     EXPECT_GE(w.htype[0]->geometry().right(), 1270 - 10);
+    w.resize(opening, w.height());
+    QApplication::processEvents();
+    w.RcJuv[2]->setText("7"); // 3 to 7: .2 becomes .4666667
+    QApplication::processEvents();
+    ASSERT_EQ(w.Sejuv[2]->Text(), basic::GenS(0.2f * (7.0f / 3)));
+    EXPECT_GE(w.Sejuv[2]->width(), w.Sejuv[2]->WidthToShow(w.Sejuv[2]->Text()));
+    EXPECT_FALSE(w.Sejuv[2]->geometry().intersects(w.RcJuv[2]->geometry()));
+    EXPECT_TRUE(w.rect().contains(w.htype[2]->geometry()));
 }
 
 TEST_F(PopulationEditors, TabWalksARowThenTheNextSpecies) {

@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -297,37 +299,56 @@ TEST_F(PolicyWindows, LinksAreMadeOnlyByAValueAboveZero) {
 }
 
 // Each link's line takes a colour at random from the palette, white and yellow among them;
-// whatever is drawn, every line stands out from the window it is drawn on (over many openings,
-// and for a link made while the window is open).
-TEST_F(PolicyWindows, EveryLinkIsDrawnInAColourThatCanBeSeen) {
+// whatever is drawn, every line keeps its palette colour (so links of one hue stay told apart)
+// and stands out from the window it is drawn on, by itself or by its dark rim (over many
+// openings, and for a link made while the window is open). A removed link leaves no rim.
+TEST_F(PolicyWindows, EveryLinkIsDrawnInItsOwnColourAndCanBeSeen) {
     link(1, 2, 0.1f, 0.2f);
     link(2, 1, 0.2f, 0.3f);
     link(1, 3, 0.3f, 0.4f);
     link(2, 4, 0.4f, 0.5f);
-    auto checkLines = [](frmPred& w, int opening) {
+    std::set<ui::Color> palette;
+    for (int n = 0; n < 16; ++n)
+        palette.insert(ui::QBColor(n));
+    // The lines crossing the column between the groups: runs of drawn pixels, each holding a
+    // pixel that stands out on the window and nothing but palette colours.
+    auto checkLines = [&palette](frmPred& w, int opening) {
         const ui::Picture& c = w.Canvas();
         const ui::Color back = c.BackColor;
-        int drawn = 0;
+        int runs = 0;
+        bool inRun = false, seen = false;
         const int px = int(c.toPxX(2500));
-        for (int py = 0; py < c.heightPx(); ++py) {
-            const ui::Color p = c.surface().pixel(px, py);
-            if (p == back)
+        for (int py = 0; py <= c.heightPx(); ++py) {
+            const ui::Color p = py < c.heightPx() ? c.surface().pixel(px, py) : back;
+            if (p == back) {
+                if (inRun) {
+                    ++runs;
+                    EXPECT_TRUE(seen) << "opening " << opening << " above y " << py;
+                }
+                inRun = seen = false;
                 continue;
-            ++drawn;
-            EXPECT_GE(ui::ContrastRatio(p, back), 3.0) << "opening " << opening << " y " << py;
+            }
+            inRun = true;
+            seen = seen || ui::ContrastRatio(p, back) >= 3.0;
+            EXPECT_TRUE(palette.count(p)) << "opening " << opening << " y " << py << " " << p;
         }
-        return drawn;
+        return runs;
     };
     for (int opening = 1; opening <= 40; ++opening) {
         frmPred w;
         w.Load();
-        EXPECT_GE(checkLines(w, opening), 4);
+        const int before = checkLines(w, opening);
+        EXPECT_GE(before, 3); // two of the lines cross there
         if (opening == 1) {
+            // A level link below the others, then removed.
             w.PreyType[5]->click();
-            w.PredType[1]->click();
+            w.PredType[5]->click();
             w.PredProp->setText("0.1");
             ASSERT_EQ(NLinks, 5);
-            EXPECT_GE(checkLines(w, opening), 5);
+            EXPECT_EQ(checkLines(w, opening), before + 1);
+            w.Command1->click();
+            ASSERT_EQ(NLinks, 4);
+            EXPECT_EQ(checkLines(w, opening), before);
         }
     }
 }

@@ -4,6 +4,8 @@
 #include "display/Graphs.h"
 #include "platform/qt/qt_chart.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/ui/ui_color.h"
 #include "shell/Main.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,17 @@ TEST(GraphsWindow, LegendListsTheSeriesOfTheDoubleClickedGraph) {
     EXPECT_EQ(leg.lb[3]->Caption(), " obs");
     EXPECT_EQ(leg.lin[2]->BorderColor, 1002);
     EXPECT_GT(leg.lb[2]->y(), leg.lb[1]->y());
+    // A bright green series keeps its colour inside a rim that stands out on the window; a
+    // red one needs none.
+    Main::SetColors(1) = ui::RGB(255, 0, 0);
+    Main::SetColors(3) = ui::RGB(0, 255, 0);
+    frmTSGraphLeg bright;
+    bright.Load();
+    const ui::Color back = kqt::fromQColor(bright.palette().color(bright.backgroundRole()));
+    EXPECT_EQ(bright.lin[3]->BorderColor, ui::RGB(0, 255, 0));
+    EXPECT_GE(ui::ContrastRatio(bright.lin[3]->OutlineColor, back), 3.0);
+    EXPECT_EQ(bright.lin[1]->BorderColor, ui::RGB(255, 0, 0));
+    EXPECT_EQ(bright.lin[1]->OutlineColor, -1);
 }
 
 // With an earlier run overlaid, the legend lists this run's series and then the earlier run's,

@@ -4,10 +4,11 @@
 #include "platform/basic/basic_error.h"
 #include "platform/ui/ui_host.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <gtest/gtest.h>
+#include <QToolTip>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,43 @@ TEST(ControlsQt, TextSetFromCodeRunsChangeOnlyWhenItChanges) {
     QApplication::sendEvent(&tx, &k);
     EXPECT_EQ(tx.Text(), "2505");
     EXPECT_EQ(changes, 2);
+}
+
+// A text box or combo box too narrow for its text shows the whole text as its tool tip when
+// the pointer rests on it; one that shows its text whole, or has a tip of its own, does not.
+TEST(ControlsQt, ACutTextShowsWholeAsTheToolTip) {
+    const std::string longText = "noaction: fluctuating release, max 31,500 cfs, ramps up 4,000";
+    kqt::TextBox tx;
+    kqt::ComboBox cb;
+    cb.AddItem(longText);
+    cb.AddItem("jan");
+    for (QWidget* w : {static_cast<QWidget*>(&tx), static_cast<QWidget*>(&cb)}) {
+        w->resize(90, 24);
+        w->show();
+    }
+    // The tip shown for a help event, or "" when the control turns the event down.
+    auto tipFor = [](QWidget& w) {
+        QHelpEvent e(QEvent::ToolTip, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&w, &e);
+        return e.isAccepted() && QToolTip::isVisible() ? QToolTip::text().toStdString()
+                                                       : std::string();
+    };
+    tx.SetText(longText);
+    cb.SetListIndex(0);
+    EXPECT_FALSE(tx.ShowsTextWhole());
+    EXPECT_FALSE(cb.ShowsTextWhole());
+    EXPECT_EQ(tipFor(tx), longText);
+    EXPECT_EQ(tipFor(cb), longText);
+    tx.setToolTip("the scenario's description");
+    EXPECT_EQ(tipFor(tx), "the scenario's description");
+    tx.setToolTip("");
+    tx.SetText("jan");
+    cb.SetListIndex(1);
+    EXPECT_TRUE(tx.ShowsTextWhole());
+    EXPECT_TRUE(cb.ShowsTextWhole());
+    EXPECT_EQ(tipFor(tx), "");
+    EXPECT_EQ(tipFor(cb), "");
+    QToolTip::hideText();
 }
 
 TEST(ControlsQt, ListAndComboSelectionFromCodeClicksAndClearingDoesNot) {

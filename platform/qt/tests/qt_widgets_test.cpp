@@ -333,9 +333,9 @@ TEST(ChartQt, YearLabelsAreThinnedUntilTheyDoNotOverlap) {
 
 // A caption too long for its chart: series names sharing their first words keep them only in
 // the first ("zone 1 2 3"), then the title gives way while the names stay whole, each in its
-// series' colour (a yellow series' name darkened where yellow would fade into the white
-// chart); the caption never runs past the chart, and the tool tip then holds it whole. Where
-// it fits it shows whole, with no tip.
+// series' own colour (a yellow series' name kept yellow, on a dark ground where yellow would
+// fade into the white chart); the caption never runs past the chart, and the tool tip then
+// holds it whole. Where it fits it shows whole, with no tip.
 TEST(ChartQt, LongCaptionIsShortenedToItsChartWithSeriesNamesInTheirColours) {
     kqt::ChartWidget w;
     ui::Chart& c = w.chart();
@@ -380,16 +380,32 @@ TEST(ChartQt, LongCaptionIsShortenedToItsChartWithSeriesNamesInTheirColours) {
         } else {
             EXPECT_EQ(pieces[0].text.toStdString(), parts[0].text);
         }
-        EXPECT_EQ(pieces[0].color, QColor(0, 0, 0));
-        EXPECT_EQ(pieces[1].color, QColor(255, 0, 0));
-        EXPECT_EQ(pieces[2].color, QColor(0, 0, 255));
-        EXPECT_GE(ui::ContrastRatio(kqt::fromQColor(pieces[3].color), ui::RGB(255, 255, 255)), 3);
+        const QColor colours[4] = {QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 255),
+                                   QColor(255, 255, 0)};
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(pieces[i].color, colours[i]) << i;
+            EXPECT_EQ(pieces[i].ground.isValid(), i == 3) << i;
+        }
+        EXPECT_GE(ui::ContrastRatio(kqt::fromQColor(pieces[3].ground), ui::RGB(255, 255, 255)), 3);
     }
-    // The names are drawn in their colours.
+    // The names are drawn in their colours, the yellow one on its dark ground.
     w.resize(whole + 40, 80);
     const QImage img = w.renderImage();
-    EXPECT_GT(countColour(img, QRect(0, 0, img.width(), fm.height() + 4), QColor(255, 0, 0)), 3);
-    EXPECT_GT(countColour(img, QRect(0, 0, img.width(), fm.height() + 4), QColor(0, 0, 255)), 3);
+    const QRect top(0, 0, img.width(), fm.height() + 4);
+    EXPECT_GT(countColour(img, top, QColor(255, 0, 0)), 3);
+    EXPECT_GT(countColour(img, top, QColor(0, 0, 255)), 3);
+    // Yellow glyphs stand on black: the ground lies within the third name's box.
+    const QRect third = w.captionPieces(w.rect())[3].box;
+    int yellow = 0, ground = 0;
+    for (int y = third.top(); y <= third.bottom(); ++y)
+        for (int x = third.left(); x <= third.right(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            yellow += p.red() > 200 && p.green() > 200 && p.blue() < 80;
+            ground += p == QColor(0, 0, 0);
+        }
+    EXPECT_GT(yellow, 3);
+    EXPECT_GT(ground, third.width() * third.height() / 3);
+    EXPECT_EQ(countColour(img, w.captionPieces(w.rect())[1].box, QColor(0, 0, 0)), 0);
 }
 
 // An overlaid earlier run is drawn as markers only beside this run's line. At a graph's

@@ -74,30 +74,27 @@ TEST(Colors, BasicPaletteAndColourIntegers) {
     EXPECT_THROW(QBColor(-1), basic::Error);
 }
 
-// Every palette colour drawn on a white, a window-grey or a black background comes out where
-// it can be seen; one that already stands out is kept as it is, and a moved one keeps its hue
-// (white on white turns grey, yellow stays yellowish, not black).
-TEST(Colors, StandOutKeepsVisibleColoursAndMovesFaintOnes) {
+// Every palette colour drawn on a white, a window-grey or a black background can be seen there:
+// by itself when it stands out (no rim), else by a rim of black on the light backgrounds and
+// white on the black one, which stands out in its place.
+TEST(Colors, EdgeForGivesARimOnlyToColoursThatWouldFade) {
+    EXPECT_DOUBLE_EQ(ContrastRatio(RGB(0, 0, 0), RGB(255, 255, 255)), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(RGB(9, 80, 200), RGB(9, 80, 200)), 1.0);
     const Color backs[] = {RGB(255, 255, 255), RGB(240, 240, 240), RGB(0, 0, 0)};
     for (Color back : backs)
         for (int n = 0; n < 16; ++n) {
             const Color c = QBColor(n);
-            const Color seen = StandOut(c, back);
-            EXPECT_GE(ContrastRatio(seen, back), 3.0) << n << " on " << back;
+            const Color edge = EdgeFor(c, back);
             if (ContrastRatio(c, back) >= 3.0) {
-                EXPECT_EQ(seen, c) << n << " on " << back;
+                EXPECT_EQ(edge, -1) << n << " on " << back;
+                continue;
             }
+            EXPECT_EQ(edge, back == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0)) << n;
+            EXPECT_GE(ContrastRatio(edge, back), 3.0) << n << " on " << back;
         }
-    EXPECT_DOUBLE_EQ(ContrastRatio(RGB(0, 0, 0), RGB(255, 255, 255)), 21.0);
-    const Color white = StandOut(RGB(255, 255, 255), RGB(255, 255, 255));
-    EXPECT_TRUE(RedOf(white) == GreenOf(white) && GreenOf(white) == BlueOf(white));
-    EXPECT_GT(RedOf(white), 100); // a grey, not black
-    const Color yellow = StandOut(RGB(255, 255, 0), RGB(255, 255, 255));
-    EXPECT_EQ(RedOf(yellow), GreenOf(yellow));
-    EXPECT_EQ(BlueOf(yellow), 0);
-    EXPECT_GT(RedOf(yellow), 100);
-    const Color navy = StandOut(RGB(0, 0, 128), RGB(0, 0, 0));
-    EXPECT_GT(BlueOf(navy), RedOf(navy)); // lightened on black, still blue
+    EXPECT_NE(EdgeFor(QBColor(14), RGB(255, 255, 255)), -1); // yellow on white
+    EXPECT_NE(EdgeFor(QBColor(1), RGB(0, 0, 0)), -1);        // navy on black
+    EXPECT_EQ(EdgeFor(QBColor(1), RGB(255, 255, 255)), -1);
 }
 
 namespace {

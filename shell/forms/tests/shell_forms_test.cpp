@@ -179,8 +179,9 @@ TEST_F(Panel, EveryIndexStageBoxShowsWholeInAShortPanel) {
             const QRect box = panel.txtIndSlice[k]->geometry();
             EXPECT_TRUE(panel.rect().contains(box)) << k;
             EXPECT_GE(box.height(), panel.fontMetrics().height() - 2) << k;
-            if (k > 1)
+            if (k > 1) {
                 EXPECT_LT(box.bottom(), panel.txtIndSlice[k - 1]->y()) << k;
+            }
         }
     }
     EXPECT_EQ(panel.txtIndSlice[1]->y(), kqt::tw(0, 975, 0, 0).y());
