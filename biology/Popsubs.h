@@ -19,6 +19,10 @@ bool LoadParameters(const std::string& path);
 // it.
 std::string ReadParameters(const std::string& path);
 void SaveParameters(const std::string& path);
+// For a table of the species' single parameters (Alpha, Rho, Fec, ...): "" when `value` lies
+// within what the file's reader takes for it, else "<parameter> is <value>; it must lie in
+// <lo> to <hi>". Any other table gives "".
+std::string SpeciesParameterRefusal(const basic::Array<float>& table, double value);
 void LoadObservedCatch(const std::string& workbook, const std::string& sheet, Integer firstYear,
                        Integer lastYear);
 void LoadTroutAngling(const std::string& workbook, const std::string& sheet, Integer firstYear,

@@ -5,6 +5,7 @@
 #include "state/Main_state.h"
 
 #include <memory>
+#include <vector>
 
 namespace Popsubs {
 
@@ -82,6 +83,32 @@ const inputs::Domain Share = within(0, 1), Growth = within(1e-3, 100), GrowthMax
                      EggPredation = within(-3, 3), Stocking = within(0, 1e9),
                      Weight = within(0, 1e3), Suitability = within(0, 100);
 
+// The links' shares of one type's diet (as predator) and of its mortality (as prey) are parts
+// of a whole: the set-up keeps 1 less their sum for food and deaths from outside the links,
+// and a sum above 1 leaves a negative share that the food web turns into non-finite
+// populations. Refused, naming the type, the sum and the links' lines.
+void refuseOverfullLinks(const Reader& in, int types, const std::vector<int>& linkLines) {
+    for (int t = 1; t <= types; ++t)
+        for (const bool asPredator : {true, false}) {
+            float sum = 0;
+            std::string lines;
+            for (int l = 1; l <= NLinks; ++l)
+                if ((asPredator ? LinkPred(l) : LinkPrey(l)) == t) {
+                    sum += asPredator ? LinkFoodProp(l) : LinkPredProp(l);
+                    lines += (lines.empty() ? "" : ", ") +
+                             std::to_string(linkLines[static_cast<std::size_t>(l - 1)]);
+                }
+            // As the set-up works out the share from outside the links.
+            if (!(1 - sum + 1e-10f < 0))
+                continue;
+            in.refuse(std::string(asPredator ? "the LinkFoodProp of the trophic links in which "
+                                             : "the LinkPredProp of the trophic links in which ") +
+                      "type " + std::to_string(t) +
+                      (asPredator ? " is the predator" : " is the prey") + " (lines " + lines +
+                      ") sum to " + basic::GenS(sum) + "; they must sum to at most 1");
+        }
+}
+
 // Reads the file into the tables it carries, sized for its species; the caller puts them
 // back when the file is refused.
 void readFile(Reader& in) {
@@ -135,9 +162,20 @@ void readFile(Reader& in) {
         HatchYr2(s) = in.single(p("HatchYr2"), inputs::AnySingle);
         Wpo(s) = in.single(p("Wpo"), Share);
         BreedMonth(s) = in.within(p("BreedMonth"), 1, 12);
-        for (int m = 1; m <= 12; ++m)
+        // The year's juvenile mortality is shared out over the months by these weights.
+        float weights = 0;
+        int firstWeightLine = 0;
+        for (int m = 1; m <= 12; ++m) {
             VulMonth(s, m) =
                 in.single(who + ", VulMonth of month of age " + std::to_string(m), Weight);
+            weights += VulMonth(s, m);
+            if (m == 1)
+                firstWeightLine = in.line();
+        }
+        if (weights == 0)
+            in.refuse(who + ", the VulMonth weights of lines " + std::to_string(firstWeightLine) +
+                      " to " + std::to_string(in.line()) +
+                      " are all 0; at least one month of age must weigh above 0");
         for (int fi = 1; fi <= nFactors; ++fi)
             for (int ki = 1; ki <= nStages; ++ki) {
                 const std::string resp = who + ", the response to habitat factor " +
@@ -163,6 +201,7 @@ void readFile(Reader& in) {
     // The links run to the end of the file; blank lines after them make none.
     const int types = nSpecies + 3;
     int n = 0;
+    std::vector<int> linkLines;
     while (!in.eof()) {
         if (++n > MaxLinks)
             in.refuse("the file holds more than " + std::to_string(MaxLinks) + " trophic links");
@@ -171,8 +210,10 @@ void readFile(Reader& in) {
         LinkPrey(n) = in.within(link + ", its prey type", 1, types);
         LinkFoodProp(n) = in.single(link + ", LinkFoodProp", Share);
         LinkPredProp(n) = in.single(link + ", LinkPredProp", Share);
+        linkLines.push_back(in.line());
     }
     NLinks = static_cast<Integer>(n);
+    refuseOverfullLinks(in, types, linkLines);
 }
 
 std::string boolText(Boolean b) {
@@ -209,6 +250,24 @@ std::string ReadParameters(const std::string& path) {
                std::to_string(NSpecies) + ". Load it when the run has ended.";
     }
     return {};
+}
+
+std::string SpeciesParameterRefusal(const basic::Array<float>& table, double value) {
+    static const inputs::FieldRule<basic::Array<float>> rules[] = {
+        {&Alpha, "Alpha", Growth},
+        {&AlphaMax, "AlphaMax", GrowthMax},
+        {&Rho, "Rho", Persistence},
+        {&Sbase, "Sbase", AdultSurvival},
+        {&SbaseJuv, "SbaseJuv", JuvenileSurvival},
+        {&CompK, "CompK", Density},
+        {&Fec, "Fec", Fecundity},
+        {&Sfry, "Sfry", FrySurvival},
+        {&SeJuv, "SeJuv", FrySurvival},
+        {&Ppred, "Ppred", Share},
+        {&Htype, "Htype", EggPredation},
+        {&HatchAdd, "HatchAdd", Stocking},
+        {&Wpo, "Wpo", Share}};
+    return inputs::fieldRefusal(rules, table, value);
 }
 
 bool LoadParameters(const std::string& path) {

@@ -104,8 +104,19 @@ void InitPopulations(Integer flag) {
         AdultNumbers(s) = static_cast<float>(std::pow(sj, k - 1) * EquilRecruits(s) / (1 - sb));
         StageSurvBase(s, 1) = Fec(s) * Sfry(s);
         StageSurv(s, 1) = StageSurvBase(s, 1);
-        if (CompK(s) > 0)
+        if (CompK(s) > 0) {
             SeJuv(s) = CompK(s) * EquilRecruits(s) / BaseAbundance(s) / StageSurv(s, 1);
+            // A survival is a share of the fry: a Comp K that asks for more than all of them
+            // (few eggs, a high fry survival and a large compensation) gets all of them, and
+            // the recruitment's habitat loss keeps its sign.
+            if (!(SeJuv(s) <= 1)) {
+                message("fry survival", s,
+                        "Comp K of species " + SpeciesName(s) + " asks for a survival of " +
+                            basic::GenS(SeJuv(s)) +
+                            " of its fry to age 1; it is held to 1. Check its parameters");
+                SeJuv(s) = 1;
+            }
+        }
         StageSurvBase(s, 2) = SeJuv(s);
         StageSurv(s, 2) = StageSurv(s, 1) * SeJuv(s);
         MonthWeightSum(s) = 0;
@@ -170,6 +181,9 @@ void SolveRecruitRate(Integer species) {
         if (g == 0)
             break;
         const float next = static_cast<float>((a - f) / g + b);
+        // A step beyond single precision has overshot: the solve ends here, unconverged.
+        if (!std::isfinite(next))
+            break;
         if (std::fabs(next - b) < 0.001f * a) {
             converged = true;
             break;

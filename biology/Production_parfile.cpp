@@ -288,4 +288,31 @@ void SaveParameters(const std::string& path) {
     });
 }
 
+std::string ParameterRefusal(const Array<float>& table, double value) {
+    static const inputs::FieldRule<Array<float>> rules[] = {
+        {&PopR, "PopR", PopRate},
+        {&PopS, "PopS", PopSurvival},
+        {&PopV, "PopV", PopResponse},
+        {&PopA1, "PopA1", PopFood},
+        {&PopA2, "PopA2", PopHalfFood},
+        {&PopImmig, "PopImmig", PopImmigrants},
+        {&VegGrowth, "VegGrowth", VegGrowthRate},
+        {&VegDkill, "VegDkill", VegFloodDamage},
+        {&VegBugProd, "VegBugProd", VegBugs},
+        {&VegDetrProd, "VegDetrProd", VegLitter}};
+    return inputs::fieldRefusal(rules, table, value);
+}
+
+std::string CompetitionRefusal(int type, int with, double value) {
+    return (type == with ? SelfCompetition : Competition).why("VegCompetition", value);
+}
+
+std::string ParameterRefusal(const float& item, double value) {
+    for (const auto& items : scalarLines())
+        for (const Scalar& s : items)
+            if (s.item == &item)
+                return s.domain.why(s.name, value);
+    return {};
+}
+
 } // namespace Production

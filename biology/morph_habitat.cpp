@@ -30,12 +30,6 @@ struct Refused : std::runtime_error {
         : std::runtime_error("line " + std::to_string(line) + ": " + why) {}
 };
 
-// The warm habitat of a reach is its tributary's width times its accessible length and the
-// areas of its pond and backwaters, each times its extent at the month's flow: lengths and
-// sizes are never negative and stay far below what their products and sums can carry.
-const inputs::Domain AccessLength = inputs::within(0, 1e6), HabitatSize = inputs::within(0, 1e9),
-                     Extent = inputs::within(0, 1);
-
 float value(basic::TextIn& in, const std::string& what, const inputs::Domain& domain) {
     const float v = in.inputSingle();
     if (const std::string why = domain.why(what, v); !why.empty())

@@ -2,11 +2,20 @@
 // step: per reach the tributary's accessible length and each warm-water habitat kind's size and
 // extent against the flow classes.
 #pragma once
+#include "physical/input_report.h"
 #include "state/morph_state.h"
 
 #include <string>
 
 namespace morph {
+
+// The warm habitat of a reach is its tributary's width times its accessible length and the
+// areas of its pond and backwaters, each times its extent at the month's flow: lengths and
+// sizes are never negative and stay far below what their products and sums can carry. As the
+// file's reader and the habitat editor take them.
+inline constexpr inputs::Domain AccessLength = inputs::within(0, 1e6),
+                                HabitatSize = inputs::within(0, 1e9),
+                                Extent = inputs::within(0, 1);
 
 // Reads the file into the tables whole, or gives why it was not ("" when it was): then the
 // tables are unchanged. A missing file raises error 53.

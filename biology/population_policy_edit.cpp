@@ -101,6 +101,16 @@ LinkTable::Change LinkTable::set(int prey, int predator, float v, bool predation
     if (prey < 1 || prey > types_ || predator < 1 || predator > types_)
         return c;
     int n = at(prey, predator);
+    // A proportion that would take the prey's mortality or the predator's diet above the
+    // whole is what the population file's reader refuses: it is not stored.
+    const float old = n == 0 ? 0.0f : predation ? LinkPredProp(n) : LinkFoodProp(n);
+    const float next = v + (predation ? mortSum_[prey] : foodSum_[predator]) - old;
+    if (next > 1) {
+        c.link = n;
+        c.overOne = true;
+        c.sum = next;
+        return c;
+    }
     if (n == 0) {
         if (!(v > 0))
             return c;
@@ -120,12 +130,10 @@ LinkTable::Change LinkTable::set(int prey, int predator, float v, bool predation
     }
     c.link = n;
     if (predation) {
-        mortSum_[prey] = v + mortSum_[prey] - LinkPredProp(n);
-        c.overOne = mortSum_[prey] > 1;
+        mortSum_[prey] = next;
         LinkPredProp(n) = v;
     } else {
-        foodSum_[predator] = v + foodSum_[predator] - LinkFoodProp(n);
-        c.overOne = foodSum_[predator] > 1;
+        foodSum_[predator] = next;
         LinkFoodProp(n) = v;
     }
     return c;

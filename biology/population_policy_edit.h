@@ -49,7 +49,8 @@ public:
         int link = 0;         // the pair's link after the change, 0 for none
         bool created = false; // a new link was made for the pair
         bool refused = false; // a new link was wanted but the table is full
-        bool overOne = false; // the sum the change touched is above 1
+        bool overOne = false; // the change would take its sum above 1: nothing was stored
+        float sum = 0;        // that sum
     };
     // The share of the prey's mortality this predator causes (`predation`) or of the
     // predator's diet this prey supplies (diet): a value above 0 for a pair without a link

@@ -237,7 +237,8 @@ std::string faultOf(void (*read)(const std::string&, Tables&), const std::string
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        return inputs::errorDescription(e);
+        // The message that tells the fault names the file already.
+        return inputs::errorDescription(e, path);
     }
     return {};
 }

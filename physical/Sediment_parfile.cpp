@@ -114,26 +114,7 @@ std::string shapeMismatch(const std::string& path) {
     return {};
 }
 
-// The values of the file's fields, each within what the sand budget and the run's month steps
-// compute with: shares within 0..1, and volumes, flows, rates and curves within bounds far
-// above any river's, so that no accepted value overflows a run or makes a stored value
-// non-finite.
-constexpr inputs::Domain HeatExchange = inputs::within(0, 1000);
-constexpr inputs::Domain DamMonthVolume = inputs::within(0, 1e7); // acre-ft
-constexpr inputs::Domain TribMonthFlow = inputs::within(0, 1e6);  // cfs
-constexpr inputs::Domain AnnualVolume = inputs::within(0, 1e6);   // million acre-ft
-constexpr inputs::Domain Concentration = inputs::within(0, 1e6);  // mg/L
-constexpr inputs::Domain Share = inputs::within(0, 1);
-// Degrees: the margins' slope, whose tangent sizes them.
-constexpr inputs::Domain Angle = inputs::within(0, 89);
-constexpr inputs::Domain MarginLength = inputs::within(0, 1000);  // miles
-constexpr inputs::Domain HalfSaturation = inputs::within(0, 1e7); // cfs
-// The power a flow is raised to in the storage and bed-thickness curves.
-constexpr inputs::Domain CurveSlope = inputs::within(0, 20);
-constexpr inputs::Domain BedThickness = inputs::within(0, 1000); // ft
-constexpr inputs::Domain BeachFlow = inputs::within(0, 1e7);     // cfs
-constexpr inputs::Domain BeachTop = inputs::within(0, 32767);    // the beach curve's scale
-constexpr inputs::Domain BeachCamps = inputs::within(0, 10000);  // camps a beach holds
+using namespace ParameterDomains;
 
 void readParameters(const std::string& path, PhysicalParameters& p) {
     basic::TextIn in(path);

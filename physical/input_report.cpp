@@ -79,7 +79,7 @@ std::string Domain::why(const std::string& what, double v) const {
 }
 
 std::string Domain::why(const std::string& what, float v) const {
-    if (holds(v))
+    if (holdsSingle(v))
         return {};
     return what + " is " + basic::GenS(v) + "; it " + rule();
 }

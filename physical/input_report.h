@@ -2,6 +2,7 @@
 // kind of fault, naming the file (and sheet and row), so that a bad row is seen once and the
 // loading goes on.
 #pragma once
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -58,6 +59,12 @@ struct Domain {
     bool aboveLo = false;
 
     bool holds(double v) const { return (aboveLo ? v > lo : v >= lo) && v <= hi; }
+    // A single-precision item against the bounds as single precision holds them: the ".99" a
+    // file gives for a bound of .99 is that bound, though the two differ in the ninth digit.
+    bool holdsSingle(float v) const {
+        const float l = static_cast<float>(lo), h = static_cast<float>(hi);
+        return (aboveLo ? v > l : v >= l) && v <= h;
+    }
     // "must lie in 0 to 1000000", "must lie above 0, up to 5000".
     std::string rule() const;
     // For an item of a text file: "" when `v` is held, else "<what> is <v>; it <rule>", which
@@ -66,6 +73,22 @@ struct Domain {
     // The same for a single-precision item, its value told in the seven digits a file gives it.
     std::string why(const std::string& what, float v) const;
 };
+
+// A table an editor changes, its field named as its file's reader names it, with its domain.
+template <class Table> struct FieldRule {
+    const Table* table;
+    const char* name;
+    Domain domain;
+};
+// For the rule of `table` among `rules`: "" when `value` lies within its domain (or no rule
+// names the table), else "<name> is <value>; it <rule>".
+template <class Table, std::size_t N>
+std::string fieldRefusal(const FieldRule<Table> (&rules)[N], const Table& table, double value) {
+    for (const FieldRule<Table>& r : rules)
+        if (r.table == &table)
+            return r.domain.why(r.name, value);
+    return {};
+}
 
 // Any finite value that single precision holds.
 inline constexpr Domain AnySingle{};

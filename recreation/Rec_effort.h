@@ -2,6 +2,7 @@
 // effort response curve, the year's angling value the typed effort gives, whether a set of
 // effort shares sums to one, and the largest effort and angler-day value the inputs may give.
 #pragma once
+#include "physical/input_report.h"
 #include "platform/ui/ui_picture.h"
 
 #include <array>
@@ -22,6 +23,22 @@ constexpr double MaxDynamicEffort = 4;       // the dynamic effort's largest mul
 constexpr double MaxAnglerDayDollars = 1000; // local dollars of one angler-day
 static_assert(MaxYearEffort * MaxDynamicEffort * MaxAnglerDayDollars * (1 + ShareSumTolerance) <
               2147483647.0);
+
+// What the angling and rafting steps can run on, as the recreation file's reader and the
+// windows that edit its values take them. Effort, catchability and vulnerability are never
+// negative (a negative effort makes the month's uncaught share grow without end, and with it
+// the catch); effort shares, vulnerabilities and preferences lie within 0..1; launches a day
+// stay far below what a month's camps and dollars can count.
+inline constexpr inputs::Domain EffortHalfPoint = inputs::within(0, 100),
+                                EffortSlope = inputs::within(0, 100),
+                                EffortMax = inputs::within(0, MaxDynamicEffort),
+                                EffortShare = inputs::within(0, 1),
+                                YearEffort = inputs::within(0, MaxYearEffort),
+                                RelativeQ = inputs::within(0, 100),
+                                Catchability = inputs::within(0, 1),
+                                Vulnerability = inputs::within(0, 1),
+                                Launches = inputs::within(0, 100),
+                                Preference = inputs::within(0, 1);
 
 // The effort multiplier max x^slope / (d50^slope + x^slope) at x (vulnerable biomass over the
 // reference), or nothing where the response has no value: d50 not above 0, or

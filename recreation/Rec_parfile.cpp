@@ -68,18 +68,6 @@ std::string lineText(int line) {
     return "line " + std::to_string(line);
 }
 
-using inputs::within;
-
-// What the angling and rafting steps can run on. Effort, catchability and vulnerability are
-// never negative (a negative effort makes the month's uncaught share grow without end, and
-// with it the catch); effort shares, vulnerabilities and preferences lie within 0..1; launches
-// a day stay far below what a month's camps and dollars can count.
-const inputs::Domain EffortHalfPoint = within(0, 100), EffortSlope = within(0, 100),
-                     EffortMax = within(0, MaxDynamicEffort), EffortShare = within(0, 1),
-                     YearEffort = within(0, MaxYearEffort), RelativeQ = within(0, 100),
-                     Catchability = within(0, 1), Vulnerability = within(0, 1),
-                     Launches = within(0, 100), Preference = within(0, 1);
-
 // A number of the file within the values the angling and rafting steps can run on.
 float number(basic::TextIn& in, const std::string& what, const inputs::Domain& domain) {
     const float v = in.inputSingle();

@@ -6,6 +6,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_picture.h"
+#include "platform/ui/ui_host.h"
 #include "state/Main_messages.h"
 #include "state/preview_guard.h"
 
@@ -218,7 +219,13 @@ void BaseProd::changed(const Param& p) {
             return;
         break;
     }
-    *p.value = (p.guard == Guard::DetritusSink && v == 0) ? 1e-6f : v;
+    // A value the production parameter file's reader would refuse is told and not stored.
+    if (const std::string why = ParameterRefusal(*p.value, basic::Val(boxes_[p.box]->Text()));
+        !why.empty()) {
+        ui::MsgBox(why + ".\nIt stays " + basic::GenS(*p.value) + ".");
+        return;
+    }
+    *p.value = v;
     if (p.redraw == Redraw::Oxygen)
         OxygenPreview();
     else if (p.redraw == Redraw::Production)

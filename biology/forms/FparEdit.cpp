@@ -244,6 +244,8 @@ void FparEdit::makeBox(int c, int row) {
     box->Change = [this, handler, row] { (this->*handler)(row); };
     if (col.whole)
         box->LostFocus = [this, c, row] { wholeLeft(c, row); };
+    else if (col.number && row != 0)
+        box->LostFocus = [this, c, row] { numberLeft(c, row); };
     if (c == 0)
         box->KeyPress = [](int& key) {
             if (key == ',') // the population file separates its items with commas
@@ -285,8 +287,18 @@ namespace {
 float numberOf(kqt::TextBox* box) {
     return float(basic::Val(box->Text()));
 }
+// A number the population file's reader would refuse is not stored: the box shows red until
+// it is left, and is told then.
+bool heldNumber(basic::Array<float>& a, int index, kqt::TextBox* box) {
+    if (index == 0) // the titles' row
+        return true;
+    const bool held = Popsubs::SpeciesParameterRefusal(a, basic::Val(box->Text())).empty();
+    PopBoxes::Tint(box, held ? ui::RGB(255, 255, 255) : ui::RGB(255, 0, 0));
+    return held;
+}
 void storeNumber(basic::Array<float>& a, int index, kqt::TextBox* box) {
-    Popsubs::StoreSingle(a(index), box->Text());
+    if (heldNumber(a, index, box))
+        Popsubs::StoreSingle(a(index), box->Text());
 }
 } // namespace
 
@@ -333,6 +345,8 @@ void FparEdit::RcJuv_Change(int index) {
         Popsubs::CompK(0) = numberOf(RcJuv[0]);
         return;
     }
+    if (!heldNumber(Popsubs::CompK, index, RcJuv[index]))
+        return;
     if (Popsubs::StoreCompK(basic::Integer(index), numberOf(RcJuv[index]), lastCompK_[index])) {
         Sejuv[index]->SetText(basic::GenS(Popsubs::SeJuv(index)));
         placeBoxes(); // the survival worked out may be longer than the box
@@ -360,6 +374,19 @@ void FparEdit::wholeChange(int c, int index) {
     const Column& col = columns()[c];
     if (index != 0)
         PopBoxes::StoreWhole(*(this->*col.boxes)[index], col.limits, (*col.whole)(index));
+}
+
+void FparEdit::numberLeft(int c, int index) {
+    const Column& col = columns()[c];
+    kqt::TextBox& box = *(this->*col.boxes)[index];
+    const std::string why = Popsubs::SpeciesParameterRefusal(*col.number, basic::Val(box.Text()));
+    if (why.empty())
+        return;
+    const float stored = (*col.number)(index);
+    ui::MsgBox("Species " + std::to_string(index) + " (" + Popsubs::SpeciesName(index) +
+                   "): " + why + ".\nIt stays " + basic::GenS(stored) + ".",
+               ui::vbOKOnly);
+    box.SetText(basic::GenS(stored));
 }
 
 void FparEdit::wholeLeft(int c, int index) {

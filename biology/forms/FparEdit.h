@@ -61,6 +61,7 @@ private:
     void makeBox(int column, int row);
     void wholeChange(int column, int index);
     void wholeLeft(int column, int index);
+    void numberLeft(int column, int index);
     // The last "Comp K" above 0 each species' box held, by species.
     std::vector<float> lastCompK_;
 };

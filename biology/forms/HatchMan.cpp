@@ -1,5 +1,6 @@
 #include "biology/forms/HatchMan.h"
 
+#include "biology/forms/population_boxes.h"
 #include "biology/Popsubs.h"
 #include "biology/population_policy_edit.h"
 #include "platform/qt/qt_binding.h"
@@ -91,6 +92,7 @@ void HatchMan::makeRow(int s) {
     fertyr2[s] = box();
     placeRow(s);
     fert[s]->Change = [this, s] { fert_Change(s); };
+    fert[s]->LostFocus = [this, s] { fert_LostFocus(s); };
     fertyr1[s]->Change = [this, s] { fertyr1_Change(s); };
     fertyr2[s]->Change = [this, s] { fertyr2_Change(s); };
     juv->show();
@@ -137,8 +139,26 @@ void HatchMan::Form_Load() {
     form.Refresh();
 }
 
+// A stocking the population file's reader would refuse is not stored: the box shows red, and
+// leaving it tells the range and shows the stored value again.
 void HatchMan::fert_Change(int index) {
-    Popsubs::StoreSingle(Popsubs::HatchAdd(index), fert[index]->Text());
+    const bool held =
+        Popsubs::SpeciesParameterRefusal(Popsubs::HatchAdd, basic::Val(fert[index]->Text()))
+            .empty();
+    PopBoxes::Tint(fert[index], held ? ui::RGB(255, 255, 255) : ui::RGB(255, 0, 0));
+    if (held)
+        Popsubs::StoreSingle(Popsubs::HatchAdd(index), fert[index]->Text());
+}
+
+void HatchMan::fert_LostFocus(int index) {
+    const std::string why =
+        Popsubs::SpeciesParameterRefusal(Popsubs::HatchAdd, basic::Val(fert[index]->Text()));
+    if (why.empty())
+        return;
+    ui::MsgBox("Species " + std::to_string(index) + " (" + Popsubs::SpeciesName(index) +
+                   "): " + why + ".\nIt stays " + basic::GenS(Popsubs::HatchAdd(index)) + ".",
+               ui::vbOKOnly);
+    fert[index]->SetText(basic::GenS(Popsubs::HatchAdd(index)));
 }
 
 void HatchMan::fertyr1_Change(int index) {

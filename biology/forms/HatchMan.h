@@ -18,6 +18,7 @@ public:
     explicit HatchMan(QWidget* parent = nullptr);
 
     void fert_Change(int index);
+    void fert_LostFocus(int index);
     void fertyr1_Change(int index);
     void fertyr2_Change(int index);
 

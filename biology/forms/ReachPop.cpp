@@ -6,6 +6,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_picture.h"
+#include "platform/ui/ui_host.h"
 #include "state/preview_guard.h"
 
 #include <algorithm>
@@ -255,7 +256,14 @@ void ReachPop::parameterChanged(kqt::TextBox* box) {
     // A survival rate of 0 is not taken (the test divides by it).
     if (box == pops && v == 0)
         return;
-    parameterOf(*this, box)(Selected) = v;
+    // Nor is one the production parameter file's reader refuses: it is told.
+    basic::Array<float>& parameter = parameterOf(*this, box);
+    if (const std::string why = Production::ParameterRefusal(parameter, basic::Val(box->Text()));
+        !why.empty()) {
+        ui::MsgBox(why + ".\nIt stays " + basic::GenS(parameter(Selected)) + ".");
+        return;
+    }
+    parameter(Selected) = v;
     if (filling_)
         return;
     RunTest();

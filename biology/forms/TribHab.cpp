@@ -1,10 +1,12 @@
 #include "biology/forms/TribHab.h"
 
+#include "biology/morph_habitat.h"
 #include "physical/morph.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_color.h"
+#include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
 
 #include <algorithm>
@@ -143,14 +145,28 @@ void TribHab::cbSelReach_Click() {
     Redraw();
 }
 
+// A typed length or size is stored when the habitat file's reader would take it; another is
+// told with its range and the table keeps what it held.
 void TribHab::Lena_Change() {
     if (!filling_)
-        morph::TribAccessLength(ShownReach) = typedValue(Lena->Text());
+        storeTyped(morph::TribAccessLength(ShownReach), Lena->Text(), morph::AccessLength,
+                   "The accessible length");
 }
 
 void TribHab::Wmax_Change(int k) {
     if (!filling_)
-        morph::TribHabMax(k, ShownReach) = typedValue(Wmax[k]->Text());
+        storeTyped(morph::TribHabMax(k, ShownReach), Wmax[k]->Text(), morph::HabitatSize,
+                   SizeCaption[k]);
+}
+
+void TribHab::storeTyped(float& into, const std::string& text, const inputs::Domain& domain,
+                         const std::string& what) {
+    const float v = typedValue(text);
+    if (const std::string why = domain.why(what, v); !why.empty()) {
+        ui::MsgBox(why + ".\nIt stays " + basic::GenS(into) + ".");
+        return;
+    }
+    into = v;
 }
 
 void TribHab::Clear() { cbSelReach->Clear(); }

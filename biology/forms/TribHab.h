@@ -6,6 +6,12 @@
 #include "platform/qt/qt_form.h"
 #include "state/Main_windows.h"
 
+#include <string>
+
+namespace inputs {
+struct Domain;
+}
+
 namespace kqt {
 class ComboBox;
 class Label;
@@ -49,6 +55,8 @@ protected:
 private:
     void sketch(int index, double x, double y);
     void drawBar(int index, int flowClass, float extent);
+    void storeTyped(float& into, const std::string& text, const inputs::Domain& domain,
+                    const std::string& what);
     // The boxes are being filled from the tables: their change handlers store nothing.
     bool filling_ = false;
 };

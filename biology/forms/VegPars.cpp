@@ -240,21 +240,44 @@ void VegPars::RunTest() {
     }
 }
 
+namespace {
+
+// A typed value is stored unless the production parameter file's reader would refuse it
+// (`why` tells it, and the value stays). True when stored.
+bool typedWithin(const std::string& text, float& value, const std::string& why) {
+    if (!why.empty()) {
+        ui::MsgBox(why + ".\nIt stays " + basic::GenS(value) + ".");
+        return false;
+    }
+    return VegEdit::TypedSingle(text, value);
+}
+
+bool typedInto(const std::string& text, basic::Array<float>& table, int t) {
+    return typedWithin(text, table(t), ParameterRefusal(table, basic::Val(text)));
+}
+
+} // namespace
+
 void VegPars::m_Change(int t) {
-    if (VegEdit::TypedSingle(m[t]->Text(), VegGrowth(t)))
+    if (typedInto(m[t]->Text(), VegGrowth, t))
         RunTest();
 }
-void VegPars::Bug_Change(int t) { VegEdit::TypedSingle(Bug[t]->Text(), VegBugProd(t)); }
-void VegPars::Det_Change(int t) { VegEdit::TypedSingle(Det[t]->Text(), VegDetrProd(t)); }
+void VegPars::Bug_Change(int t) {
+    typedInto(Bug[t]->Text(), VegBugProd, t);
+}
+void VegPars::Det_Change(int t) {
+    typedInto(Det[t]->Text(), VegDetrProd, t);
+}
 void VegPars::Wmin_Change(int t) { VegEdit::TypedWhole(Wmin[t]->Text(), VegWmin(t)); }
 void VegPars::Wmax_Change(int t) { VegEdit::TypedWhole(Wmax[t]->Text(), VegWmax(t)); }
 void VegPars::d_Change(int t) {
-    if (VegEdit::TypedSingle(d[t]->Text(), VegDkill(t)))
+    if (typedInto(d[t]->Text(), VegDkill, t))
         RunTest();
 }
 void VegPars::c_Change(int index) {
     const auto [j, k] = cTypes[index];
-    if (VegEdit::TypedSingle(c[index]->Text(), VegCompetition(j, k)))
+    const std::string text = c[index]->Text();
+    if (typedWithin(text, VegCompetition(j, k), CompetitionRefusal(j, k, basic::Val(text))))
         RunTest();
 }
 

@@ -187,14 +187,16 @@ void frmPred::changed(const Popsubs::LinkTable::Change& c, bool predation) {
         drawLink(c.link, linkColor());
     if (!c.overOne)
         return;
-    if (predation)
-        ui::MsgBox("Predation proportions on prey " + Popsubs::SpeciesName(prey_) +
-                       " sum to >1.0, REENTER BEFORE RUNNING MODEL",
-                   ui::vbOKOnly);
-    else
-        ui::MsgBox("Diet proportions for " + Popsubs::SpeciesName(pred_) +
-                       " sum to >1.0, REENTER BEFORE RUNNING MODEL",
-                   ui::vbOKOnly);
+    const float kept = c.link == 0 ? 0.0f
+                       : predation ? Popsubs::LinkPredProp(c.link)
+                                   : Popsubs::LinkFoodProp(c.link);
+    ui::MsgBox((predation ? "Predation proportions on prey " + Popsubs::SpeciesName(prey_)
+                          : "Diet proportions for " + Popsubs::SpeciesName(pred_)) +
+                   " sum to " + basic::GenS(c.sum) + " with this one" +
+                   "; they must sum to at most 1, as the population file takes them.\nThe "
+                   "proportion stays " +
+                   basic::GenS(kept) + ".",
+               ui::vbOKOnly);
 }
 
 void frmPred::PredProp_Change() {

@@ -2,8 +2,10 @@
 // names with commas kept by quoting, and damaged or out-of-bounds files refused with a message
 // naming the file, the line, the species and the parameter while the parameters keep what
 // they held.
+#include "parameter_edges.h"
 #include "population_fixture.h"
 
+#include <map>
 #include <sstream>
 
 using testing::HasSubstr;
@@ -153,6 +155,12 @@ TEST_F(PopParFile, DamagedOrOutOfBoundsFilesAreRefusedAndTheParametersKept) {
         return t.replace(at, from.size(), to);
     };
     const std::size_t species2 = good.find("Fish 2");
+    std::string weights, noWeights;
+    for (const char* w :
+         {".95", ".9", ".85", ".8", ".75", ".7", ".65", ".6", ".55", ".5", ".45", ".4"}) {
+        weights += std::string(" ") + w + " \r\n";
+        noWeights += " 0 \r\n";
+    }
     const struct {
         const char* name;
         std::string text;
@@ -183,6 +191,20 @@ TEST_F(PopParFile, DamagedOrOutOfBoundsFilesAreRefusedAndTheParametersKept) {
         {"link.fis",
          good + " 1             7             .1            .1 \r\n",
          {"trophic link 1, its prey type is 7", "1 to 5"}},
+        {"weightless.fis",
+         edit(weights, noWeights),
+         {"species 1 (Chub, canyon), the VulMonth weights of lines 17 to 28 are all 0; at least "
+          "one month of age must weigh above 0"}},
+        {"diet.fis",
+         good + " 1             4             .6            .1 \r\n"
+                " 1             5             .5            .1 \r\n",
+         {"the LinkFoodProp of the trophic links in which type 1 is the predator (lines ",
+          "sum to 1.1; they must sum to at most 1"}},
+        {"eaten.fis",
+         good + " 4             2             .1            .7 \r\n"
+                " 5             2             .1            .7 \r\n",
+         {"the LinkPredProp of the trophic links in which type 2 is the prey (lines ",
+          "sum to 1.4; they must sum to at most 1"}},
         {"juvenile.fis",
          edit(" .6            5 ", "-1            5 "),
          {"cannot be used, line 12: species 1 (Chub, canyon), SbaseJuv is -1; it must lie in "
@@ -270,6 +292,62 @@ TEST_F(PopParFile, SavedThenLoadedGivesTheSameParametersWhateverTheNames) {
         roundTrip(name + "2");
     }
     EXPECT_TRUE(messages().empty());
+}
+
+// A mix of bounds as a file the reader takes whole: a species whose twelve VulMonth weights are
+// all 0 weighs its first month of age 1, and a trophic link that would take its predator's diet
+// or its prey's deaths beyond the whole gives none.
+std::string takenWhole(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 2;
+    }
+    const auto items = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::istringstream in(line);
+        for (std::string item; in >> item;)
+            out.push_back(item);
+        return out;
+    };
+    for (std::size_t i = 0; i + 17 < lines.size(); ++i) {
+        const auto next = items(lines[i + 1]);
+        if (next.size() != 9 || (next.back() != "True" && next.back() != "False"))
+            continue;
+        bool none = true;
+        for (std::size_t m = i + 6; m < i + 18; ++m)
+            none = none && std::stod(lines[m]) == 0;
+        if (none)
+            lines[i + 6] = " 1 ";
+    }
+    std::size_t first = lines.size();
+    while (first > 0 && (lines[first - 1].empty() || items(lines[first - 1]).size() == 4))
+        --first;
+    std::map<std::string, double> diet, deaths;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        auto link = items(lines[i]);
+        if (link.empty())
+            continue;
+        for (auto [sum, share] :
+             {std::pair{&diet[link[0]], &link[2]}, std::pair{&deaths[link[1]], &link[3]}}) {
+            if (*sum + std::stod(*share) > 1)
+                *share = "0";
+            *sum += std::stod(*share);
+        }
+        lines[i] = link[0] + " " + link[1] + " " + link[2] + " " + link[3];
+    }
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out += lines[i] + (i + 1 < lines.size() ? "\r\n" : "");
+    return out;
+}
+
+// Every bound the reader takes, all at once and mixed, runs the sample river ten years.
+TEST_F(PopParFile, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
+    edges::runAtBounds(
+        "default.fis", dir_ + "/edges.fis",
+        [](const std::string& path) { return Popsubs::ReadParameters(path); }, "10", takenWhole);
 }
 
 } // namespace

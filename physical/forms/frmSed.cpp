@@ -3,6 +3,7 @@
 #include "physical/Sediment.h"
 #include "physical/Sediment_budget.h"
 #include "physical/Sediment_capacity.h"
+#include "physical/Sediment_parfile.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form_parts.h"
@@ -277,7 +278,42 @@ void frmSed::fillCampGrid() {
         gdC->SetTextMatrix(rows - 1, size, basic::Format(sum[size], "0"));
 }
 
-void frmSed::SetPars() {
+bool frmSed::SetPars() {
+    // Every value is checked against what the physical parameter file's reader takes before
+    // anything is stored: a refused one is told, and the parameters stay as they were.
+    namespace D = Sediment::ParameterDomains;
+    struct Field {
+        const kqt::TextBox* box;
+        std::string name;
+        inputs::Domain domain;
+    };
+    std::vector<Field> fields = {{txErodeRate, "ErodeRate", D::Share},
+                                 {txWindErodeRate, "WindErodeRate", D::Share},
+                                 {txAngleOfRepose, "AngleOfRepose", D::Angle},
+                                 {txAvgCMLengthInMiles, "AvgCMLengthInMiles", D::MarginLength},
+                                 {txRelStoreHalfSat, "RelStoreHalfSat", D::HalfSaturation},
+                                 {txRelStoreSlope, "RelStoreSlope", D::CurveSlope},
+                                 {txCFSLowBeachLimit, "CFSLowBeachLimit", D::BeachFlow},
+                                 {txCFSHighBeachLimit, "CFSHighBeachLimit", D::BeachFlow},
+                                 {txBedThickMax, "BedThickMax", D::BedThickness},
+                                 {txBedThickHalfSat, "BedThickHalfSat", D::HalfSaturation},
+                                 {txBedThickSlope, "BedThickSlope", D::CurveSlope}};
+    for (int i = 1; i <= 3; ++i) {
+        fields.push_back({txSandDest[i], "SandDest(" + std::to_string(i) + ")", D::Share});
+        fields.push_back(
+            {txIniPropSliceFull[i], "IniPropSliceFull(" + std::to_string(i) + ")", D::Share});
+    }
+    for (const Field& f : fields)
+        if (const std::string why = f.domain.why(f.name, Val(f.box->Text())); !why.empty()) {
+            ui::MsgBox(why + ".\nThe sediment parameters are unchanged.");
+            return false;
+        }
+    // The sand that reaches the highest stage is split by the eddy and margin shares' sum.
+    if (!(single(txSandDest[1]) + single(txSandDest[2]) > 0)) {
+        ui::MsgBox("The eddy and channel-margin shares of SandDest() are both 0; at least one "
+                   "must lie above 0.\nThe sediment parameters are unchanged.");
+        return false;
+    }
     Sediment::FullAdjustErode = basic::CBool(chkFullAdjustErode->Value() == 1);
     Sediment::ErodeRate = single(txErodeRate);
     Sediment::WindErodeRate = single(txWindErodeRate);
@@ -303,6 +339,7 @@ void frmSed::SetPars() {
     Sediment::BedThickMax = single(txBedThickMax);
     Sediment::BedThickHalfSat = single(txBedThickHalfSat);
     Sediment::BedThickSlope = single(txBedThickSlope);
+    return true;
 }
 
 std::string frmSed::currentMode() const { return optTableType[1]->Value() ? "morph" : "store"; }
@@ -364,13 +401,15 @@ void frmSed::PlotBedThickCurve() {
 }
 
 void frmSed::cmdOK_Click() {
-    SetPars();
+    if (!SetPars())
+        return;
     Sediment::ComputeStorageCapacities(basic::False);
     Unload();
 }
 
 void frmSed::cmdStore_Click() {
-    SetPars();
+    if (!SetPars())
+        return;
     Sediment::ComputeStorageCapacities(basic::False);
     SetGrid(chkStd->Value(), currentMode());
     DrawStorage();

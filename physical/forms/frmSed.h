@@ -26,7 +26,8 @@ class frmSed : public kqt::Form {
 public:
     explicit frmSed(QWidget* parent = nullptr);
 
-    void SetPars();
+    // False when a value was refused (and told); nothing is then stored.
+    bool SetPars();
     void SetGrid(int standardise, const std::string& mode);
     void DrawStorage();
     void DrawRelStore();

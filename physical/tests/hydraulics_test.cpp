@@ -223,9 +223,9 @@ struct Damage {
 // 5000 cfs row, line 4 its 8000 cfs row; line 3 of the slice file holds reach 2's slices.
 const Damage Damages[] = {
     {"a letter in a number", "qsvw", "5000,2,1.5", "5000,2x,1.5",
-     "Type mismatch: Reaches.qsvw, line 3: \"2x\""},
+     "could not be read: Type mismatch: line 3: \"2x\""},
     {"a discharge beyond single precision", "qsvw", "5000,2,1.5", "1E+39,2,1.5",
-     "Overflow: Reaches.qsvw, line 3: 1E+39"},
+     "could not be read: Overflow: line 3: 1E+39"},
     {"a discharge that falls", "qsvw", "8000,4,", "4000,4,",
      "line 4: the discharge 4000 of reach 2 does not rise above the row before (5000)"},
     {"a stage no table holds", "qsvw", "8000,4,", "8000,1E+30,",
@@ -240,14 +240,15 @@ const Damage Damages[] = {
      "line 3 names reach 9"},
     {"a row of another reach", "qsvw", "5000,2,1.5,110,2", "5000,2,1.5,110,3",
      "line 3: a row of reach 3 stands in the 13 rows of the table of reach 2"},
-    {"cut short", "qsvw", "\r\n8000,4,", nullptr, "past end of file: Reaches.qsvw, after line 3"},
+    {"cut short", "qsvw", "\r\n8000,4,", nullptr, "past end of file: after line 3"},
     {"a simulated reach left out", "qsvw", "\r\n0,0,0,0,3", nullptr,
      "it holds no stage table for reach 3"},
     {"more slices than the model", "hab", "slices = \",50", "slices = \",60",
      "it holds 60 slices per reach; the model uses 50"},
     {"a negative area", "hab", "\r\n2,", "\r\n2,-5,",
      "line 3: the area of slice 1 of reach 2 is -5; it must lie in 0 to 1E+15"},
-    {"a letter for an area", "hab", "\r\n2,", "\r\n2,x", "Type mismatch: Reaches.hab, line 3"},
+    {"a letter for an area", "hab", "\r\n2,", "\r\n2,x",
+     "could not be read: Type mismatch: line 3"},
     {"a simulated reach left out", "hab", "\r\n3,", nullptr, "it holds no slices for reach 3"},
 };
 
@@ -297,7 +298,7 @@ TEST_F(HydraulicTables, ADamagedTableThatCannotBeMadeAgainIsRefusedNamingBoth) {
     writeBytes("Reaches.qsvw", text);
     const std::string why = Physical::ReadQsvwFile("Reaches.csv");
     EXPECT_THAT(why, testing::StartsWith("The stage table file Reaches.qsvw could not be read: "
-                                         "Type mismatch: Reaches.qsvw, line 3"));
+                                         "Type mismatch: line 3"));
     EXPECT_THAT(why, HasSubstr("Making the stage tables again did not succeed:\nFailed to make "
                                "file Reaches.qsvw (and Reaches.hab) from the sheet StarsOut$ of "
                                "physical.xls"));

@@ -6,9 +6,11 @@
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Processor_hydraulics.h"
 #include "physical/Sediment.h"
+#include "physical/Sediment_capacity.h"
 #include "river_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 
@@ -388,6 +390,22 @@ TEST_F(SheetLoaders, DamagedSheetsAreToldNamingSheetRowColumnAndValue) {
     const auto substrate = [] { morph::LoadSubstrate("physical.xls", "Substrate$"); };
     const auto spates = [] { morph::LoadSpateEvents("physical.xls", "SpateEvents$"); };
     const auto attributes = [] { morph::LoadTribAttributes("physical.xls", "TribAttributes$"); };
+    // Every simulated reach holds the most eddies of each size its counts take: at the largest
+    // deposit the sheet takes, the reach's capacities stay finite.
+    const auto eddies = [] {
+        using namespace Sediment;
+        for (int r = 2; r <= 3; ++r) {
+            for (int size = 1; size <= 3; ++size)
+                morph::NEddies(size, r) = 32767;
+            for (int s = 0; s <= Physical::NSlices; ++s)
+                Physical::SliceQ(r, s) = 2000.0f * static_cast<float>(s);
+        }
+        SandStoreCap.ReDim(basic::Bnd(1, 3), basic::Bnd(2, 3), basic::Bnd(0, Physical::NSlices));
+        ZoneStoreCap.ReDim(basic::Bnd(1, 2), basic::Bnd(2, 3), basic::Bnd(1, 4));
+        ComputeEddyCapacity(1, 48775); // grams of deposited sand in a cubic foot
+        for (std::size_t i = 0; i < SandStoreCap.size(); ++i)
+            ASSERT_TRUE(std::isfinite(SandStoreCap.data()[i])) << i;
+    };
     const std::string tribHeader = "MVD_Mile,YR,MNTH,CMONTH,AVGQW,SandMGL,FineMGL\n";
     const std::string substrateHeader = "MVD_Mile,MaxQLevels,Discharge,Fines,Sand,Grav_Cob,Talus,"
                                         "Bedrock\n6,1,5000,20,20,20,20,20\n";
@@ -453,12 +471,23 @@ TEST_F(SheetLoaders, DamagedSheetsAreToldNamingSheetRowColumnAndValue) {
          temps, "holds only its heading row, no records. The graphs of observed temperatures"},
         {"a negative observed sediment", "physical.xls", "Mainsed",
          "MVD_Mile,YR,MONTH,AVGSSMGL\n6,48,1,-3\n", seds, outside + "2: AVGSSMGL -3"},
+        {"an observed sediment just beyond single precision", "physical.xls", "Mainsed",
+         "MVD_Mile,YR,MONTH,AVGSSMGL\n6,48,1,1E+39\n", seds,
+         outside + "2: AVGSSMGL 1E+39, which must lie in 0 to 1000000); left out."},
         {"a fan basin beyond single precision", "physical.xls", "Fans",
          "MVD_Mile,Basin_Area\n6,1E+308\n", fans, outside + "2: Basin_Area 1E+308"},
+        {"a fan basin beyond any river's", "physical.xls", "Fans", "MVD_Mile,Basin_Area\n6,1E+33\n",
+         fans, outside + "2: Basin_Area 1E+33, which must lie in 0 to 1000000); left out."},
         {"no fans", "physical.xls", "Fans", "MVD_Mile,Basin_Area\n", fans,
          "physical.xls, sheet Fans$ holds only its heading row"},
         {"a pool volume beyond single precision", "physical.xls", "MCPool_Storage",
          "ReachNum,Discharge,V_Coarse\n2,5000,1E+308\n", pools, outside + "2: V_Coarse 1E+308"},
+        {"a pool volume just beyond single precision", "physical.xls", "MCPool_Storage",
+         "ReachNum,Discharge,V_Coarse\n2,5000,1E+39\n", pools,
+         outside + "2: V_Coarse 1E+39, which must lie in 0 to 1E+12); left out."},
+        {"an eddy deposit beyond single precision", "physical.xls", "Eddy_Storage",
+         "Discharge,Vol_S,Vol_M,Vol_L\n5000,1E+12,1E+12,1E+12\n60000,3E+38,1,1\n", eddies,
+         outside + "3: Vol_S 3E+38, which must lie in 0 to 1E+12); left out."},
         {"no pool volumes", "physical.xls", "MCPool_Storage", "ReachNum,Discharge,V_Coarse\n",
          pools, "The pools of every reach store no coarse sand."},
         {"a share above the whole bed", "physical.xls", "Substrate",

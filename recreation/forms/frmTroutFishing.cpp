@@ -75,6 +75,16 @@ int vulAges(int species) {
     return std::clamp(ages, 0, Rec::MaxVulAges);
 }
 
+// A value the angling step cannot take ("<what> is <v>; it must lie in 0 to 1") as a message,
+// with what stays in use.
+std::string refusal(const std::string& why, const std::string& kept) {
+    return basic::UCase(why.substr(0, 1)) + why.substr(1) + ".\n" + kept;
+}
+
+std::string vulnerabilityOf(int age) {
+    return "the vulnerability of age " + std::to_string(age);
+}
+
 const ui::Color Yellow = ui::RGB(255, 255, 0);
 // Rows of the angling grids: a whole month table and its "Sum" show without scrolling.
 constexpr double RowTwips = 240;
@@ -292,10 +302,18 @@ void frmTroutFishing::storeVulnerabilities(int species) {
     if (species <= 0)
         return;
     const int ages = std::min(vulAges(species), gdV->Rows() - 1);
-    // A number beyond single precision keeps the stored vulnerability.
+    // A number beyond single precision or outside what the angling step takes keeps the
+    // stored vulnerability; the second is told.
     for (int a = 1; a <= ages; ++a)
-        if (const std::optional<float> v = single(gdV->TextMatrix(a, 1)))
-            Rec::AgeVul(species, a) = *v;
+        if (const std::optional<float> v = single(gdV->TextMatrix(a, 1))) {
+            const std::string why = Rec::Vulnerability.why(
+                vulnerabilityOf(a) + " of " + Popsubs::SpeciesName(species), *v);
+            if (why.empty())
+                Rec::AgeVul(species, a) = *v;
+            else
+                ui::MsgBox(refusal(why, "The vulnerability stays " +
+                                            plain(Rec::AgeVul(species, a)) + "."));
+        }
 }
 
 void frmTroutFishing::cbSpecies_Click() {
@@ -318,8 +336,10 @@ void frmTroutFishing::txqMax_Change() {
     const int at = cbSpecies->ListIndex();
     if (at < 0 || at >= static_cast<int>(speciesAt_.size()))
         return;
-    // A number beyond single precision is not taken while it is being typed.
-    if (const std::optional<float> q = single(txqMax->Text()))
+    // A number beyond single precision or outside what the angling step takes is not taken
+    // while it is being typed; OK tells it.
+    if (const std::optional<float> q = single(txqMax->Text());
+        q && Rec::Catchability.holdsSingle(*q))
         Rec::QMax(speciesAt_[static_cast<std::size_t>(at)]) = *q;
 }
 
@@ -388,21 +408,28 @@ void frmTroutFishing::txTotalMaxEffort_Change() {
     lbEcVal->SetCaption(std::isfinite(value) ? basic::Format(value, "$###,###,##0") : "");
 }
 
-// Every value is read and both sums checked before anything is stored, so a refused OK
-// leaves the parameters as they were.
+// Every value is read, checked against what the angling step takes (as the recreation file's
+// reader takes it) and both sums checked before anything is stored, so a refused OK leaves the
+// parameters as they were.
 void frmTroutFishing::cmdOK_Click() {
-    std::string tooLarge; // the first value that single precision cannot hold
-    auto read = [&tooLarge](const std::string& text, const std::string& what) {
+    std::string refused; // what is wrong with the first value the step cannot take
+    auto read = [&refused](const std::string& text, const std::string& what,
+                           const inputs::Domain& domain) {
         const std::optional<float> v = single(text);
-        if (!v && tooLarge.empty())
-            tooLarge = what;
+        if (!refused.empty())
+            return 0.0f;
+        if (!v)
+            refused = "The number for " + what + " is too large to store";
+        else if (const std::string why = domain.why(what, *v); !why.empty())
+            refused = refusal(why, "The angling parameters are unchanged.");
         return v.value_or(0.0f);
     };
     const int nReaches = simulatedReaches();
     std::vector<float> reach(static_cast<std::size_t>(nReaches));
     float reachSum = 0;
     for (int i = 1; i <= nReaches; ++i) {
-        const float v = read(gdr->TextMatrix(i, 1), "the effort share of " + gdr->TextMatrix(i, 0));
+        const float v = read(gdr->TextMatrix(i, 1), "the effort share of " + gdr->TextMatrix(i, 0),
+                             Rec::EffortShare);
         reach[static_cast<std::size_t>(i - 1)] = v;
         reachSum += v;
     }
@@ -410,19 +437,27 @@ void frmTroutFishing::cmdOK_Click() {
     float monthSum = 0;
     for (int m = 1; m <= 12; ++m) {
         const std::string month = gdM->TextMatrix(m, 0);
-        relQ[static_cast<std::size_t>(m - 1)] = read(gdM->TextMatrix(m, 1), "q of " + month);
-        const float e = read(gdM->TextMatrix(m, 2), "the effort share of " + month);
+        relQ[static_cast<std::size_t>(m - 1)] =
+            read(gdM->TextMatrix(m, 1), "q of " + month, Rec::RelativeQ);
+        const float e =
+            read(gdM->TextMatrix(m, 2), "the effort share of " + month, Rec::EffortShare);
         effort[static_cast<std::size_t>(m - 1)] = e;
         monthSum += e;
     }
+    if (shown_ > 0)
+        read(txqMax->Text(), "the catchability of " + Popsubs::SpeciesName(shown_),
+             Rec::Catchability);
     std::vector<float> vul;
     for (int a = 1; shown_ > 0 && a <= std::min(vulAges(shown_), gdV->Rows() - 1); ++a)
-        vul.push_back(read(gdV->TextMatrix(a, 1), "the vulnerability of age " + std::to_string(a)));
-    const float d50 = read(txDyEffort50->Text(), "the 50% biomass of the dynamic effort");
-    const float slope = read(txDyEffortSlope->Text(), "the slope of the dynamic effort");
-    const float max = read(txDyEffortMax->Text(), "the maximum of the dynamic effort");
-    if (!tooLarge.empty()) {
-        ui::MsgBox("The number for " + tooLarge + " is too large to store");
+        vul.push_back(read(gdV->TextMatrix(a, 1), vulnerabilityOf(a), Rec::Vulnerability));
+    const float d50 =
+        read(txDyEffort50->Text(), "the 50% biomass of the dynamic effort", Rec::EffortHalfPoint);
+    const float slope =
+        read(txDyEffortSlope->Text(), "the slope of the dynamic effort", Rec::EffortSlope);
+    const float max =
+        read(txDyEffortMax->Text(), "the maximum of the dynamic effort", Rec::EffortMax);
+    if (!refused.empty()) {
+        ui::MsgBox(refused);
         return;
     }
     if (!Rec::SharesSumToOne(reachSum)) {
@@ -436,10 +471,9 @@ void frmTroutFishing::cmdOK_Click() {
         return;
     }
     const double days = std::nearbyint(basic::Val(txTotalMaxEffort->Text()));
-    if (days > std::numeric_limits<basic::Long>::max() ||
-        days < std::numeric_limits<basic::Long>::min()) {
-        ui::MsgBox("Total angling days in year must lie between -2,147,483,648 and "
-                   "2,147,483,647");
+    if (const std::string why = Rec::YearEffort.why("Total angling days in year", days);
+        !why.empty()) {
+        ui::MsgBox(refusal(why, "The angling parameters are unchanged."));
         return;
     }
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,12 +57,16 @@ TEST_F(SampleRiver, BoxesStoreUnderTheirGuards) {
         const char* text;
         bool stored;
     } cases[] = {
-        {"Text11", &Production::BaseLightExt, "0", false},  // not 0
-        {"Text11", &Production::BaseLightExt, "-2", true},
-        {"Text18", &Production::BenthosBase, "-1", false},  // above 0
+        {"Text11", &Production::BaseLightExt, "0", false}, // not 0
+        {"Text11", &Production::BaseLightExt, "2", true},
+        // Beyond what the parameter file's reader takes: told, not stored.
+        {"Text11", &Production::BaseLightExt, "-2", false},
+        {"Text19", &Production::GrowthEff, "5", false},
+        {"Text6", &Production::GRa, "1E+39", false},
+        {"Text18", &Production::BenthosBase, "-1", false}, // above 0
         {"Text18", &Production::BenthosBase, "", false},
-        {"Text21", &Production::Q10, "0", true},            // no guard
-        {"Text26", &Production::DriftSink, "0", false},     // the drift divides by it
+        {"Text21", &Production::Q10, "0", true},        // no guard
+        {"Text26", &Production::DriftSink, "0", false}, // the drift divides by it
         {"Text34", &Production::AvgDetritusInit, "7.5", true},
     };
     for (const Case& c : cases) {
@@ -70,9 +75,16 @@ TEST_F(SampleRiver, BoxesStoreUnderTheirGuards) {
         EXPECT_FLOAT_EQ(*c.value, c.stored ? float(basic::Val(c.text)) : before)
             << c.box << " " << c.text;
     }
-    // A sinking rate too small for single precision is kept as 1E-6.
+    ASSERT_EQ(rec.messages().size(), 3u);
+    EXPECT_EQ(rec.messages()[0].text, "BaseLightExt is -2; it must lie in 0 to 100.\nIt stays 2.");
+    EXPECT_THAT(rec.messages()[1].text, testing::StartsWith("GrowthEff is 5; it must lie in"));
+    EXPECT_THAT(rec.messages()[2].text, testing::StartsWith("GRa is 1E+39; it must lie in 0 to"));
+    // A sinking rate that would make the detritus balance infinite is refused as the file's
+    // reader refuses it.
+    const float sink = Production::DetritusSink;
     w.box("Text17")->SetText("1E-50");
-    EXPECT_FLOAT_EQ(Production::DetritusSink, 1e-6f);
+    EXPECT_FLOAT_EQ(Production::DetritusSink, sink);
+    EXPECT_THAT(rec.lastText(), testing::StartsWith("DetritusSink is 1E-50; it must lie in"));
 }
 
 // The benthos check is told at every production preview; the other steps' checks once per
@@ -88,15 +100,17 @@ TEST_F(SampleRiver, TheBenthosCheckShowsAtEveryPreviewOtherChecksOncePerOpening)
     const char* const light = "light extinction of reach";
     for (int opening = 1; opening <= 2; ++opening) {
         rec.clear();
+        // Values neither a parameter file nor a box gives (a negative labile share: no
+        // feeding rate; light that grows with depth), set before the editor opens.
+        Production::LabileAlgal = -0.6f;
+        Production::BaseLightExt = -2;
         BaseProd w;
         w.Load();
-        ASSERT_TRUE(rec.messages().empty()) << rec.lastText();
-        w.box("Text4")->SetText("-0.6"); // a negative labile share: no feeding rate
-        EXPECT_EQ(count(benthos), 1);
-        w.box("Text11")->SetText("-2"); // and light that grows with depth
-        w.box("Text11")->SetText("-3");
-        w.Text28->SetText("7");         // a new test month: flows and a production preview
-        EXPECT_EQ(count(benthos), 4) << opening;
+        EXPECT_EQ(count(benthos), 2) << opening; // the opening's two previews
+        w.Text28->SetText("7");                  // a new test month: flows and a production preview
+        w.Text28->SetText("8");
+        w.Text28->SetText("9");
+        EXPECT_EQ(count(benthos), 5) << opening;
         EXPECT_EQ(count(light), 1) << opening;
         w.box("Text4")->SetText(".6");
         w.box("Text11")->SetText(".12");

@@ -61,6 +61,19 @@ TEST_F(PopulationEditors, TypedTextsStoreTheirParameters) {
     EXPECT_EQ(w.RchFry[2]->Text(), "3");
     w.Pwk2[1]->setText("13");
     EXPECT_EQ(Popsubs::Pwk2(1), 6);
+    // Beyond what the population file's reader takes: the box shows red and stores nothing,
+    // and leaving it tells the parameter and its range.
+    w.rho[1]->setText("1.5");
+    w.RcJuv[2]->setText("5000");
+    EXPECT_FLOAT_EQ(Popsubs::Rho(1), 0.6f);
+    EXPECT_FLOAT_EQ(Popsubs::CompK(2), 5);
+    EXPECT_NE(w.rho[1]->palette().color(QPalette::Base), w.rho[2]->palette().color(QPalette::Base));
+    leave(w.rho[1]);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages().back().text,
+              "Species 1 (Fish 1): Rho is 1.5; it must lie in 0 to .99.\nIt stays .6.");
+    EXPECT_EQ(w.rho[1]->Text(), ".6");
+    EXPECT_EQ(w.rho[1]->palette().color(QPalette::Base), QColor(255, 255, 255));
 
     w.fname[1]->setText("Chub, canyon");
     EXPECT_EQ(Popsubs::SpeciesName(1), "Chub canyon");

@@ -211,7 +211,7 @@ TEST_F(ReachPopWindow, BoxesStoreAndRedrawAsTheirRulesSay) {
         {&ReachPop::pops, ".4", &PopS, 0.4f, true},
         {&ReachPop::popv, "3", &PopV, 3, true},
         {&ReachPop::popa1, "2.5", &PopA1, 2.5f, true},
-        {&ReachPop::popa2, "-1", &PopA2, -1, true},
+        {&ReachPop::popa2, "4", &PopA2, 4, true},
         {&ReachPop::fmax, "0", nullptr, 10, false}, // no room for food: the maximum stays
         {&ReachPop::fmax, "-3", nullptr, 10, false},
         {&ReachPop::fmax, "2.", nullptr, 2, true},
@@ -238,6 +238,15 @@ TEST_F(ReachPopWindow, BoxesStoreAndRedrawAsTheirRulesSay) {
     w.PopF[1]->SetText("9");
     EXPECT_FLOAT_EQ(PopFoodProp(1, 1), 1.25f);
     EXPECT_EQ(IndPop(1, 1), -999);
+
+    // Beyond what the production parameter file's reader takes: told, and not stored.
+    w.popa2->SetText("-1");
+    w.popv->SetText("0.2");
+    EXPECT_FLOAT_EQ(PopA2(1), 4);
+    EXPECT_FLOAT_EQ(PopV(1), 3);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0].text, "PopA2 is -1; it must lie in 0 to 1000000.\nIt stays 4.");
+    EXPECT_EQ(messages()[1].text, "PopV is .2; it must lie in .5 to 10.\nIt stays 3.");
 }
 
 // The test refuses what it cannot compute, stops at a year it cannot compute, and never runs

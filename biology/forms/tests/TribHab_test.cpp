@@ -107,6 +107,17 @@ TEST_F(TribHabWindow, TypedBoxesStoreTheirLeadingNumberIntoTheShownReach) {
     w.Lena->setText("1e3");
     EXPECT_EQ(morph::TribAccessLength(2), 1000.0f);
     EXPECT_EQ(morph::TribAccessLength(3), 300.0f);
+    EXPECT_TRUE(messages().empty());
+    // Beyond what the habitat file's reader takes: told, and the table keeps its value.
+    w.Lena->setText("-5");
+    w.Wmax[1]->setText("2e9");
+    EXPECT_EQ(morph::TribAccessLength(2), 1000.0f);
+    EXPECT_EQ(morph::TribHabMax(1, 2), 1002.0f);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0].text,
+              "The accessible length is -5; it must lie in 0 to 1000000.\nIt stays 1000.");
+    EXPECT_EQ(messages()[1].text,
+              "Usable width, ft is 2E+09; it must lie in 0 to 1E+09.\nIt stays 1002.");
 }
 
 TEST_F(TribHabWindow, ChoosingAReachByMouseOrArrowKeyShowsIt) {

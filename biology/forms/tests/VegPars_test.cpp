@@ -149,15 +149,17 @@ TEST_F(VegEditor, BoxesStoreTheirNumbersAndGrowthCompetitionAndDamageRedrawTheTe
         return NAN;
     };
     const Case cases[] = {
-        {w.m[1], ".5 per year", 0.5, true},  // the leading number
-        {w.m[2], "1E39", NAN, true},         // beyond single precision: kept
+        {w.m[1], ".5 per year", 0.5, true}, // the leading number
+        {w.m[2], "1E39", NAN, true},        // beyond what the file's reader takes: told, kept
+        {w.d[1], "-1", NAN, true},          // a damage that would grow the cover: told, kept
+        {w.c[1], "0", NAN, true},           // no self-competition: told, kept
         {w.Bug[1], "", 0, false},
         {w.Det[2], "3x", 3, false},
-        {w.Wmin[1], "2.5", 2, false},         // rounded, halves to even
+        {w.Wmin[1], "2.5", 2, false}, // rounded, halves to even
         {w.Wmax[1], "3.5", 4, false},
-        {w.Wmax[2], "40000", NAN, false},     // beyond a 16-bit integer: kept
+        {w.Wmax[2], "40000", NAN, false}, // beyond a 16-bit integer: kept
         {w.d[3], ".2", 0.2, true},
-        {w.c[2], ".3", 0.3, true},            // type 1 under the cover of type 2
+        {w.c[2], ".3", 0.3, true}, // type 1 under the cover of type 2
     };
     for (const Case& c : cases) {
         const double before = value(c.box, w);
@@ -172,7 +174,11 @@ TEST_F(VegEditor, BoxesStoreTheirNumbersAndGrowthCompetitionAndDamageRedrawTheTe
         const bool drawn = pixelsOf(w.VegShow->picture(), ui::QBColor(1)) > 0;
         EXPECT_EQ(drawn, c.redraws && !std::isnan(c.stored)) << c.text;
     }
-    EXPECT_TRUE(rec.messages().empty()) << rec.lastText();
+    ASSERT_EQ(rec.messages().size(), 3u);
+    EXPECT_EQ(rec.messages()[0].text, "VegGrowth is 1E+39; it must lie in 0 to 10.\nIt stays .4.");
+    EXPECT_EQ(rec.messages()[1].text.rfind("VegDkill is -1; it must lie in 0 to 1000.", 0), 0u);
+    EXPECT_EQ(rec.messages()[2].text.rfind("VegCompetition is 0; it must lie in .01 to 10.", 0),
+              0u);
 }
 
 TEST_F(VegEditor, AGrowthOfZeroKeepsTheLeastCoverForAHundredYears) {

@@ -163,6 +163,7 @@ TEST_F(PolicyWindows, HatcheryShowsTheEquilibriumJuvenilesAndStoresItsBoxes) {
     } cases[] = {
         {w.fert[2], "1200.5x", 1200.5f, 0, 0},
         {w.fert[2], "1E+40", 1200.5f, 0, 0}, // beyond single precision: kept
+        {w.fert[2], "-5", 1200.5f, 0, 0},    // no stocking takes fish away: kept
         {w.fertyr1[2], "5.5", 1200.5f, 6, 0},
         {w.fertyr1[2], "4.5", 1200.5f, 4, 0},
         {w.fertyr2[2], "10.5", 1200.5f, 4, 10.5f},
@@ -175,6 +176,14 @@ TEST_F(PolicyWindows, HatcheryShowsTheEquilibriumJuvenilesAndStoresItsBoxes) {
         EXPECT_FLOAT_EQ(HatchYr2(2), c.HatchYr2Want) << c.text;
     }
     EXPECT_TRUE(messages().empty());
+    // Leaving a box that holds what the population file's reader refuses tells it.
+    w.fert[2]->setText("-5");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w.fert[2], &out);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text,
+              "Species 2 (Fish 2): HatchAdd is -5; it must lie in 0 to 1E+09.\nIt stays 1200.5.");
+    EXPECT_EQ(w.fert[2]->Text(), "1200.5");
 }
 
 TEST_F(PolicyWindows, HatcheryOpenedDuringARunLeavesTheRunsPopulations) {
@@ -393,6 +402,8 @@ TEST_F(PolicyWindows, RemovingALinkRenumbersTheLaterOnesAndANewLinkStartsAtZero)
     EXPECT_EQ(NLinks, 4);
 }
 
+// A proportion that would take a sum above 1 is told and not stored, as the population file's
+// reader refuses such links; one shown where the sum already lies above 1 is told too.
 TEST_F(PolicyWindows, SumsAboveOneAreToldAndClosingLeavesTheComplements) {
     link(1, 3, 0.5f, 0.6f);
     link(2, 3, 0.7f, 0.5f);
@@ -405,23 +416,26 @@ TEST_F(PolicyWindows, SumsAboveOneAreToldAndClosingLeavesTheComplements) {
     w.PredType[2]->click();
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().back().text,
-              "Predation proportions on prey Aquat. insects sum to >1.0, REENTER BEFORE "
-              "RUNNING MODEL");
+              "Predation proportions on prey Aquat. insects sum to 1.1 with this one; they must "
+              "sum to at most 1, as the population file takes them.\nThe proportion stays .5.");
     const size_t told = messages().size();
     w.PredProp->setText("0.3"); // 0.6 + 0.3
     EXPECT_EQ(messages().size(), told);
     EXPECT_FLOAT_EQ(w.links().PredationSum(3), 0.9f);
     w.PreyType[4]->click();
-    w.FoodProp->setText("0.5"); // 0.7 + 0.5 for predator 2
+    w.FoodProp->setText("0.5"); // 0.7 + 0.5 for predator 2: not stored
     EXPECT_EQ(messages().back().text,
-              "Diet proportions for Fish 2 sum to >1.0, REENTER BEFORE RUNNING MODEL");
+              "Diet proportions for Fish 2 sum to 1.2 with this one; they must sum to at most 1, "
+              "as the population file takes them.\nThe proportion stays 0.");
+    EXPECT_FLOAT_EQ(w.links().DietSum(2), 0.7f);
+    EXPECT_EQ(w.links().Link(4, 2), 0);
     // The tables the food web reads hold no sums while the window is open; closing leaves
     // the complements of the stored links there, as a set-up computes them.
     EXPECT_EQ(OtherMortProp(3), -7);
     EXPECT_EQ(OtherFoodProp(2), -7);
     w.Unload();
     EXPECT_NEAR(OtherMortProp(3), 0.1, 1e-6);
-    EXPECT_NEAR(OtherFoodProp(2), -0.2, 1e-6);
+    EXPECT_NEAR(OtherFoodProp(2), 0.3, 1e-6);
     EXPECT_FLOAT_EQ(OtherMortProp(1), 1 + 1e-10f);
 }
 

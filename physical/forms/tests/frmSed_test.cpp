@@ -49,6 +49,8 @@ protected:
         }
         morph::NChanMargins(2) = 7;
         morph::NChanMargins(3) = 2;
+        // The sand that reaches the highest stage goes to the eddies, as a parameter file has it.
+        Sediment::SandDest(1) = 1;
         // Slice s holds s tons of eddy sand in reach 2 and 3 s in reach 3, 2 tons of margin
         // sand in reach 2 only; the bed holds 1000 s and 500 s tons with the water in slice s.
         for (int s = 1; s <= Physical::NSlices; ++s) {
@@ -213,6 +215,56 @@ TEST_F(SedimentEditor, RecomputeRaisesBedCapacityAndLeavesStorage) {
     EXPECT_FLOAT_EQ(Sediment::SandStore(3, 2, 0), 67890);
 }
 
+// A value the physical parameter file's reader refuses is refused by OK and by "Recompute
+// Storage" alike: told with the field and its range, and nothing stored.
+TEST_F(SedimentEditor, ValuesTheParameterFileRefusesAreToldAndNothingStored) {
+    const struct {
+        kqt::TextBox* frmSed::*box;
+        int share; // the SandDest() box, 0 for `box`
+        const char* typed;
+        const char* says;
+    } cases[] = {
+        {&frmSed::txAngleOfRepose, 0, "90", "AngleOfRepose is 90; it must lie in 0 to 89"},
+        {&frmSed::txErodeRate, 0, "1.5", "ErodeRate is 1.5; it must lie in 0 to 1"},
+        {&frmSed::txCFSHighBeachLimit, 0, "3000000000",
+         "CFSHighBeachLimit is 3E+09; it must lie in 0 to 1E+07"},
+        {&frmSed::txBedThickSlope, 0, "-2", "BedThickSlope is -2; it must lie in 0 to 20"},
+        {nullptr, 3, "1.1", "SandDest(3) is 1.1; it must lie in 0 to 1"},
+        {nullptr, 1, "0", "The eddy and channel-margin shares of SandDest() are both 0"},
+    };
+    Sediment::SandDest(1) = 0;
+    Sediment::SandDest(2) = 0.5f;
+    Sediment::AngleOfRepose = 30;
+    Sediment::BedThickMax = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const bool ok : {true, false}) {
+            msgs_->clear();
+            frmSed w;
+            w.show();
+            w.Load();
+            if (c.share)
+                w.txSandDest[c.share]->SetText(c.typed);
+            else
+                (w.*c.box)->SetText(c.typed);
+            if (!c.share || c.share == 3)
+                w.txSandDest[2]->SetText("0.5");
+            else
+                w.txSandDest[2]->SetText("0");
+            w.txBedThickMax->SetText("3");
+            (ok ? w.cmdOK : w.cmdStore)->click();
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_THAT(messages()[0].text, testing::HasSubstr(c.says));
+            EXPECT_THAT(messages()[0].text,
+                        testing::HasSubstr("The sediment parameters are unchanged."));
+            EXPECT_TRUE(w.isLoaded());
+            EXPECT_FLOAT_EQ(Sediment::BedThickMax, 1);
+            EXPECT_FLOAT_EQ(Sediment::AngleOfRepose, 30);
+            EXPECT_FLOAT_EQ(Sediment::SandDest(2), 0.5f);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -237,6 +289,7 @@ protected:
         for (int i = 1; i <= 50; ++i)
             Sediment::BeachCurve(4, 1, i) = i / 5.0f;
         Sediment::BaseBeachRelFull = 0.5f;
+        Sediment::SandDest(1) = 1;
         eddySheet("Discharge,Vol_S,Vol_M,Vol_L\n2000,10,20,30\n60000,20,40,60\n");
     }
     static bool anyColour(const ui::Picture& pic, ui::Color c) {

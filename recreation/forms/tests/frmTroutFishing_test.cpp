@@ -156,6 +156,7 @@ TEST_F(TroutWindow, OkChecksBothSumsBeforeStoringAnything) {
         const char* what;
         std::vector<std::string> reaches, months, total;
         const char* says; // nullptr: accepted
+        const char *effortMax = "1.6", *qMax = nullptr;
     };
     const std::vector<std::string> ten(NSim, "0.1");
     const Case cases[] = {
@@ -182,6 +183,36 @@ TEST_F(TroutWindow, OkChecksBothSumsBeforeStoringAnything) {
          {},
          {},
          "The number for the effort share of Reach 2 is too large to store"},
+        // Values the angling step cannot take, as the recreation file's reader refuses them.
+        {"shares that sum to 1 from beyond 0..1",
+         {"1.5", "-0.3", "-0.2"},
+         {},
+         {},
+         "The effort share of Reach 2 is 1.5; it must lie in 0 to 1.\nThe angling parameters "
+         "are unchanged."},
+        {"days beyond the year's most",
+         {},
+         {},
+         {"500001"},
+         "Total angling days in year is 500001; it must lie in 0 to 500000"},
+        {"a negative month's share",
+         {},
+         {"0.5", "0.25", "0.25", "-1"},
+         {},
+         "The effort share of apr is -1; it must lie in 0 to 1"},
+        {"a dynamic effort beyond its maximum",
+         {},
+         {},
+         {},
+         "The maximum of the dynamic effort is 5; it must lie in 0 to 4",
+         "5"},
+        {"a catchability above the whole stock",
+         {},
+         {},
+         {},
+         "The catchability of chub is 2; it must lie in 0 to 1",
+         "1.6",
+         "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,6 +226,9 @@ TEST_F(TroutWindow, OkChecksBothSumsBeforeStoringAnything) {
         w->txTotalMaxEffort->SetText(c.total.empty() ? "2500.5" : c.total[0]);
         w->chkDynamicEffort->SetValue(1);
         w->txDyEffort50->SetText("2.5 times");
+        w->txDyEffortMax->SetText(c.effortMax);
+        if (c.qMax)
+            w->txqMax->SetText(c.qMax);
         w->cmdOK_Click();
         if (!c.says) {
             EXPECT_EQ(messages().size(), before);
@@ -221,7 +255,22 @@ TEST_F(TroutWindow, OkChecksBothSumsBeforeStoringAnything) {
         EXPECT_EQ(Rec::TotalMaxEffort, 1000);
         EXPECT_EQ(Rec::DynamicEffort, basic::False);
         EXPECT_EQ(Rec::DyEffort50, 1);
+        EXPECT_EQ(Rec::DyEffortMax, 1.6f);
+        EXPECT_EQ(Rec::QMax(2), 1.23456789e-5f);
     }
+}
+
+// A vulnerability the angling step cannot take is told when the species changes, and the
+// stored one kept.
+TEST_F(TroutWindow, AVulnerabilityBeyondItsRangeIsToldAndNotStoredWhenTheSpeciesChanges) {
+    auto w = open();
+    gridmouse::click(*w->gdV, 1, 1);
+    type(*w->gdV, "1.5");
+    w->cbSpecies->SetListIndex(1);
+    EXPECT_EQ(Rec::AgeVul(2, 1), 0.21f);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "The vulnerability of age 1 of chub is 1.5; it must lie in 0 "
+                                  "to 1.\nThe vulnerability stays 0.21.");
 }
 
 TEST_F(TroutWindow, ChangingTheSpeciesStoresTheShownVulnerabilitiesFirst) {
