@@ -149,8 +149,11 @@ struct StageTables {
 void requireEveryReach(const Array<Integer>& seen, const char* what) {
     std::string missing;
     for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
-        if (!seen(r))
-            missing += (missing.empty() ? "" : ",") + basic::Str(r);
+        if (!seen(r)) {
+            if (!missing.empty())
+                missing += ',';
+            missing += basic::Str(r);
+        }
     if (!missing.empty())
         throw std::runtime_error(std::string("it holds no ") + what + " for reach" + missing);
 }

@@ -37,28 +37,30 @@ float amount(basic::TextIn& in, const char* what) {
 class FileLine {
 public:
     FileLine(basic::TextIn& in, const char* holds)
-        : in_(in), holds_(holds), line_(in.lineNumber()) {}
-    // Before each item after the first: the line must not have ended.
+        : in_(in), holds_(holds), start_(in.here()), end_(in.lineEnd()) {}
+    // Before each item after the first: the line must not have ended (an item that ends the
+    // line takes its line end with it, so the read position is then past it).
     basic::TextIn& item() {
-        if (in_.lineNumber() != line_ || in_.atLineEnd())
+        if (in_.here() > end_ || in_.atLineEnd())
             refuse("fewer");
         return in_;
     }
     // After the last item: nothing may follow it on the line.
     void end() {
-        if (in_.lineNumber() == line_ && !in_.atLineEnd())
+        if (in_.here() <= end_ && !in_.atLineEnd())
             refuse("more");
     }
-    int line() const { return line_; }
+    // Counted only for a message: a whole file's lines are not counted on every read.
+    int line() const { return in_.lineAt(start_); }
 
 private:
     [[noreturn]] void refuse(const char* what) const {
-        throw std::runtime_error("line " + std::to_string(line_) + " holds " + what + " than " +
+        throw std::runtime_error("line " + std::to_string(line()) + " holds " + what + " than " +
                                  holds_);
     }
     basic::TextIn& in_;
     const char* holds_;
-    int line_;
+    std::size_t start_, end_;
 };
 
 // Reads the header (lines 1 to 12).
@@ -179,9 +181,9 @@ void readScenario(const std::string& path, Scenario& sc) {
                 line.end();
             }
             // A file of more reaches has further reach lines here.
-            const int line = in.lineNumber();
+            const std::size_t at = in.here();
             if (!in.eof() && !basic::Trim(in.lineInput()).empty())
-                throw ReachMismatch("line " + std::to_string(line) +
+                throw ReachMismatch("line " + std::to_string(in.lineAt(at)) +
                                     " is a reach line after "
                                     "reach " +
                                     std::to_string(Main::LastReach) + ", the last");

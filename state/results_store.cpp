@@ -67,19 +67,6 @@ const float* ResultsStore::Slot::rowStart(int g, int s, int m) const {
     return years[static_cast<std::size_t>(block)].data() + at;
 }
 
-bool ResultsStore::Covers(int k, int g, int s, int r, int m) const {
-    const Slot* sl = slot(k);
-    return sl && g >= 1 && g <= sl->extent.graphs && s >= 1 && s <= sl->extent.series && r >= 1 &&
-           r <= sl->extent.reaches && m >= 1 && m <= sl->months;
-}
-
-float ResultsStore::operator()(int k, int g, int s, int r, int m) const {
-    if (!Covers(k, g, s, r, m))
-        basic::raise(basic::ErrSubscript);
-    const float* row = slots_[k].rowStart(g, s, m);
-    return row ? row[r - 1] : 0.0f;
-}
-
 float& ResultsStore::At(int k, int g, int s, int r, int m) {
     basic::Line<float> line = Row(k, g, s, m);
     line.Within(r, r);

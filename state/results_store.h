@@ -58,4 +58,18 @@ private:
     std::array<Slot, 2> slots_;
 };
 
+// Asked for every reach of every map and graph each month: kept where the callers inline it.
+inline bool ResultsStore::Covers(int k, int g, int s, int r, int m) const {
+    const Slot* sl = slot(k);
+    return sl && g >= 1 && g <= sl->extent.graphs && s >= 1 && s <= sl->extent.series && r >= 1 &&
+           r <= sl->extent.reaches && m >= 1 && m <= sl->months;
+}
+
+inline float ResultsStore::operator()(int k, int g, int s, int r, int m) const {
+    if (!Covers(k, g, s, r, m))
+        basic::raise(basic::ErrSubscript);
+    const float* row = slots_[k].rowStart(g, s, m);
+    return row ? row[r - 1] : 0.0f;
+}
+
 } // namespace Main

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -231,6 +232,19 @@ bool TextIn::atLineEnd() const {
     while (i < text_.size() && isBlank(text_[i]))
         ++i;
     return i >= text_.size() || isLineEnd(text_[i]);
+}
+
+std::size_t TextIn::lineEnd() const {
+    // The first CR or LF from here: a reach line of a scenario file is long, so each is looked
+    // for with memchr rather than character by character.
+    if (pos_ >= text_.size())
+        return text_.size();
+    const char* from = text_.data() + pos_;
+    const std::size_t n = text_.size() - pos_;
+    const void* lf = std::memchr(from, '\n', n);
+    const std::size_t upTo = lf ? static_cast<const char*>(lf) - from : n;
+    const void* cr = std::memchr(from, '\r', upTo);
+    return pos_ + (cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : upTo);
 }
 
 int TextIn::lineAt(std::size_t at) const {

@@ -142,6 +142,13 @@ public:
     // True when nothing but blanks stands before the end of the current line (or of the file),
     // for a reader whose lines hold a fixed number of items.
     bool atLineEnd() const;
+    // The read position, and where the current line ends (its line end, or the end of the
+    // file): a reader of fixed lines tells by them whether it is still on a line without
+    // counting lines, and names the line only when it refuses it.
+    std::size_t here() const { return pos_; }
+    std::size_t lineEnd() const;
+    // 1-based number of the line that holds position `at`.
+    int lineAt(std::size_t at) const;
 
 private:
     void skipBlanks();
@@ -151,7 +158,6 @@ private:
     std::string_view token();
     std::string_view quoted();
     [[noreturn]] void mismatch(std::string_view item) const;
-    int lineAt(std::size_t at) const;
     Long wholeNumber(bool sixteenBits);
     std::string where() const; // the file and the line of the last number read
     [[noreturn]] void pastEnd() const;
