@@ -9,12 +9,14 @@
 #include "state/morph_state.h"
 #include "state/Physical_state.h"
 #include "state/Popsubs_state.h"
+#include "state/state.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -113,6 +115,25 @@ inline void river(bool sample) {
         Popsubs::AgeMat(sp) = ages[sp - 1];
     }
 }
+
+// Every declared module variable as a target's set-up leaves it, taken once. Putting it back
+// before each input starts every input from the same state at the cost of a copy into tables
+// already sized; a reset and the river's sizing would allocate and clear each table afresh,
+// which cost most of an input's time.
+class Snapshot {
+public:
+    Snapshot() {
+        for (const state::Entry* e : state::Entries())
+            put_.push_back(e->keep());
+    }
+    void restore() const {
+        for (const auto& put : put_)
+            put();
+    }
+
+private:
+    std::vector<std::function<void()>> put_;
+};
 
 // A refusal is the reader's own error; the C++ library's text reaching a message is not.
 inline void ownErrorOnly(const std::exception& e) {

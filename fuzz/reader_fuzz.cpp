@@ -1,8 +1,9 @@
 // One libFuzzer target per file reader: the input is written to a file of the reader's kind in
-// a scratch folder and read as the program reads it, the model's state put back as a
-// just-started program has it before each input. A reader may refuse the file with its own
-// error; a crash, a hang, a sanitizer report, a runaway allocation or an error that carries the
-// C++ library's own text is a finding. KESTRAVA_FUZZ_READER names the reader (see CMakeLists).
+// a scratch folder and read as the program reads it, the model's state put back before each
+// input as the set-up left it: a just-started program's, on the river the reader expects. A reader
+// may refuse the file with its own error; a crash, a hang, a sanitizer report, a runaway allocation
+// or an error that carries the C++ library's own text is a finding. KESTRAVA_FUZZ_READER names the
+// reader (see CMakeLists).
 #include "fuzz_common.h"
 
 #include "biology/morph_habitat.h"
@@ -210,22 +211,29 @@ void read(const std::uint8_t* d, std::size_t n) {
     }
 }
 
+// The text forms and the workbook bytes are read without the model's state.
+constexpr bool readsState =
+    KESTRAVA_FUZZ_READER != TextFormReader && KESTRAVA_FUZZ_READER != WorkbookReader;
+const fuzz::Snapshot* g_start = nullptr;
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_dir = fuzz::scratchFolder();
+    if (readsState) {
+        state::ResetToStart();
+        fuzz::river(sampleRiver());
+        Physical::DimScenarioTables();
+        g_start = new fuzz::Snapshot;
+    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
     // What an input read leaves (a reach table, a workbook kept in memory) never reaches the
-    // next, so a finding replays from its input alone. The text forms and the workbook bytes
-    // are read without the model's state, whose reset would cost most of their time.
-    if (KESTRAVA_FUZZ_READER != TextFormReader && KESTRAVA_FUZZ_READER != WorkbookReader) {
-        state::ResetToStart();
-        fuzz::river(sampleRiver());
-        Physical::DimScenarioTables();
-    }
+    // next, so a finding replays from its input alone.
+    if (readsState)
+        g_start->restore();
     try {
         read(d, n);
     } catch (const std::exception& e) {

@@ -1,11 +1,11 @@
 // One libFuzzer target per sheet reader of the analysts' workbooks: the input is the sheet as
 // its comma-separated source holds it (a reader of two sheets gets the second after a line
 // "@@"), made into a small workbook and read as start-up reads it, on the sample's river of 13
-// reaches set afresh for each input. The workbook's own bytes are the workbook target's; here
-// the mutations go into the cells. A reader may refuse rows or the sheet with its message; a
-// crash, a hang, a sanitizer report, the C++ library's text, an error escaping the reader that
-// does not name the workbook, or a value no arithmetic can use left in the tables the reader
-// filled is a finding. KESTRAVA_FUZZ_SHEET names the reader (see CMakeLists).
+// reaches, put back as it was set for each input. The workbook's own bytes are the workbook
+// target's; here the mutations go into the cells. A reader may refuse rows or the sheet with its
+// message; a crash, a hang, a sanitizer report, the C++ library's text, an error escaping the
+// reader that does not name the workbook, or a value no arithmetic can use left in the tables the
+// reader filled is a finding. KESTRAVA_FUZZ_SHEET names the reader (see CMakeLists).
 #include "fuzz_common.h"
 
 #include "biology/Popsubs.h"
@@ -189,6 +189,7 @@ const std::vector<Reader>& readers() {
 }
 
 const Reader* g_reader = nullptr;
+const fuzz::Snapshot* g_start = nullptr;
 
 } // namespace
 
@@ -199,14 +200,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             g_reader = &r;
     if (!g_reader)
         fuzz::finding("no such sheet reader");
+    state::ResetToStart();
+    fuzz::river(true);
+    g_start = new fuzz::Snapshot;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
     const Reader& reader = *g_reader;
     ui::ScopedRecorder messages; // message boxes are recorded and dropped with each input
-    state::ResetToStart();
-    fuzz::river(true);
+    g_start->restore();
     const std::vector<std::string> texts = fuzz::parts(d, n, reader.sheets.size());
     std::vector<wb::Sheet> sheets;
     for (std::size_t i = 0; i < texts.size(); ++i)

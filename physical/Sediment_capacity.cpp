@@ -40,8 +40,11 @@ std::string where(const std::string& workbook, const std::string& sheet) {
     return workbook + ", sheet " + sheet;
 }
 
-// A discharge of the eddy and pool tables, cfs.
+// A discharge of the pool table, cfs.
 constexpr inputs::Domain TableDischarge = inputs::within(0, 1e7);
+// A discharge of the eddy table, cfs: at least 1, so that a deposit's volume spread over the
+// discharges between two rows stays within single precision.
+constexpr inputs::Domain EddyDischarge = inputs::within(1, 1e7);
 // A volume of sand an eddy deposit or a reach's pools hold, cu ft: in grams and summed over
 // the deposits of a reach it stays within single precision.
 constexpr inputs::Domain DepositVolume = inputs::within(0, 1e12);
@@ -65,7 +68,7 @@ std::vector<EddyRow> readEddyRows() {
             for (int i = 0; i < 4; ++i) {
                 cells[i] = rs.field(columns[i]).num();
                 if (!problems.check(row, columns[i], cells[i],
-                                    i == 0 ? TableDischarge : DepositVolume))
+                                    i == 0 ? EddyDischarge : DepositVolume))
                     return true;
             }
             EddyRow e;
@@ -79,14 +82,17 @@ std::vector<EddyRow> readEddyRows() {
             rows.push_back(e);
             return true;
         });
+    if (read && rows.size() < 2) {
+        // One message: the rows left out, if any, and what the run does without them.
+        inputs::showInputMessage(
+            problems.empty() ? "The sheet " + where(book, sheet) +
+                                   " holds no eddy volumes; the eddies hold no sand."
+                             : problems.text() + "\nNo row is left; the eddies hold no sand.");
+        return {};
+    }
     problems.report();
     if (!read)
         return {};
-    if (rows.size() < 2) {
-        inputs::showInputMessage("The sheet " + where(book, sheet) +
-                                 " holds no eddy volumes; the eddies hold no sand.");
-        return {};
-    }
     if (!ascending) {
         inputs::showInputMessage("The discharges of " + where(book, sheet) +
                                  " must rise from row to row; the eddies hold no sand.");

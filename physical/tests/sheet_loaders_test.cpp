@@ -387,6 +387,7 @@ TEST_F(SheetLoaders, DamagedSheetsAreToldNamingSheetRowColumnAndValue) {
     const auto rc = [] { morph::LoadReachCharacteristics("physical.xls", "RC90$"); };
     const auto fans = [] { morph::LoadFanBasinAreas("physical.xls", "Fans$"); };
     const auto pools = [] { Sediment::LoadPoolStorageTable("physical.xls", "MCPool_Storage$"); };
+    const auto eddies = [] { Sediment::ComputeEddyCapacity(1, 1.6f); };
     const auto substrate = [] { morph::LoadSubstrate("physical.xls", "Substrate$"); };
     const auto spates = [] { morph::LoadSpateEvents("physical.xls", "SpateEvents$"); };
     const auto attributes = [] { morph::LoadTribAttributes("physical.xls", "TribAttributes$"); };
@@ -490,6 +491,10 @@ TEST_F(SheetLoaders, DamagedSheetsAreToldNamingSheetRowColumnAndValue) {
          outside + "3: Vol_S 3E+38, which must lie in 0 to 1E+12); left out."},
         {"no pool volumes", "physical.xls", "MCPool_Storage", "ReachNum,Discharge,V_Coarse\n",
          pools, "The pools of every reach store no coarse sand."},
+        {"an eddy discharge too small to spread a volume over", "physical.xls", "Eddy_Storage",
+         "Discharge,Vol_S,Vol_M,Vol_L\n3e-45,0,5,0\n", eddies,
+         outside + "2: Discharge 3E-45, which must lie in 1 to 1E+07); left out.\nNo row is "
+                   "left; the eddies hold no sand."},
         {"a share above the whole bed", "physical.xls", "Substrate",
          substrateHeader + "7,1,5000,0,300,0,0,0\n11,1,5000,20,20,20,20,20\n", substrate,
          outside + "3: Sand 300, which must lie in 0 to 100); left out."},
