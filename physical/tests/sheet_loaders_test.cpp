@@ -387,7 +387,6 @@ TEST_F(SheetLoaders, DamagedSheetsAreToldNamingSheetRowColumnAndValue) {
     const auto rc = [] { morph::LoadReachCharacteristics("physical.xls", "RC90$"); };
     const auto fans = [] { morph::LoadFanBasinAreas("physical.xls", "Fans$"); };
     const auto pools = [] { Sediment::LoadPoolStorageTable("physical.xls", "MCPool_Storage$"); };
-    const auto eddies = [] { Sediment::ComputeEddyCapacity(1, 1.6f); };
     const auto substrate = [] { morph::LoadSubstrate("physical.xls", "Substrate$"); };
     const auto spates = [] { morph::LoadSpateEvents("physical.xls", "SpateEvents$"); };
     const auto attributes = [] { morph::LoadTribAttributes("physical.xls", "TribAttributes$"); };
