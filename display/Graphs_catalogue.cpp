@@ -1,6 +1,7 @@
 // The display-variable catalogue: the graph file read into the tables by which the store, the
 // graphs, the profiles, the legends and the dump name every result variable.
 #include "display/Graphs.h"
+#include "platform/inputs/input_report.h"
 #include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
 
@@ -27,11 +28,9 @@ void dropCatalogue() {
     Results.Clear();
 }
 
-// A file the catalogue cannot use: the reason is shown and the catalogue stays empty.
-struct Refused : basic::Error {
-    explicit Refused(const std::string& text) : basic::Error(basic::ErrInvalidCall, text) {}
-};
+using inputs::Refused;
 
+// A file the catalogue cannot use: the reason is shown and the catalogue stays empty.
 [[noreturn]] void refuse(const std::string& text) {
     dropCatalogue();
     ui::MsgBox(text, ui::vbOKOnly);

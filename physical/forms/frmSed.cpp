@@ -14,6 +14,7 @@
 #include "state/Main_state.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -281,39 +282,44 @@ void frmSed::fillCampGrid() {
 bool frmSed::SetPars() {
     // Every value is checked against what the physical parameter file's reader takes before
     // anything is stored: a refused one is told, and the parameters stay as they were.
-    namespace D = Sediment::ParameterDomains;
+    // The checks are the file's own: each value's domain and the rules of its line.
+    const inputs::ParameterFile& file = Sediment::PhysicalParameterFile();
+    const auto refuse = [](std::string why) {
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        ui::MsgBox(why + ".\nThe sediment parameters are unchanged.");
+        return false;
+    };
     struct Field {
         const kqt::TextBox* box;
-        std::string name;
-        inputs::Domain domain;
+        const void* variable;
+        int place;
     };
-    std::vector<Field> fields = {{txErodeRate, "ErodeRate", D::Share},
-                                 {txWindErodeRate, "WindErodeRate", D::Share},
-                                 {txAngleOfRepose, "AngleOfRepose", D::Angle},
-                                 {txAvgCMLengthInMiles, "AvgCMLengthInMiles", D::MarginLength},
-                                 {txRelStoreHalfSat, "RelStoreHalfSat", D::HalfSaturation},
-                                 {txRelStoreSlope, "RelStoreSlope", D::CurveSlope},
-                                 {txCFSLowBeachLimit, "CFSLowBeachLimit", D::BeachFlow},
-                                 {txCFSHighBeachLimit, "CFSHighBeachLimit", D::BeachFlow},
-                                 {txBedThickMax, "BedThickMax", D::BedThickness},
-                                 {txBedThickHalfSat, "BedThickHalfSat", D::HalfSaturation},
-                                 {txBedThickSlope, "BedThickSlope", D::CurveSlope}};
+    std::vector<Field> fields = {{txErodeRate, &Sediment::ErodeRate, 1},
+                                 {txWindErodeRate, &Sediment::WindErodeRate, 1},
+                                 {txAngleOfRepose, &Sediment::AngleOfRepose, 1},
+                                 {txAvgCMLengthInMiles, &Sediment::AvgCMLengthInMiles, 1},
+                                 {txRelStoreHalfSat, &Sediment::RelStoreHalfSat, 1},
+                                 {txRelStoreSlope, &Sediment::RelStoreSlope, 1},
+                                 {txCFSLowBeachLimit, &Sediment::CFSLowBeachLimit, 1},
+                                 {txCFSHighBeachLimit, &Sediment::CFSHighBeachLimit, 1},
+                                 {txBedThickMax, &Sediment::BedThickMax, 1},
+                                 {txBedThickHalfSat, &Sediment::BedThickHalfSat, 1},
+                                 {txBedThickSlope, &Sediment::BedThickSlope, 1}};
     for (int i = 1; i <= 3; ++i) {
-        fields.push_back({txSandDest[i], "SandDest(" + std::to_string(i) + ")", D::Share});
-        fields.push_back(
-            {txIniPropSliceFull[i], "IniPropSliceFull(" + std::to_string(i) + ")", D::Share});
+        fields.push_back({txSandDest[i], &Sediment::SandDest, i});
+        fields.push_back({txIniPropSliceFull[i], &Sediment::IniPropSliceFull, i});
     }
     for (const Field& f : fields)
-        if (const std::string why = f.domain.why(f.name, Val(f.box->Text())); !why.empty()) {
-            ui::MsgBox(why + ".\nThe sediment parameters are unchanged.");
-            return false;
-        }
-    // The sand that reaches the highest stage is split by the eddy and margin shares' sum.
-    if (!(single(txSandDest[1]) + single(txSandDest[2]) > 0)) {
-        ui::MsgBox("The eddy and channel-margin shares of SandDest() are both 0; at least one "
-                   "must lie above 0.\nThe sediment parameters are unchanged.");
-        return false;
-    }
+        if (const std::string why =
+                inputs::editRefusal(file, f.variable, {0, 0, f.place}, Val(f.box->Text()));
+            !why.empty())
+            return refuse(why);
+    // The shares of where the sand goes, together.
+    if (const std::string why = inputs::editRuleRefusal(
+            file, &Sediment::SandDest,
+            {single(txSandDest[1]), single(txSandDest[2]), single(txSandDest[3])});
+        !why.empty())
+        return refuse(why);
     Sediment::FullAdjustErode = basic::CBool(chkFullAdjustErode->Value() == 1);
     Sediment::ErodeRate = single(txErodeRate);
     Sediment::WindErodeRate = single(txWindErodeRate);
