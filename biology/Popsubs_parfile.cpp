@@ -55,9 +55,7 @@ public:
     bool eof() const { return in_.eof(); }
     int line() const { return line_; }
     const std::string& what() const { return what_; }
-    [[noreturn]] void refuse(const std::string& why) const {
-        throw Refused(line_, why);
-    }
+    [[noreturn]] void refuse(const std::string& why) const { throw Refused(line_, why); }
 
 private:
     basic::TextIn in_;

@@ -67,8 +67,7 @@ void LoadGraphFile(const std::string& path) {
         if (static_cast<long long>(NGraphs) * MaxSets > MaxStoredSeries)
             refuse("The Graph File " + path + " declares " + num(NGraphs) +
                    " graphs with at most " + num(MaxSets) + " series (line " + num(countsLine) +
-                   "): the results store holds at most " + num(MaxStoredSeries) +
-                   " series in all");
+                   "): the results store holds at most " + num(MaxStoredSeries) + " series in all");
         AllocGraphTables();
         for (int g = 1; g <= NGraphs; ++g) {
             recordLine = in.lineNumber();

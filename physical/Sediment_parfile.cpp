@@ -75,7 +75,8 @@ std::string shapeMismatch(const std::string& path) {
     }
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (blankLine(lines[i]))
-            return "line " + std::to_string(i + 1) + " is blank, where a line of parameters or "
+            return "line " + std::to_string(i + 1) +
+                   " is blank, where a line of parameters or "
                    "of a beach curve belongs";
     const int nTribs = morph::NTribs;
     int rows = 0; // pattern rows: a row number and twelve values
@@ -114,9 +115,8 @@ std::string shapeMismatch(const std::string& path) {
         if (firstKeyReach == 0 && beachLines > 0 && beachLines % 6 == 0)
             return "holds beach curves for " + std::to_string(beachLines / 6) + " reaches, but " +
                    simulated;
-        return "holds " + std::to_string(std::max(beachLines, 0)) +
-               " lines of beach curves, but " + simulated + ", which need " +
-               std::to_string(nReaches * 6);
+        return "holds " + std::to_string(std::max(beachLines, 0)) + " lines of beach curves, but " +
+               simulated + ", which need " + std::to_string(nReaches * 6);
     }
     return {};
 }
@@ -124,8 +124,8 @@ std::string shapeMismatch(const std::string& path) {
 } // namespace
 
 void SavePhysicalParameters(const std::string& path) {
-    inputs::writeFileReplacing(path,
-                               [](basic::TextOut& out) { inputs::writeFile(PhysicalParameterFile(), out); });
+    inputs::writeFileReplacing(
+        path, [](basic::TextOut& out) { inputs::writeFile(PhysicalParameterFile(), out); });
 }
 
 void LoadPhysicalParameters(const std::string& path) {
@@ -191,8 +191,10 @@ const inputs::ParameterFile& PhysicalParameterFile() {
                 // sum, so those two are not both 0.
                 line("SandDest()",
                      {values(3, "SandDest({p})", element(SandDest, {place()}), Share)},
-                     {sumAbove(0, 1, 2, "the eddy and channel-margin shares of SandDest() are both 0; at least "
-                                  "one must lie above 0"),
+                     {sumAbove(
+                          0, 1, 2,
+                          "the eddy and channel-margin shares of SandDest() are both 0; at least "
+                          "one must lie above 0"),
                       sumAtMost(1, 1, 3, "the shares of SandDest()")}),
                 line("IniPropSliceFull()", {values(3, "IniPropSliceFull({p})",
                                                    element(IniPropSliceFull, {place()}), Share)}),
@@ -207,9 +209,9 @@ const inputs::ParameterFile& PhysicalParameterFile() {
             }),
             // Each simulated reach's camping-beach curve of each storage type: its scale, then
             // the camps at fifty stages.
-            block({line("BeachMax-{1}-{2}", {value("BeachMax-{1}-{2}",
-                                                   element(BeachMax, {outer(), inner()}), BeachTop,
-                                                   Kind::Integer)}),
+            block({line("BeachMax-{1}-{2}",
+                        {value("BeachMax-{1}-{2}", element(BeachMax, {outer(), inner()}), BeachTop,
+                               Kind::Integer)}),
                    bare({values(50, "point {p} of the beach curve {1}-{2}",
                                 element(BeachCurve, {outer(), inner(), place()}), BeachCamps)})},
                   repeat([] { return static_cast<int>(Main::FirstReach); },

@@ -2,9 +2,9 @@
 // one-year flow pattern, every sand-budget and capacity parameter and the camping-beach
 // curves of each reach.
 #pragma once
-#include "platform/inputs/parameter_file.h"
 #include "physical/Sediment.h"
 #include "platform/basic/basic.h"
+#include "platform/inputs/parameter_file.h"
 #include "state/Sediment_state.h"
 
 namespace Sediment::ParameterDomains {

@@ -227,10 +227,8 @@ inline void runAtBounds(const std::string& appFile, const std::string& path,
         if (adjust)
             text = adjust(text);
         writeText(path, text);
-        const std::string told = refusal(path);
-        EXPECT_EQ(told, "") << text;
-        if (told.empty())
-            EXPECT_EQ(runFault(*messages, years), "") << text;
+        ASSERT_EQ(refusal(path), "") << text;
+        EXPECT_EQ(runFault(*messages, years), "") << text;
     }
     writeText(path, sample);
     EXPECT_EQ(refusal(path), "");
@@ -256,7 +254,7 @@ inline void describedBounds(const inputs::Value& v, double& lo, double& hi) {
 inline bool describedBeyond(const inputs::Value& v, double& beyond) {
     double lo = 0, hi = 0;
     describedBounds(v, lo, hi);
-    const double most = v.kind == inputs::Kind::Single  ? std::numeric_limits<float>::max()
+    const double most = v.kind == inputs::Kind::Single ? std::numeric_limits<float>::max()
                         : v.kind == inputs::Kind::Long ? 2147483647
                                                        : 32767;
     if (lo > -most) {
@@ -276,13 +274,15 @@ inline bool describedBeyond(const inputs::Value& v, double& beyond) {
 // bounds (the lines' rules made to hold: a sum at most its bound keeps only its first value
 // high), written, read back whole by `refusal` (the reader, "" for a file taken) and run
 // `years` years. Returns the number of values walked.
-inline std::size_t runAtDescribedBounds(const inputs::ParameterFile& file, const std::string& path,
-                                        const std::function<std::string(const std::string&)>& refusal,
-                                        const char* years) {
+inline std::size_t
+runAtDescribedBounds(const inputs::ParameterFile& file, const std::string& path,
+                     const std::function<std::string(const std::string&)>& refusal,
+                     const char* years) {
     ui::ScopedRecorder messages;
     EXPECT_TRUE(shelltest::StartSample(false));
     const auto write = [&] {
-        inputs::writeFileReplacing(path, [&](basic::TextOut& out) { inputs::writeFile(file, out); });
+        inputs::writeFileReplacing(path,
+                                   [&](basic::TextOut& out) { inputs::writeFile(file, out); });
     };
     write();
     const std::string sample = readText(path);
@@ -339,8 +339,9 @@ inline std::size_t runAtDescribedBounds(const inputs::ParameterFile& file, const
         const std::string text = readText(path);
         const std::string told = refusal(path);
         EXPECT_EQ(told, "") << text;
-        if (told.empty())
+        if (told.empty()) {
             EXPECT_EQ(runFault(*messages, years), "") << text;
+        }
     }
     writeText(path, sample);
     EXPECT_EQ(refusal(path), "");

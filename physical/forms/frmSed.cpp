@@ -25,7 +25,9 @@ using kqt::tw;
 
 using kqt::label;
 
-float single(const kqt::TextBox* t) { return static_cast<float>(Val(t->Text())); }
+float single(const kqt::TextBox* t) {
+    return static_cast<float>(Val(t->Text()));
+}
 
 constexpr int GridRowPx = 18;
 
@@ -105,19 +107,15 @@ void frmSed::buildParameters(QWidget* page) {
     rel->setGeometry(tw(6180, 120, 5520, 7680));
     label(rel, "Eddy/Channel Margin Storage Potential Change with Increasing Discharge",
           tw(120, 0, 5280, 450));
-    label(rel, "KCFS difference when storage potential is reduced by 50%",
-          tw(120, 480, 3900, 450));
+    label(rel, "KCFS difference when storage potential is reduced by 50%", tw(120, 480, 3900, 450));
     txRelStoreHalfSat = kqt::textBox(rel, tw(4140, 540, 1200, 330));
     label(rel, "Slope", tw(120, 990, 3900, 330));
     txRelStoreSlope = kqt::textBox(rel, tw(4140, 990, 1200, 330));
-    label(rel, "Relative change in storage potential", tw(1560, 1500, 3780, 255),
-          Qt::AlignCenter);
-    label(rel, "Max. potential-", tw(0, 1800, 1560, 255), Qt::AlignRight | Qt::AlignVCenter,
-          false);
+    label(rel, "Relative change in storage potential", tw(1560, 1500, 3780, 255), Qt::AlignCenter);
+    label(rel, "Max. potential-", tw(0, 1800, 1560, 255), Qt::AlignRight | Qt::AlignVCenter, false);
     pcRelStore = new kqt::PictureBox(rel);
     pcRelStore->setGeometry(tw(1560, 1800, 3780, 5100));
-    label(rel, "No potential-", tw(0, 6780, 1560, 255), Qt::AlignRight | Qt::AlignVCenter,
-          false);
+    label(rel, "No potential-", tw(0, 6780, 1560, 255), Qt::AlignRight | Qt::AlignVCenter, false);
     auto* axis = label(rel, "0        KCFS difference (surface-bed)        ",
                        tw(1560, 7020, 3360, 285), Qt::AlignLeft | Qt::AlignVCenter, false);
     QFont small = axis->font();
@@ -145,7 +143,8 @@ void frmSed::buildStorage(QWidget* page) {
         pcStore[i]->setGeometry(tw(x, 900, 3480, 1800));
         lbX[2 * i - 1] = label(page, "", tw(x, 2730, 720, 255), Qt::AlignLeft | Qt::AlignVCenter);
         label(page, "KCFS", tw(x + 1080, 2730, 1320, 255), Qt::AlignCenter);
-        lbX[2 * i] = label(page, "", tw(x + 2760, 2730, 720, 255), Qt::AlignRight | Qt::AlignVCenter);
+        lbX[2 * i] =
+            label(page, "", tw(x + 2760, 2730, 720, 255), Qt::AlignRight | Qt::AlignVCenter);
     }
     gdM = new kqt::Grid(page);
     gdM->setGeometry(tw(360, 3120, 11040, 3960));
@@ -200,9 +199,10 @@ void frmSed::buildBeaches(QWidget* page) {
     pcB = new kqt::PictureBox(page);
     pcB->setGeometry(tw(6960, 540, 4560, 4080));
     label(page, "0", tw(6960, 4650, 600, 255), Qt::AlignLeft | Qt::AlignVCenter, false);
-    lbMaxEddyRatio = label(page, "5", tw(10920, 4650, 600, 255),
-                           Qt::AlignRight | Qt::AlignVCenter, false);
-    label(page, "Ratio of relative eddy fullness (in beach stage range) to base value specified above",
+    lbMaxEddyRatio =
+        label(page, "5", tw(10920, 4650, 600, 255), Qt::AlignRight | Qt::AlignVCenter, false);
+    label(page,
+          "Ratio of relative eddy fullness (in beach stage range) to base value specified above",
           tw(6960, 4920, 4560, 480), Qt::AlignCenter);
     auto* note = label(page,
                        "# of beaches at a ratio (x-axis)  of 1 should equal the # of beaches in "
@@ -348,7 +348,9 @@ bool frmSed::SetPars() {
     return true;
 }
 
-std::string frmSed::currentMode() const { return optTableType[1]->Value() ? "morph" : "store"; }
+std::string frmSed::currentMode() const {
+    return optTableType[1]->Value() ? "morph" : "store";
+}
 
 void frmSed::SetGrid(int standardise, const std::string& mode) {
     const bool store = mode != "morph";
@@ -421,9 +423,13 @@ void frmSed::cmdStore_Click() {
     DrawStorage();
 }
 
-void frmSed::optTableType_Click(int index) { SetGrid(chkStd->Value(), index == 1 ? "morph" : "store"); }
+void frmSed::optTableType_Click(int index) {
+    SetGrid(chkStd->Value(), index == 1 ? "morph" : "store");
+}
 
-void frmSed::chkStd_Click() { SetGrid(chkStd->Value(), currentMode()); }
+void frmSed::chkStd_Click() {
+    SetGrid(chkStd->Value(), currentMode());
+}
 
 void frmSed::txCFS_Change() {
     if (Val(txCFS->Text()) > 0)
@@ -464,7 +470,9 @@ void frmSed::txBedThickSlope_Change() {
         PlotBedThickCurve();
 }
 
-float frmSed::campCount() const { return SedEditor::CampCount(SelSize, SelReach); }
+float frmSed::campCount() const {
+    return SedEditor::CampCount(SelSize, SelReach);
+}
 
 void frmSed::ShowBeachData() {
     if (!SedEditor::IsBeachCell(SelReach, SelSize))
@@ -515,4 +523,6 @@ void frmSed::pcB_MouseMove(int, int, double x, double y) {
                 campCount());
 }
 
-void frmSed::pcB_MouseUp(int, int, double, double) { Sketch.up(); }
+void frmSed::pcB_MouseUp(int, int, double, double) {
+    Sketch.up();
+}

@@ -249,8 +249,7 @@ TEST_F(PhysParFile, CoupledSharesAndTheFilesShapeAreToldAsTheyAre) {
         {"a heading and then text", "\"HeatEx\",.1\r\nno pattern here\r\n",
          "is not a physical parameter file: line 2 is not a row of the monthly flow pattern"},
         {"an empty file", "", "is not a physical parameter file: line 1"},
-        {"one curve missing for the reaches it names",
-         good.substr(0, at23) + good.substr(next),
+        {"one curve missing for the reaches it names", good.substr(0, at23) + good.substr(next),
          "holds 16 lines of beach curves, but the river simulates reaches 2 to 4, which need 18"},
     };
     for (const auto& c : cases) {

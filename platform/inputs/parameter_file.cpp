@@ -54,13 +54,24 @@ std::string why(const Value& v, const At& at, double x) {
 // The first rule of the line its values (by place, 1 first) break, or "".
 std::string brokenRule(const Line& line, const At& at, const std::vector<double>& byPlace) {
     for (const Rule& r : line.rules) {
+        if (r.kind == Rule::Ascending) {
+            for (int p = r.first + 1; p <= r.last && p <= static_cast<int>(byPlace.size()); ++p) {
+                At here = at;
+                here.place = p;
+                if (const std::string w =
+                        notAscending(nameAt(r.says, here), byPlace[p - 2], byPlace[p - 1], false);
+                    !w.empty())
+                    return w;
+            }
+            continue;
+        }
         double sum = 0;
         for (int p = r.first; p <= r.last && p <= static_cast<int>(byPlace.size()); ++p)
             sum += byPlace[p - 1];
         const float s = static_cast<float>(sum);
         if (r.kind == Rule::SumAtMost && !(s <= static_cast<float>(r.bound)))
-            return nameAt(r.says, at) + " sum to " + basic::GenS(s) + "; they must sum to at most " +
-                   basic::GenS(static_cast<float>(r.bound));
+            return nameAt(r.says, at) + " sum to " + basic::GenS(s) +
+                   "; they must sum to at most " + basic::GenS(static_cast<float>(r.bound));
         if (r.kind == Rule::SumAbove && !(sum > r.bound))
             return nameAt(r.says, at);
     }

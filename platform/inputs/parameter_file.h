@@ -27,10 +27,22 @@
 //               repeat([] { return FirstReach; }, [] { return LastReach; }),
 //               repeat(1, 3)),
 //     }};
-// and then inputs::readWhole(Phy, path) reads a file (refusing it whole, naming the line, the
+// (see physical/Sediment_parfile.cpp for a whole file) and then inputs::readWhole(Phy, path)
+// reads a file (refusing it whole, naming the line, the
 // value and its range), inputs::writeFile(Phy, out) writes one, inputs::editRefusal(Phy,
 // ErodeRate, {}, typed) checks an editor's value with the reader's message, and
 // inputs::forEachValue(Phy, ...) gives every value with its place for the bounds test.
+//
+// Porting a file's reader onto a description: (1) write the description beside the reader, in
+// file order, the domains it already declares and its messages' names as the values' names;
+// (2) replace the reading loop and its copies by readWhole (a staged copy of each variable is
+// filled and swapped in only when the whole file is taken) and the writer's body by writeFile;
+// checks of the file's shape that come before any value (counts of rows for this river) stay
+// in front of readWhole; (3) let each editor of the file check a typed value with editRefusal
+// and its line's rules with editRuleRefusal; (4) walk it in its bounds test with
+// edges::runAtDescribedBounds (biology/tests/parameter_edges.h). A rule the kinds here do not
+// give (a count read from the file that sizes a later table, a sum over lines) is added as a
+// Rule kind or a Repeat here, once, for every file.
 #pragma once
 #include "platform/basic/basic.h"
 #include "platform/inputs/input_report.h"
@@ -56,7 +68,10 @@ struct Sub {
     enum From { Outer, Inner, Place, Fixed } from = Fixed;
     int plus = 0;
     int of(const At& at) const {
-        return plus + (from == Outer ? at.outer : from == Inner ? at.inner : from == Place ? at.place : 0);
+        return plus + (from == Outer   ? at.outer
+                       : from == Inner ? at.inner
+                       : from == Place ? at.place
+                                       : 0);
     }
 };
 
@@ -97,10 +112,11 @@ struct Value {
 };
 
 // A rule over the values at places first..last of one line: their sum at most `bound`, or
-// above it; `says` is what the refusal names them as ("the shares of SandDest()") or, for a
-// sum that must lie above the bound, the whole refusal.
+// above it, or each not below the one before it (Ascending); `says` is what the refusal names
+// them as ("the shares of SandDest()", for Ascending each value: "the mile of point {p}") or,
+// for a sum that must lie above the bound, the whole refusal.
 struct Rule {
-    enum Kind { SumAtMost, SumAbove } kind = SumAtMost;
+    enum Kind { SumAtMost, SumAbove, Ascending } kind = SumAtMost;
     double bound = 1;
     int first = 1, last = 1;
     std::string says;
@@ -161,7 +177,9 @@ public:
     double get(const void* var, const At&) const override {
         return static_cast<double>(*static_cast<const T*>(var));
     }
-    void set(void* var, const At&, double v) const override { *static_cast<T*>(var) = static_cast<T>(v); }
+    void set(void* var, const At&, double v) const override {
+        *static_cast<T*>(var) = static_cast<T>(v);
+    }
     std::shared_ptr<void> staged() const override { return std::make_shared<T>(v_); }
     void swapIn(void* staged) const override { v_ = *static_cast<T*>(staged); }
 
@@ -174,7 +192,8 @@ public:
     ElementHolder(basic::Array<E>& a, std::vector<Sub> subs) : a_(a), subs_(std::move(subs)) {}
     const void* variable() const override { return &a_; }
     double get(const void* var, const At& at) const override {
-        return static_cast<double>(cell(*const_cast<basic::Array<E>*>(static_cast<const basic::Array<E>*>(var)), at));
+        return static_cast<double>(
+            cell(*const_cast<basic::Array<E>*>(static_cast<const basic::Array<E>*>(var)), at));
     }
     void set(void* var, const At& at, double v) const override {
         cell(*static_cast<basic::Array<E>*>(var), at) = static_cast<E>(v);
@@ -185,7 +204,9 @@ public:
             copy->data()[i] = E{};
         return copy;
     }
-    void swapIn(void* staged) const override { a_ = std::move(*static_cast<basic::Array<E>*>(staged)); }
+    void swapIn(void* staged) const override {
+        a_ = std::move(*static_cast<basic::Array<E>*>(staged));
+    }
 
 private:
     E& cell(basic::Array<E>& a, const At& at) const {
@@ -218,8 +239,7 @@ inline Sub place(int plus = 0) {
     return {Sub::Place, plus};
 }
 
-template <class T>
-Value value(std::string name, T& v, Domain d, Kind k = Kind::Single) {
+template <class T> Value value(std::string name, T& v, Domain d, Kind k = Kind::Single) {
     return {std::move(name), scalar(v), d, k, 1};
 }
 inline Value value(std::string name, Target t, Domain d, Kind k = Kind::Single) {
@@ -235,8 +255,8 @@ inline Line line(std::string label, std::vector<Value> v, std::vector<Rule> rule
     return {Line::Name, std::move(label), std::move(v), std::move(rules)};
 }
 // A line headed by its outer index as a number ("0,900000,780000,...").
-inline Line indexedLine(std::vector<Value> v) {
-    return {Line::Index, {}, std::move(v), {}};
+inline Line indexedLine(std::vector<Value> v, std::vector<Rule> rules = {}) {
+    return {Line::Index, {}, std::move(v), std::move(rules)};
 }
 // A line of values alone.
 inline Line bare(std::vector<Value> v) {
@@ -247,6 +267,9 @@ inline Rule sumAtMost(double bound, int first, int last, std::string says) {
 }
 inline Rule sumAbove(double bound, int first, int last, std::string refusal) {
     return {Rule::SumAbove, bound, first, last, std::move(refusal)};
+}
+inline Rule ascending(int first, int last, std::string says) {
+    return {Rule::Ascending, 0, first, last, std::move(says)};
 }
 inline Repeat repeat(std::function<int()> first, std::function<int()> last) {
     return {std::move(first), std::move(last)};

@@ -392,9 +392,7 @@ TEST_F(BeachCurves, DragOnThePictureSketchesTheCurve) {
     w.tabPages->SetTab(2);
     kqt::PictureBox* box = w.pcB;
     const ui::Picture& pic = box->picture();
-    auto at = [&](double x, double y) {
-        return QPointF(pic.toPxX(x), pic.toPxY(y));
-    };
+    auto at = [&](double x, double y) { return QPointF(pic.toPxX(x), pic.toPxY(y)); };
     auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButtons held) {
         QMouseEvent e(type, p, box->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(box, &e);
