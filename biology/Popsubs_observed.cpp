@@ -2,7 +2,7 @@
 // year, whose long-term mean is the base density the populations start from, and the trout
 // angling survey that replaces the trout's series.
 #include "biology/Popsubs.h"
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "platform/workbook/workbook.h"
 #include "state/Main_state.h"
 

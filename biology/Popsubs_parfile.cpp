@@ -1,7 +1,7 @@
 // The population parameter file (.fis): species, their habitat responses, harvest and
 // hatchery settings, and the trophic links, read whole before they replace the parameters.
 #include "biology/Popsubs.h"
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "state/Main_state.h"
 
 #include <memory>
@@ -13,10 +13,7 @@ using basic::Sep;
 
 namespace {
 
-// A file that is read but cannot be taken: the text says where and why.
-struct Refused {
-    std::string text;
-};
+using inputs::Refused;
 
 // Free reading that remembers the line and the parameter it is at, for the messages.
 class Reader {
@@ -58,9 +55,7 @@ public:
     bool eof() const { return in_.eof(); }
     int line() const { return line_; }
     const std::string& what() const { return what_; }
-    [[noreturn]] void refuse(const std::string& why) const {
-        throw Refused{"line " + std::to_string(line_) + ": " + why};
-    }
+    [[noreturn]] void refuse(const std::string& why) const { throw Refused(line_, why); }
 
 private:
     basic::TextIn in_;
@@ -233,7 +228,7 @@ std::string ReadParameters(const std::string& path) {
         readFile(*in);
     } catch (const Refused& r) {
         before();
-        return "cannot be used, " + r.text + ".";
+        return "cannot be used, " + std::string(r.what()) + ".";
     } catch (const std::exception& e) {
         before();
         if (!in || inputs::isMissingFile(e))

@@ -3,7 +3,7 @@
 // hatchery stocking, harvest, ageing and the adult stock.
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "state/Main_messages.h"
 #include "state/Main_state.h"
 #include "state/Rec_state.h"

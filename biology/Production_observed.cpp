@@ -2,7 +2,7 @@
 // reach and record month, which the graphs show beside the model's values.
 #include "biology/Production.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/morph_loaders.h"
 #include "physical/Physical_hydroinputs.h"
 #include "platform/workbook/workbook.h"

@@ -3,7 +3,7 @@
 // zones, read back by position.
 #include "biology/Production.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "state/Main_state.h"
 
 #include <cmath>
@@ -92,11 +92,7 @@ struct Parameters {
     Array<float> popImmig = PopImmig, popFoodProp = PopFoodProp;
 };
 
-// A value the model cannot run on, at the line it stands on.
-struct Refused : std::runtime_error {
-    Refused(int line, const std::string& what)
-        : std::runtime_error("line " + std::to_string(line) + ": " + what) {}
-};
+using inputs::Refused;
 
 class Reader {
 public:

@@ -3,7 +3,7 @@
 #include "biology/Production.h"
 
 #include "biology/Production_shared.h"
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydroinputs.h"

@@ -2,7 +2,7 @@
 // size of each warm-water habitat kind at full extent and its extent against 21 flow classes.
 #include "biology/morph_habitat.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "state/Main_state.h"
 
 #include <stdexcept>
@@ -24,11 +24,7 @@ std::string rangeText(int first, int last) {
 const char* const KindName[Kinds + 1] = {"", "the tributary's usable width", "the pond area",
                                          "the area per warm backwater"};
 
-// A value the habitat step cannot use, at the line it stands on.
-struct Refused : std::runtime_error {
-    Refused(int line, const std::string& why)
-        : std::runtime_error("line " + std::to_string(line) + ": " + why) {}
-};
+using inputs::Refused;
 
 float value(basic::TextIn& in, const std::string& what, const inputs::Domain& domain) {
     const float v = in.inputSingle();

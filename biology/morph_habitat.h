@@ -2,7 +2,7 @@
 // step: per reach the tributary's accessible length and each warm-water habitat kind's size and
 // extent against the flow classes.
 #pragma once
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "state/morph_state.h"
 
 #include <string>

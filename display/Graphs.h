@@ -28,7 +28,7 @@ void ReplayGraphs();
 // Reads the graph file into the catalogue tables and has the results store dimensioned. A
 // file that cannot be read, or whose graphs declare fewer series than the store writes or
 // more than MaxSets, is refused with a message naming the file (and the line): the
-// catalogue is then left empty (NGraphs 0) and basic::Error is raised to the caller.
+// catalogue is then left empty (NGraphs 0) and inputs::Refused is raised to the caller.
 void LoadGraphFile(const std::string& path);
 // Title followed by the names of series 1..NSets(g).
 std::string FullCaption(Integer g);

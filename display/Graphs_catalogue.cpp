@@ -1,6 +1,7 @@
 // The display-variable catalogue: the graph file read into the tables by which the store, the
 // graphs, the profiles, the legends and the dump name every result variable.
 #include "display/Graphs.h"
+#include "platform/inputs/input_report.h"
 #include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
 
@@ -27,11 +28,9 @@ void dropCatalogue() {
     Results.Clear();
 }
 
-// A file the catalogue cannot use: the reason is shown and the catalogue stays empty.
-struct Refused : basic::Error {
-    explicit Refused(const std::string& text) : basic::Error(basic::ErrInvalidCall, text) {}
-};
+using inputs::Refused;
 
+// A file the catalogue cannot use: the reason is shown and the catalogue stays empty.
 [[noreturn]] void refuse(const std::string& text) {
     dropCatalogue();
     ui::MsgBox(text, ui::vbOKOnly);
@@ -68,8 +67,7 @@ void LoadGraphFile(const std::string& path) {
         if (static_cast<long long>(NGraphs) * MaxSets > MaxStoredSeries)
             refuse("The Graph File " + path + " declares " + num(NGraphs) +
                    " graphs with at most " + num(MaxSets) + " series (line " + num(countsLine) +
-                   "): the results store holds at most " + num(MaxStoredSeries) +
-                   " series in all");
+                   "): the results store holds at most " + num(MaxStoredSeries) + " series in all");
         AllocGraphTables();
         for (int g = 1; g <= NGraphs; ++g) {
             recordLine = in.lineNumber();

@@ -2,6 +2,7 @@
 // one point a month or a year, restarted when the time window is full, and rebuilt from the
 // results store when the reach or the graphics selection changes.
 #include "display/Graphs.h"
+#include "platform/inputs/input_report.h"
 
 #include "platform/ui/ui_color.h"
 #include "state/Main_state.h"
@@ -42,7 +43,7 @@ void InitGraphs() {
             SetColors(k) = fixed[k - 1];
         FormatGraphs();
         SetTimeAxis();
-    } catch (const basic::Error&) {
+    } catch (const inputs::Refused&) {
         // The catalogue reader has said what was wrong; the graphs stay unformatted.
     }
 }

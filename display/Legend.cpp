@@ -3,7 +3,7 @@
 #include "display/Legend.h"
 
 #include "display/Graphs.h"
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
 #include "platform/ui/Util_forms.h"

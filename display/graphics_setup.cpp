@@ -5,7 +5,7 @@
 #include "display/Legend.h"
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/Physical.h"
 #include "physical/Sediment_profile.h"
 #include "platform/ui/ui_host.h"

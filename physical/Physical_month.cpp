@@ -1,6 +1,6 @@
 #include "physical/Physical_month.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/morph.h"
 #include "physical/morph_loaders.h"
 #include "physical/Physical_hydraulics.h"

@@ -1,6 +1,6 @@
 #include "physical/Physical_policy.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_month.h"
 #include "physical/Physical_scenario.h"

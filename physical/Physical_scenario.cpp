@@ -1,6 +1,6 @@
 #include "physical/Physical_scenario.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "state/Main_messages.h"
 #include "state/Main_state.h"
 #include "state/Physical_caches.h"

@@ -1,6 +1,6 @@
 #include "physical/Processor_hydraulics.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydraulics.h"
 #include "physical/Processor.h"

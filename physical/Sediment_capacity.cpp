@@ -1,6 +1,6 @@
 #include "physical/Sediment_capacity.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/morph.h"
 #include "physical/Physical.h"
 #include "platform/workbook/workbook.h"

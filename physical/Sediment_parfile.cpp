@@ -1,12 +1,12 @@
 #include "physical/Sediment_parfile.h"
 
-#include "physical/input_report.h"
 #include "physical/morph_loaders.h"
 #include "physical/Sediment_budget.h"
 #include "physical/Sediment_capacity.h"
 #include "state/Main_state.h"
 #include "state/Production_state.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -19,24 +19,6 @@ using basic::Item;
 namespace {
 
 constexpr int ScalarLines = 21; // from "MaxRelSeasonAdjust" to "BaseBeachRelFull"
-
-// Everything the file carries, read whole before it replaces the parameters.
-struct PhysicalParameters {
-    float heatEx = 0;
-    Array<float> userMonSeq = state::Fresh(UserMonSeq);
-    float maxRelSeasonAdjust = 0;
-    basic::Boolean relativeSeasonal = 0, fullAdjustErode = 0, histMVDSSConc = 0;
-    float mvdSSConc = 0, preMVDPropSand = 0, postMVDPropSand = 0;
-    float angleOfRepose = 0, avgCMLengthInMiles = 0, erodeRate = 0, windErodeRate = 0;
-    Array<float> sandDest = state::Fresh(SandDest),
-                 iniPropSliceFull = state::Fresh(IniPropSliceFull);
-    float relStoreHalfSat = 0, relStoreSlope = 0;
-    float bedThickMax = 0, bedThickHalfSat = 0, bedThickSlope = 0;
-    basic::Long cfsLowBeachLimit = 0, cfsHighBeachLimit = 0;
-    float baseBeachRelFull = 0;
-    Array<basic::Integer> beachMax;
-    Array<float> beachCurve;
-};
 
 std::vector<std::string> lineItems(const std::string& line) {
     return inputs::commaItems(line);
@@ -63,10 +45,15 @@ int beachKeyReach(const std::string& item) {
     return reach;
 }
 
+bool blankLine(const std::string& line) {
+    return basic::Trim(line).empty();
+}
+
 // Why the file does not fit the river as it stands (its tributaries and reaches), or "" when
 // it does. The items are read by position, so a file of another shape would be read out of
 // step; the row numbers of the pattern rows, the number of beach lines and the reach numbers
-// the beach keys carry tell what it was written for.
+// the beach keys carry tell what it was written for. Blank lines after the last curve are
+// passed over, as an editor may leave them; one inside the file is told where it stands.
 std::string shapeMismatch(const std::string& path) {
     std::vector<std::string> lines;
     {
@@ -74,6 +61,23 @@ std::string shapeMismatch(const std::string& path) {
         while (!in.eof())
             lines.push_back(in.lineInput());
     }
+    while (!lines.empty() && blankLine(lines.back()))
+        lines.pop_back();
+    const std::string notThisFile = "is not a physical parameter file: ";
+    {
+        std::string first = lines.empty() ? std::string() : lines[0];
+        if (first.rfind("\xEF\xBB\xBF", 0) == 0)
+            first.erase(0, 3);
+        const auto items = lineItems(first);
+        if (items.size() != 2 || !basic::IsNumberText(items[1]) ||
+            basic::UCase(basic::Trim(items[0])) != "HEATEX")
+            return notThisFile + "line 1 is not \"HeatEx\" and its value";
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (blankLine(lines[i]))
+            return "line " + std::to_string(i + 1) +
+                   " is blank, where a line of parameters or "
+                   "of a beach curve belongs";
     const int nTribs = morph::NTribs;
     int rows = 0; // pattern rows: a row number and twelve values
     while (1 + rows < static_cast<int>(lines.size())) {
@@ -82,6 +86,9 @@ std::string shapeMismatch(const std::string& path) {
             break;
         ++rows;
     }
+    if (rows == 0)
+        return notThisFile + "line 2 is not a row of the monthly flow pattern (its number and "
+                             "twelve values)";
     if (rows != nTribs + 1)
         return "was written for " + std::to_string(rows - 1) +
                (rows - 1 == 1 ? " tributary" : " tributaries") + ", but the river has " +
@@ -99,144 +106,26 @@ std::string shapeMismatch(const std::string& path) {
     const std::string simulated = "the river simulates reaches " +
                                   std::to_string(Main::FirstReach) + " to " +
                                   std::to_string(Main::LastReach);
-    if (beachLines != nReaches * 6) {
-        std::string written = beachLines > 0 && beachLines % 6 == 0
-                                  ? std::to_string(beachLines / 6) + " reaches"
-                                  : "another number of reaches";
-        if (firstKeyReach > 0)
-            written =
-                "reaches " + std::to_string(firstKeyReach) + " to " + std::to_string(lastKeyReach);
-        return "holds beach curves for " + written + ", but " + simulated;
-    }
-    if (firstKeyReach > 0 && (firstKeyReach != Main::FirstReach || lastKeyReach != Main::LastReach))
+    const bool otherReaches =
+        firstKeyReach > 0 && (firstKeyReach != Main::FirstReach || lastKeyReach != Main::LastReach);
+    if (otherReaches)
         return "holds beach curves for reaches " + std::to_string(firstKeyReach) + " to " +
                std::to_string(lastKeyReach) + ", but " + simulated;
-    return {};
-}
-
-using namespace ParameterDomains;
-
-void readParameters(const std::string& path, PhysicalParameters& p) {
-    basic::TextIn in(path);
-    // A value outside its field's domain: the file is refused naming the line and the value.
-    auto inRange = [&](double v, const inputs::Domain& domain, const std::string& what) {
-        if (const std::string why = domain.why(what, v); !why.empty())
-            throw std::runtime_error("line " + std::to_string(in.lastItemLine()) + ": " + why);
-    };
-    in.inputString();
-    p.heatEx = in.inputSingle();
-    inRange(p.heatEx, HeatExchange, "HeatEx");
-    for (int i = 0; i <= morph::NTribs; ++i) {
-        in.inputInteger(); // the row number
-        for (int m = 1; m <= 12; ++m) {
-            p.userMonSeq(i + 1, m) = in.inputSingle();
-            inRange(p.userMonSeq(i + 1, m), i == 0 ? DamMonthVolume : TribMonthFlow,
-                    i == 0 ? "the dam's monthly release volume" : "a tributary's monthly flow");
-        }
+    if (beachLines != nReaches * 6) {
+        if (firstKeyReach == 0 && beachLines > 0 && beachLines % 6 == 0)
+            return "holds beach curves for " + std::to_string(beachLines / 6) + " reaches, but " +
+                   simulated;
+        return "holds " + std::to_string(std::max(beachLines, 0)) + " lines of beach curves, but " +
+               simulated + ", which need " + std::to_string(nReaches * 6);
     }
-    auto single = [&](float& v, const inputs::Domain& domain, const char* what) {
-        in.inputString();
-        v = in.inputSingle();
-        inRange(v, domain, what);
-    };
-    auto boolean = [&](basic::Boolean& v) {
-        in.inputString();
-        v = in.inputBool();
-    };
-    auto shares = [&](Array<float>& v, const char* what) {
-        in.inputString();
-        for (int i = 1; i <= 3; ++i)
-            v(i) = in.inputSingle();
-        for (int i = 1; i <= 3; ++i)
-            inRange(v(i), Share, what);
-    };
-    auto whole = [&](basic::Long& v, const char* what) {
-        in.inputString();
-        v = in.inputLong();
-        inRange(static_cast<double>(v), BeachFlow, what);
-    };
-    single(p.maxRelSeasonAdjust, AnnualVolume, "MaxRelSeasonAdjust");
-    boolean(p.relativeSeasonal);
-    boolean(p.fullAdjustErode);
-    single(p.mvdSSConc, Concentration, "MVDSSConc");
-    single(p.preMVDPropSand, Share, "PreMVDPropSand");
-    single(p.postMVDPropSand, Share, "PostMVDPropSand");
-    boolean(p.histMVDSSConc);
-    single(p.angleOfRepose, Angle, "AngleOfRepose");
-    single(p.avgCMLengthInMiles, MarginLength, "AvgCMLengthInMiles");
-    // A share of the stored sand a month's flow moves.
-    single(p.erodeRate, Share, "ErodeRate");
-    single(p.windErodeRate, Share, "WindErodeRate");
-    shares(p.sandDest, "a share of SandDest()");
-    // The sand that reaches the highest stage is split by the eddy and margin shares' sum.
-    if (!(p.sandDest(1) + p.sandDest(2) > 0))
-        throw std::runtime_error("line " + std::to_string(in.lastItemLine()) +
-                                 ": the eddy and channel-margin shares of SandDest() are both 0");
-    shares(p.iniPropSliceFull, "a share of IniPropSliceFull()");
-    single(p.relStoreHalfSat, HalfSaturation, "RelStoreHalfSat");
-    single(p.relStoreSlope, CurveSlope, "RelStoreSlope");
-    single(p.bedThickMax, BedThickness, "BedThickMax");
-    single(p.bedThickHalfSat, HalfSaturation, "BedThickHalfSat");
-    single(p.bedThickSlope, CurveSlope, "BedThickSlope");
-    whole(p.cfsLowBeachLimit, "CFSLowBeachLimit");
-    whole(p.cfsHighBeachLimit, "CFSHighBeachLimit");
-    single(p.baseBeachRelFull, Share, "BaseBeachRelFull");
-    p.beachMax = state::Fresh(BeachMax);
-    p.beachCurve = state::Fresh(BeachCurve);
-    for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
-        for (int k = 1; k <= 3; ++k) {
-            in.inputString();
-            p.beachMax(r, k) = in.inputInteger();
-            const std::string which = std::to_string(r) + "-" + std::to_string(k);
-            inRange(p.beachMax(r, k), BeachTop, "BeachMax-" + which);
-            for (int j = 1; j <= 50; ++j) {
-                p.beachCurve(r, k, j) = in.inputSingle();
-                inRange(p.beachCurve(r, k, j), BeachCamps,
-                        "point " + std::to_string(j) + " of the beach curve " + which);
-            }
-        }
+    return {};
 }
 
 } // namespace
 
 void SavePhysicalParameters(const std::string& path) {
-    inputs::writeFileReplacing(path, [](basic::TextOut& out) {
-        out.write({"HeatEx", Production::HeatEx});
-        for (int i = 0; i <= morph::NTribs; ++i) {
-            out.write({i}, true);
-            for (int m = 1; m <= 12; ++m)
-                out.write({UserMonSeq(i + 1, m)}, m < 12);
-        }
-        out.write({"MaxRelSeasonAdjust", MaxRelSeasonAdjust});
-        out.write({"RelativeSeasonal", basic::Bool(RelativeSeasonal)});
-        out.write({"FullAdjustErode", basic::Bool(FullAdjustErode)});
-        out.write({"MVDSSConc", MVDSSConc});
-        out.write({"PreMVDPropSand", PreMVDPropSand});
-        out.write({"PostMVDPropSand", PostMVDPropSand});
-        out.write({"HistMVDSSConc", basic::Bool(HistMVDSSConc)});
-        out.write({"AngleOfRepose", AngleOfRepose});
-        out.write({"AvgCMLengthInMiles", AvgCMLengthInMiles});
-        out.write({"ErodeRate", ErodeRate});
-        out.write({"WindErodeRate", WindErodeRate});
-        out.write({"SandDest()", SandDest(1), SandDest(2), SandDest(3)});
-        out.write(
-            {"IniPropSliceFull()", IniPropSliceFull(1), IniPropSliceFull(2), IniPropSliceFull(3)});
-        out.write({"RelStoreHalfSat", RelStoreHalfSat});
-        out.write({"RelStoreSlope", RelStoreSlope});
-        out.write({"BedThickMax", BedThickMax});
-        out.write({"BedThickHalfSat", BedThickHalfSat});
-        out.write({"BedThickSlope", BedThickSlope});
-        out.write({"CFSLowBeachLimit", static_cast<long long>(CFSLowBeachLimit)});
-        out.write({"CFSHighBeachLimit", static_cast<long long>(CFSHighBeachLimit)});
-        out.write({"BaseBeachRelFull", BaseBeachRelFull});
-        for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
-            for (int k = 1; k <= 3; ++k) {
-                out.write(
-                    {"BeachMax-" + std::to_string(r) + "-" + std::to_string(k), BeachMax(r, k)});
-                for (int j = 1; j <= 50; ++j)
-                    out.write({BeachCurve(r, k, j)}, j < 50);
-            }
-    });
+    inputs::writeFileReplacing(
+        path, [](basic::TextOut& out) { inputs::writeFile(PhysicalParameterFile(), out); });
 }
 
 void LoadPhysicalParameters(const std::string& path) {
@@ -245,43 +134,91 @@ void LoadPhysicalParameters(const std::string& path) {
 }
 
 std::string ReadPhysicalParameters(const std::string& path) {
-    PhysicalParameters p;
     try {
         if (const std::string why = shapeMismatch(path); !why.empty())
             return why + ". The file is not loaded.";
-        readParameters(path, p);
+        inputs::readWhole(PhysicalParameterFile(), path);
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
         return "could not be read:\n" + inputs::errorDescription(e, path);
     }
-    Production::HeatEx = p.heatEx;
-    UserMonSeq = std::move(p.userMonSeq);
-    MaxRelSeasonAdjust = p.maxRelSeasonAdjust;
-    RelativeSeasonal = p.relativeSeasonal;
-    FullAdjustErode = p.fullAdjustErode;
-    MVDSSConc = p.mvdSSConc;
-    PreMVDPropSand = p.preMVDPropSand;
-    PostMVDPropSand = p.postMVDPropSand;
-    HistMVDSSConc = p.histMVDSSConc;
-    AngleOfRepose = p.angleOfRepose;
-    AvgCMLengthInMiles = p.avgCMLengthInMiles;
-    ErodeRate = p.erodeRate;
-    WindErodeRate = p.windErodeRate;
-    SandDest = std::move(p.sandDest);
-    IniPropSliceFull = std::move(p.iniPropSliceFull);
-    RelStoreHalfSat = p.relStoreHalfSat;
-    RelStoreSlope = p.relStoreSlope;
-    BedThickMax = p.bedThickMax;
-    BedThickHalfSat = p.bedThickHalfSat;
-    BedThickSlope = p.bedThickSlope;
-    CFSLowBeachLimit = p.cfsLowBeachLimit;
-    CFSHighBeachLimit = p.cfsHighBeachLimit;
-    BaseBeachRelFull = p.baseBeachRelFull;
-    BeachMax = std::move(p.beachMax);
-    BeachCurve = std::move(p.beachCurve);
     ComputeStorageCapacities(basic::True);
     return {};
+}
+
+const inputs::ParameterFile& PhysicalParameterFile() {
+    using namespace inputs::layout;
+    using namespace ParameterDomains;
+    using inputs::Kind;
+    const auto single = [](const char* name, float& v, const inputs::Domain& d) {
+        return line(name, {value(name, v, d)});
+    };
+    const auto flag = [](const char* name, basic::Boolean& v) {
+        return line(name, {truth(name, v)});
+    };
+    const auto whole = [](const char* name, basic::Long& v) {
+        return line(name, {value(name, v, BeachFlow, Kind::Long)});
+    };
+    static const inputs::ParameterFile file{
+        "physical parameter file",
+        {
+            block({single("HeatEx", Production::HeatEx, HeatExchange)}),
+            // The user's one-year pattern: the dam's monthly release volumes, then each
+            // tributary's monthly flows, each row headed by its number.
+            block({indexedLine({values(12, "the dam's monthly release volume",
+                                       element(UserMonSeq, {outer(1), place()}), DamMonthVolume)})},
+                  repeat(0, 0)),
+            block({indexedLine({values(12, "a tributary's monthly flow",
+                                       element(UserMonSeq, {outer(1), place()}), TribMonthFlow)})},
+                  repeat([] { return 1; }, [] { return static_cast<int>(morph::NTribs); })),
+            block({
+                single("MaxRelSeasonAdjust", MaxRelSeasonAdjust, AnnualVolume),
+                flag("RelativeSeasonal", RelativeSeasonal),
+                flag("FullAdjustErode", FullAdjustErode),
+                single("MVDSSConc", MVDSSConc, Concentration),
+                single("PreMVDPropSand", PreMVDPropSand, Share),
+                single("PostMVDPropSand", PostMVDPropSand, Share),
+                flag("HistMVDSSConc", HistMVDSSConc),
+                single("AngleOfRepose", AngleOfRepose, Angle),
+                single("AvgCMLengthInMiles", AvgCMLengthInMiles, MarginLength),
+                // A share of the stored sand a month's flow moves.
+                single("ErodeRate", ErodeRate, Share),
+                single("WindErodeRate", WindErodeRate, Share),
+                // Where the sand a month brings goes: eddies, channel margins, the main channel.
+                // The three shares split one load, so together they are at most all of it; the
+                // sand that reaches the highest stage is split by the eddy and margin shares'
+                // sum, so those two are not both 0.
+                line("SandDest()",
+                     {values(3, "SandDest({p})", element(SandDest, {place()}), Share)},
+                     {sumAbove(
+                          0, 1, 2,
+                          "the eddy and channel-margin shares of SandDest() are both 0; at least "
+                          "one must lie above 0"),
+                      sumAtMost(1, 1, 3, "the shares of SandDest()")}),
+                line("IniPropSliceFull()", {values(3, "IniPropSliceFull({p})",
+                                                   element(IniPropSliceFull, {place()}), Share)}),
+                single("RelStoreHalfSat", RelStoreHalfSat, HalfSaturation),
+                single("RelStoreSlope", RelStoreSlope, CurveSlope),
+                single("BedThickMax", BedThickMax, BedThickness),
+                single("BedThickHalfSat", BedThickHalfSat, HalfSaturation),
+                single("BedThickSlope", BedThickSlope, CurveSlope),
+                whole("CFSLowBeachLimit", CFSLowBeachLimit),
+                whole("CFSHighBeachLimit", CFSHighBeachLimit),
+                single("BaseBeachRelFull", BaseBeachRelFull, Share),
+            }),
+            // Each simulated reach's camping-beach curve of each storage type: its scale, then
+            // the camps at fifty stages.
+            block({line("BeachMax-{1}-{2}",
+                        {value("BeachMax-{1}-{2}", element(BeachMax, {outer(), inner()}), BeachTop,
+                               Kind::Integer)}),
+                   bare({values(50, "point {p} of the beach curve {1}-{2}",
+                                element(BeachCurve, {outer(), inner(), place()}), BeachCamps)})},
+                  repeat([] { return static_cast<int>(Main::FirstReach); },
+                         [] { return static_cast<int>(Main::LastReach); }),
+                  repeat(1, 3)),
+        }};
+    return file;
 }
 
 } // namespace Sediment

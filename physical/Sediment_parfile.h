@@ -2,9 +2,9 @@
 // one-year flow pattern, every sand-budget and capacity parameter and the camping-beach
 // curves of each reach.
 #pragma once
-#include "physical/input_report.h"
 #include "physical/Sediment.h"
 #include "platform/basic/basic.h"
+#include "platform/inputs/parameter_file.h"
 #include "state/Sediment_state.h"
 
 namespace Sediment::ParameterDomains {
@@ -31,3 +31,11 @@ inline constexpr inputs::Domain BeachTop = inputs::within(0, 32767);    // the b
 inline constexpr inputs::Domain BeachCamps = inputs::within(0, 10000);  // camps a beach holds
 
 } // namespace Sediment::ParameterDomains
+
+namespace Sediment {
+
+// The physical parameter file as its reader, its writer, the sediment editor and the bounds
+// test take it: every value with its line, domain and the variable it fills.
+const inputs::ParameterFile& PhysicalParameterFile();
+
+} // namespace Sediment

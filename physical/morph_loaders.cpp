@@ -1,6 +1,6 @@
 #include "physical/morph_loaders.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydraulics.h"

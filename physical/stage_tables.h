@@ -2,7 +2,7 @@
 // and in the stage table and slice files it is kept in: one declaration for the builder and
 // the readers, so that a table the builder writes is always one the readers take.
 #pragma once
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 
 namespace stagetables {
 

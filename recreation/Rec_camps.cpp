@@ -2,7 +2,7 @@
 // the assignment of the launch schedule to those camps month by month.
 #include "recreation/Rec.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/morph_loaders.h"
 #include "platform/workbook/Util_excel.h"
 #include "platform/workbook/workbook.h"

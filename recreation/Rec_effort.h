@@ -2,7 +2,7 @@
 // effort response curve, the year's angling value the typed effort gives, whether a set of
 // effort shares sums to one, and the largest effort and angler-day value the inputs may give.
 #pragma once
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "platform/ui/ui_picture.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "recreation/Rec.h"
 #include "recreation/Rec_effort.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/Sediment.h"
 #include "physical/Sediment_capacity.h"
 #include "platform/workbook/workbook.h"

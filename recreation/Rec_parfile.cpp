@@ -5,7 +5,7 @@
 #include "recreation/Rec_effort.h"
 
 #include "biology/Popsubs.h"
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "state/Main_state.h"
 
 #include <cmath>
@@ -21,10 +21,7 @@ using basic::Sep;
 
 namespace {
 
-// A file the model cannot use: the text says where and why.
-struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using inputs::Refused;
 
 // Species the population model has loaded, with their juvenile age classes. The angling
 // section is laid out for exactly these.

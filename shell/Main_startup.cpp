@@ -9,7 +9,7 @@
 #include "display/Legend.h"
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydroinputs.h"

@@ -7,6 +7,7 @@
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
 #include "physical/Physical.h"
+#include "platform/inputs/parameter_file.h"
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
 #include "shell/tests/shell_fixture.h"
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -231,6 +233,120 @@ inline void runAtBounds(const std::string& appFile, const std::string& path,
     writeText(path, sample);
     EXPECT_EQ(refusal(path), "");
     shelltest::ResetProgramState();
+}
+
+// The lowest and the highest value a described value takes, as its kind holds them.
+inline void describedBounds(const inputs::Value& v, double& lo, double& hi) {
+    const inputs::Domain& d = v.domain;
+    if (v.kind == inputs::Kind::Single) {
+        const float l = static_cast<float>(d.lo);
+        lo = d.aboveLo ? std::nextafter(l, INFINITY) : l;
+        hi = static_cast<float>(d.hi);
+        return;
+    }
+    const double most = v.kind == inputs::Kind::Integer ? 32767 : 2147483647;
+    lo = std::max(d.aboveLo ? std::floor(d.lo) + 1 : std::ceil(d.lo), -most - 1);
+    hi = std::min(std::floor(d.hi), most);
+}
+
+// A value just outside the domain that the file can still hold (below the lower bound where
+// there is one), or false when the kind holds nothing outside it.
+inline bool describedBeyond(const inputs::Value& v, double& beyond) {
+    double lo = 0, hi = 0;
+    describedBounds(v, lo, hi);
+    const double most = v.kind == inputs::Kind::Single ? std::numeric_limits<float>::max()
+                        : v.kind == inputs::Kind::Long ? 2147483647
+                                                       : 32767;
+    if (lo > -most) {
+        beyond = v.domain.aboveLo ? v.domain.lo : lo - std::max(1.0, std::fabs(lo));
+        return true;
+    }
+    if (hi < most) {
+        beyond = v.kind == inputs::Kind::Single ? std::min(most, hi * 2 + 1) : hi + 1;
+        return true;
+    }
+    return false;
+}
+
+// The described file's bounds walked from the description itself, so that every value it
+// holds is covered: on the sample river, each value is put just outside its domain and the
+// written file must be refused naming it; then the room is put at each mix of every value's
+// bounds (the lines' rules made to hold: a sum at most its bound keeps only its first value
+// high), written, read back whole by `refusal` (the reader, "" for a file taken) and run
+// `years` years. Returns the number of values walked.
+inline std::size_t
+runAtDescribedBounds(const inputs::ParameterFile& file, const std::string& path,
+                     const std::function<std::string(const std::string&)>& refusal,
+                     const char* years) {
+    ui::ScopedRecorder messages;
+    EXPECT_TRUE(shelltest::StartSample(false));
+    const auto write = [&] {
+        inputs::writeFileReplacing(path,
+                                   [&](basic::TextOut& out) { inputs::writeFile(file, out); });
+    };
+    write();
+    const std::string sample = readText(path);
+    std::vector<std::pair<const inputs::Value*, inputs::At>> all;
+    inputs::forEachValue(file, [&](const inputs::Value& v, const inputs::At& at) {
+        if (v.kind != inputs::Kind::Truth)
+            all.emplace_back(&v, at);
+    });
+    for (const auto& [v, at] : all) {
+        double beyond = 0;
+        if (!describedBeyond(*v, beyond))
+            continue;
+        void* live = const_cast<void*>((*v->target).variable());
+        const double was = v->target->get(live, at);
+        v->target->set(live, at, beyond);
+        write();
+        v->target->set(live, at, was);
+        const std::string told = refusal(path);
+        EXPECT_NE(told.find(inputs::nameAt(v->name, at) + " is "), std::string::npos)
+            << inputs::nameAt(v->name, at) << " at " << beyond << ": " << told;
+    }
+    int mix = 0;
+    for (const auto& high : mixes(all.size())) {
+        SCOPED_TRACE("mix " + std::to_string(mix++));
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const auto& [v, at] = all[i];
+            double lo = 0, hi = 0;
+            describedBounds(*v, lo, hi);
+            v->target->set(const_cast<void*>((*v->target).variable()), at, high[i] ? hi : lo);
+        }
+        for (const inputs::Block& b : file.blocks)
+            for (const inputs::Line& line : b.lines)
+                for (const inputs::Rule& r : line.rules) {
+                    double sum = 0;
+                    for (std::size_t i = 0; i < all.size(); ++i) {
+                        const auto& [v, at] = all[i];
+                        if (!(&line.values.front() <= v && v <= &line.values.back()) ||
+                            at.place < r.first || at.place > r.last)
+                            continue;
+                        void* live = const_cast<void*>((*v->target).variable());
+                        double lo = 0, hi = 0;
+                        describedBounds(*v, lo, hi);
+                        if (r.kind == inputs::Rule::SumAtMost &&
+                            sum + v->target->get(live, at) > r.bound)
+                            v->target->set(live, at, lo);
+                        // A sum that must lie above its bound gets its last value high.
+                        if (r.kind == inputs::Rule::SumAbove && at.place == r.last &&
+                            !(sum + v->target->get(live, at) > r.bound))
+                            v->target->set(live, at, hi);
+                        sum += v->target->get(live, at);
+                    }
+                }
+        write();
+        const std::string text = readText(path);
+        const std::string told = refusal(path);
+        EXPECT_EQ(told, "") << text;
+        if (told.empty()) {
+            EXPECT_EQ(runFault(*messages, years), "") << text;
+        }
+    }
+    writeText(path, sample);
+    EXPECT_EQ(refusal(path), "");
+    shelltest::ResetProgramState();
+    return all.size();
 }
 
 } // namespace edges

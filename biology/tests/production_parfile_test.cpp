@@ -2,7 +2,7 @@
 #include "parameter_edges.h"
 #include "production_fixture.h"
 
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 
 #include <filesystem>
 

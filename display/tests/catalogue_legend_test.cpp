@@ -1,6 +1,7 @@
 // The graph file read into the catalogue, its refusals, and the legends kept in line with it:
 // the legend file read, synced and written back, the colour ramp and the colour of a value.
 #include "display/Graphs.h"
+#include "platform/inputs/input_report.h"
 #include "display/Legend.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
@@ -111,7 +112,7 @@ TEST_F(Catalogue, UnusableFilesAreRefusedWithTheFileAndLineAndLeaveNoCatalogue) 
     for (const auto& c : cases) {
         rec->clear();
         app.write("graphleg.txt", std::string(Header) + c.text);
-        EXPECT_THROW(Graphs::LoadGraphFile(app.path("graphleg.txt")), basic::Error) << c.text;
+        EXPECT_THROW(Graphs::LoadGraphFile(app.path("graphleg.txt")), inputs::Refused) << c.text;
         ASSERT_FALSE(rec->messages().empty()) << c.text;
         EXPECT_NE(rec->lastText().find(app.path("graphleg.txt")), std::string::npos);
         EXPECT_NE(rec->lastText().find(c.says), std::string::npos) << rec->lastText();
@@ -119,7 +120,7 @@ TEST_F(Catalogue, UnusableFilesAreRefusedWithTheFileAndLineAndLeaveNoCatalogue) 
         EXPECT_FALSE(Main::NSets.IsDimensioned());
     }
     rec->clear();
-    EXPECT_THROW(Graphs::LoadGraphFile(app.path("none.txt")), basic::Error);
+    EXPECT_THROW(Graphs::LoadGraphFile(app.path("none.txt")), inputs::Refused);
     EXPECT_NE(rec->lastText().find("none.txt"), std::string::npos);
 }
 
@@ -215,7 +216,7 @@ TEST_F(Legends, WithoutACatalogueTheLegendFileIsLeftAlone) {
     const std::string file = " 1 \r\n" + record("Flow min", 11, 1, " 0 0 0 30 \r\n");
     app.write("model.mde", file);
     app.write("graphleg.txt", std::string(Header) + "x, 2\r\n");
-    EXPECT_THROW(Graphs::LoadGraphFile(app.path("graphleg.txt")), basic::Error);
+    EXPECT_THROW(Graphs::LoadGraphFile(app.path("graphleg.txt")), inputs::Refused);
     Legend::LoadLegendFile(Main::LegendFile);
     Legend::SyncLegendsWithGraphFile();
     EXPECT_EQ(readAll(Main::LegendFile), file);

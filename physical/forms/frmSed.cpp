@@ -14,6 +14,7 @@
 #include "state/Main_state.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -24,7 +25,9 @@ using kqt::tw;
 
 using kqt::label;
 
-float single(const kqt::TextBox* t) { return static_cast<float>(Val(t->Text())); }
+float single(const kqt::TextBox* t) {
+    return static_cast<float>(Val(t->Text()));
+}
 
 constexpr int GridRowPx = 18;
 
@@ -104,19 +107,15 @@ void frmSed::buildParameters(QWidget* page) {
     rel->setGeometry(tw(6180, 120, 5520, 7680));
     label(rel, "Eddy/Channel Margin Storage Potential Change with Increasing Discharge",
           tw(120, 0, 5280, 450));
-    label(rel, "KCFS difference when storage potential is reduced by 50%",
-          tw(120, 480, 3900, 450));
+    label(rel, "KCFS difference when storage potential is reduced by 50%", tw(120, 480, 3900, 450));
     txRelStoreHalfSat = kqt::textBox(rel, tw(4140, 540, 1200, 330));
     label(rel, "Slope", tw(120, 990, 3900, 330));
     txRelStoreSlope = kqt::textBox(rel, tw(4140, 990, 1200, 330));
-    label(rel, "Relative change in storage potential", tw(1560, 1500, 3780, 255),
-          Qt::AlignCenter);
-    label(rel, "Max. potential-", tw(0, 1800, 1560, 255), Qt::AlignRight | Qt::AlignVCenter,
-          false);
+    label(rel, "Relative change in storage potential", tw(1560, 1500, 3780, 255), Qt::AlignCenter);
+    label(rel, "Max. potential-", tw(0, 1800, 1560, 255), Qt::AlignRight | Qt::AlignVCenter, false);
     pcRelStore = new kqt::PictureBox(rel);
     pcRelStore->setGeometry(tw(1560, 1800, 3780, 5100));
-    label(rel, "No potential-", tw(0, 6780, 1560, 255), Qt::AlignRight | Qt::AlignVCenter,
-          false);
+    label(rel, "No potential-", tw(0, 6780, 1560, 255), Qt::AlignRight | Qt::AlignVCenter, false);
     auto* axis = label(rel, "0        KCFS difference (surface-bed)        ",
                        tw(1560, 7020, 3360, 285), Qt::AlignLeft | Qt::AlignVCenter, false);
     QFont small = axis->font();
@@ -144,7 +143,8 @@ void frmSed::buildStorage(QWidget* page) {
         pcStore[i]->setGeometry(tw(x, 900, 3480, 1800));
         lbX[2 * i - 1] = label(page, "", tw(x, 2730, 720, 255), Qt::AlignLeft | Qt::AlignVCenter);
         label(page, "KCFS", tw(x + 1080, 2730, 1320, 255), Qt::AlignCenter);
-        lbX[2 * i] = label(page, "", tw(x + 2760, 2730, 720, 255), Qt::AlignRight | Qt::AlignVCenter);
+        lbX[2 * i] =
+            label(page, "", tw(x + 2760, 2730, 720, 255), Qt::AlignRight | Qt::AlignVCenter);
     }
     gdM = new kqt::Grid(page);
     gdM->setGeometry(tw(360, 3120, 11040, 3960));
@@ -199,9 +199,10 @@ void frmSed::buildBeaches(QWidget* page) {
     pcB = new kqt::PictureBox(page);
     pcB->setGeometry(tw(6960, 540, 4560, 4080));
     label(page, "0", tw(6960, 4650, 600, 255), Qt::AlignLeft | Qt::AlignVCenter, false);
-    lbMaxEddyRatio = label(page, "5", tw(10920, 4650, 600, 255),
-                           Qt::AlignRight | Qt::AlignVCenter, false);
-    label(page, "Ratio of relative eddy fullness (in beach stage range) to base value specified above",
+    lbMaxEddyRatio =
+        label(page, "5", tw(10920, 4650, 600, 255), Qt::AlignRight | Qt::AlignVCenter, false);
+    label(page,
+          "Ratio of relative eddy fullness (in beach stage range) to base value specified above",
           tw(6960, 4920, 4560, 480), Qt::AlignCenter);
     auto* note = label(page,
                        "# of beaches at a ratio (x-axis)  of 1 should equal the # of beaches in "
@@ -281,39 +282,44 @@ void frmSed::fillCampGrid() {
 bool frmSed::SetPars() {
     // Every value is checked against what the physical parameter file's reader takes before
     // anything is stored: a refused one is told, and the parameters stay as they were.
-    namespace D = Sediment::ParameterDomains;
+    // The checks are the file's own: each value's domain and the rules of its line.
+    const inputs::ParameterFile& file = Sediment::PhysicalParameterFile();
+    const auto refuse = [](std::string why) {
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        ui::MsgBox(why + ".\nThe sediment parameters are unchanged.");
+        return false;
+    };
     struct Field {
         const kqt::TextBox* box;
-        std::string name;
-        inputs::Domain domain;
+        const void* variable;
+        int place;
     };
-    std::vector<Field> fields = {{txErodeRate, "ErodeRate", D::Share},
-                                 {txWindErodeRate, "WindErodeRate", D::Share},
-                                 {txAngleOfRepose, "AngleOfRepose", D::Angle},
-                                 {txAvgCMLengthInMiles, "AvgCMLengthInMiles", D::MarginLength},
-                                 {txRelStoreHalfSat, "RelStoreHalfSat", D::HalfSaturation},
-                                 {txRelStoreSlope, "RelStoreSlope", D::CurveSlope},
-                                 {txCFSLowBeachLimit, "CFSLowBeachLimit", D::BeachFlow},
-                                 {txCFSHighBeachLimit, "CFSHighBeachLimit", D::BeachFlow},
-                                 {txBedThickMax, "BedThickMax", D::BedThickness},
-                                 {txBedThickHalfSat, "BedThickHalfSat", D::HalfSaturation},
-                                 {txBedThickSlope, "BedThickSlope", D::CurveSlope}};
+    std::vector<Field> fields = {{txErodeRate, &Sediment::ErodeRate, 1},
+                                 {txWindErodeRate, &Sediment::WindErodeRate, 1},
+                                 {txAngleOfRepose, &Sediment::AngleOfRepose, 1},
+                                 {txAvgCMLengthInMiles, &Sediment::AvgCMLengthInMiles, 1},
+                                 {txRelStoreHalfSat, &Sediment::RelStoreHalfSat, 1},
+                                 {txRelStoreSlope, &Sediment::RelStoreSlope, 1},
+                                 {txCFSLowBeachLimit, &Sediment::CFSLowBeachLimit, 1},
+                                 {txCFSHighBeachLimit, &Sediment::CFSHighBeachLimit, 1},
+                                 {txBedThickMax, &Sediment::BedThickMax, 1},
+                                 {txBedThickHalfSat, &Sediment::BedThickHalfSat, 1},
+                                 {txBedThickSlope, &Sediment::BedThickSlope, 1}};
     for (int i = 1; i <= 3; ++i) {
-        fields.push_back({txSandDest[i], "SandDest(" + std::to_string(i) + ")", D::Share});
-        fields.push_back(
-            {txIniPropSliceFull[i], "IniPropSliceFull(" + std::to_string(i) + ")", D::Share});
+        fields.push_back({txSandDest[i], &Sediment::SandDest, i});
+        fields.push_back({txIniPropSliceFull[i], &Sediment::IniPropSliceFull, i});
     }
     for (const Field& f : fields)
-        if (const std::string why = f.domain.why(f.name, Val(f.box->Text())); !why.empty()) {
-            ui::MsgBox(why + ".\nThe sediment parameters are unchanged.");
-            return false;
-        }
-    // The sand that reaches the highest stage is split by the eddy and margin shares' sum.
-    if (!(single(txSandDest[1]) + single(txSandDest[2]) > 0)) {
-        ui::MsgBox("The eddy and channel-margin shares of SandDest() are both 0; at least one "
-                   "must lie above 0.\nThe sediment parameters are unchanged.");
-        return false;
-    }
+        if (const std::string why =
+                inputs::editRefusal(file, f.variable, {0, 0, f.place}, Val(f.box->Text()));
+            !why.empty())
+            return refuse(why);
+    // The shares of where the sand goes, together.
+    if (const std::string why = inputs::editRuleRefusal(
+            file, &Sediment::SandDest,
+            {single(txSandDest[1]), single(txSandDest[2]), single(txSandDest[3])});
+        !why.empty())
+        return refuse(why);
     Sediment::FullAdjustErode = basic::CBool(chkFullAdjustErode->Value() == 1);
     Sediment::ErodeRate = single(txErodeRate);
     Sediment::WindErodeRate = single(txWindErodeRate);
@@ -342,7 +348,9 @@ bool frmSed::SetPars() {
     return true;
 }
 
-std::string frmSed::currentMode() const { return optTableType[1]->Value() ? "morph" : "store"; }
+std::string frmSed::currentMode() const {
+    return optTableType[1]->Value() ? "morph" : "store";
+}
 
 void frmSed::SetGrid(int standardise, const std::string& mode) {
     const bool store = mode != "morph";
@@ -415,9 +423,13 @@ void frmSed::cmdStore_Click() {
     DrawStorage();
 }
 
-void frmSed::optTableType_Click(int index) { SetGrid(chkStd->Value(), index == 1 ? "morph" : "store"); }
+void frmSed::optTableType_Click(int index) {
+    SetGrid(chkStd->Value(), index == 1 ? "morph" : "store");
+}
 
-void frmSed::chkStd_Click() { SetGrid(chkStd->Value(), currentMode()); }
+void frmSed::chkStd_Click() {
+    SetGrid(chkStd->Value(), currentMode());
+}
 
 void frmSed::txCFS_Change() {
     if (Val(txCFS->Text()) > 0)
@@ -458,7 +470,9 @@ void frmSed::txBedThickSlope_Change() {
         PlotBedThickCurve();
 }
 
-float frmSed::campCount() const { return SedEditor::CampCount(SelSize, SelReach); }
+float frmSed::campCount() const {
+    return SedEditor::CampCount(SelSize, SelReach);
+}
 
 void frmSed::ShowBeachData() {
     if (!SedEditor::IsBeachCell(SelReach, SelSize))
@@ -509,4 +523,6 @@ void frmSed::pcB_MouseMove(int, int, double x, double y) {
                 campCount());
 }
 
-void frmSed::pcB_MouseUp(int, int, double, double) { Sketch.up(); }
+void frmSed::pcB_MouseUp(int, int, double, double) {
+    Sketch.up();
+}

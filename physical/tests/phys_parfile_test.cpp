@@ -2,6 +2,7 @@
 // single-precision number is written with), the storage reset to its initial fullness on
 // loading, and a file written for another river refused with the parameters kept.
 #include "biology/Production.h"
+#include "biology/tests/parameter_edges.h"
 #include "physical/Sediment_parfile.h"
 #include "sand_river_fixture.h"
 
@@ -214,4 +215,68 @@ TEST_F(PhysParFile, HostileItemsAreRefusedNamingTheLineAndTheParametersKept) {
         EXPECT_THAT(m, HasSubstr(c.says));
         EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.5f);
     }
+}
+
+// What a file holds around its values: shares that cannot all be had, blank lines after the
+// last curve or inside the file, a file of another kind, and curves missing for the reaches it
+// names. Each is told as it is, and none leaves the parameters changed.
+TEST_F(PhysParFile, CoupledSharesAndTheFilesShapeAreToldAsTheyAre) {
+    setEveryParameter();
+    Sediment::SavePhysicalParameters("river.phy");
+    const std::string good = readBytes("river.phy");
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::string curve23 = "\"BeachMax-2-3\",23\r\n";
+    const std::size_t at23 = good.find(curve23), next = good.find("\"BeachMax-3-1\"");
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says; // nullptr: the file loads
+    } cases[] = {
+        {"shares of where the sand goes summing to 2",
+         with("\"SandDest()\",.3,.2,.5", "\"SandDest()\",1,1,0"),
+         "line 16: the shares of SandDest() sum to 2; they must sum to at most 1"},
+        {"shares summing to 1 in single precision",
+         with("\"SandDest()\",.3,.2,.5", "\"SandDest()\",.1,.2,.7"), nullptr},
+        {"blank lines after the last curve", good + "\r\n  \r\n\r\n", nullptr},
+        {"a blank line between two curves", with("\"BeachMax-2-2\"", "\r\n\"BeachMax-2-2\""),
+         "line 28 is blank, where a line of parameters or of a beach curve belongs"},
+        {"a file of text", "a file of text\r\nthat holds no parameters\r\n",
+         "is not a physical parameter file: line 1 is not \"HeatEx\" and its value"},
+        {"a heading and then text", "\"HeatEx\",.1\r\nno pattern here\r\n",
+         "is not a physical parameter file: line 2 is not a row of the monthly flow pattern"},
+        {"an empty file", "", "is not a physical parameter file: line 1"},
+        {"one curve missing for the reaches it names", good.substr(0, at23) + good.substr(next),
+         "holds 16 lines of beach curves, but the river simulates reaches 2 to 4, which need 18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgs_->clear();
+        writeBytes("river.phy", c.text);
+        Sediment::ErodeRate = 0.5f;
+        Sediment::LoadPhysicalParameters("river.phy");
+        if (!c.says) {
+            EXPECT_TRUE(messages().empty()) << messages()[0].text;
+            EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.01f);
+            continue;
+        }
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.says));
+        EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.5f);
+    }
+}
+
+// Every value the file's description holds, walked from the description: each refused just
+// outside its domain naming it, and the sample river run on mixes of all their bounds.
+TEST(PhysParFileBounds, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
+    const std::string path = testing::TempDir() + "/edges.phy";
+    const std::size_t walked = edges::runAtDescribedBounds(
+        Sediment::PhysicalParameterFile(), path,
+        [](const std::string& p) { return Sediment::ReadPhysicalParameters(p); }, "10");
+    // The heat exchange, the pattern's 36 values, 16 numbers and 6 shares of the sand
+    // budget, and 12 reaches' 3 curves of a scale and 50 points.
+    EXPECT_EQ(walked, 1u + 36 + 16 + 6 + 12 * 3 * 51);
 }

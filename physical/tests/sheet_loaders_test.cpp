@@ -1,6 +1,6 @@
 // The physical and riverware workbooks' sheets, each loader on a small sheet of its own and on
 // the rows that have no place in the tables.
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 #include "physical/morph_loaders.h"
 #include "physical/Physical_hydraulics.h"
 #include "physical/Physical_hydroinputs.h"

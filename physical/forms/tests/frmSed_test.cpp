@@ -231,6 +231,7 @@ TEST_F(SedimentEditor, ValuesTheParameterFileRefusesAreToldAndNothingStored) {
         {&frmSed::txBedThickSlope, 0, "-2", "BedThickSlope is -2; it must lie in 0 to 20"},
         {nullptr, 3, "1.1", "SandDest(3) is 1.1; it must lie in 0 to 1"},
         {nullptr, 1, "0", "The eddy and channel-margin shares of SandDest() are both 0"},
+        {nullptr, 3, "0.9", "The shares of SandDest() sum to 1.4; they must sum to at most 1"},
     };
     Sediment::SandDest(1) = 0;
     Sediment::SandDest(2) = 0.5f;
@@ -391,9 +392,7 @@ TEST_F(BeachCurves, DragOnThePictureSketchesTheCurve) {
     w.tabPages->SetTab(2);
     kqt::PictureBox* box = w.pcB;
     const ui::Picture& pic = box->picture();
-    auto at = [&](double x, double y) {
-        return QPointF(pic.toPxX(x), pic.toPxY(y));
-    };
+    auto at = [&](double x, double y) { return QPointF(pic.toPxX(x), pic.toPxY(y)); };
     auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButtons held) {
         QMouseEvent e(type, p, box->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(box, &e);

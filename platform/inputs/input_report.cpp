@@ -1,4 +1,4 @@
-#include "physical/input_report.h"
+#include "platform/inputs/input_report.h"
 
 #include "platform/basic/basic.h"
 #include "platform/ui/ui_host.h"

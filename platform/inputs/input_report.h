@@ -20,6 +20,15 @@ class Recordset;
 
 namespace inputs {
 
+// A file a reader takes but cannot use: the text says where and why ("line 14: ErodeRate is
+// -.01; it must lie in 0 to 1"). Every reader raises this one kind, so that a caller tells a
+// refused file from one that could not be read (a missing file, a number that is none).
+struct Refused : std::runtime_error {
+    explicit Refused(const std::string& why) : std::runtime_error(why) {}
+    Refused(int line, const std::string& why)
+        : std::runtime_error("line " + std::to_string(line) + ": " + why) {}
+};
+
 // Shows a message box with an OK button (the program's title).
 void showInputMessage(const std::string& text);
 

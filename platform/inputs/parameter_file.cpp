@@ -1,0 +1,210 @@
+#include "platform/inputs/parameter_file.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace inputs {
+
+std::string nameAt(const std::string& name, const At& at) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '{' && i + 2 < name.size() && name[i + 2] == '}') {
+            const char c = name[i + 1];
+            if (c == '1' || c == '2' || c == 'p') {
+                out += std::to_string(c == '1' ? at.outer : c == '2' ? at.inner : at.place);
+                i += 2;
+                continue;
+            }
+        }
+        out += name[i];
+    }
+    return out;
+}
+
+namespace {
+
+// Each index pair a block is laid out for, as the repeats stand now.
+void eachIndex(const Block& b, const std::function<void(At)>& f) {
+    const int o1 = b.outer.first ? b.outer.first() : 0, o2 = b.outer.last ? b.outer.last() : 0;
+    const int i1 = b.inner.first ? b.inner.first() : 0, i2 = b.inner.last ? b.inner.last() : 0;
+    for (int o = o1; o <= o2; ++o)
+        for (int i = i1; i <= i2; ++i)
+            f({o, i, 1});
+}
+
+// The lines' values place by place: f(value, at) with at.place running over the line.
+void eachValueOf(const Line& line, At at, const std::function<void(const Value&, const At&)>& f) {
+    at.place = 1;
+    for (const Value& v : line.values)
+        for (int k = 0; k < v.count; ++k, ++at.place)
+            f(v, at);
+}
+
+std::string why(const Value& v, const At& at, double x) {
+    if (v.kind == Kind::Truth)
+        return {};
+    const std::string name = nameAt(v.name, at);
+    // A single-precision value against its bounds as single precision holds them; an editor's
+    // number beyond single precision is told as typed.
+    const bool single = v.kind == Kind::Single && std::fabs(x) <= std::numeric_limits<float>::max();
+    return single ? v.domain.why(name, static_cast<float>(x)) : v.domain.why(name, x);
+}
+
+// The first rule of the line its values (by place, 1 first) break, or "".
+std::string brokenRule(const Line& line, const At& at, const std::vector<double>& byPlace) {
+    for (const Rule& r : line.rules) {
+        if (r.kind == Rule::Ascending) {
+            for (int p = r.first + 1; p <= r.last && p <= static_cast<int>(byPlace.size()); ++p) {
+                At here = at;
+                here.place = p;
+                if (const std::string w =
+                        notAscending(nameAt(r.says, here), byPlace[p - 2], byPlace[p - 1], false);
+                    !w.empty())
+                    return w;
+            }
+            continue;
+        }
+        double sum = 0;
+        for (int p = r.first; p <= r.last && p <= static_cast<int>(byPlace.size()); ++p)
+            sum += byPlace[p - 1];
+        const float s = static_cast<float>(sum);
+        if (r.kind == Rule::SumAtMost && !(s <= static_cast<float>(r.bound)))
+            return nameAt(r.says, at) + " sum to " + basic::GenS(s) +
+                   "; they must sum to at most " + basic::GenS(static_cast<float>(r.bound));
+        if (r.kind == Rule::SumAbove && !(sum > r.bound))
+            return nameAt(r.says, at);
+    }
+    return {};
+}
+
+double readItem(basic::TextIn& in, Kind k) {
+    switch (k) {
+    case Kind::Single:
+        return in.inputSingle();
+    case Kind::Long:
+        return in.inputLong();
+    case Kind::Integer:
+        return in.inputInteger();
+    case Kind::Truth:
+        return in.inputBool();
+    }
+    return 0;
+}
+
+basic::Item itemOf(Kind k, double v) {
+    switch (k) {
+    case Kind::Single:
+        return static_cast<float>(v);
+    case Kind::Long:
+        return static_cast<long long>(v);
+    case Kind::Integer:
+        return static_cast<basic::Integer>(v);
+    case Kind::Truth:
+        return basic::Bool(static_cast<basic::Boolean>(v));
+    }
+    return 0;
+}
+
+} // namespace
+
+void forEachValue(const ParameterFile& file,
+                  const std::function<void(const Value&, const At&)>& visit) {
+    for (const Block& b : file.blocks)
+        eachIndex(b, [&](At at) {
+            for (const Line& line : b.lines)
+                eachValueOf(line, at, visit);
+        });
+}
+
+void readWhole(const ParameterFile& file, const std::string& path) {
+    // One staged copy per variable, whichever of its elements the file fills.
+    std::map<const void*, std::pair<const Target::Holder*, std::shared_ptr<void>>> staged;
+    auto copyOf = [&](const Value& v) {
+        auto [it, fresh] = staged.try_emplace(v.target->variable());
+        if (fresh)
+            it->second = {&*v.target, v.target->staged()};
+        return it->second.second.get();
+    };
+    basic::TextIn in(path);
+    for (const Block& b : file.blocks)
+        eachIndex(b, [&](At at) {
+            for (const Line& line : b.lines) {
+                if (line.head == Line::Name)
+                    in.inputString();
+                else if (line.head == Line::Index)
+                    in.inputInteger();
+                std::vector<double> byPlace;
+                eachValueOf(line, at, [&](const Value& v, const At& here) {
+                    const double x = readItem(in, v.kind);
+                    if (const std::string w = why(v, here, x); !w.empty())
+                        throw Refused(in.lastItemLine(), w);
+                    v.target->set(copyOf(v), here, x);
+                    byPlace.push_back(x);
+                });
+                if (const std::string w = brokenRule(line, at, byPlace); !w.empty())
+                    throw Refused(in.lastItemLine(), w);
+            }
+        });
+    for (auto& [variable, copy] : staged)
+        copy.first->swapIn(copy.second.get());
+}
+
+void writeFile(const ParameterFile& file, basic::TextOut& out) {
+    for (const Block& b : file.blocks)
+        eachIndex(b, [&](At at) {
+            for (const Line& line : b.lines) {
+                int left = 0;
+                for (const Value& v : line.values)
+                    left += v.count;
+                if (line.head == Line::Name)
+                    out.write({nameAt(line.label, at)}, left > 0);
+                else if (line.head == Line::Index)
+                    out.write({at.outer}, left > 0);
+                eachValueOf(line, at, [&](const Value& v, const At& here) {
+                    out.write({itemOf(v.kind, v.target->get(v.target->variable(), here))},
+                              --left > 0);
+                });
+            }
+        });
+}
+
+namespace {
+
+// The line that holds `variable` (at `at`, when given: its place must match too) and where.
+const Line* lineOf(const ParameterFile& file, const void* variable, const At* at,
+                   const Value** value = nullptr) {
+    for (const Block& b : file.blocks)
+        for (const Line& line : b.lines) {
+            const Line* found = nullptr;
+            eachValueOf(line, at ? *at : At{}, [&](const Value& v, const At& here) {
+                if (!found && v.target->variable() == variable &&
+                    (!at || here.place == at->place)) {
+                    found = &line;
+                    if (value)
+                        *value = &v;
+                }
+            });
+            if (found)
+                return found;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+std::string editRefusal(const ParameterFile& file, const void* variable, const At& at,
+                        double typed) {
+    const Value* v = nullptr;
+    if (!lineOf(file, variable, &at, &v))
+        return {};
+    return why(*v, at, typed);
+}
+
+std::string editRuleRefusal(const ParameterFile& file, const void* variable,
+                            const std::vector<double>& typed) {
+    const Line* line = lineOf(file, variable, nullptr);
+    return line ? brokenRule(*line, At{}, typed) : std::string();
+}
+
+} // namespace inputs

@@ -1,0 +1,286 @@
+// A parameter file described once, as data: each value's name as the file and its messages give
+// it, its place in the layout, the variable it fills, its type and domain, and the rules that
+// tie the values of one line together. The reader, the writer, the editors' check of a typed
+// value and the bounds test all walk the one description, so a value added to it is read,
+// written, checked and tried at its bounds without another line elsewhere.
+//
+// How to describe a file. A file is a list of blocks; a block is a list of lines repeated for
+// each index of up to two ranges (a reach, then a storage type; a row of a pattern); a line
+// starts with its head (a quoted name, the block's index as a number, or nothing) and holds
+// values, each bound to a variable of the state room: a scalar, or an array element whose
+// subscripts are taken from the indices (Outer, Inner) and the value's place on its line
+// (Place, 1 for the first value), each plus an offset. In names, "{1}", "{2}" and "{p}" stand
+// for the outer and inner index and the place. For example, the lines
+//     "ErodeRate",.02
+//     "SandDest()",.25,.25,.5
+//     "BeachMax-2-1",1            (for each reach 2..13 and each type 1..3)
+// are described by
+//     using namespace inputs::layout;
+//     const inputs::ParameterFile Phy{"physical parameter file", {
+//         block({line("ErodeRate", {value("ErodeRate", ErodeRate, Share)})}),
+//         block({line("SandDest()", {values(3, "SandDest({p})",
+//                                           element(SandDest, {place()}), Share)},
+//                     {sumAtMost(1, 1, 3, "the shares of SandDest()")})}),
+//         block({line("BeachMax-{1}-{2}", {value("BeachMax-{1}-{2}",
+//                                                element(BeachMax, {outer(), inner()}),
+//                                                BeachTop, Kind::Integer)})},
+//               repeat([] { return FirstReach; }, [] { return LastReach; }),
+//               repeat(1, 3)),
+//     }};
+// (see physical/Sediment_parfile.cpp for a whole file) and then inputs::readWhole(Phy, path)
+// reads a file (refusing it whole, naming the line, the
+// value and its range), inputs::writeFile(Phy, out) writes one, inputs::editRefusal(Phy,
+// ErodeRate, {}, typed) checks an editor's value with the reader's message, and
+// inputs::forEachValue(Phy, ...) gives every value with its place for the bounds test.
+//
+// Porting a file's reader onto a description: (1) write the description beside the reader, in
+// file order, the domains it already declares and its messages' names as the values' names;
+// (2) replace the reading loop and its copies by readWhole (a staged copy of each variable is
+// filled and swapped in only when the whole file is taken) and the writer's body by writeFile;
+// checks of the file's shape that come before any value (counts of rows for this river) stay
+// in front of readWhole; (3) let each editor of the file check a typed value with editRefusal
+// and its line's rules with editRuleRefusal; (4) walk it in its bounds test with
+// edges::runAtDescribedBounds (biology/tests/parameter_edges.h). A rule the kinds here do not
+// give (a count read from the file that sizes a later table, a sum over lines) is added as a
+// Rule kind or a Repeat here, once, for every file.
+#pragma once
+#include "platform/basic/basic.h"
+#include "platform/inputs/input_report.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace inputs {
+
+// Where one value stands: the indices of the repeats around its line and its place on it.
+struct At {
+    int outer = 0, inner = 0, place = 1;
+};
+
+// How a value is read and written: a single-precision number, a 32- or 16-bit whole number,
+// or a truth value (#TRUE# / #FALSE#).
+enum class Kind { Single, Long, Integer, Truth };
+
+// One subscript of an array element: an index of the repeats or the place, plus an offset.
+struct Sub {
+    enum From { Outer, Inner, Place, Fixed } from = Fixed;
+    int plus = 0;
+    int of(const At& at) const {
+        return plus + (from == Outer   ? at.outer
+                       : from == Inner ? at.inner
+                       : from == Place ? at.place
+                                       : 0);
+    }
+};
+
+// The variable a value fills, told as a number either way (every kind a file holds is exact
+// as a double). A staged copy is what a reader fills; only a whole file's copies are swapped in.
+class Target {
+public:
+    struct Holder {
+        virtual ~Holder() = default;
+        virtual const void* variable() const = 0;
+        virtual double get(const void* var, const At& at) const = 0;
+        virtual void set(void* var, const At& at, double v) const = 0;
+        // A copy of the variable to read into: an array as it is dimensioned now, all zero.
+        virtual std::shared_ptr<void> staged() const = 0;
+        virtual void swapIn(void* staged) const = 0;
+    };
+    explicit Target(std::shared_ptr<const Holder> h) : h_(std::move(h)) {}
+    const Holder& operator*() const { return *h_; }
+    const Holder* operator->() const { return h_.get(); }
+
+private:
+    std::shared_ptr<const Holder> h_;
+};
+
+// The range of one repeat, taken when the file is read or written (the river's reaches, its
+// tributaries).
+struct Repeat {
+    std::function<int()> first, last;
+};
+
+// One value of a line (or `count` values of one kind, at places `place`.. on).
+struct Value {
+    std::string name; // "{1}", "{2}", "{p}" stand for the indices and the place
+    Target target;
+    Domain domain;
+    Kind kind = Kind::Single;
+    int count = 1;
+};
+
+// A rule over the values at places first..last of one line: their sum at most `bound`, or
+// above it, or each not below the one before it (Ascending); `says` is what the refusal names
+// them as ("the shares of SandDest()", for Ascending each value: "the mile of point {p}") or,
+// for a sum that must lie above the bound, the whole refusal.
+struct Rule {
+    enum Kind { SumAtMost, SumAbove, Ascending } kind = SumAtMost;
+    double bound = 1;
+    int first = 1, last = 1;
+    std::string says;
+};
+
+struct Line {
+    enum Head { Name, Index, None } head = Name;
+    std::string label; // the head's name; "{1}", "{2}" stand for the indices
+    std::vector<Value> values;
+    std::vector<Rule> rules;
+};
+
+struct Block {
+    std::vector<Line> lines;
+    Repeat outer, inner; // unset: once
+};
+
+struct ParameterFile {
+    std::string kind; // "physical parameter file"
+    std::vector<Block> blocks;
+};
+
+// "{1}", "{2}" and "{p}" of a name replaced by the indices and the place.
+std::string nameAt(const std::string& name, const At& at);
+
+// Reads the file at `path` as `file` describes it, each value checked against its domain and
+// each line against its rules, into staged copies of the variables it fills; only when the
+// whole file is taken are they swapped into place. A value outside its domain or a broken rule
+// raises Refused naming the line ("line 14: ErodeRate is -.01; it must lie in 0 to 1"); what
+// the text layer raises (a missing file, a number that is none) goes up as it is; either way
+// no variable has changed.
+void readWhole(const ParameterFile& file, const std::string& path);
+
+// Writes the variables in the file's layout.
+void writeFile(const ParameterFile& file, basic::TextOut& out);
+
+// Every value of the file with its place, in file order, as the indices stand now.
+void forEachValue(const ParameterFile& file,
+                  const std::function<void(const Value&, const At&)>& visit);
+
+// For an editor: "" when `typed` may be stored in `variable` at `at`, else the reader's
+// message ("ErodeRate is 2; it must lie in 0 to 1"), without its line. A variable the file
+// does not hold has no rule.
+std::string editRefusal(const ParameterFile& file, const void* variable, const At& at,
+                        double typed);
+// The rules of the line that holds `variable` against the editor's typed values of that line
+// (by place, 1 first): "" when they hold.
+std::string editRuleRefusal(const ParameterFile& file, const void* variable,
+                            const std::vector<double>& typed);
+
+// The description's building blocks.
+namespace layout {
+
+template <class T> class ScalarHolder final : public Target::Holder {
+public:
+    explicit ScalarHolder(T& v) : v_(v) {}
+    const void* variable() const override { return &v_; }
+    double get(const void* var, const At&) const override {
+        return static_cast<double>(*static_cast<const T*>(var));
+    }
+    void set(void* var, const At&, double v) const override {
+        *static_cast<T*>(var) = static_cast<T>(v);
+    }
+    std::shared_ptr<void> staged() const override { return std::make_shared<T>(v_); }
+    void swapIn(void* staged) const override { v_ = *static_cast<T*>(staged); }
+
+private:
+    T& v_;
+};
+
+template <class E> class ElementHolder final : public Target::Holder {
+public:
+    ElementHolder(basic::Array<E>& a, std::vector<Sub> subs) : a_(a), subs_(std::move(subs)) {}
+    const void* variable() const override { return &a_; }
+    double get(const void* var, const At& at) const override {
+        return static_cast<double>(
+            cell(*const_cast<basic::Array<E>*>(static_cast<const basic::Array<E>*>(var)), at));
+    }
+    void set(void* var, const At& at, double v) const override {
+        cell(*static_cast<basic::Array<E>*>(var), at) = static_cast<E>(v);
+    }
+    std::shared_ptr<void> staged() const override {
+        auto copy = std::make_shared<basic::Array<E>>(a_);
+        for (std::size_t i = 0; i < copy->size(); ++i)
+            copy->data()[i] = E{};
+        return copy;
+    }
+    void swapIn(void* staged) const override {
+        a_ = std::move(*static_cast<basic::Array<E>*>(staged));
+    }
+
+private:
+    E& cell(basic::Array<E>& a, const At& at) const {
+        switch (subs_.size()) {
+        case 1:
+            return a(subs_[0].of(at));
+        case 2:
+            return a(subs_[0].of(at), subs_[1].of(at));
+        default:
+            return a(subs_[0].of(at), subs_[1].of(at), subs_[2].of(at));
+        }
+    }
+    basic::Array<E>& a_;
+    std::vector<Sub> subs_;
+};
+
+template <class T> Target scalar(T& v) {
+    return Target(std::make_shared<ScalarHolder<T>>(v));
+}
+template <class E> Target element(basic::Array<E>& a, std::vector<Sub> subs) {
+    return Target(std::make_shared<ElementHolder<E>>(a, std::move(subs)));
+}
+inline Sub outer(int plus = 0) {
+    return {Sub::Outer, plus};
+}
+inline Sub inner(int plus = 0) {
+    return {Sub::Inner, plus};
+}
+inline Sub place(int plus = 0) {
+    return {Sub::Place, plus};
+}
+
+template <class T> Value value(std::string name, T& v, Domain d, Kind k = Kind::Single) {
+    return {std::move(name), scalar(v), d, k, 1};
+}
+inline Value value(std::string name, Target t, Domain d, Kind k = Kind::Single) {
+    return {std::move(name), std::move(t), d, k, 1};
+}
+inline Value values(int count, std::string name, Target t, Domain d, Kind k = Kind::Single) {
+    return {std::move(name), std::move(t), d, k, count};
+}
+inline Value truth(std::string name, basic::Boolean& v) {
+    return {std::move(name), scalar(v), within(-1, 0), Kind::Truth, 1};
+}
+inline Line line(std::string label, std::vector<Value> v, std::vector<Rule> rules = {}) {
+    return {Line::Name, std::move(label), std::move(v), std::move(rules)};
+}
+// A line headed by its outer index as a number ("0,900000,780000,...").
+inline Line indexedLine(std::vector<Value> v, std::vector<Rule> rules = {}) {
+    return {Line::Index, {}, std::move(v), std::move(rules)};
+}
+// A line of values alone.
+inline Line bare(std::vector<Value> v) {
+    return {Line::None, {}, std::move(v), {}};
+}
+inline Rule sumAtMost(double bound, int first, int last, std::string says) {
+    return {Rule::SumAtMost, bound, first, last, std::move(says)};
+}
+inline Rule sumAbove(double bound, int first, int last, std::string refusal) {
+    return {Rule::SumAbove, bound, first, last, std::move(refusal)};
+}
+inline Rule ascending(int first, int last, std::string says) {
+    return {Rule::Ascending, 0, first, last, std::move(says)};
+}
+inline Repeat repeat(std::function<int()> first, std::function<int()> last) {
+    return {std::move(first), std::move(last)};
+}
+inline Repeat repeat(int first, int last) {
+    return {[first] { return first; }, [last] { return last; }};
+}
+inline Block block(std::vector<Line> lines, Repeat outer = {}, Repeat inner = {}) {
+    return {std::move(lines), std::move(outer), std::move(inner)};
+}
+
+} // namespace layout
+
+} // namespace inputs
