@@ -3,11 +3,15 @@
 cannot stand on.
 
 The include paths already keep an upward include from being found by name; this closes what
-they cannot: a header reached by an absolute path, or by ".." out of the file's own tree into
-another. After the compile it reads the compiler's own list of every file the source read (the
-depfile named by -MF), so the spelling of the include does not matter. Each header that lies in
-a floor tree must lie in a tree of the command's include folders (its own floor and the floors
-it links); one read from the sources themselves, past the trees, is refused too.
+they cannot: a header reached by an absolute path, by ".." out of the file's own tree into
+another, through /proc, through a doubled slash or through a symbolic link anywhere. After the
+compile it reads the compiler's own list of every file the source read (the depfile named by
+-MF) and resolves each to its real file, so neither the spelling of the include nor the path it
+went by matters. A file read is accepted only when it is the real file of one in the trees of
+the command's include folders (its own floor and the floors it links), lies in the build's
+generated folders (outside the floor trees), or lies in a system include folder (the
+compiler's own search list and the command's -isystem folders outside the sources and the
+build). A compile that writes no depfile is refused: nothing it read could be checked.
 
 Usage: floor_guard.py <floors folder> <source root> <build folder> -- <compiler command...>
 """
@@ -45,19 +49,73 @@ def depfile_paths(text):
     return []
 
 
-def include_roots(cmd):
-    roots = []
+def flag_folders(cmd, flags):
+    out = []
     for k, a in enumerate(cmd):
-        for flag in ("-I", "-isystem", "-iquote"):
+        for flag in flags:
             if a == flag and k + 1 < len(cmd):
-                roots.append(cmd[k + 1])
-            elif a.startswith(flag) and len(a) > len(flag) and flag == "-I":
-                roots.append(a[2:])
-    return [os.path.normpath(r) for r in roots]
+                out.append(cmd[k + 1])
+            elif a.startswith(flag) and len(a) > len(flag):
+                out.append(a[len(flag) :])
+    return out
 
 
 def under(path, folder):
     return path == folder or path.startswith(folder.rstrip("/") + "/")
+
+
+def real(path):
+    return os.path.realpath(path if os.path.isabs(path) else os.path.join(os.getcwd(), path))
+
+
+def tree_files(root):
+    """The real files the links of one floor tree stand for (links to folders are not walked:
+    a folder link in a floor's sources is refused when the build is configured)."""
+    found = set()
+    for folder, _dirs, files in os.walk(root):
+        for name in files:
+            found.add(os.path.realpath(os.path.join(folder, name)))
+    return found
+
+
+def compiler_search_folders(compiler, build):
+    """The compiler's own include search list, kept in the build folder per compiler."""
+    key = "".join(c if c.isalnum() else "_" for c in compiler)
+    cache = os.path.join(build, "floor_guard_search", key)
+    try:
+        with open(cache, encoding="utf-8") as f:
+            return f.read().split("\n")
+    except OSError:
+        pass
+    r = subprocess.run([compiler, "-xc++", "-E", "-v", os.devnull], capture_output=True,
+                       text=True)
+    folders, inside = [], False
+    for line in r.stderr.splitlines():
+        if line.startswith("#include <...> search starts here"):
+            inside = True
+        elif line.startswith("End of search list"):
+            inside = False
+        elif inside:
+            folders.append(os.path.realpath(line.strip()))
+    if r.returncode == 0 and folders:
+        os.makedirs(os.path.dirname(cache), exist_ok=True)
+        tmp = f"{cache}.{os.getpid()}"
+        with open(tmp, "w", encoding="utf-8") as f:
+            f.write("\n".join(folders))
+        os.replace(tmp, cache)
+    return folders
+
+
+def refuse(obj, depfile, lines):
+    for line in lines:
+        sys.stderr.write(line + "\n")
+    for out in (obj, depfile):
+        if out:
+            try:
+                os.remove(out)
+            except OSError:
+                pass
+    return 1
 
 
 def main(argv):
@@ -65,7 +123,7 @@ def main(argv):
         sys.stderr.write("floor_guard: usage: floor_guard.py FLOORS SOURCE BUILD -- COMMAND...\n")
         return 2
     cut = argv.index("--")
-    floors, source, build = (os.path.normpath(p) for p in argv[1:cut])
+    floors, source, build = (os.path.realpath(p) for p in argv[1:cut])
     cmd = argv[cut + 1 :]
     while cmd and not cmd[0]:  # no compiler launcher of its own
         cmd = cmd[1:]
@@ -74,40 +132,49 @@ def main(argv):
     env = dict(os.environ)
     env.pop("CCACHE_BASEDIR", None)
     rc = subprocess.call(cmd, env=env)
-    if rc != 0 or "-MF" not in cmd:
+    if rc != 0:
         return rc
-    depfile = cmd[cmd.index("-MF") + 1]
-    obj = cmd[cmd.index("-o") + 1] if "-o" in cmd else None
-    try:
-        with open(depfile, encoding="utf-8", errors="surrogateescape") as f:
-            deps = depfile_paths(f.read())
-    except OSError:
-        return rc
-    roots = [r for r in include_roots(cmd) if under(r, floors)]
-    source_file = deps[0] if deps else "?"
+    obj = cmd[cmd.index("-o") + 1] if "-o" in cmd and cmd.index("-o") + 1 < len(cmd) else None
+    depfile = cmd[cmd.index("-MF") + 1] if "-MF" in cmd and cmd.index("-MF") + 1 < len(cmd) else None
+    deps = None
+    if depfile:
+        try:
+            with open(depfile, encoding="utf-8", errors="surrogateescape") as f:
+                deps = depfile_paths(f.read())
+        except OSError:
+            deps = None
+    if not deps:
+        return refuse(obj, depfile, [
+            f"{obj or '?'}: error: the compile wrote no list of the files it read "
+            f"({depfile or 'no -MF given'}), so its floor cannot be checked"])
+
+    roots = [real(r) for r in flag_folders(cmd, ("-I",)) if under(real(r), floors)]
+    allowed = set()
+    for r in roots:
+        allowed |= tree_files(r)
+    compiler = next((a for a in cmd if not a.endswith("ccache")), cmd[0])
+    system = [f for f in compiler_search_folders(compiler, build)]
+    system += [real(f) for f in flag_folders(cmd, ("-isystem",))]
+    system = [f for f in system if not under(f, source) and not under(f, build)]
+
+    source_file = deps[0]
     faults = []
     for d in deps:
-        p = os.path.normpath(d if os.path.isabs(d) else os.path.join(os.getcwd(), d))
-        if under(p, floors):
-            if not any(under(p, r) for r in roots):
-                faults.append(p)
-        elif under(p, build):
+        p = real(d)
+        if p in allowed:
             continue
-        elif under(p, source):
-            faults.append(p)
+        if under(p, build) and not under(p, floors):
+            continue  # generated: moc, resources, configured headers
+        if any(under(p, f) for f in system):
+            continue
+        faults.append((d, p))
     if not faults:
         return 0
-    for p in faults:
-        sys.stderr.write(
-            f"{source_file}: error: reads {p}, which is not on a floor this file stands on "
-            f"(its floors are {', '.join(os.path.relpath(r, floors) for r in roots)})\n")
-    for out in (obj, depfile):
-        if out:
-            try:
-                os.remove(out)
-            except OSError:
-                pass
-    return 1
+    floors_of = ", ".join(os.path.relpath(r, floors) for r in roots)
+    return refuse(obj, depfile, [
+        f"{source_file}: error: reads {d}" + (f" (the file {p})" if p != d else "")
+        + f", which is not on a floor this file stands on (its floors are {floors_of})"
+        for d, p in faults])
 
 
 if __name__ == "__main__":
