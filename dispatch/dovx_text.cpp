@@ -129,8 +129,12 @@ bool endsLine(const std::string& t, size_t i) {
 }
 } // namespace
 
-std::string InputText::token(bool& found) {
+std::string InputText::token(bool& found, bool inLine) {
     while (pos_ < text_.size() && isSeparator(text_[pos_])) {
+        if (inLine && (text_[pos_] == '\n' || text_[pos_] == '\r')) {
+            found = false;
+            return {};
+        }
         if (endsLine(text_, pos_))
             ++line_;
         ++pos_;
@@ -164,9 +168,9 @@ template <class T> bool parseItem(const std::string& t, T& value) {
 }
 } // namespace
 
-template <class T> bool InputText::readItem(T& value, const char* what) {
+template <class T> bool InputText::readItem(T& value, const char* what, bool inLine) {
     bool found = false;
-    std::string t = token(found);
+    std::string t = token(found, inLine);
     value = 0;
     if (!found)
         return false;
@@ -179,11 +183,19 @@ template <class T> bool InputText::readItem(T& value, const char* what) {
 }
 
 bool InputText::readNumber(double& value) {
-    return readItem(value, "a number");
+    return readItem(value, "a number", false);
 }
 
 bool InputText::readInteger(long long& value) {
-    return readItem(value, "a whole number");
+    return readItem(value, "a whole number", false);
+}
+
+bool InputText::readNumberInLine(double& value) {
+    return readItem(value, "a number", true);
+}
+
+bool InputText::readIntegerInLine(long long& value) {
+    return readItem(value, "a whole number", true);
 }
 
 std::string InputText::readLine() {

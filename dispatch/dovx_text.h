@@ -39,6 +39,12 @@ public:
     // characters do not form a number.
     bool readNumber(double& value);
     bool readInteger(long long& value);
+    // The next number of the current line only: false (and 0) when the line ends first, so
+    // that a line lacking a value is told as that line and not filled from the next one.
+    bool readNumberInLine(double& value);
+    bool readIntegerInLine(long long& value);
+    // Nothing is left to read.
+    bool atEnd() const { return pos_ >= text_.size(); }
     // The rest of the current line (without its line end); moves to the next line.
     std::string readLine();
     void skipLine();
@@ -47,8 +53,8 @@ public:
     int line() const { return line_; }
 
 private:
-    std::string token(bool& found);
-    template <class T> bool readItem(T& value, const char* what);
+    std::string token(bool& found, bool inLine);
+    template <class T> bool readItem(T& value, const char* what, bool inLine);
     std::string text_, name_, refused_;
     size_t pos_ = 0;
     int line_ = 1;

@@ -4,6 +4,7 @@
 
 #include "dispatch/dovxbat.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +21,7 @@ inline constexpr const char* MsgCannotOpen = "ERROR: CANNOT OPEN FILE = ";
 struct ControlFile {
     std::string parameterFile;
     long long hours = 0;
+    bool hoursGiven = false; // line 5 begins with a number
     std::string loadFile, priceFile, outputFile;
 };
 
@@ -43,8 +45,22 @@ struct OutputData {
     Parameters params;
     DayIds dayIds{};
     const Dispatch* dispatch = nullptr;
+    const Hourly* prices = nullptr; // for the message when the economic value does not fit
     std::string runDate, runTime;
 };
+// A number of the output file that its field cannot hold: its text is wider than the field
+// (or than what the scenario processor reads of it), or it is no number at all.
+struct FieldOverflow {
+    std::string what;   // the quantity, with its unit
+    std::string text;   // as it would be written
+    int room = 0;       // characters the layout gives it
+    std::string source; // the input it comes from
+    bool finite = true;
+};
+// The first number of the output file, in the file's order, that does not fit its field.
+std::optional<FieldOverflow> FirstOverflow(const OutputData& data);
+// The stop's message: what does not fit, by how much, and where it comes from.
+std::string OverflowMessage(const FieldOverflow& overflow);
 // The output file's text, lines ended by CR LF.
 std::string OutputText(const OutputData& data);
 // Creates or replaces the file; StopError when it cannot be written.

@@ -25,6 +25,9 @@ std::string orNoName(const std::string& name) {
     return name.empty() ? std::string("(no file named)") : name;
 }
 
+// The control file's lines that name the files.
+constexpr int ParameterNameLine = 4, LoadNameLine = 6, PriceNameLine = 7, OutputNameLine = 8;
+
 // Stops the run at a failed check: beep, the error, and no output.
 RunResult stopped(RunHost& host, const std::string& text) {
     host.beep();
@@ -39,11 +42,12 @@ std::optional<std::string> unmeetable(const Parameters& p, int H, const std::str
     auto say = [&](const std::string& what) {
         return "ERROR in parameter file " + file + ": " + what;
     };
-    const std::pair<double, const char*> limits[] = {{p.volume, "the monthly volume"},
-                                                     {p.upRamp, "the up-ramp rate"},
-                                                     {p.downRamp, "the down-ramp rate"},
-                                                     {p.maxFlow, "the maximum flow"},
-                                                     {p.maxDailyChange, "the maximum daily change"}};
+    const std::pair<double, const char*> limits[] = {
+        {p.volume, "the monthly volume"},
+        {p.upRamp, "the up-ramp rate"},
+        {p.downRamp, "the down-ramp rate"},
+        {p.maxFlow, "the maximum flow"},
+        {p.maxDailyChange, "the maximum daily change"}};
     for (const auto& [v, what] : limits)
         if (v < 0)
             return say(std::string(what) + " " + FormatReal(v, 0, 2) + " is negative");
@@ -63,14 +67,6 @@ std::optional<std::string> unmeetable(const Parameters& p, int H, const std::str
     return std::nullopt;
 }
 
-// True when every flow, generation and value of the dispatch is a number.
-bool finite(int H, const Dispatch& x) {
-    for (const Hourly* a : {&x.release, &x.generation, &x.dump, &x.value})
-        for (int i = 1; i <= H && i < static_cast<int>(a->size()); ++i)
-            if (!std::isfinite((*a)[static_cast<size_t>(i)]))
-                return false;
-    return true;
-}
 } // namespace
 
 std::string DateText() {
@@ -104,33 +100,44 @@ RunResult Run(const std::string& controlFile, RunHost& host, std::string runDate
         if (auto err = CheckHours(ctl.hours)) {
             host.beep();
             host.message(MessageKind::Warning,
-                         *err + "\nThe control file " + controlFile + " gives " +
-                             std::to_string(ctl.hours) +
-                             " hours; a month is whole days of 24 hours, 24 to 744 hours.");
+                         *err + "\nThe control file " + controlFile +
+                             (ctl.hoursGiven ? " gives " + std::to_string(ctl.hours) + " hours"
+                                             : ": its line 5 holds no number of hours") +
+                             "; a month is whole days of 24 hours, 24 to 744 hours.");
             return RunResult{RunEnd::Waiting, false, {}, {}};
         }
+        if (ctl.outputFile.empty())
+            return stopped(host, "ERROR: the output file name on line " +
+                                     std::to_string(OutputNameLine) + " of the control file " +
+                                     controlFile +
+                                     " is empty: there is no file to write the "
+                                     "dispatch to.");
         const int H = static_cast<int>(ctl.hours);
         Hourly load(H + 1, 0.0), price(H + 1, 0.0);
         DayIds ids{};
         host.status("variables initialized...");
 
-        auto missing = [&](const std::string& name, const char* text) {
+        auto missing = [&](const std::string& name, const char* text, int line) {
             if (!name.empty() && basic::FileExists(name))
                 return false;
-            host.message(MessageKind::Error, std::string(text) + "\n" + orNoName(name));
+            host.message(MessageKind::Error,
+                         std::string(text) + "\n" + orNoName(name) +
+                             (name.empty() ? ": line " + std::to_string(line) +
+                                                 " of the control file " + controlFile + " is empty"
+                                           : std::string()));
             return true;
         };
-        if (missing(ctl.parameterFile, MsgParameterNotFound))
+        if (missing(ctl.parameterFile, MsgParameterNotFound, ParameterNameLine))
             return RunResult{RunEnd::Waiting, false, {}, {}};
         Parameters p = ReadParameterFile(basic::ResolvePath(ctl.parameterFile), ctl.parameterFile);
         if (auto err = unmeetable(p, H, ctl.parameterFile))
             return stopped(host, *err);
         host.status("parameter file read...");
-        if (missing(ctl.loadFile, MsgLoadNotFound))
+        if (missing(ctl.loadFile, MsgLoadNotFound, LoadNameLine))
             return RunResult{RunEnd::Waiting, false, {}, {}};
         ReadLoadFile(basic::ResolvePath(ctl.loadFile), ctl.loadFile, H, load, ids);
         host.status("load file read...");
-        if (missing(ctl.priceFile, MsgPriceNotFound))
+        if (missing(ctl.priceFile, MsgPriceNotFound, PriceNameLine))
             return RunResult{RunEnd::Waiting, false, {}, {}};
         ReadPriceFile(basic::ResolvePath(ctl.priceFile), ctl.priceFile, H, price, ids);
         host.status("price file read...");
@@ -156,19 +163,26 @@ RunResult Run(const std::string& controlFile, RunHost& host, std::string runDate
             host.beep();
             host.message(MessageKind::Warning, MsgElevationTooHigh);
         }
-        if (!plant.settled || plant.tooLow) {
-            // Without a head every flow for a load would be a division by zero.
+        if (!plant.settled || plant.tooLow || !(plant.capacity > 0)) {
+            // Without a head every flow for a load would be a division by zero; without a
+            // capacity the plant passes no water and every hour's generation and value would
+            // come out negative.
             const std::string where = "\nThe lake elevation " + FormatReal(p.lakeElevation, 0, 1) +
                                       " ft in " + ctl.parameterFile;
-            if (plant.settled)
+            const char* text = p.lakeElevation > 3708 ? MsgElevationTooHigh : MsgElevationTooLow;
+            if (!plant.settled)
+                return stopped(host, std::string(text) + where +
+                                         " lies outside the plant's rating: the tailwater level "
+                                         "does not settle.");
+            if (plant.tooLow)
                 return stopped(host, std::string(MsgElevationTooLow) + where +
                                          " leaves no head above the tailwater: the plant "
                                          "cannot generate.");
-            return stopped(host, std::string(p.lakeElevation > 3708 ? MsgElevationTooHigh
-                                                                    : MsgElevationTooLow) +
-                                     where +
-                                     " lies outside the plant's rating: the tailwater level "
-                                     "does not settle.");
+            return stopped(host, std::string(text) + where + " gives a head of " +
+                                     FormatReal(plant.head, 0, 2) + " ft and a plant capacity of " +
+                                     FormatReal(plant.capacity, 0, 0) +
+                                     " cfs: the plant cannot generate, as its capacity is 0 "
+                                     "or less.");
         }
 
         Dispatch& x = result.dispatch;
@@ -191,9 +205,6 @@ RunResult Run(const std::string& controlFile, RunHost& host, std::string runDate
             host.status("ps algorithm complete...");
         }
 
-        if (!finite(H, x))
-            return stopped(host, "ERROR: the dispatch of " + ctl.parameterFile +
-                                     " gives flows that are no numbers; nothing is written");
         OutputData out;
         out.parameterFile = ctl.parameterFile;
         out.priceFile = ctl.priceFile;
@@ -202,8 +213,13 @@ RunResult Run(const std::string& controlFile, RunHost& host, std::string runDate
         out.params = p;
         out.dayIds = ids;
         out.dispatch = &x;
+        out.prices = &price;
         out.runDate = runDate.empty() ? DateText() : runDate;
         out.runTime = runTime.empty() ? TimeText() : runTime;
+        // Every number must be written whole in its field: the scenario processor reads the
+        // value and the flows by place, and would take a cut or infinite value as the month's.
+        if (auto over = FirstOverflow(out))
+            return stopped(host, OverflowMessage(*over));
         WriteOutputFile(result.outputFile, out);
         result.written = true;
         host.status("standard output file written...");

@@ -23,7 +23,6 @@ constexpr double kCubicMetresPerCubicFoot = 0.028317;
 constexpr double kMileTolerance = 1e-6;
 // Times are written to 6 decimals, so steps may differ by a few millionths of an hour.
 constexpr double kStepTolerance = 1e-4;
-constexpr int kMaxSpinUpDays = 1000;
 
 struct Line {
     int number;
@@ -37,13 +36,18 @@ struct Line {
 
 // Non-blank lines split at blanks and commas; CR LF or LF, a trailing Ctrl-Z ignored.
 std::vector<Line> readLines(const std::string& file, bool skipComments) {
-    std::istringstream in;
+    std::string bytes;
     try {
-        in.str(basic::ReadWholeFile(file));
+        bytes = basic::ReadWholeFile(file);
     } catch (const basic::Error& e) {
         fail(file, 0,
              e.number() == basic::ErrFileNotFound ? "cannot be opened" : basic::messageOf(e));
     }
+    // Editors elsewhere may start a text file with a UTF-8 byte-order mark: it is no part of
+    // the first item (a run name would carry it into the routed-flow file's name).
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        bytes.erase(0, 3);
+    std::istringstream in(std::move(bytes));
     std::vector<Line> lines;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
@@ -82,6 +86,24 @@ double number(const std::string& file, const Line& line, std::size_t i, const ch
     if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
         fail(file, line.number, std::string("the ") + what + " \"" + t + "\" is not a number");
     return v;
+}
+
+std::string general(double v);
+
+// A value within the bounds a river has; refused naming them otherwise.
+double within(const std::string& file, const Line& line, std::size_t i, const char* what, double lo,
+              double hi, const char* unit, const char* why = "any river's bounds") {
+    double v = number(file, line, i, what);
+    if (!(v >= lo && v <= hi))
+        fail(file, line.number,
+             std::string("the ") + what + " " + general(v) + " lies outside " + general(lo) +
+                 " to " + general(hi) + " " + unit + ", " + why);
+    return v;
+}
+
+double mile(const std::string& file, const Line& line, std::size_t i, const char* what) {
+    return within(file, line, i, what, -kMaxMile, kMaxMile, "routing miles",
+                  "farther than any river runs");
 }
 
 void expectTokens(const std::string& file, const Line& line, std::size_t count, const char* what) {
@@ -149,6 +171,7 @@ struct Reach {
 struct SubReach {
     double c0, c1, c2;
     double endMile;
+    double travelSeconds; // a wave's time through it
 };
 
 std::vector<SubReach> buildSubReaches(const Command& cmd, const std::vector<Segment>& river,
@@ -206,6 +229,29 @@ std::vector<SubReach> buildSubReaches(const Command& cmd, const std::vector<Segm
     }
 
     // Each group in equal sub-reaches whose length keeps all three weights at or above zero.
+    // Their number sets the cost of every step: counted before any is made, and refused
+    // beyond the bound, with the stretch that asks the most.
+    double total = 0, most = 0;
+    const Group* worst = nullptr;
+    double worstStart = cmd.upMile, start = cmd.upMile;
+    for (const Group& gr : groups) {
+        const double c = gr.celerity(), d = gr.diffusionLength / gr.length;
+        const double n = std::max(1.0, std::ceil(gr.length / (2.0 * d / c + c * stepSeconds)));
+        total += std::isfinite(n) ? n : HUGE_VAL;
+        if (!(n <= most)) {
+            most = n, worst = &gr, worstStart = start;
+        }
+        start = gr.endMile;
+    }
+    if (!(total <= kMaxSubReaches))
+        throw InputError(
+            cmd.dataFile + ": the river would need " + general(total) +
+            " sub-reaches at a time step of " + general(stepSeconds / 60.0) +
+            " minutes, more than the " + std::to_string(kMaxSubReaches) + " USFlow routes; miles " +
+            general(worstStart) + " to " + general(worst->endMile) + " alone need " +
+            general(most) + " (a wave celerity of " + general(worst->celerity()) +
+            " ft/s and a diffusion of " + general(worst->diffusionLength / worst->length) +
+            " sq ft/s): check their slopes and ratings");
     std::vector<SubReach> subs;
     double startMile = cmd.upMile;
     for (const Group& gr : groups) {
@@ -218,7 +264,7 @@ std::vector<SubReach> buildSubReaches(const Command& cmd, const std::vector<Segm
         double k = dx / c;
         double denom = k * (1.0 - x) + 0.5 * stepSeconds;
         SubReach sr{(0.5 * stepSeconds - k * x) / denom, (0.5 * stepSeconds + k * x) / denom,
-                    (k * (1.0 - x) - 0.5 * stepSeconds) / denom, 0};
+                    (k * (1.0 - x) - 0.5 * stepSeconds) / denom, 0, k};
         for (int i = 1; i <= n; ++i) {
             sr.endMile = i == n ? gr.endMile : startMile + (gr.endMile - startMile) * i / n;
             subs.push_back(sr);
@@ -242,8 +288,8 @@ Command readCommand(const std::string& path) {
     if (c.runName.find('/') != std::string::npos || c.runName == "." || c.runName == "..")
         fail(path, head.number, "the run name \"" + c.runName + "\" must be a bare file name");
     c.inflowFile = head.tokens[1];
-    c.upMile = number(path, head, 2, "upstream mile");
-    c.downMile = number(path, head, 3, "downstream mile");
+    c.upMile = mile(path, head, 2, "upstream mile");
+    c.downMile = mile(path, head, 3, "downstream mile");
     c.dataFile = head.tokens[4];
     double every = number(path, head, 5, "record interval");
     if (every < 1 || every != std::floor(every) || every > 1e6)
@@ -251,14 +297,19 @@ Command readCommand(const std::string& path) {
     c.printEvery = static_cast<int>(every);
     if (!(c.upMile < c.downMile))
         fail(path, head.number, "the upstream mile must lie above the downstream mile");
+    // Every station adds a flow to every record written.
+    if (lines.size() - 1 > static_cast<std::size_t>(kMaxStations))
+        fail(path, 0,
+             "names " + std::to_string(lines.size() - 1) + " stations; USFlow reports at most " +
+                 std::to_string(kMaxStations));
     for (std::size_t i = 1; i < lines.size(); ++i) {
         expectTokens(path, lines[i], 1, "one station mile");
-        double mile = number(path, lines[i], 0, "station mile");
-        if (mile < c.upMile - kMileTolerance || mile > c.downMile + kMileTolerance)
+        double at = number(path, lines[i], 0, "station mile");
+        if (at < c.upMile - kMileTolerance || at > c.downMile + kMileTolerance)
             fail(path, lines[i].number,
-                 "the station mile " + general(mile) + " lies outside the routed miles " +
+                 "the station mile " + general(at) + " lies outside the routed miles " +
                      general(c.upMile) + " to " + general(c.downMile));
-        c.stations.push_back(mile);
+        c.stations.push_back(at);
     }
     if (c.stations.empty())
         fail(path, 0, "names no station");
@@ -270,10 +321,15 @@ Inflow readInflow(const std::string& path) {
     std::vector<Line> lines = readLines(path, false);
     for (const Line& line : lines) {
         expectTokens(path, line, 2, "a time and a flow");
-        double t = number(path, line, 0, "time");
+        double t = within(path, line, 0, "time", -kMaxHours, kMaxHours, "hours",
+                          "longer than any release is routed");
         double q = number(path, line, 1, "flow");
         if (q < 0)
             fail(path, line.number, "the flow " + general(q) + " is negative");
+        if (q > kMaxInflow)
+            fail(path, line.number,
+                 "the flow " + general(q) + " m3/s is above " + general(kMaxInflow) +
+                     " m3/s, more than any river carries");
         if (!in.time.empty() && t <= in.time.back())
             fail(path, line.number, "the times must increase");
         in.time.push_back(t);
@@ -309,8 +365,8 @@ std::vector<Segment> readRiver(const std::string& path) {
             fail(path, head.number, "expected a SEGMENT line, found \"" + head.tokens[0] + "\"");
         expectTokens(path, head, 5, "SEGMENT, upstream mile, downstream mile, slope, row count");
         Segment s;
-        s.upMile = number(path, head, 1, "upstream mile");
-        s.downMile = number(path, head, 2, "downstream mile");
+        s.upMile = mile(path, head, 1, "upstream mile");
+        s.downMile = mile(path, head, 2, "downstream mile");
         s.slope = number(path, head, 3, "bed slope");
         double rows = number(path, head, 4, "row count");
         if (!(s.upMile < s.downMile))
@@ -318,8 +374,14 @@ std::vector<Segment> readRiver(const std::string& path) {
                  "the segment's upstream mile must lie above its downstream mile");
         if (!(s.slope > 0))
             fail(path, head.number, "the bed slope must be above 0");
-        if (rows < 2 || rows != std::floor(rows) || rows > 1000)
-            fail(path, head.number, "a segment needs a whole number of rating rows, 2 or more");
+        if (s.slope < kMinSlope || s.slope > kMaxSlope)
+            fail(path, head.number,
+                 "the bed slope " + general(s.slope) + " lies outside " + general(kMinSlope) +
+                     " to " + general(kMaxSlope) + " ft per ft, any river's bounds");
+        if (rows < 2 || rows != std::floor(rows) || rows > kMaxRatingRows)
+            fail(path, head.number,
+                 "a segment needs a whole number of rating rows, 2 to " +
+                     std::to_string(kMaxRatingRows));
         if (!river.empty() && std::fabs(s.upMile - river.back().downMile) > kMileTolerance)
             fail(path, head.number,
                  "the segment starts at mile " + general(s.upMile) +
@@ -335,6 +397,9 @@ std::vector<Segment> readRiver(const std::string& path) {
                         number(path, row, 2, "top width")};
             if (r.discharge < 0 || r.area < 0 || r.width < 0)
                 fail(path, row.number, "discharge, area and width must not be negative");
+            within(path, row, 0, "discharge", 0, kMaxDischarge, "cfs");
+            within(path, row, 1, "wetted area", 0, kMaxArea, "sq ft");
+            within(path, row, 2, "top width", 0, kMaxWidth, "ft");
             if (r.discharge > 0 && r.width <= 0)
                 fail(path, row.number, "a flowing river needs a top width above 0");
             if (!s.rows.empty() &&
@@ -401,7 +466,8 @@ Routed route(const Command& cmd, const Inflow& inflow, const std::vector<Segment
     Routed out;
     double largest = *std::max_element(inflow.flow.begin(), inflow.flow.end());
     const double tolerance = 1e-10 * std::max(largest, 1.0);
-    for (int day = 1; day <= kMaxSpinUpDays; ++day) {
+    bool settled = false;
+    for (int day = 1; day <= kMaxSpinUpDays && !settled; ++day) {
         std::vector<double> before = flows;
         for (std::size_t i = 0; i < perDay; ++i)
             advance(inflow.flow[i]);
@@ -409,8 +475,19 @@ Routed route(const Command& cmd, const Inflow& inflow, const std::vector<Segment
         double change = 0;
         for (std::size_t j = 0; j < flows.size(); ++j)
             change = std::max(change, std::fabs(flows[j] - before[j]));
-        if (change <= tolerance)
-            break;
+        settled = change <= tolerance;
+    }
+    // The last simulated day is taken as the river's daily cycle: a river still changing is
+    // refused rather than routed on for ever.
+    if (!settled) {
+        double travel = 0;
+        for (const SubReach& sr : subs)
+            travel += sr.travelSeconds;
+        throw InputError(cmd.dataFile + ": the river has not settled into a repeating day after " +
+                         std::to_string(kMaxSpinUpDays) +
+                         " days of the first day's release (a wave takes " +
+                         general(travel / 86400.0) +
+                         " days to pass the routed miles): check its slopes and ratings");
     }
 
     // Each station's flow lies between the two nearest sub-reach ends.

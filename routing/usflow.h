@@ -9,6 +9,21 @@
 
 namespace usflow {
 
+// Bounds of what a river has, and of the work USFlow takes on. Input beyond them is refused, so
+// that the program's time and memory follow the size of its input files.
+inline constexpr double kMaxMile = 5000;     // routing miles either side of the datum
+inline constexpr double kMinSlope = 1e-6;    // ft per ft: 0.005 ft a mile, flatter than any river
+inline constexpr double kMaxSlope = 0.1;     // ft per ft: a mountain torrent
+inline constexpr double kMaxDischarge = 1e7; // cfs, beyond the largest river's flood
+inline constexpr double kMaxArea = 1e7;      // wetted area, sq ft
+inline constexpr double kMaxWidth = 2e5;     // top width, ft (38 miles)
+inline constexpr double kMaxInflow = 3e5;    // m3/s, about kMaxDischarge
+inline constexpr double kMaxHours = 1e6;     // inflow times either side of 0 (114 years)
+inline constexpr int kMaxRatingRows = 1000;  // per segment
+inline constexpr int kMaxStations = 100;     // stations of one command file
+inline constexpr int kMaxSubReaches = 1000;  // computational sub-reaches of the whole river
+inline constexpr int kMaxSpinUpDays = 60;    // days of the first day's release to settle
+
 // Bad input: the text names the file, the line where there is one, and what is wrong.
 class InputError : public std::runtime_error {
 public:
@@ -17,12 +32,12 @@ public:
 
 // The command file: what to route, over which miles, and where to report the flows.
 struct Command {
-    std::string runName;    // the routed flows go to runName & ".dat"
-    std::string inflowFile; // hourly release at the upstream end
-    double upMile = 0;      // upstream end (the dam), routing miles
-    double downMile = 0;    // downstream end, routing miles
-    std::string dataFile;   // river data ("caddqd.In")
-    int printEvery = 1;     // a record every this many inflow steps
+    std::string runName;          // the routed flows go to runName & ".dat"
+    std::string inflowFile;       // hourly release at the upstream end
+    double upMile = 0;            // upstream end (the dam), routing miles
+    double downMile = 0;          // downstream end, routing miles
+    std::string dataFile;         // river data ("caddqd.In")
+    int printEvery = 1;           // a record every this many inflow steps
     std::vector<double> stations; // miles whose flows are reported, in this order
 };
 
@@ -48,9 +63,9 @@ struct Segment {
 };
 
 struct Routed {
-    std::vector<double> time;               // hours, one per record
-    std::vector<std::vector<double>> flow;  // per record, one flow per station (m3/s)
-    int spinUpDays = 0;                     // days run before the daily cycle repeated
+    std::vector<double> time;              // hours, one per record
+    std::vector<std::vector<double>> flow; // per record, one flow per station (m3/s)
+    int spinUpDays = 0;                    // days run before the daily cycle repeated
 };
 
 Command readCommand(const std::string& path);

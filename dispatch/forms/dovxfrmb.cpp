@@ -52,6 +52,9 @@ void DovxDialogs::beep() {
 // The window is minimised while it runs, and a window manager may hide the dialogs of a
 // minimised window with it: the dialogs stand on their own, modal to the whole program.
 void DovxDialogs::message(dovxbat::MessageKind kind, const std::string& text) {
+    // Also on standard error, where the program that started the dispatch finds the reason
+    // a month has no output.
+    logLine(std::string("message ") + kindName(kind), text);
     QMessageBox box(iconOf(kind), QString::fromLatin1(dovxbat::AppTitle),
                     QString::fromStdString(text), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);

@@ -14,7 +14,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 // What the window shows outside itself: beeps, message dialogs and the save dialog. The
-// default shows them; a test or an unattended run answers them instead.
+// default shows them (and writes each message to standard error as well); a test or an
+// unattended run answers them instead.
 class DovxDialogs {
 public:
     virtual ~DovxDialogs() = default;

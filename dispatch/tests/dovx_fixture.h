@@ -86,6 +86,7 @@ struct MonthFixture {
     double elevation = 3677.7;
     double dayMinFlow = 8000, nightMinFlow = 5000; // the day's hours and the rest
     int dayFirstHour = 8, dayLastHour = 19;
+    std::optional<double> flatPrice; // one price for every hour instead of the day's pattern
     int days() const { return DaysInMonth[month - 1]; }
     std::string loadName() const { return std::string("cy") + MonthName[month - 1] + "96.prn"; }
     std::string priceName() const { return std::string(MonthName[month - 1]) + "96.hpr"; }
@@ -133,7 +134,9 @@ struct MonthFixture {
             for (int half = 0; half < 2; ++half) {
                 s << "  " << 960000 + month * 100 + d;
                 for (int h = half * 12 + 1; h <= half * 12 + 12; ++h)
-                    s << " " << (price ? fixturePrice(h, sunday) : fixtureLoad(h, sunday));
+                    s << " "
+                      << (price ? flatPrice.value_or(fixturePrice(h, sunday))
+                                : fixtureLoad(h, sunday));
                 s << "\r\n";
             }
         }

@@ -91,7 +91,7 @@ TEST(DispatchFiles, LoadAndPriceHoursByDay) {
 }
 
 // The fault mended: a file with fewer lines than the month's days stops the run, naming
-// the file and its line count, for either file and for a file that stops mid-line.
+// the file and its line count, for either file; a file that stops mid-line names that line.
 TEST(DispatchFiles, ShortLoadOrPriceFileStops) {
     ScratchDir dir;
     MonthFixture m; // January, 31 days: 73 lines
@@ -106,7 +106,7 @@ TEST(DispatchFiles, ShortLoadOrPriceFileStops) {
         {false, m.hourly(false, 30), "Load file f has 71 lines, but 31 days need 73"},
         {true, m.hourly(true, 0), "Price file f has 11 lines, but 31 days need 73"},
         {false, m.hourly(false).substr(0, m.hourly(false).size() - 20),
-         "Load file f has 73 lines, but 31 days need 73"},
+         "Load file f, line 73 holds 9 numbers where day 31's hours 13 to 24 belong"},
     };
     for (const Case& c : cases) {
         dovxtest::writeFile(dir.file("f"), c.text);

@@ -101,6 +101,18 @@ TEST_F(RunInFolder, HoursOutOfRangeWaits) {
         EXPECT_EQ(host.statuses, Strings{"ready..."});
         EXPECT_FALSE(outputExists());
     }
+    // A blank hour line is told as such, not read on into the load file's name.
+    MonthFixture m;
+    m.write(dir);
+    std::string ctl = m.control();
+    ctl.replace(ctl.find("744"), 3, "");
+    dovxtest::writeFile(dir.file("peakshav.ctr"), ctl);
+    host = RecordingHost{};
+    EXPECT_EQ(run().end, RunEnd::Waiting);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].second.find("peakshav.ctr: its line 5 holds no number of hours"),
+              std::string::npos)
+        << host.messages[0].second;
 }
 
 TEST_F(RunInFolder, MissingInputFiles) {
@@ -262,4 +274,103 @@ TEST_F(RunInFolder, NamesMatchWithoutRegardToCase) {
     // The existing file is the one replaced: no second file of the same name.
     EXPECT_FALSE(outputExists());
     EXPECT_NE(dovxtest::readFile(dir.file("PEAKSHAV.OUT")), "old\r\n");
+}
+
+namespace {
+// The i-th line (1-based) of a text of CR LF lines, changed by edit.
+std::string editLine(const std::string& text, int i, std::string (*edit)(const std::string&)) {
+    Strings l = dovxtest::lines(text);
+    std::string out;
+    for (size_t k = 0; k < l.size(); ++k)
+        out += (static_cast<int>(k) + 1 == i ? edit(l[k]) : l[k]) + "\r\n";
+    return out;
+}
+} // namespace
+
+// Inputs whose dispatch cannot be written in the output file's fields, a plant without
+// capacity, a line lacking a value and a control file without an output name: each stops the
+// run with no output, saying what is wrong and where it comes from.
+TEST_F(RunInFolder, DamagedInputsStopSayingWhatIsWrong) {
+    struct Case {
+        const char* name;
+        void (*change)(MonthFixture&);
+        // The file and its new text, from the fixture's; nullptr keeps the fixture's files.
+        const char* file;
+        std::string (*text)(const MonthFixture&);
+        const char* message;
+    } cases[] = {
+        {"prices whose value overflows", [](MonthFixture& m) { m.flatPrice = 1e305; }, nullptr,
+         nullptr,
+         "ERROR: the economic value ($) comes to INF, which is no number the output file can "
+         "hold; it comes from the prices of price file jan96.hpr run from 1e+305 to 1e+305 "
+         "$/MWh."},
+        {"prices whose value outgrows what the processor reads",
+         [](MonthFixture& m) { m.flatPrice = 1e30; }, nullptr, nullptr,
+         "ERROR: the economic value ($) of "},
+        {"a value just wider than the 12 characters read",
+         [](MonthFixture& m) { m.flatPrice = 1e4; }, nullptr, nullptr,
+         "characters, but the output file has room for 12; it comes from the prices of price "
+         "file jan96.hpr run from 10000 to 10000 $/MWh."},
+        {"a day identifier wider than its column", [](MonthFixture&) {}, "jan96.hpr",
+         [](const MonthFixture& m) {
+             return editLine(m.hourly(true), 13, [](const std::string& s) {
+                 return "96010100" + s.substr(s.find("960101") + 6);
+             });
+         },
+         "ERROR: the day identifier of 96010100 needs 8 characters, but the output file has room "
+         "for 7; it comes from line 13 of price file jan96.hpr."},
+        {"a steady release wider than the flow table",
+         [](MonthFixture& m) { m.volume = 9e6, m.maxDailyChange = 0; }, nullptr, nullptr,
+         "ERROR: an hourly release (cfs) of 146371 needs 6 characters, but the output file has "
+         "room for 5; it comes from the monthly volume of 9e+06 af in parameter file "
+         "peakshav.par, a mean release of 146371 cfs."},
+        {"a ramp rate wider than its field", [](MonthFixture& m) { m.upRamp = 1e6; }, nullptr,
+         nullptr,
+         "ERROR: the up-ramp rate (cfs/hr) of 1000000 needs 7 characters, but the output file "
+         "has room for 6; it comes from line 11 of parameter file peakshav.par."},
+        // Just above the tailwater the rating gives the plant a negative capacity.
+        {"a lake just above the tailwater", [](MonthFixture& m) { m.elevation = 3133; }, nullptr,
+         nullptr,
+         "ERROR in MAXRELEASE...lake elevation too low\nThe lake elevation 3133.0 ft in "
+         "peakshav.par gives a head of 0.59 ft and a plant capacity of -"},
+        {"a load line lacking a value", [](MonthFixture&) {}, "cyjan96.prn",
+         [](const MonthFixture& m) {
+             return editLine(m.hourly(false), 40,
+                             [](const std::string& s) { return s.substr(0, s.rfind(' ')); });
+         },
+         "Load file cyjan96.prn, line 40 holds 12 numbers where day 15's hours 1 to 12 belong: "
+         "13 numbers, the day identifier and 12 hourly loads; 1 value is missing"},
+        {"an empty price line", [](MonthFixture&) {}, "jan96.hpr",
+         [](const MonthFixture& m) {
+             return editLine(m.hourly(true), 73, [](const std::string&) { return std::string(); });
+         },
+         "Price file jan96.hpr, line 73 holds no numbers where day 31's hours 13 to 24 belong"},
+        {"a parameter line without its value", [](MonthFixture&) {}, "peakshav.par",
+         [](const MonthFixture& m) {
+             return editLine(m.parameters(), 15, [](const std::string&) { return std::string(); });
+         },
+         "Parameter file peakshav.par, line 15 holds no number where the lake elevation belongs"},
+        {"no output file name", [](MonthFixture&) {}, "peakshav.ctr",
+         [](const MonthFixture& m) {
+             return editLine(m.control(), 8, [](const std::string&) { return std::string(); });
+         },
+         "ERROR: the output file name on line 8 of the control file peakshav.ctr is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonthFixture m;
+        c.change(m);
+        m.write(dir);
+        if (c.file)
+            dovxtest::writeFile(dir.file(c.file), c.text(m));
+        host = RecordingHost{};
+        RunResult r = run();
+        EXPECT_EQ(r.end, RunEnd::Stopped);
+        EXPECT_FALSE(r.written);
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_EQ(host.messages.back().first, MessageKind::Error);
+        EXPECT_NE(host.messages.back().second.find(c.message), std::string::npos)
+            << host.messages.back().second;
+        EXPECT_FALSE(outputExists());
+    }
 }

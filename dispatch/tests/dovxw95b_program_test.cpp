@@ -75,6 +75,11 @@ bool has(const std::string& log, const std::string& line) {
     return log.find(line + "\n") != std::string::npos;
 }
 
+// A line of the log that begins with start.
+bool hasLineStarting(const std::string& log, const std::string& start) {
+    return log.rfind(start, 0) == 0 || log.find("\n" + start) != std::string::npos;
+}
+
 } // namespace
 
 TEST(DispatchProgram, MonthRunsToItsOutputFileAndEnds) {
@@ -121,13 +126,29 @@ TEST(DispatchProgram, FailuresEndAsTheyShould) {
              m.write(d);
          },
          1, "message error: Minimum flow canot be maintained with monthly Volume"},
+        // Once "generation -0.01 MW" and a negative value, with exit status 0.
+        {"lake just above the tailwater",
+         [](const dovxtest::ScratchDir& d) {
+             dovxtest::MonthFixture m;
+             m.elevation = 3133;
+             m.write(d);
+         },
+         1, "message error: ERROR in MAXRELEASE...lake elevation too low | The lake elevation"},
+        // Once "economic value ($) = INF", with exit status 0.
+        {"prices beyond any value the output can hold",
+         [](const dovxtest::ScratchDir& d) {
+             dovxtest::MonthFixture m;
+             m.flatPrice = 1e305;
+             m.write(d);
+         },
+         1, "message error: ERROR: the economic value ($) comes to INF"},
     };
     for (const Case& c : cases) {
         dovxtest::ScratchDir dir;
         c.arrange(dir);
         Ended e = start(dir, {"peakshav.ctr"});
         EXPECT_EQ(e.status, c.status) << c.name << "\n" << e.log;
-        EXPECT_TRUE(has(e.log, c.logged)) << c.name << "\n" << e.log;
+        EXPECT_TRUE(hasLineStarting(e.log, c.logged)) << c.name << "\n" << e.log;
         EXPECT_FALSE(std::filesystem::exists(dir.file("peakshav.out"))) << c.name;
     }
 }

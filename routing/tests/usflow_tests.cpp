@@ -114,8 +114,8 @@ TEST_F(USFlow, BadInputWritesNothingAndSaysWhy) {
          "line 3: the station mile 70 lies outside"},
         {"station beyond the river data", "usflowON.in",
          "usflowON inflowON.dat -15.62 55.6 caddqd.In 1\n45.0\n", "caddqd.In: covers miles"},
-        {"text for a mile", "usflowON.in",
-         "usflowON inflowON.dat -15.62 55.6 caddqd.In 1\nfive\n", "\"five\" is not a number"},
+        {"text for a mile", "usflowON.in", "usflowON inflowON.dat -15.62 55.6 caddqd.In 1\nfive\n",
+         "\"five\" is not a number"},
         {"missing inflow", "inflowOn.dat", nullptr, "inflowON.dat: cannot be opened"},
         {"uneven times", "inflowOn.dat", "0.066667 100\n0.133333 100\n0.300000 100\n",
          "line 3: the points are not equally spaced"},
@@ -129,7 +129,8 @@ TEST_F(USFlow, BadInputWritesNothingAndSaysWhy) {
         {"a record interval longer than the inflow", "usflowON.in",
          "usflowON inflowON.dat -15.62 55.6 caddqd.In 100000\n5.0\n", "no record to write"},
         {"missing river data", "caddqd.In", nullptr, "caddqd.In: cannot be opened"},
-        {"area falls", "caddqd.In", "SEGMENT -15.62 50 0.001 3\n0 0 0\n5000 900 200\n8000 800 210\n",
+        {"area falls", "caddqd.In",
+         "SEGMENT -15.62 50 0.001 3\n0 0 0\n5000 900 200\n8000 800 210\n",
          "line 4: discharge and wetted area must both rise"},
         {"gap between segments", "caddqd.In",
          "SEGMENT -15.62 0 0.001 2\n0 0 0\n5000 900 200\nSEGMENT 1 50 0.001 2\n0 0 0\n5000 900 "
@@ -139,6 +140,34 @@ TEST_F(USFlow, BadInputWritesNothingAndSaysWhy) {
          "line 1: the segment has fewer rating rows"},
         {"flat bed", "caddqd.In", "SEGMENT -15.62 50 0 2\n0 0 0\n5000 900 200\n",
          "the bed slope must be above 0"},
+        // Values no river has, once taken as they came: this 80-byte river cost 6 GB and a
+        // minute of sub-reaches.
+        {"a slope of no river", "caddqd.In", "SEGMENT -15.62 50 1e12 2\n0 0 0\n5000 2.5e10 200\n",
+         "line 1: the bed slope 1e+12 lies outside 1e-06 to 0.1 ft per ft"},
+        {"an area of no river", "caddqd.In", "SEGMENT -15.62 50 0.001 2\n0 0 0\n5000 2.5e10 200\n",
+         "line 3: the wetted area 2.5e+10 lies outside 0 to 10000000 sq ft"},
+        {"a discharge of no river", "caddqd.In", "SEGMENT -15.62 50 0.001 2\n0 0 0\n2e7 900 200\n",
+         "line 3: the discharge 20000000 lies outside 0 to 10000000 cfs"},
+        {"a width of no river", "caddqd.In", "SEGMENT -15.62 50 0.001 2\n0 0 0\n5000 900 1e6\n",
+         "line 3: the top width 1000000 lies outside 0 to 200000 ft"},
+        {"a segment longer than any river", "caddqd.In",
+         "SEGMENT -15.62 1e9 0.001 2\n0 0 0\n5000 900 200\n",
+         "line 1: the downstream mile 1000000000 lies outside -5000 to 5000 routing miles"},
+        {"a routed stretch longer than any river", "usflowON.in",
+         "usflowON inflowON.dat -15.62 1e9 caddqd.In 1\n5.0\n",
+         "line 1: the downstream mile 1000000000 lies outside -5000 to 5000 routing miles"},
+        {"a release no river carries", "inflowOn.dat", "0.5 100\n1.0 1e6\n",
+         "line 2: the flow 1000000 m3/s is above 300000 m3/s"},
+        {"a time beyond the bound", "inflowOn.dat", "1e7 100\n",
+         "line 1: the time 10000000 lies outside -1000000 to 1000000 hours"},
+        // Each within the bounds, together a river no wave could cross: too many sub-reaches
+        // for a steep, wide and slow river, and one so slow that it never settles.
+        {"a river of too many sub-reaches", "caddqd.In",
+         "SEGMENT -15.62 55.6 0.1 2\n0 0 0\n10000 217000 200000\n",
+         "caddqd.In: the river would need "},
+        {"a river that never settles", "caddqd.In",
+         "SEGMENT -15.62 55.6 0.000001 2\n0 0 0\n10000 1000000 100\n",
+         "caddqd.In: the river has not settled into a repeating day after 60 days"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +183,39 @@ TEST_F(USFlow, BadInputWritesNothingAndSaysWhy) {
         for (const auto& entry : fs::directory_iterator(dir))
             EXPECT_EQ(entry.path().filename().string().find("usflowON.dat"), std::string::npos);
     }
+}
+
+// A command file of more stations than USFlow reports is refused before anything is routed
+// (20,000 stations once wrote 194 MB).
+TEST_F(USFlow, StationsBeyondTheBoundAreRefused) {
+    writeCase(fluctuatingDay());
+    std::vector<double> stations(usflow::kMaxStations + 1, 5.0);
+    writeCommand("usflowON.in", "ON", stations);
+    std::ostringstream err;
+    EXPECT_EQ(usflow::run("usflowON.in", err), 1);
+    EXPECT_NE(err.str().find("usflowON.in: names 101 stations; USFlow reports at most 100"),
+              std::string::npos)
+        << err.str();
+    EXPECT_FALSE(fs::exists("usflowON.dat"));
+    stations.pop_back();
+    writeCommand("usflowON.in", "ON", stations);
+    EXPECT_EQ(usflow::run("usflowON.in", err), 0) << err.str();
+}
+
+// Files saved with a UTF-8 byte-order mark read as without it: the routed flows go to the
+// run's own name, not to a name with the mark in front.
+TEST_F(USFlow, AByteOrderMarkIsNoPartOfTheFirstItem) {
+    writeCase(fluctuatingDay());
+    for (const char* file : {"usflowON.in", "inflowOn.dat", "caddqd.In"}) {
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF" << text;
+    }
+    std::ostringstream err;
+    ASSERT_EQ(usflow::run("usflowON.in", err), 0) << err.str();
+    EXPECT_EQ(readRecords("usflowON.dat").size(), 1079u);
+    EXPECT_FALSE(fs::exists("\xEF\xBB\xBFusflowON.dat"));
 }
 
 TEST_F(USFlow, ProgramReportsBadInputOnStandardErrorWithoutWaiting) {
