@@ -1,6 +1,8 @@
 // Varnix: starts one of the river model's batch programs (the dispatch program, the routing
 // program) and waits until it has ended. No shell takes part: the argument string is split
-// here and handed to the program as it is, so no file name can turn into a command.
+// here and handed to the program as it is, so no file name can turn into a command. What the
+// program says on its standard error can be kept in a file, so that the caller can tell the
+// user why a program wrote nothing.
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -20,7 +22,9 @@ namespace {
 // The command line the callers build must fit in 1023 characters and its terminating zero.
 constexpr std::size_t kMaxCommandLine = 1023;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Arguments at blanks; double quotes group blanks into one argument and are dropped
 // ("a b" gives one argument a b, "" an empty argument).
@@ -116,7 +120,26 @@ std::string findProgram(const std::string& name) {
     return {};
 }
 
-std::int32_t startAndWait(const char* program, const char* arguments) {
+// The file that takes the program's standard error, opened here so that a name that cannot be
+// written leaves the program its usual error stream rather than keeping it from starting: -1
+// then. Only a regular file is taken (opening a FIFO would wait for a reader), never through
+// a symbolic link, and it is emptied of an earlier run's messages.
+int openErrorFile(const char* errorFile) {
+    if (!errorFile || !*errorFile)
+        return -1;
+    const int fd = open(errorFile, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+        close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::int32_t startAndWait(const char* program, const char* arguments, const char* errorFile) {
     if (!program || !arguments || !*program)
         return 0;
     // Measured before anything is built: a longer pair is refused, never cut or overrun.
@@ -138,16 +161,22 @@ std::int32_t startAndWait(const char* program, const char* arguments) {
     argv.push_back(nullptr);
 
     // The started program gets no handle of ours: no input (a batch program must never sit
-    // waiting on the model's terminal), our output streams for its messages, nothing else.
+    // waiting on the model's terminal), our output streams for its messages (or the error
+    // file for its standard error), nothing else.
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0)
         return 0;
+    const int errorFd = openErrorFile(errorFile);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (errorFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     posix_spawnattr_t attr;
     if (posix_spawnattr_init(&attr) != 0) {
         posix_spawn_file_actions_destroy(&actions);
+        if (errorFd >= 0)
+            close(errorFd);
         return 0;
     }
     sigset_t none, defaults;
@@ -163,6 +192,8 @@ std::int32_t startAndWait(const char* program, const char* arguments) {
     int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
+    if (errorFd >= 0)
+        close(errorFd);
     if (rc != 0)
         return 0;
 
@@ -177,9 +208,21 @@ std::int32_t startAndWait(const char* program, const char* arguments) {
 
 // 1 when the program was started and has ended, 0 when it could not be started.
 extern "C" __attribute__((visibility("default"))) std::int32_t StartProcess(const char* program,
-                                                                           const char* arguments) {
+                                                                            const char* arguments) {
     try {
-        return startAndWait(program, arguments);
+        return startAndWait(program, arguments, nullptr);
+    } catch (...) {
+        return 0;
+    }
+}
+
+// As StartProcess, with the program's standard error written to `errorFile` (a name relative
+// to the current folder, replaced at each start); an empty or null name, or a file that cannot
+// be written, leaves it the caller's standard error.
+extern "C" __attribute__((visibility("default"))) std::int32_t
+StartProcessCapture(const char* program, const char* arguments, const char* errorFile) {
+    try {
+        return startAndWait(program, arguments, errorFile);
     } catch (...) {
         return 0;
     }

@@ -207,6 +207,11 @@ void DimScenarioTables() {
     state::SizeAfresh(PowerValue, ScenDailyFlow, ScenHourlyFlow);
 }
 
+void CheckScenarioFile(const std::string& path) {
+    Scenario sc;
+    readScenario(path, sc);
+}
+
 bool ReadScenarioFile(const std::string& path) {
     const std::string resolved = std::filesystem::absolute(basic::ResolvePath(path)).string();
     basic::FileStamp stamp;

@@ -14,4 +14,9 @@ namespace Physical {
 // the current reach table.
 void DimScenarioTables();
 
+// Reads the release-scenario file `path` as ReadScenarioFile does, for the simulated reaches,
+// without loading it or telling anything: raises the reader's refusal (naming the line) when
+// the monthly hydrology step could not use the file.
+void CheckScenarioFile(const std::string& path);
+
 } // namespace Physical

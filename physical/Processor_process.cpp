@@ -3,10 +3,16 @@
 #include "launcher/varnix_loader.h"
 #include "physical/Physical_scenario.h"
 #include "physical/Processor_scenariofile.h"
+#include "platform/basic/basic_lock.h"
+#include "platform/inputs/input_report.h"
 #include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <vector>
 
 namespace Processor {
@@ -24,15 +30,30 @@ constexpr float RoutingMileOffset = 15.62f;
 constexpr double CfsPerCms = 35.315;
 constexpr double CmsPerCfs = 0.028317;
 
+// The scenario file keeps flows as whole cfs in long integers. A flow read back is refused
+// well below their limit, so that the daily mean of 48 routed hours stays within it too.
+constexpr double MostCfs = 2.0e9;
+
+// One processing at a time in the hydrology folder: every run writes and reads the same work
+// files there.
+constexpr const char* LockFileName = "processing.lock";
+
+// What a started program wrote on its standard error: the end of it is shown when its output
+// is missing or refused.
+constexpr std::size_t ReasonBytes = 4096;
+constexpr std::size_t ReasonLines = 6;
+constexpr std::size_t ReasonLineChars = 200;
+
 Launcher& launcherInForce() {
     static Launcher launcher;
     return launcher;
 }
 
-std::int32_t startProgram(const std::string& program, const std::string& args) {
+std::int32_t startProgram(const std::string& program, const std::string& args,
+                          const std::string& errorFile) {
     if (launcherInForce())
         return launcherInForce()(program, args);
-    return Varnix::StartProcess(program, args);
+    return Varnix::StartProcess(program, args, errorFile);
 }
 
 int daysIn(int m) {
@@ -96,15 +117,86 @@ struct RunGuard {
     }
 };
 
-// The copy replaces the application directory's file only once it is whole.
-void copyIntoAppDir(const std::string& hydroFile, const std::string& name) {
-    basic::FileCopy(hydroFile, basic::AppDir() + name);
+// A number read back, for a message: NaN and the infinities by name.
+std::string numberText(double x) {
+    if (std::isnan(x))
+        return "NaN";
+    if (std::isinf(x))
+        return x > 0 ? "infinity" : "minus infinity";
+    return basic::GenD(x);
+}
+
+// What is wrong with a flow read back from a started program's file (`read` in its file's
+// unit, `cfs` converted) for a scenario file to keep it; "" when nothing is.
+std::string flowFault(double read, double cfs) {
+    if (!std::isfinite(read))
+        return "is not a finite number";
+    if (read < 0)
+        return "is negative";
+    if (!(cfs <= MostCfs))
+        return "is more than the " + basic::Format(MostCfs, "#,##0") +
+               " cfs a release-scenario file holds";
+    return {};
+}
+
+// The end of a started program's standard error as lines for a message, "" when it wrote
+// nothing there. Only the file's last bytes are read: a program that fills it must not cost
+// the message its size.
+std::string lastLinesOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return {};
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0)
+        return {};
+    const std::streamoff from =
+        size > static_cast<std::streamoff>(ReasonBytes) ? size - ReasonBytes : 0;
+    in.seekg(from);
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    tail.resize(static_cast<std::size_t>(in.gcount()));
+    std::vector<std::string> lines;
+    std::size_t p = 0;
+    if (from > 0) // the first line read is the end of a longer one
+        p = tail.find('\n') == std::string::npos ? tail.size() : tail.find('\n') + 1;
+    while (p < tail.size()) {
+        std::size_t e = tail.find('\n', p);
+        if (e == std::string::npos)
+            e = tail.size();
+        std::string line = tail.substr(p, e - p);
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = ' ';
+        line = basic::Trim(line);
+        if (line.size() > ReasonLineChars)
+            line = line.substr(0, ReasonLineChars) + " ...";
+        if (!line.empty())
+            lines.push_back(line);
+        p = e + 1;
+    }
+    std::string text;
+    const std::size_t first = lines.size() > ReasonLines ? lines.size() - ReasonLines : 0;
+    for (std::size_t i = first; i < lines.size(); ++i)
+        text += "\n  " + lines[i];
+    return text;
+}
+
+// Where each program's standard error is kept in the hydrology folder.
+std::string errorFileOf(const std::string& program) {
+    std::string stem = program;
+    if (stem.size() > 4 && basic::LCase(stem.substr(stem.size() - 4)) == ".exe")
+        stem.resize(stem.size() - 4);
+    return stem + ".err";
 }
 
 void runProgram(const std::string& program, const std::string& args, const std::string& what) {
+    const std::string errorFile = errorFileOf(program);
+    // A launcher that keeps no standard error must not show an earlier run's.
+    basic::RemoveIfExists(errorFile);
     std::int32_t started = 0;
     try {
-        started = startProgram(program, args);
+        started = startProgram(program, args, errorFile);
     } catch (const basic::Error& e) {
         throw ProcessingStopped("the launcher library could not start " + what + " (" + e.what() +
                                 ")");
@@ -122,6 +214,22 @@ void requireOutput(const std::string& file, const std::string& what) {
         throw ProcessingStopped(what + " wrote no " + file);
 }
 
+// Reads what `program` wrote; when that is missing or refused, the message ends with what the
+// program said on its standard error.
+template <class Read> void readOutputOf(const std::string& program, Read&& read) {
+    try {
+        read();
+    } catch (const ProcessingStopped& e) {
+        const std::string errorFile = errorFileOf(program);
+        const std::string said = lastLinesOf(errorFile);
+        if (said.empty())
+            throw;
+        throw ProcessingStopped(std::string(e.what()) + "\nThe end of what " + program +
+                                " wrote on its standard error (" + errorFile +
+                                " in the hydrology folder):" + said);
+    }
+}
+
 // The month's dispatch run, then the routing of its two day types unless the release is steady.
 void processMonth(int v, int m) {
     WriteDispatchInputs(v, m, "peakshav.ctr", "peakshav.par");
@@ -129,8 +237,10 @@ void processMonth(int v, int m) {
     // read as this month's.
     basic::RemoveIfExists("peakshav.out");
     runProgram("dovxw95b.exe", "peakshav.ctr", "the dispatch program");
-    requireOutput("peakshav.out", "the dispatch program");
-    ReadDispatchOutput("peakshav.out", v, m);
+    readOutputOf("dovxw95b.exe", [&] {
+        requireOutput("peakshav.out", "the dispatch program");
+        ReadDispatchOutput("peakshav.out", v, m);
+    });
 
     if (SteadyFlow) {
         // A steady release reaches every reach unchanged, so it is not routed.
@@ -154,8 +264,10 @@ void processMonth(int v, int m) {
         // one: a file left from an earlier month must not pass for this one's.
         basic::RemoveIfExists(run.routed);
         runProgram("USFlow.exe", run.command, "the routing program");
-        requireOutput(run.routed, "the routing program");
-        ReadUSFlowOutput(m, 4, run.routed);
+        readOutputOf("USFlow.exe", [&] {
+            requireOutput(run.routed, "the routing program");
+            ReadUSFlowOutput(m, 4, run.routed);
+        });
         AccumulateRoutedFlows(m, v, d);
     }
 }
@@ -179,6 +291,30 @@ bool splitRecord(const std::string& line, std::vector<double>& values) {
             return true;
         p = end;
     }
+}
+
+// The month's power value from line 16 of the dispatch output (`text`, its leading blanks
+// removed): the amount in the 13 characters after the label "economic value ($) = ", which
+// the dispatch program writes 11 wide (a longer amount whole).
+float powerValueOf(const std::string& text, const std::string& path) {
+    static const std::string label = "economic value ($) =";
+    const std::string where = path + ", line 16: ";
+    if (text.rfind(label, 0) != 0)
+        throw ProcessingStopped(where + "the economic value (\"" + label +
+                                " \" and the amount) is not there");
+    const std::string field = text.size() > 20 ? text.substr(20, 13) : "";
+    if (text.size() > 33 && !basic::Trim(text.substr(33)).empty())
+        throw ProcessingStopped(where + "the economic value \"" + basic::Trim(text.substr(20)) +
+                                "\" is longer than the 13 characters it is read from");
+    double value = 0;
+    if (!basic::NumberItem(basic::Trim(field), value))
+        throw ProcessingStopped(where + "the economic value \"" + basic::Trim(field) +
+                                "\" is not a number");
+    if (!(std::fabs(value) <= FLT_MAX))
+        throw ProcessingStopped(where + "the economic value " + numberText(value) +
+                                " is beyond single precision, the range a release-scenario "
+                                "file holds");
+    return static_cast<float>(value);
 }
 
 void writeInflowSeries(const std::string& path, const float (&day)[25], int stepMinutes) {
@@ -268,30 +404,43 @@ void ReadDispatchOutput(const std::string& path, int v, int m) {
         basic::TextIn in(path);
         // The power value stands on line 16, after its label; the flow table follows the
         // first line that begins with "id".
-        for (int line = 1;; ++line) {
+        int line = 1;
+        for (;; ++line) {
             if (in.eof())
                 throw ProcessingStopped(path + " has no table of simulated flows");
             const std::string text = leftTrimmed(in.lineInput());
             if (line == 16)
-                PowerValue(m, v) =
-                    static_cast<float>(basic::Val(text.size() > 20 ? text.substr(20, 13) : ""));
+                PowerValue(m, v) = powerValueOf(text, path);
             if (text.rfind("id", 0) == 0)
                 break;
         }
+        if (line < 16)
+            throw ProcessingStopped(path +
+                                    " has no economic value: its table of simulated "
+                                    "flows starts on line " +
+                                    std::to_string(line) + ", before line 16");
         SteadyFlow = basic::True;
         int hour = 0;
         for (int day = 1; day <= daysIn(m); ++day)
             for (int half = 1; half <= 2; ++half) {
                 in.inputNumber(); // the day's identifier
                 for (int k = 1; k <= 12; ++k) {
-                    HourlyFlow(++hour) = in.inputSingle();
+                    const double q = in.inputNumber();
+                    ++hour;
+                    if (const std::string fault = flowFault(q, q); !fault.empty())
+                        throw ProcessingStopped(path + ", line " +
+                                                std::to_string(in.lastItemLine()) +
+                                                ": the flow of hour " + std::to_string(hour) +
+                                                ", " + numberText(q) + " cfs, " + fault);
+                    HourlyFlow(hour) = static_cast<float>(q);
                     if (hour > 1 && SteadyFlow != basic::False &&
                         HourlyFlow(hour) != HourlyFlow(hour - 1))
                         SteadyFlow = basic::False;
                 }
             }
     } catch (const basic::Error& e) {
-        throw ProcessingStopped(path + " could not be read (" + std::string(e.what()) + ")");
+        throw ProcessingStopped(path + " could not be read (" + inputs::errorDescription(e, path) +
+                                ")");
     }
 }
 
@@ -339,17 +488,27 @@ void ReadUSFlowOutput(int m, int stepMinutes, const std::string& path) {
         std::vector<double> values;
         while (!in.eof()) {
             const int line = in.lineNumber();
+            const auto where = [&] { return path + ", line " + std::to_string(line); };
             if (!splitRecord(in.lineInput(), values))
-                throw ProcessingStopped(path + ", line " + std::to_string(line) +
-                                        ": an item is not a number");
+                throw ProcessingStopped(where() + ": an item is not a number");
             if (values.empty())
                 continue;
             if (values.size() != static_cast<std::size_t>(last - first + 2))
-                throw ProcessingStopped(path + ", line " + std::to_string(line) + ": " +
-                                        std::to_string(values.size()) +
+                throw ProcessingStopped(where() + ": " + std::to_string(values.size()) +
                                         " numbers; a record is "
                                         "the time and a flow for each of the " +
                                         std::to_string(last - first + 1) + " simulated reaches");
+            // The time is rounded to the hour it is kept at: nothing outside the run's hours.
+            if (!(values[0] >= -0.5 && values[0] <= hours + 0.5))
+                throw ProcessingStopped(where() + ": the time " + numberText(values[0]) +
+                                        " h lies outside the " + std::to_string(hours) +
+                                        " hours of the run");
+            for (int r = first; r <= last; ++r) {
+                const double cms = values[static_cast<std::size_t>(r - first + 1)];
+                if (const std::string fault = flowFault(cms, cms * CfsPerCms); !fault.empty())
+                    throw ProcessingStopped(where() + ": the flow of reach " + std::to_string(r) +
+                                            ", " + numberText(cms) + " m3/s, " + fault);
+            }
             records.push_back(values);
         }
     }
@@ -362,13 +521,9 @@ void ReadUSFlowOutput(int m, int stepMinutes, const std::string& path) {
                                 " days gives " + std::to_string(expected));
     const int perHour = 60 / stepMinutes;
     const auto store = [&](const std::vector<double>& rec) {
-        const long hour = basic::CLng(rec[0]);
-        if (hour < 0 || hour > hours)
-            throw ProcessingStopped(path + ": a record at " + basic::CStr(rec[0]) +
-                                    " h lies outside the " + std::to_string(hours) +
-                                    " hours of the run");
+        const int hour = static_cast<int>(basic::CLng(rec[0]));
         for (int r = first; r <= last; ++r)
-            RoutedFlow(r, static_cast<int>(hour)) =
+            RoutedFlow(r, hour) =
                 static_cast<float>(rec[static_cast<std::size_t>(r - first + 1)] * CfsPerCms);
     };
     int count = 0;
@@ -403,20 +558,44 @@ bool ProcessHydro(const std::string& name) {
         ui::MsgBox("The release scenario cannot be processed into \"" + name + "\": " + why + ".");
         return false;
     }
-    RunGuard guard;
     const std::string hydro = basic::AppDir() + "hydro";
     if (!basic::DirExists(hydro)) {
         ui::MsgBox("The release scenario " + name + " cannot be processed: the hydrology folder " +
                    hydro + " does not exist.");
         return false;
     }
+    // Taken before anything is written in the folder, and let go on every way out; a refusal
+    // leaves a processing of this program that is running (the second came at its yield) its
+    // current directory and pointer.
+    std::optional<basic::FolderLock> lock;
+    try {
+        lock.emplace(basic::JoinPath(basic::ResolvePath(hydro), LockFileName));
+    } catch (const std::exception& e) {
+        ui::MsgBox("The release scenario " + name + " cannot be processed: the hydrology folder " +
+                   hydro + " cannot be claimed for the processing (" + ui::errorMessage(e) + ").");
+        return false;
+    }
+    if (!lock->held()) {
+        ui::MsgBox("The release scenario " + name +
+                   " cannot be processed now: another processing is running in the hydrology "
+                   "folder " +
+                   hydro +
+                   " (in this or another copy of the program), and both would use the same work "
+                   "files. Process it again when that one has ended.");
+        return false;
+    }
+    RunGuard guard;
     ScenarioTables before;
     basic::TextOut out;
     std::string at;
+    // The scenario is made under a work name and read back as the model will read it; only a
+    // file its reader takes replaces the one of the hydrology folder and the application
+    // directory's.
+    const std::string work = basic::JoinPath(basic::ResolvePath(hydro), name + ".new");
     try {
         basic::ChDir(basic::ResolvePath(hydro));
         DimScenarioTables();
-        WriteScenarioHeader(name, out);
+        WriteScenarioHeader(work, out);
         WriteUSFlowCommand("ON");
         WriteUSFlowCommand("OF");
         USFlowDays = 3;
@@ -432,11 +611,24 @@ bool ProcessHydro(const std::string& name) {
         }
         at.clear();
         out.close();
-        copyIntoAppDir(name, name);
+        try {
+            CheckScenarioFile(work);
+        } catch (const std::exception& e) {
+            throw ProcessingStopped("the scenario file made is not one its reader takes (" +
+                                    inputs::errorDescription(e, work) + ")");
+        }
+        const std::string made = basic::ReadWholeFile(work);
+        basic::WriteWholeFile(name, made);
+        basic::WriteWholeFile(basic::AppDir() + name, made);
+        basic::RemoveIfExists(work);
     } catch (const std::exception& e) {
         // Nothing half made is left (a file processed before stays as it was), and the model
         // goes on with the scenario it had.
         out.discard();
+        try {
+            basic::RemoveIfExists(work);
+        } catch (...) {
+        }
         before.restore();
         ui::MsgBox("Processing of the release scenario " + name + " stopped" + at + ": " +
                    ui::errorMessage(e) + "\nThe scenario file " + name +

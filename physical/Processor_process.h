@@ -28,10 +28,13 @@ public:
 
 // Processes the flow parameters in the scenario tables into the release-scenario file `name`
 // (a bare file name ending in ".sts") in the hydrology folder "hydro" of the application
-// directory, then copies it into the application directory. The application directory is
+// directory, then copies it into the application directory, once the file made is one its
+// reader takes. The folder is claimed for the whole processing: while one runs (in this or
+// another copy of the program) a second is refused at once. The application directory is
 // current again afterwards, whatever happened. False when the name is refused or processing
-// stopped: the reason has been shown, no file of that name was replaced and the scenario
-// tables are as they were before the call.
+// stopped: the reason has been shown (with the end of a started program's standard error, kept
+// in the folder as "dovxw95b.err" and "USFlow.err", when its output was missing or refused), no
+// file of that name was replaced and the scenario tables are as they were before the call.
 bool ProcessHydro(const std::string& name);
 
 // The steps of the run; they work on files of the current directory.
@@ -41,7 +44,9 @@ void WriteDispatchInputs(int v, int m, const std::string& controlFile,
 // The lake elevation given to the dispatch program (ft above mean sea level); 0 for a month
 // outside 1..12.
 double ReservoirElevation(int m);
-// The power value of month m at volume v and the hourly flows of the dispatch output.
+// The power value of month m at volume v and the hourly flows of the dispatch output. Raises
+// ProcessingStopped, naming the file and line, for what a scenario file cannot keep: a power
+// value that is no number or beyond single precision, a flow that is negative or too large.
 void ReadDispatchOutput(const std::string& path, int v, int m);
 // Routing command file "usflow" & x & ".in" (x "ON" or "OF").
 void WriteUSFlowCommand(const std::string& x);
@@ -50,7 +55,8 @@ void WriteUSFlowCommand(const std::string& x);
 void WriteInflowFiles(int m, int stepMinutes, const std::string& onPeakFile,
                       const std::string& offPeakFile);
 // The routed hourly flows of one routing run. Raises ProcessingStopped when the file does not
-// hold the records of a full run.
+// hold the records of a full run, or (naming the line) a time outside the run or a flow that is
+// not finite, negative or too large for a scenario file.
 void ReadUSFlowOutput(int m, int stepMinutes, const std::string& path);
 // Adds the last routed day to day type d of month m at volume v; after the off-peak day the
 // daily flow of every reach is the mean of the first reach's two days.

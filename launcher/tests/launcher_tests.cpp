@@ -5,6 +5,7 @@
 #include "platform/basic/tests/scratch_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,6 +158,39 @@ TEST_F(Launcher, ProgramThatCannotStartGivesZeroAtOnce) {
     EXPECT_EQ(start("varnix_probe", nullptr), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
     EXPECT_FALSE(fs::exists(dir / "ran.txt"));
+}
+
+// The program's standard error goes to the file named, emptied at each start; its standard
+// output stays ours. A name that cannot take it never keeps the program from running.
+TEST_F(Launcher, StandardErrorIsKeptInTheFileNamedAndOnlyThere) {
+    void* lib = dlopen((kAppDir + "/libVarnix.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr);
+    const auto capture =
+        reinterpret_cast<Varnix::StartProcessCaptureFn>(dlsym(lib, "StartProcessCapture"));
+    ASSERT_NE(capture, nullptr) << "libVarnix.so does not export StartProcessCapture";
+    writeScript(dir / "talk", "echo \"said $1\" >&2; echo out > out.txt; echo to-stdout");
+
+    ASSERT_EQ(capture("talk", "first", "talk.err"), 1);
+    ASSERT_EQ(capture("talk", "second", "talk.err"), 1);
+    std::ifstream in(dir / "talk.err");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "said second\n");
+
+    mkfifo((dir / "pipe.err").c_str(), 0644);
+    fs::create_symlink(dir / "elsewhere.txt", dir / "link.err");
+    for (const char* file : {"", "no-folder/talk.err", "pipe.err", "link.err"}) {
+        SCOPED_TRACE(file);
+        fs::remove(dir / "out.txt");
+        EXPECT_EQ(capture("talk", "x", file), 1);
+        EXPECT_TRUE(fs::exists(dir / "out.txt"));
+    }
+    EXPECT_FALSE(fs::exists(dir / "elsewhere.txt"));
+    EXPECT_EQ(capture("nosuchprogram", "", "talk.err"), 0);
+
+    // The loader's call keeps it the same way.
+    basic::SetAppDir(kAppDir + "/");
+    ASSERT_EQ(Varnix::StartProcess("talk.exe", "third", "talk.err"), 1);
+    std::ifstream again(dir / "talk.err");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "said third\n");
 }
 
 TEST_F(Launcher, CommandLineOver1023CharactersIsRefused) {

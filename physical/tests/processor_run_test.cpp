@@ -1,15 +1,24 @@
 // The whole scenario processing: the dispatch program and the routing program of the build for
 // one volume and month of a small river, and runs with stand-in programs that succeed, fail or
-// write too little, which must leave the scenario file and the tables the model uses as they were.
+// write too little or damaged output, which must leave the scenario file and the tables the
+// model uses as they were; one processing at a time in the hydrology folder.
 #include "launcher/varnix_loader.h"
 #include "physical/Processor_scenariofile.h"
+#include "platform/basic/basic_lock.h"
 #include "platform/ui/ui_host.h"
 #include "processor_fixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
 
 using namespace Processor;
 using testing::HasSubstr;
@@ -68,6 +77,17 @@ std::string cannedDispatch(int days, int steady) {
     return s.str();
 }
 
+// `text` with the first `from` on line `n` (1-based) replaced by `to`.
+std::string damaged(const std::string& text, int n, const std::string& from,
+                    const std::string& to) {
+    std::size_t start = 0;
+    for (int i = 1; i < n; ++i)
+        start = text.find('\n', start) + 1;
+    const std::size_t at = text.find(from, start);
+    EXPECT_LT(at, text.find('\n', start)) << "line " << n << " holds no " << from;
+    return text.substr(0, at) + to + text.substr(at + from.size());
+}
+
 } // namespace
 
 class ProcessingRun : public ProcessorTest {
@@ -83,6 +103,17 @@ protected:
         Physical::PowerValue(5, 2) = 42;
         Physical::ScenHourlyFlow(2, 5, 2, 3, 7) = 4321;
         Physical::ScenDesc = "in use";
+    }
+    void TearDown() override {
+        Processor::SetLauncher({});
+        ProcessorTest::TearDown();
+    }
+    // Every start of the dispatch program writes a steady month at once (no program runs).
+    void steadyDispatchInProcess() {
+        Processor::SetLauncher([](const std::string&, const std::string&) {
+            writeBytes("peakshav.out", cannedDispatch(31, 8000));
+            return 1;
+        });
     }
     // The run stopped with a message saying `why`, and everything is as before.
     void expectStoppedUntouched(const std::string& why) {
@@ -224,7 +255,7 @@ TEST_F(ProcessingRun, ProgramsThatFailOrWriteTooLittleStopItAndLeaveEverythingAs
         {"dispatch writes nothing", "exit 0", nullptr, "wrote no peakshav.out", false},
         {"no routing program", "cp cycle.out peakshav.out", nullptr,
          "USFlow.exe could not be started", true},
-        {"routing fails", "cp cycle.out peakshav.out", "echo bad >&2; exit 1",
+        {"routing fails", "cp cycle.out peakshav.out", "echo 'slope out of range' >&2; exit 1",
          "wrote no usflowON.dat", true},
         {"routing too short", "cp cycle.out peakshav.out", "cp short.txt usflowON.dat",
          "did not simulate maxcycles for jan", true},
@@ -248,6 +279,171 @@ TEST_F(ProcessingRun, ProgramsThatFailOrWriteTooLittleStopItAndLeaveEverythingAs
                          readBytes("hydro/usflowON.dat") == routedRecords(999));
         }
     }
+    // The routing program's reason is shown with the missing file.
+    script("USFlow", "echo 'slope out of range' >&2; exit 1");
+    msgs_->clear();
+    ASSERT_FALSE(ProcessHydro("policy.sts"));
+    EXPECT_THAT(messages().at(0).text, HasSubstr("wrote no usflowON.dat\nThe end of what "
+                                                 "USFlow.exe wrote on its standard error "
+                                                 "(USFlow.err in the hydrology folder):\n"
+                                                 "  slope out of range\n"));
+}
+
+TEST_F(ProcessingRun, AProgramsLastReasonsAreShownAndTheRestKeptInTheHydrologyFolder) {
+    // A dispatch program that says a great deal before it gives up.
+    script("dovxw95b", "i=0; while [ $i -lt 3000 ]; do echo \"reading load $i\"; i=$((i+1)); "
+                       "done >&2\nprintf 'hours out of range ...\\r\\n\\a' >&2; exit 1");
+    ASSERT_FALSE(ProcessHydro("policy.sts"));
+    expectStoppedUntouched("the dispatch program wrote no peakshav.out\nThe end of what "
+                           "dovxw95b.exe wrote on its standard error (dovxw95b.err in the "
+                           "hydrology folder):\n  reading load 2995\n");
+    const std::string& text = messages()[0].text;
+    EXPECT_THAT(text, HasSubstr("  reading load 2999\n  hours out of range ...\n"));
+    EXPECT_THAT(text, testing::Not(HasSubstr("reading load 2994")));
+    EXPECT_THAT(readBytes("hydro/dovxw95b.err"), HasSubstr("reading load 0\n"));
+
+    // A program that says nothing leaves no reasons of an earlier run in the message.
+    script("dovxw95b", "exit 1");
+    msgs_->clear();
+    ASSERT_FALSE(ProcessHydro("policy.sts"));
+    EXPECT_THAT(messages().at(0).text, testing::Not(HasSubstr("standard error")));
+}
+
+// What the started programs write is checked as the scenario file's reader checks its own
+// values: the month is refused naming the file and the line, with the program's own words.
+TEST_F(ProcessingRun, DamagedOutputsOfTheProgramsStopItNamingFileAndLine) {
+    script("dovxw95b", "echo 'dovx: month done' >&2; cp disp.out peakshav.out");
+    script("USFlow",
+           "echo \"usflow: routed $1\" >&2; cp routed.txt \"$(basename \"$1\" .in).dat\"");
+    const std::string dispatch = cannedDispatch(31, 0), routed = routedRecords(200);
+    // Line 16 of the dispatch output holds the power value, line 18 the first flows; line 5
+    // of the routed flows the time 0.333333 h, reach 2's 200 m3/s and reach 3's 250.
+    const std::string value = "1234567.50";
+    struct Case {
+        const char* what;
+        std::string dispatch, routed;
+        const char* says;
+    } cases[] = {
+        {"negative dispatch flow", damaged(dispatch, 18, " 6001", " -13011"), routed,
+         "peakshav.out, line 18: the flow of hour 1, -13011 cfs, is negative"},
+        {"dispatch flow beyond a scenario file", damaged(dispatch, 19, " 6507", " 3E+09"), routed,
+         "peakshav.out, line 19: the flow of hour 19, 3000000000 cfs, is more than the "
+         "2,000,000,000 cfs a release-scenario file holds"},
+        {"dispatch flow beyond single precision", damaged(dispatch, 18, " 6003", " 1E+39"), routed,
+         "peakshav.out, line 18: the flow of hour 3, 1E+39 cfs, is more than"},
+        {"NaN dispatch flow", damaged(dispatch, 20, " 6001", " NaN"), routed,
+         "peakshav.out could not be read (Type mismatch: line 20: \"NaN\")"},
+        {"power value beyond single precision", damaged(dispatch, 16, value, "1E+39"), routed,
+         "peakshav.out, line 16: the economic value 1E+39 is beyond single precision"},
+        {"power value not a number", damaged(dispatch, 16, "  " + value, "         INF"), routed,
+         "peakshav.out, line 16: the economic value \"INF\" is not a number"},
+        {"power value longer than its field",
+         damaged(dispatch, 16, value, std::string(35, '9') + ".00"), routed,
+         "the economic value \"99999999999999999999999999999999999.00\" is longer than the 13 "
+         "characters it is read from"},
+        {"no power value", dispatch.substr(dispatch.find("line 7")), routed,
+         "peakshav.out has no economic value: its table of simulated flows starts on line 11"},
+        {"another line 16", damaged(dispatch, 16, "economic value", "economic worth"), routed,
+         "line 16: the economic value (\"economic value ($) = \" and the amount) is not there"},
+        {"NaN routed flow", dispatch, damaged(routed, 5, " 200", " nan"),
+         "usflowON.dat, line 5: the flow of reach 2, NaN m3/s, is not a finite number"},
+        {"infinite routed flow", dispatch, damaged(routed, 5, " 250", " -inf"),
+         "usflowON.dat, line 5: the flow of reach 3, minus infinity m3/s, is not a finite "
+         "number"},
+        {"negative routed flow", dispatch, damaged(routed, 5, " 200", " -3.5"),
+         "usflowON.dat, line 5: the flow of reach 2, -3.5 m3/s, is negative"},
+        {"routed flow beyond a scenario file", dispatch, damaged(routed, 5, " 250", " 1e30"),
+         "usflowON.dat, line 5: the flow of reach 3, 1E+30 m3/s, is more than"},
+        {"huge routed time", dispatch, damaged(routed, 5, "0.333333", "1e300"),
+         "usflowON.dat, line 5: the time 1E+300 h lies outside the 72 hours of the run"},
+        {"NaN routed time", dispatch, damaged(routed, 5, "0.333333", "NAN"),
+         "usflowON.dat, line 5: the time NaN h lies outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        msgs_->clear();
+        writeBytes("hydro/disp.out", c.dispatch);
+        writeBytes("hydro/routed.txt", c.routed);
+        ASSERT_FALSE(ProcessHydro("policy.sts"));
+        expectStoppedUntouched(c.says);
+        const std::string& text = messages()[0].text;
+        EXPECT_THAT(text, HasSubstr("jan, reference volume 1 (400,000 af)"));
+        EXPECT_THAT(text, HasSubstr(c.routed == routed ? "\n  dovx: month done\n"
+                                                       : "\n  usflow: routed usflowON.in\n"));
+        EXPECT_THAT(text, testing::Not(HasSubstr("Overflow")));
+    }
+}
+
+// Were the tables to give a value the scenario file's reader refuses (here a ramp that the
+// editor would never pass on), no file is replaced by one the model could not read.
+TEST_F(ProcessingRun, AScenarioFileItsReaderWouldRefuseReplacesNothing) {
+    writeBytes("hydro/policy.sts", "processed before\r\n");
+    steadyDispatchInProcess();
+    Physical::UpRamp = -5;
+    ASSERT_FALSE(ProcessHydro("policy.sts"));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("stopped: the scenario file made is not one its "
+                                              "reader takes (line 2: the up ramp -5 is "
+                                              "negative)"));
+    EXPECT_EQ(readBytes("policy.sts"), "the scenario in use\r\n");
+    EXPECT_EQ(readBytes("hydro/policy.sts"), "processed before\r\n");
+    EXPECT_EQ(basic::ListFiles("hydro", "policy*"), std::vector<std::string>{"policy.sts"});
+    EXPECT_EQ(Physical::PowerValue(5, 2), 42);
+}
+
+// The folder's work files have fixed names: a second processing, in this program (a click at a
+// started program's yield) or in another, is refused at once; a holder that dies lets go.
+TEST_F(ProcessingRun, ASecondProcessingOfTheHydrologyFolderIsRefusedAtOnce) {
+    const char* busy = "cannot be processed now: another processing is running in the hydrology "
+                       "folder";
+    std::vector<std::string> nested;
+    int starts = 0;
+    Processor::SetLauncher([&](const std::string&, const std::string&) {
+        if (++starts == 5) {
+            ui::ScopedRecorder inner;
+            EXPECT_FALSE(ProcessHydro("other.sts"));
+            for (const auto& m : inner->messages())
+                nested.push_back(m.text);
+        }
+        writeBytes("peakshav.out", cannedDispatch(31, 8000));
+        return 1;
+    });
+    ASSERT_TRUE(ProcessHydro("policy.sts"));
+    EXPECT_EQ(starts, 72);
+    ASSERT_EQ(nested.size(), 1u);
+    EXPECT_THAT(nested[0], HasSubstr(busy));
+    EXPECT_FALSE(basic::FileExists("other.sts"));
+    EXPECT_TRUE(messages().empty());
+
+    // Another program holds the folder, then is killed without letting go.
+    writeBytes("policy.sts", "the scenario in use\r\n");
+    writeBytes("holder.sh", "exec 9>hydro/processing.lock\nflock -x 9\n: > held\nexec sleep 60\n");
+    char sh[] = "/bin/sh", arg[] = "holder.sh";
+    char* argv[] = {sh, arg, nullptr};
+    pid_t holder = 0;
+    ASSERT_EQ(posix_spawn(&holder, "/bin/sh", nullptr, nullptr, argv, environ), 0);
+    for (int i = 0; i < 500 && !basic::FileExists("held"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(basic::FileExists("held"));
+    starts = 0;
+    EXPECT_FALSE(ProcessHydro("policy.sts"));
+    EXPECT_EQ(starts, 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr(busy));
+    EXPECT_EQ(readBytes("policy.sts"), "the scenario in use\r\n");
+    EXPECT_EQ(basic::CurDir() + "/", basic::AppDir());
+    EXPECT_FALSE(ui::Hourglass());
+
+    kill(holder, SIGKILL);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    msgs_->clear();
+    EXPECT_TRUE(ProcessHydro("policy.sts"));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(starts, 72);
+    // The folder is free again once a processing has ended, also one that stopped.
+    basic::FolderLock after("hydro/processing.lock");
+    EXPECT_TRUE(after.held());
 }
 
 // The launcher library once loaded is kept for the rest of the process, so its absence is
