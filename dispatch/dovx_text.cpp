@@ -2,6 +2,7 @@
 
 #include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
+#include "platform/basic/basic_textfile.h"
 
 #include <charconv>
 #include <cmath>
@@ -101,15 +102,12 @@ std::string FormatReal(double x, int w, int d) {
 bool InputText::open(const std::string& path, const std::string& displayName) {
     refused_.clear();
     try {
-        text_ = basic::ReadWholeFile(path);
+        text_ = basic::ReadTextFile(path);
     } catch (const basic::Error& e) {
         if (e.number() != basic::ErrFileNotFound)
             refused_ = basic::messageOf(e);
         return false;
     }
-    size_t eof = text_.find('\x1a');
-    if (eof != std::string::npos)
-        text_.resize(eof);
     name_ = displayName;
     pos_ = 0;
     line_ = 1;

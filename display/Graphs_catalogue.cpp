@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Graphs {
 
@@ -45,9 +48,59 @@ std::string num(long long v) {
     return std::to_string(v);
 }
 
+// The graphs that share a map id, gathered while the file is read and told once: a legend
+// names its graph by map id, so graphs that share one share their legends on the maps.
+class SharedMapIds {
+public:
+    void add(Integer mapId, int graph, int line) {
+        const auto [it, fresh] = index_.try_emplace(mapId, groups_.size());
+        if (fresh)
+            groups_.push_back({mapId, {}});
+        groups_[it->second].graphs.push_back({graph, line});
+    }
+    // One message for all of them, nothing when every map id is the graph's own. A file where
+    // hundreds of graphs share ids is told in a few lines.
+    void report(const std::string& path) const {
+        constexpr std::size_t MostIds = 10, MostGraphs = 10;
+        std::string list;
+        std::size_t shared = 0;
+        for (const Group& grp : groups_) {
+            if (grp.graphs.size() < 2)
+                continue;
+            if (++shared > MostIds)
+                continue;
+            list +=
+                std::string(list.empty() ? "" : ";") + "\r\nmap id " + num(grp.mapId) + ": graphs ";
+            for (std::size_t i = 0; i < grp.graphs.size() && i < MostGraphs; ++i)
+                list += std::string(i ? ", " : "") + num(grp.graphs[i].first) + " (line " +
+                        num(grp.graphs[i].second) + ")";
+            if (grp.graphs.size() > MostGraphs)
+                list +=
+                    " and " + num(static_cast<long long>(grp.graphs.size() - MostGraphs)) + " more";
+        }
+        if (shared == 0)
+            return;
+        if (shared > MostIds)
+            list += ";\r\nand " + num(static_cast<long long>(shared - MostIds)) +
+                    " more map ids shared";
+        ui::MsgBox("There are duplicate Map Ids in the Graph File " + path + ":" + list +
+                       "\r\nThe Maps may not draw correctly",
+                   ui::vbOKOnly);
+    }
+
+private:
+    struct Group {
+        Integer mapId;
+        std::vector<std::pair<int, int>> graphs; // graph number, line of its record
+    };
+    std::vector<Group> groups_;
+    std::unordered_map<Integer, std::size_t> index_;
+};
+
 } // namespace
 
 void LoadGraphFile(const std::string& path) {
+    SharedMapIds mapIds;
     basic::TextIn in;
     Integer largest = 0;
     int recordLine = 0;
@@ -93,11 +146,7 @@ void LoadGraphFile(const std::string& path) {
             GraphStyleA(g) = in.inputInteger();
             GraphStyleB(g) = in.inputInteger();
             GraphMapId(g) = in.inputInteger();
-            for (int j = 1; j < g; ++j)
-                if (GraphMapId(j) == GraphMapId(g))
-                    ui::MsgBox("There are duplicate Map Ids in the Graph File " + path +
-                                   "\r\nThe Maps may not draw correctly",
-                               ui::vbOKOnly);
+            mapIds.add(GraphMapId(g), g, recordLine);
             const Integer kept = SeriesKeptByStore ? SeriesKeptByStore(g) : Integer(0);
             if (NSets(g) < kept)
                 refuse("The Graph File " + path + " gives graph " + num(g) + " (line " +
@@ -118,6 +167,7 @@ void LoadGraphFile(const std::string& path) {
         refuse(text);
     }
     in.close();
+    mapIds.report(path);
     if (largest != MaxSets)
         ui::MsgBox("MaxSets not equal to the Actual max number of sets in File " + path,
                    ui::vbOKOnly);

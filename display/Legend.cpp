@@ -51,9 +51,44 @@ void writeRecord(basic::TextOut& out, const LegendRec& L, Integer mapId, Integer
         out.print({L.Colors(i), Sep::Zone, L.Breaks(i)});
 }
 
+// The error's own text for a message that already names the file and the line.
+std::string errorAtLine(const std::exception& e, const std::string& path, int line) {
+    std::string text = inputs::errorDescription(e, path);
+    const std::string at = "line " + std::to_string(line) + ": ";
+    if (const std::size_t i = text.find(at); line > 0 && i != std::string::npos)
+        text.erase(i, at.size());
+    return text;
+}
+
+// The legends of the catalogue's series in catalogue order (a legend two graphs of one map id
+// share, once for each), as the legend file is rewritten.
+std::vector<Integer> catalogueOrder() {
+    std::vector<Integer> order;
+    for (int g = 1; g <= NGraphs; ++g)
+        for (int s = 1; s <= NSets(g); ++s)
+            if (const Integer k = FindLegend(g, s))
+                order.push_back(k);
+    return order;
+}
+
+// The legends in use put in catalogue order without the file: what rewriting it and reading
+// it back would give.
+void useCatalogueOrder() {
+    std::vector<Keyed> ordered;
+    for (const Integer k : catalogueOrder())
+        ordered.push_back({Legends(k - 1), LegGraphId(k), LegSet(k)});
+    setLegendCount(int(ordered.size()), false);
+    for (int k = 1; k <= int(ordered.size()); ++k) {
+        Legends(k - 1) = std::move(ordered[k - 1].rec);
+        LegGraphId(k) = ordered[k - 1].mapId;
+        LegSet(k) = ordered[k - 1].set;
+    }
+}
+
 } // namespace
 
 void LoadLegendFile(const std::string& path) {
+    LegendFileCut = basic::False;
     if (!Util::FileExists(path, std::string("Looking for Legend File")))
         return;
     // Read into a fresh list so that a broken record leaves the legends read before it.
@@ -62,6 +97,8 @@ void LoadLegendFile(const std::string& path) {
     try {
         in.open(path);
         const Integer n = in.inputInteger();
+        if (n < 0)
+            basic::raise(basic::ErrSubscript, "a count of " + std::to_string(n) + " legends");
         for (int k = 1; k <= n; ++k) {
             Keyed e;
             e.rec.Name = in.lineInput();
@@ -84,12 +121,23 @@ void LoadLegendFile(const std::string& path) {
             }
             read.push_back(std::move(e));
         }
-    } catch (const basic::Error& e) {
-        ui::MsgBox(
-            "The Legend File " + path + " cannot be read" +
-                (in.isOpen() ? " at line " + std::to_string(in.lineNumber()) : std::string()) +
-                ": " + basic::errorText(e.number()) + "\r\nThe legends before that line are kept.",
-            ui::vbOKOnly);
+    } catch (const std::exception& e) {
+        LegendFileCut = basic::True;
+        // The line of the number that failed or could not be used; past the end, the line
+        // the reading had reached.
+        int line = 0;
+        if (in.isOpen()) {
+            const auto* be = dynamic_cast<const basic::Error*>(&e);
+            const bool pastEnd = be && be->number() == basic::ErrPastEnd;
+            line = !pastEnd && in.lastItemLine() > 0 ? in.lastItemLine() : in.lineNumber();
+        }
+        ui::MsgBox("The Legend File " + path + " cannot be read" +
+                       (line > 0 ? " at line " + std::to_string(line) : std::string()) + ": " +
+                       errorAtLine(e, path, line) +
+                       "\r\nThe legends before that line are kept, the others take the "
+                       "catalogue's defaults for this session, and the file is kept as it is "
+                       "(the legend editor's Apply / Save writes it).",
+                   ui::vbOKOnly);
     }
     in.close();
     setLegendCount(int(read.size()), false);
@@ -112,14 +160,11 @@ void SaveLegendFile(const std::string& path) {
         for (int k = 1; k <= n; ++k)
             WriteLegendRecord(out, k);
     });
+    LegendFileCut = basic::False;
 }
 
 void RewriteLegendFile() {
-    std::vector<Integer> order;
-    for (int g = 1; g <= NGraphs; ++g)
-        for (int s = 1; s <= NSets(g); ++s)
-            if (const Integer k = FindLegend(g, s))
-                order.push_back(k);
+    const std::vector<Integer> order = catalogueOrder();
     basic::TextOut out(Main::LegendFile);
     out.print({Integer(order.size())});
     for (Integer k : order)
@@ -157,21 +202,28 @@ void SyncLegendsWithGraphFile() {
                     changed = true;
             }
     }
-    if (changed) {
-        // The legends in use already follow the catalogue; a file that cannot take them (a
-        // full disk, no regular file) keeps its old text, and is not read back over them.
-        try {
-            RewriteLegendFile();
-        } catch (const basic::Error& e) {
-            inputs::showInputMessage(
-                "The legend file " + Main::LegendFile +
-                " could not be brought into line with the catalogue: " + basic::messageOf(e) +
-                "\nIt keeps its old text; this session uses the legends "
-                "of the catalogue.");
-            return;
-        }
-        LoadLegendFile(Main::LegendFile);
+    if (!changed)
+        return;
+    // A file read only in part keeps what it holds (its reading told so): the legends it gave
+    // and the defaults of the rest serve this session in catalogue order.
+    if (LegendFileCut) {
+        useCatalogueOrder();
+        return;
     }
+    // A file that cannot take them (a full disk, no regular file) keeps its old text, and is
+    // not read back over them.
+    try {
+        RewriteLegendFile();
+    } catch (const basic::Error& e) {
+        inputs::showInputMessage(
+            "The legend file " + Main::LegendFile +
+            " could not be brought into line with the catalogue: " + basic::messageOf(e) +
+            "\nIt keeps its old text; this session uses the legends "
+            "of the catalogue.");
+        useCatalogueOrder();
+        return;
+    }
+    LoadLegendFile(Main::LegendFile);
 }
 
 void BuildColorRamp(basic::Array<Long>& palette) {

@@ -6,6 +6,7 @@
 #include "display/Graphs.h"
 #include "display/Legend.h"
 #include "display/map_query.h"
+#include "platform/inputs/input_report.h"
 #include "platform/ui/ui_host.h"
 #include "platform/ui/Util_forms.h"
 #include "state/Main_state.h"
@@ -34,45 +35,66 @@ int count(const basic::Array<MapObject>& a) {
     return a.IsDimensioned() ? a.UBound() : 0;
 }
 
-// The numbers of a line, separated by blanks or commas.
-std::vector<double> numbersOf(const std::string& line) {
-    std::vector<double> out;
-    std::string tok;
-    auto flush = [&] {
-        if (!tok.empty())
-            out.push_back(basic::Val(tok));
-        tok.clear();
-    };
-    for (char c : line) {
-        if (c == ' ' || c == '\t' || c == ',' || c == '\r')
-            flush();
-        else
-            tok += c;
-    }
-    flush();
-    return out;
-}
-
 std::string after(const std::string& line, std::size_t n) {
     return line.size() > n ? line.substr(n) : std::string();
 }
 
-MapPoint toWorld(double x, double y) {
+bool isBlankLine(const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// A map file the maps cannot use, told as "<file>, line N: why" by the layer that read it.
+struct MapFileRefused : std::runtime_error {
+    MapFileRefused(std::string f, const std::string& why)
+        : std::runtime_error(why), file(std::move(f)) {}
+    std::string file;
+};
+
+[[noreturn]] void refuse(const std::string& file, int line, const std::string& why) {
+    throw MapFileRefused(file, (line > 0 ? "line " + std::to_string(line) + ": " : "") + why);
+}
+
+// A coordinate times MapScale must fit a 32-bit world point.
+constexpr inputs::Domain Coordinate = inputs::within(-2147483, 2147483);
+
+// The x and y of a coordinate line ("x y", also comma-separated), each a finite number the
+// world points can hold, in world units; a line that holds anything else is refused.
+MapPoint worldPoint(const std::string& text, const std::string& file, int line) {
+    std::vector<std::string> items;
+    std::string tok;
+    for (const char c : text + ' ') {
+        if (c == ' ' || c == '\t' || c == ',' || c == '\r') {
+            if (!tok.empty())
+                items.push_back(std::move(tok));
+            tok.clear();
+        } else {
+            tok += c;
+        }
+    }
+    double xy[2] = {0, 0};
+    if (items.size() != 2 || !basic::NumberItem(items[0], xy[0]) ||
+        !basic::NumberItem(items[1], xy[1]))
+        refuse(file, line, basic::quoteToken(basic::Trim(text)) + " is no x and y of a point");
+    const char* names[] = {"the x coordinate", "the y coordinate"};
+    for (int i = 0; i < 2; ++i)
+        if (const std::string why = Coordinate.why(names[i], xy[i]); !why.empty())
+            refuse(file, line, why);
     MapPoint p;
-    p.X = basic::CLng(float(x) * MapScale);
-    p.Y = basic::CLng(float(y) * MapScale);
+    p.X = basic::CLng(float(xy[0]) * MapScale);
+    p.Y = basic::CLng(float(xy[1]) * MapScale);
+    return p;
+}
+
+void takeIntoExtent(const MapPoint& p) {
     MapMinX = MinSingle(MapMinX, float(p.X));
     MapMinY = MinSingle(MapMinY, float(p.Y));
     MapMaxX = MaxSingle(MapMaxX, float(p.X));
     MapMaxY = MaxSingle(MapMaxY, float(p.Y));
-    return p;
 }
 
-// A coordinate line "x y" of an object.
-MapPoint readPoint(basic::TextIn& in) {
-    auto v = numbersOf(in.lineInput());
-    return toWorld(v.size() > 0 ? v[0] : 0, v.size() > 1 ? v[1] : 0);
-}
+// The most vertices a river line holds: the reach index and the map query number them in
+// 16 bits.
+constexpr int MaxRiverPoints = 32767;
 
 MapPoint toScreen(const MapPoint& w, float sx, float sy) {
     MapPoint p;
@@ -185,6 +207,90 @@ float MaxSingle(float a, float b) {
     return a > b ? a : b;
 }
 
+namespace {
+
+// The river line's .mif after its 9 header lines: two-line point records, the point's
+// keyword and its x and y, then its symbol line. Blank lines are no points.
+std::vector<MapPoint> readRiverPoints(const std::string& mif) {
+    basic::TextIn in(mif);
+    int line = 0;
+    for (; line < 9; ++line) {
+        if (in.eof())
+            refuse(mif, 0,
+                   line == 0 ? std::string("the file is empty; it holds no river line")
+                             : "it ends after line " + std::to_string(line) +
+                                   ", within its 9 header lines, and holds no river points");
+        in.lineInput();
+    }
+    std::vector<MapPoint> pts;
+    while (!in.eof()) {
+        const std::string text = in.lineInput();
+        ++line;
+        if (isBlankLine(text))
+            continue;
+        if (int(pts.size()) == MaxRiverPoints)
+            refuse(mif, line,
+                   "a river line holds at most " + std::to_string(MaxRiverPoints) + " points");
+        pts.push_back(worldPoint(after(text, 5), mif, line));
+        // Its symbol line: the next one that holds anything.
+        while (!in.eof()) {
+            ++line;
+            if (!isBlankLine(in.lineInput()))
+                break;
+        }
+    }
+    if (pts.empty())
+        refuse(mif, 0, "it holds no river points after its 9 header lines");
+    return pts;
+}
+
+// The .mid beside it: one line per point, in their order, its id and river mile. The ids
+// number the points 1, 2, 3 ... (every part of the maps takes an id for its point's place)
+// and the miles do not fall along the line.
+std::vector<RiverPoint> readRiverAttributes(const std::string& mid, const std::string& mif, int n) {
+    basic::TextIn in(mid);
+    std::vector<RiverPoint> info;
+    int line = 0;
+    const std::string points = "the " + std::to_string(n) + " points of " + mif;
+    while (!in.eof()) {
+        const std::string text = in.lineInput();
+        ++line;
+        if (isBlankLine(text))
+            continue;
+        const int i = int(info.size()) + 1;
+        if (i > n)
+            refuse(mid, line, "it holds more lines than " + points);
+        const std::vector<std::string> items = inputs::commaItems(text);
+        double id = 0, mile = 0;
+        if (items.size() != 2 || !basic::NumberItem(items[0], id) ||
+            !basic::NumberItem(items[1], mile))
+            refuse(mid, line,
+                   basic::quoteToken(text) + " is no id and river mile of point " +
+                       std::to_string(i));
+        if (id != i)
+            refuse(mid, line,
+                   "point " + std::to_string(i) + " has the id " + basic::GenD(id) +
+                       "; the ids number the points 1, 2, 3 ... in their order");
+        RiverPoint p;
+        p.Id = i;
+        p.RiverMile = float(mile);
+        if (std::string why = inputs::AnySingle.why("the river mile", mile); !why.empty())
+            refuse(mid, line, why);
+        if (i > 1)
+            if (std::string why = inputs::notAscending("the river mile", info.back().RiverMile,
+                                                       p.RiverMile, false);
+                !why.empty())
+                refuse(mid, line, why);
+        info.push_back(p);
+    }
+    if (int(info.size()) < n)
+        refuse(mid, 0,
+               "it gives " + std::to_string(info.size()) + " ids and river miles for " + points);
+    return info;
+}
+
+} // namespace
+
 void LoadRiverLine(const std::string& mifPath) {
     // The extent is the new line's own, also when a river line was read before.
     MapMinX = 3.402823E+38f;
@@ -196,45 +302,50 @@ void LoadRiverLine(const std::string& mifPath) {
     RiverPointInfo.Erase();
     ++ScreenGeneration;
     std::string mid = mifPath.size() >= 3 ? Util::CutExtension(mifPath) + "mid" : mifPath;
-    if (!Util::FileExists(mifPath, std::string("Failed to find file Loading Map Data ")) ||
-        !Util::FileExists(mid, std::string("Failed to find file Loading Map Data ")))
+    if (!Util::FileExists(mifPath, std::string("Failed to find file Loading Map Data")) ||
+        !Util::FileExists(mid, std::string("Failed to find file Loading Map Data")))
         return;
-    std::vector<MapPoint> pts;
-    {
-        basic::TextIn in(mifPath);
-        for (int i = 0; i < 9 && !in.eof(); ++i)
-            in.lineInput();
-        while (!in.eof()) {
-            auto v = numbersOf(after(in.lineInput(), 5));
-            pts.push_back(toWorld(v.size() > 0 ? v[0] : 0, v.size() > 1 ? v[1] : 0));
-            if (!in.eof())
-                in.lineInput();
-        }
-    }
-    int n = int(pts.size());
-    if (n == 0)
-        return;
+    // Both files are read whole before anything is kept: a refused line leaves no river.
+    const std::vector<MapPoint> pts = readRiverPoints(mifPath);
+    const int n = int(pts.size());
+    const std::vector<RiverPoint> info = readRiverAttributes(mid, mifPath, n);
     RiverPtsWorld.ReDim(Bnd(1, n));
     RiverPtsScreen.ReDim(Bnd(1, n));
     RiverPointInfo.ReDim(Bnd(1, n));
-    for (int i = 1; i <= n; ++i)
-        RiverPtsWorld(i) = pts[i - 1];
-    basic::TextIn in(mid);
     for (int i = 1; i <= n; ++i) {
-        RiverPointInfo(i).Id = in.inputLong();
-        RiverPointInfo(i).RiverMile = in.inputSingle();
+        RiverPtsWorld(i) = pts[std::size_t(i - 1)];
+        RiverPointInfo(i) = info[std::size_t(i - 1)];
+        takeIntoExtent(RiverPtsWorld(i));
     }
 }
 
 namespace {
 
+// A lake or tributary file read line by line, each line's number counted as it is read.
+class MifLines {
+public:
+    explicit MifLines(const std::string& path) : path_(path), in_(path) {}
+    bool eof() const { return in_.eof(); }
+    std::string next() {
+        ++line_;
+        return in_.lineInput();
+    }
+    int line() const { return line_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    basic::TextIn in_;
+    int line_ = 0;
+};
+
 // A count of a map file's line ("Columns n", "Pline n", a region's point count): a whole number
 // of 0 to 32767, the most a map object holds; anything else is refused naming the line.
-Integer countOf(const basic::TextIn& in, const std::string& text, const char* what) {
-    const double v = basic::Val(text);
-    if (!(v >= 0 && v <= 32767) || v != std::floor(v))
-        throw std::runtime_error("line " + std::to_string(in.lineNumber() - 1) + ": " + what +
-                                 " " + basic::Trim(text) + " is not a count of 0 to 32767");
+Integer countOf(const MifLines& in, const std::string& text, const char* what) {
+    double v = 0;
+    if (!basic::NumberItem(basic::Trim(text), v) || !(v >= 0 && v <= 32767) || v != std::floor(v))
+        refuse(in.path(), in.line(),
+               std::string(what) + " " + basic::Trim(text) + " is not a count of 0 to 32767");
     return Integer(v);
 }
 
@@ -242,52 +353,62 @@ Integer countOf(const basic::TextIn& in, const std::string& text, const char* wh
 
 void LoadMifObjects(const std::string& path, basic::Array<MapObject>& objs) {
     objs.Erase();
-    if (!Util::FileExists(path, std::string("Failed to find file Loading Map Data ")))
+    if (!Util::FileExists(path, std::string("Failed to find file Loading Map Data")))
         return;
-    basic::TextIn in(path);
+    MifLines in(path);
     for (int i = 0; i < 4 && !in.eof(); ++i)
-        in.lineInput();
+        in.next();
     if (in.eof())
-        return;
-    const int c = countOf(in, after(in.lineInput(), 7), "the Columns value");
+        refuse(path, 0,
+               in.line() == 0 ? std::string("the file is empty")
+                              : "it ends after line " + std::to_string(in.line()) +
+                                    ", before its Columns line");
+    const int c = countOf(in, after(in.next(), 7), "the Columns value");
     for (int i = 0; i < c + 2 && !in.eof(); ++i)
-        in.lineInput();
+        in.next();
     std::vector<MapObject> found;
     while (!in.eof()) {
-        std::string line = in.lineInput();
+        std::string line = in.next();
+        // A blank line is no object (and leaves none).
+        if (isBlankLine(line))
+            continue;
         std::string key = line.substr(0, std::min<std::size_t>(6, line.size()));
         MapObject o;
         if (key == "Pline " || key == "Region") {
             bool region = key == "Region";
-            const Integer k = region ? countOf(in, in.lineInput(), "the region's point count")
+            const Integer k = region ? countOf(in, in.next(), "the region's point count")
                                      : countOf(in, after(line, 6), "the line's point count");
             o.Kind = region ? 2 : 1;
             o.NPts = k;
             if (o.NPts > 0)
                 o.Pts.ReDim(Bnd(1, o.NPts));
             for (int j = 1; j <= o.NPts; ++j) {
-                try {
-                    o.Pts(j) = readPoint(in);
-                } catch (const basic::Error& e) {
-                    throw std::runtime_error("line " + std::to_string(in.lineNumber() - 1) +
-                                             ": " + e.what());
-                }
+                if (in.eof())
+                    refuse(path, 0,
+                           "it ends after line " + std::to_string(in.line()) + ", at point " +
+                               std::to_string(j) + " of the " + std::to_string(o.NPts) +
+                               " its object gives");
+                const std::string xy = in.next();
+                o.Pts(j) = worldPoint(xy, path, in.line());
             }
             for (int j = 0; j < (region ? 3 : 1) && !in.eof(); ++j)
-                in.lineInput();
+                in.next();
         }
         found.push_back(std::move(o));
     }
     if (found.empty())
         return;
     objs.ReDim(Bnd(1, int(found.size())));
-    for (std::size_t j = 0; j < found.size(); ++j)
+    for (std::size_t j = 0; j < found.size(); ++j) {
+        for (int k = 1; k <= found[j].NPts; ++k)
+            takeIntoExtent(found[j].Pts(k));
         objs(int(j) + 1) = std::move(found[j]);
+    }
 }
 
 void LoadMapLabels(const std::string& path) {
     MapLabels.Erase();
-    if (!Util::FileExists(path, std::string("Failed to find file Loading Map Labels ")))
+    if (!Util::FileExists(path, std::string("Failed to find file Loading Map Labels")))
         return;
     basic::TextIn in(path);
     in.lineInput();
@@ -361,8 +482,10 @@ void InitMaps() {
     auto layer = [](const std::string& path, auto&& read) {
         try {
             read();
+        } catch (const MapFileRefused& e) {
+            ui::MsgBox("ERROR reading map file " + e.file + ": " + e.what());
         } catch (const std::exception& e) {
-            ui::MsgBox("ERROR reading map file " + path + ": " + basic::messageOf(e));
+            ui::MsgBox("ERROR reading map file " + path + ": " + inputs::errorDescription(e, path));
         }
     };
     layer(Main::RiverMapFile, [] { LoadRiverLine(Main::RiverMapFile); });

@@ -25,6 +25,10 @@ struct LegendRec {
 // Legend number k (1-based, as the map slots count) is Legends(k - 1). Its count NLegends, its
 // keys LegGraphId and LegSet and the dump flags DumpVarSel are Main's.
 KESTRAVA_ARRAY(LegendRec, Legends, state::Plain, state::Counted(0, Main::NLegends, 1, -1));
+// The last reading of the legend file stopped before its end: the legends it could not give
+// take the catalogue's defaults for the session, and start-up does not write the file over
+// the ones a user may still mend by hand.
+KESTRAVA_VAR(Boolean, LegendFileCut, state::Plain);
 // (0) black, (1)..(25) the continuous ramp; built by BuildColorRamp when the maps are set up.
 KESTRAVA_ARRAY(Long, RampPalette, state::Plain, basic::Bnd(0, 25));
 

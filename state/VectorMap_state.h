@@ -36,7 +36,8 @@ struct MapLabel {
 // ---- the map files, as read ---------------------------------------------------------------
 // Each is dimensioned by its reader to what its file holds, 1 To the vertices of the river
 // line, the objects of the lakes or tributaries file, the labels of the label file: the table
-// is its own count, and the river line can hold more vertices than a 16-bit count.
+// is its own count. The river line holds at most 32767 vertices, numbered 1, 2, 3 ... by their
+// ids: the reach index and the map query keep vertex numbers in 16 bits.
 KESTRAVA_VAR(float, MapScale, state::Plain, 1000);
 KESTRAVA_ARRAY(MapPoint, RiverPtsWorld, state::Plain);
 KESTRAVA_ARRAY(RiverPoint, RiverPointInfo, state::Plain); // by vertex, miles increasing downstream

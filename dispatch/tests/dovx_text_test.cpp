@@ -63,8 +63,9 @@ TEST(DispatchFormat, IndependentOfTheLocale) {
 
 TEST(DispatchReading, NumberItemsCrossBlanksAndLineEnds) {
     dovxtest::ScratchDir dir;
+    // Saved by an editor that marks UTF-8 files: the mark is no part of the first number.
     dovxtest::writeFile(dir.file("in.txt"),
-                        "  12  \t.5 {a label}\r\n\r\n -2.5E+07\n+3 0.25\nlast line\x1a"
+                        "\xEF\xBB\xBF  12  \t.5 {a label}\r\n\r\n -2.5E+07\n+3 0.25\nlast line\x1a"
                         "after");
     InputText in;
     ASSERT_TRUE(in.open(dir.file("in.txt"), "in.txt"));

@@ -1,8 +1,8 @@
 // The graph file read into the catalogue, its refusals, and the legends kept in line with it:
 // the legend file read, synced and written back, the colour ramp and the colour of a value.
 #include "display/Graphs.h"
-#include "platform/inputs/input_report.h"
 #include "display/Legend.h"
+#include "platform/inputs/input_report.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
 #include "shell/Main.h"
@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -75,14 +76,40 @@ TEST_F(Catalogue, ReadsRecordsTimeTypesCaptionsAndDimensionsTheStore) {
     EXPECT_TRUE(rec->messages().empty()) << rec->lastText();
 }
 
-TEST_F(Catalogue, DuplicateMapIdsAreReportedForEachEarlierGraph) {
-    load("4, 2\r\n1, M, 2, A, a, b, 0, 1, 9\r\n2, M, 2, B, a, b, 0, 1, 9\r\n"
-         "3, M, 2, C, a, b, 0, 1, 9\r\n4, M, 1, D, 0, 1, 4\r\n");
-    ASSERT_EQ(rec->messages().size(), 3u);
-    for (const auto& m : rec->messages())
-        EXPECT_EQ(m.text, "There are duplicate Map Ids in the Graph File " +
-                              app.path("graphleg.txt") + "\r\nThe Maps may not draw correctly");
-    EXPECT_EQ(Main::NGraphs, 4);
+TEST_F(Catalogue, GraphsSharingMapIdsAreToldOnceInOneList) {
+    // Each graph of n series, one record a line, with the map ids given.
+    auto catalogue = [](int series, const std::vector<int>& ids) {
+        std::string t = std::to_string(ids.size()) + ", " + std::to_string(series) + "\r\n";
+        for (std::size_t g = 0; g < ids.size(); ++g) {
+            t += std::to_string(g + 1) + ", M, " + std::to_string(series) + ", G";
+            for (int s = 1; s <= series; ++s)
+                t += ", s" + std::to_string(s);
+            t += ", 0, 1, " + std::to_string(ids[g]) + "\r\n";
+        }
+        return t;
+    };
+    load(catalogue(5, {9, 9, 4, 9, 4, 7}));
+    ASSERT_EQ(rec->messages().size(), 1u);
+    EXPECT_EQ(rec->lastText(), "There are duplicate Map Ids in the Graph File " +
+                                   app.path("graphleg.txt") +
+                                   ":\r\nmap id 9: graphs 1 (line 6), 2 (line 7), 4 (line 9);"
+                                   "\r\nmap id 4: graphs 3 (line 8), 5 (line 10)"
+                                   "\r\nThe Maps may not draw correctly");
+    EXPECT_EQ(Main::NGraphs, 6);
+
+    // Many graphs on few ids (150 on id 1, twelve pairs after them): still one message, of a
+    // few lines.
+    std::vector<int> ids(150, 1);
+    for (int pair = 0; pair < 24; ++pair)
+        ids.push_back(1000 + pair / 2);
+    rec->clear();
+    load(catalogue(5, ids));
+    ASSERT_EQ(rec->messages().size(), 1u);
+    EXPECT_NE(rec->lastText().find("map id 1: graphs 1 (line 6), 2 (line 7)"), std::string::npos);
+    EXPECT_NE(rec->lastText().find("10 (line 15) and 140 more;"), std::string::npos)
+        << rec->lastText();
+    EXPECT_NE(rec->lastText().find("and 3 more map ids shared"), std::string::npos);
+    EXPECT_LT(rec->lastText().size(), 1500u);
 }
 
 TEST_F(Catalogue, DeclaredMaxSetsAboveTheLargestIsReportedAndKept) {
@@ -203,7 +230,8 @@ TEST_F(Legends, AFileInCatalogueOrderIsNeitherRewrittenNorReadAgain) {
 
 TEST_F(Legends, AMissingFileIsReportedAndRebuiltWithDefaults) {
     Legend::LoadLegendFile(Main::LegendFile);
-    EXPECT_EQ(rec->lastText(), "ERRORLooking for Legend File" + Main::LegendFile);
+    EXPECT_EQ(rec->lastText(),
+              "ERROR Looking for Legend File: " + Main::LegendFile + " does not exist");
     EXPECT_EQ(Legend::LegendCount(), 0);
     EXPECT_EQ(Legend::FindLegend(1, 1), 0);
     EXPECT_EQ(Legend::GraphOfLegend(1), 0);
@@ -249,14 +277,52 @@ TEST_F(Legends, SavedLegendsReadBackAlike) {
     EXPECT_EQ(Legend::Legends(3).Name, "Stage hi");
 }
 
-TEST_F(Legends, ABrokenRecordIsReportedAndTheLegendsBeforeItKept) {
-    app.write("model.mde", " 3 \r\n" + record("Flow min", 11, 1, " 0 0 0 30 \r\n") +
-                               record("Flow max", 11, 2, " 1 1 0 x \r\n"));
+TEST_F(Legends, AFileReadInPartIsToldOnceKeptAsItIsAndTheRestTakeDefaults) {
+    const std::string flowMin = record("Flow min", 11, 1, " 0 0 0 30 \r\n");
+    const struct Case {
+        std::string text;
+        const char* says; // after "<file> cannot be read at line "
+        int kept;
+    } cases[] = {
+        {" 6 \r\n" + record("Flow min", 11, 1, " 0 0 0 nan \r\n"), "4: Type mismatch: \"nan\"", 0},
+        {" 3 \r\n" + flowMin + record("Flow max", 11, 2, " 1 1 0 x \r\n"), "7: Type mismatch", 1},
+        {" 2 \r\n" + flowMin + record("Flow max", 11, 2, " 0 0 -1E+39 30 \r\n"), "7: Overflow", 1},
+        {" 2 \r\n" + flowMin + record("Flow max", 11, 2, " -1 0 0 30 \r\n"),
+         "7: Subscript out of range: a legend with -1 categories", 1},
+        {" 9 \r\n" + flowMin, "5: Input past end of file", 1},
+        {" -2 \r\n", "1: Subscript out of range: a count of -2 legends", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        rec->clear();
+        app.write("model.mde", c.text);
+        Legend::LoadLegendFile(Main::LegendFile);
+        EXPECT_EQ(Legend::LegendCount(), c.kept);
+        Legend::SyncLegendsWithGraphFile();
+        ASSERT_EQ(rec->messages().size(), 1u);
+        EXPECT_NE(rec->lastText().find(Main::LegendFile + " cannot be read at line " + c.says),
+                  std::string::npos)
+            << rec->lastText();
+        EXPECT_NE(rec->lastText().find("the file is kept as it is"), std::string::npos);
+        EXPECT_EQ(readAll(Main::LegendFile), c.text);
+        // The session has a legend for every series, in catalogue order: those read and the
+        // catalogue's defaults.
+        ASSERT_EQ(Legend::LegendCount(), 6);
+        EXPECT_EQ(Legend::Legends(0).Name, "Flow min");
+        EXPECT_EQ(Legend::Legends(0).Upper, c.kept ? 30.0f : 1.0f);
+        EXPECT_EQ(Legend::Legends(5).Name, "Sed obs");
+        EXPECT_EQ(Legend::Legends(5).Upper, 1.0f);
+        EXPECT_EQ(Legend::FindLegend(3, 2), 6);
+    }
+    // The legend editor's Apply / Save still writes the file, which then reads whole.
+    Legend::Legends(1).Upper = 7;
+    Legend::SaveLegendFile(Main::LegendFile);
+    rec->clear();
     Legend::LoadLegendFile(Main::LegendFile);
-    EXPECT_NE(rec->lastText().find(Main::LegendFile + " cannot be read at line 7"),
-              std::string::npos)
-        << rec->lastText();
-    EXPECT_EQ(Legend::LegendCount(), 1);
+    Legend::SyncLegendsWithGraphFile();
+    EXPECT_TRUE(rec->messages().empty()) << rec->lastText();
+    ASSERT_EQ(Legend::LegendCount(), 6);
+    EXPECT_EQ(Legend::Legends(1).Upper, 7.0f);
 }
 
 TEST(ColorRamp, RowsOfTheRamp) {
@@ -320,15 +386,6 @@ TEST(ColorRule, ContinuousAndCategoricalValues) {
         ASSERT_TRUE(Legend::ValueColor(1, v, color)) << v;
         EXPECT_EQ(color, Legend::RampPalette(ramp)) << v;
     }
-}
-
-TEST_F(Legends, ABoundBeyondSinglePrecisionIsRefusedWithItsLine) {
-    app.write("model.mde", " 2 \r\n" + record("Flow min", 11, 1, " 0 0 0 30 \r\n") +
-                               record("Flow max", 11, 2, " 0 0 -1E+39 30 \r\n"));
-    Legend::LoadLegendFile(Main::LegendFile);
-    EXPECT_NE(rec->lastText().find("cannot be read at line 7: Overflow"), std::string::npos)
-        << rec->lastText();
-    EXPECT_EQ(Legend::LegendCount(), 1);
 }
 
 } // namespace

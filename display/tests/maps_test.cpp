@@ -21,8 +21,8 @@ TEST_F(SmallRiver, ReadersTakeTheLayersAndReportAMissingFileByName) {
     EXPECT_EQ(LakesWorld(3).Kind, 1);
     EXPECT_EQ(LakesWorld(3).Pts(3).Y, 29000);
     EXPECT_FALSE(TribsWorld.IsDimensioned());
-    EXPECT_EQ(rec->lastText(),
-              "ERRORFailed to find file Loading Map Data " + Main::TribsMapFile);
+    EXPECT_EQ(rec->lastText(), "ERROR Failed to find file Loading Map Data: " + Main::TribsMapFile +
+                                   " does not exist");
     ASSERT_EQ(MapLabels.UBound(), 2);
     EXPECT_EQ(MapLabels(1).Label, "Upper camp");
     EXPECT_FLOAT_EQ(MapMinX, 10000);
@@ -41,7 +41,14 @@ TEST_F(SmallRiver, DamagedLayersAreReportedByFileAndLineAndLeftOut) {
         {with("Columns 1", "Columns 2147483647"), "line 5: the Columns value 2147483647"},
         {with("Region  1\r\n  4", "Region  1\r\n  40000"), "line 10: the region's point count"},
         {with("Pline 3", "Pline -3"), "line 19: the line's point count -3"},
-        {with("70 30", "1E+30 30"), "line 11: Overflow"},
+        {with("70 30", "1E+30 30"),
+         "line 11: the x coordinate is 1E+30; it must lie in -2147483 to 2147483"},
+        {with("78 30", "nan 30"), "line 12: \"nan 30\" is no x and y of a point"},
+        {with("78 40\r\n", "\r\n"), "line 13: \"\" is no x and y of a point"},
+        {with("20 26", "20 26 3"), "line 21: \"20 26 3\" is no x and y of a point"},
+        {with("Pline 3", "Pline nan"), "line 19: the line's point count nan"},
+        {"", "the file is empty"},
+        {"Version 300\r\nCharset\r\n", "it ends after line 2, before its Columns line"},
     };
     loadMaps();
     for (const auto& [text, says] : cases) {
@@ -65,6 +72,85 @@ TEST_F(SmallRiver, DamagedLayersAreReportedByFileAndLineAndLeftOut) {
     EXPECT_NE(rec->lastText().find("labels.csv: Input past end of file"), std::string::npos)
         << rec->lastText();
     EXPECT_FALSE(MapLabels.IsDimensioned());
+}
+
+TEST_F(SmallRiver, RiverLineFilesAreRefusedByFileAndLineAndLeaveNoRiver) {
+    const std::string mif = mapstest::riverMif(41, true), mid = mapstest::riverMid(41);
+    auto with = [](std::string t, const std::string& from, const std::string& to) {
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    std::string tooLong = mapstest::riverMif(32768, false);
+    const struct Case {
+        std::string mif, mid;
+        const char* file;
+        std::string says;
+    } cases[] = {
+        {mif, with(mid, "\n5,4\r", "\n40000,4\r"), "riv.mid",
+         "line 5: point 5 has the id 40000; the ids number the points 1, 2, 3 ... in their "
+         "order"},
+        {mif, with(mid, "\n2,1\r", "\n1,1\r"), "riv.mid", "line 2: point 2 has the id 1"},
+        {mif, with(mid, "\n3,2\r", "\n3,nan\r"), "riv.mid",
+         "line 3: \"3,nan\" is no id and river mile of point 3"},
+        {mif, with(mid, "\n4,3\r", "\n4,1E+39\r"), "riv.mid",
+         "line 4: the river mile is 1E+39; it must lie in"},
+        {mif, with(mid, "\n4,3\r", "\n4,1\r"), "riv.mid",
+         "line 4: the river mile is 1; it must not lie below 2, the value before it"},
+        {mif, with(mid, "\n4,3\r", "\n4,3,7\r"), "riv.mid", "line 4: \"4,3,7\" is no id"},
+        {mif, mapstest::riverMid(40), "riv.mid",
+         "it gives 40 ids and river miles for the 41 points"},
+        {mif, mapstest::riverMid(42), "riv.mid", "line 42: it holds more lines than the 41 points"},
+        {with(mif, "Point 10 20", "Point nan 20"), mid, "riv.mif",
+         "line 10: \"nan 20\" is no x and y of a point"},
+        {with(mif, "Point 12 20.2", "Point 3e6 20.2"), mid, "riv.mif",
+         "line 12: the x coordinate is 3000000; it must lie in -2147483 to 2147483"},
+        {"", mid, "riv.mif", "the file is empty; it holds no river line"},
+        {"a\r\nb\r\n\r\n\r\n", mid, "riv.mif", "it ends after line 2, within its 9 header lines"},
+        {mapstest::riverMif(0, true), mid, "riv.mif",
+         "it holds no river points after its 9 header lines"},
+        {tooLong, mid, "riv.mif",
+         "line " + std::to_string(10 + 2 * 32767) + ": a river line holds at most 32767 points"},
+    };
+    loadMaps();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        app.write("riv.mif", c.mif);
+        app.write("riv.mid", c.mid);
+        rec->clear();
+        InitMaps();
+        std::string told;
+        for (const auto& m : rec->messages())
+            if (m.text.find("ERROR reading map file") == 0)
+                told += m.text;
+        EXPECT_EQ(told.find("ERROR reading map file " + app.path(c.file) + ": " + c.says), 0u)
+            << told;
+        EXPECT_EQ(RiverPointCount(), 0);
+        EXPECT_FALSE(RiverPointInfo.IsDimensioned());
+        EXPECT_EQ(PointAtRiverMile(5), 0);
+    }
+}
+
+TEST_F(SmallRiver, BlankLinesInTheRiverLineAreNoPoints) {
+    std::string mif = mapstest::riverMif(41, true);
+    // Between records, between a point and its symbol line, and many at the end.
+    mif.replace(mif.find("Point 14 "), 0, "\r\n  \r\n");
+    mif.replace(mif.find("    Symbol", mif.find("Point 20 ")), 0, "\r\n");
+    mif += std::string(5000, '\n');
+    std::string mid = mapstest::riverMid(41);
+    mid.replace(mid.find("7,6"), 0, "\r\n");
+    loadMaps();
+    app.write("riv.mif", mif);
+    app.write("riv.mid", mid);
+    rec->clear();
+    InitMaps();
+    ASSERT_EQ(RiverPointCount(), 41);
+    for (int i = 1; i <= 41; ++i) {
+        EXPECT_EQ(RiverPtsWorld(i).X, 10000 + 2000 * (i - 1)) << i;
+        EXPECT_EQ(RiverPointInfo(i).Id, i);
+    }
+    EXPECT_FLOAT_EQ(MapMinX, 10000);
+    EXPECT_FLOAT_EQ(MapMinY, 20000);
+    EXPECT_EQ(ReachFirstPoint(2), 11);
 }
 
 TEST_F(SmallRiver, MissingRiverLineLeavesAMapWithoutRiverThatStillDraws) {
@@ -93,8 +179,8 @@ TEST_F(SmallRiver, PointAtRiverMileAndTheReachIndex) {
     struct Case {
         float mile;
         Long id;
-    } cases[] = {{0, 1}, {10, 11}, {10.5f, 11}, {21.5f, 22}, {39.9f, 40}, {40, 41},
-                 {41, 0}, {-3, 0}};
+    } cases[] = {{0, 1},      {10, 11}, {10.5f, 11}, {21.5f, 22},
+                 {39.9f, 40}, {40, 41}, {41, 0},     {-3, 0}};
     for (auto c : cases)
         EXPECT_EQ(PointAtRiverMile(c.mile), c.id) << c.mile;
     // Reach starts 0, 10, 20, 21.5 fall on vertices 1, 11, 21, 22; the last entry is n.
@@ -173,12 +259,15 @@ TEST_F(SmallRiver, MapDrawsReachInItsLegendColourOverLakeAndLabelDot) {
     pic.surface().resize(400, 200, ui::RGB(255, 255, 255));
     MapRedraw(1) = basic::True;
     RedrawMaps();
-    auto at = [&](int id) { return pic.surface().pixel(int(RiverPtsScreen(id).X), int(RiverPtsScreen(id).Y)); };
+    auto at = [&](int id) {
+        return pic.surface().pixel(int(RiverPtsScreen(id).X), int(RiverPtsScreen(id).Y));
+    };
     EXPECT_EQ(at(15), ui::Color(Legend::RampPalette(25)));
     EXPECT_EQ(at(30), ui::Color(Legend::RampPalette(1)));
     // The lake's middle is filled magenta.
     const auto& lake = LakesScreen(1);
-    int cx = int((lake.Pts(1).X + lake.Pts(2).X) / 2), cy = int((lake.Pts(1).Y + lake.Pts(3).Y) / 2);
+    int cx = int((lake.Pts(1).X + lake.Pts(2).X) / 2),
+        cy = int((lake.Pts(1).Y + lake.Pts(3).Y) / 2);
     EXPECT_EQ(pic.surface().pixel(cx, cy), ui::RGB(255, 0, 255));
     // The label at mile 12 is a red dot on vertex 13; the label off the river is skipped.
     const auto& dot = RiverPtsScreen(13);

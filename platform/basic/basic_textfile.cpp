@@ -16,6 +16,7 @@ namespace {
 
 constexpr int ZoneWidth = 14;
 constexpr char CtrlZ = '\x1a';
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -193,14 +194,28 @@ TextIn::TextIn(const std::string& path) {
     open(path);
 }
 
+std::string ReadTextFile(const std::string& path) {
+    std::string text = ReadWholeFile(path);
+    // Ctrl-Z marks the end of a text file's data; what follows it was never part of it.
+    const std::size_t z = text.find(CtrlZ);
+    if (z != std::string::npos)
+        text.resize(z);
+    // Editors on other systems open a file saved as UTF-8 with a byte-order mark; it is no
+    // part of the first line (a pattern name, a count) the file begins with.
+    if (text.starts_with(ByteOrderMark))
+        text.erase(0, ByteOrderMark.size());
+    return text;
+}
+
 void TextIn::open(const std::string& path) {
     open_ = false;
     // Read at once: the release-scenario files of a run are a quarter of a megabyte each.
-    text_ = ReadWholeFile(path);
-    // Ctrl-Z marks the end of a text file's data; what follows it was never part of it.
-    const std::size_t z = text_.find(CtrlZ);
-    if (z != std::string::npos)
-        text_.resize(z);
+    text_ = ReadTextFile(path);
+    // Where the data end: what follows is blanks and line ends, which eof() then answers for
+    // at once, however many blank lines a reader going line by line still has to pass.
+    dataEnd_ = text_.size();
+    while (dataEnd_ > 0 && (isBlank(text_[dataEnd_ - 1]) || isLineEnd(text_[dataEnd_ - 1])))
+        --dataEnd_;
     pos_ = 0;
     countedTo_ = 0;
     countedLine_ = 1;
@@ -211,12 +226,7 @@ void TextIn::open(const std::string& path) {
 }
 
 bool TextIn::eof() const {
-    if (!open_)
-        return true;
-    for (std::size_t i = pos_; i < text_.size(); ++i)
-        if (!isBlank(text_[i]) && !isLineEnd(text_[i]))
-            return false;
-    return true;
+    return !open_ || pos_ >= dataEnd_;
 }
 
 int TextIn::lineNumber() const {
@@ -266,16 +276,8 @@ int TextIn::lineAt(std::size_t at) const {
 
 void TextIn::pastEnd() const {
     // The last line that holds anything: trailing blank lines are no part of the data.
-    std::size_t last = text_.size();
-    while (last > 0 && (isBlank(text_[last - 1]) || isLineEnd(text_[last - 1])))
-        --last;
-    int line = 1;
-    for (std::size_t i = 0; i < last; ++i)
-        if (text_[i] == '\n' ||
-            (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')))
-            ++line;
-    raise(ErrPastEnd,
-          last == 0 ? path_ + ", which is empty" : path_ + ", after line " + std::to_string(line));
+    raise(ErrPastEnd, dataEnd_ == 0 ? path_ + ", which is empty"
+                                    : path_ + ", after line " + std::to_string(lineAt(dataEnd_)));
 }
 
 void TextIn::skipBlanks() {

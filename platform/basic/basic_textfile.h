@@ -4,7 +4,8 @@
 // continues the same line. Zoned form (Print #): strings bare, numbers with a leading blank or
 // minus sign and a trailing blank, "," moves to the next 14-character zone, ";" joins, CR LF.
 // Reading: free reading of one item (Input #) or of the rest of a line (Line Input #); CR LF
-// and LF line ends, a trailing Ctrl-Z and trailing blank lines are accepted.
+// and LF line ends, a trailing Ctrl-Z and trailing blank lines are accepted, and a UTF-8
+// byte-order mark at the start of the file is passed over.
 #pragma once
 #include "basic_files.h"
 #include "basic_numbers.h"
@@ -102,6 +103,10 @@ private:
     int unwinding_ = 0; // errors in flight when it was opened
 };
 
+// The text of a file as every reader of text takes it: the data up to a Ctrl-Z, without the
+// UTF-8 byte-order mark an editor may have put at its start. Errors as ReadWholeFile's.
+std::string ReadTextFile(const std::string& path);
+
 class TextIn {
 public:
     TextIn() = default;
@@ -112,7 +117,8 @@ public:
     bool isOpen() const { return open_; }
     const std::string& path() const { return path_; }
 
-    // EOF: nothing but blanks, line ends and Ctrl-Z remain (a Ctrl-Z ends the data).
+    // EOF: nothing but blanks, line ends and Ctrl-Z remain (a Ctrl-Z ends the data). Answered
+    // at once, without looking at what remains.
     bool eof() const;
     // Free reading of one item. Numbers: the item must be one number as IsNumberText takes it
     // (#TRUE# -1, #FALSE# 0, an empty item 0); any other text, also one that only opens with a
@@ -163,6 +169,7 @@ private:
     [[noreturn]] void pastEnd() const;
     std::string text_;
     std::size_t pos_ = 0;
+    std::size_t dataEnd_ = 0; // after the last character that is no blank or line end
     std::string path_;
     bool open_ = false;
     std::size_t itemStart_ = std::string::npos; // where the last number read began

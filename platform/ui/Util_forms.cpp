@@ -2,6 +2,7 @@
 
 #include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
+#include "platform/basic/basic_numbers.h"
 #include "platform/ui/ui_host.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ basic::Boolean FileExists(const std::string& path, const std::optional<std::stri
     if (!path.empty() && basic::FileExists(path))
         return basic::True;
     if (what)
-        ui::MsgBox("ERROR" + *what + path, ui::vbOKOnly);
+        ui::MsgBox("ERROR " + basic::Trim(*what) + ": " + path + " does not exist", ui::vbOKOnly);
     return basic::False;
 }
 

@@ -28,8 +28,8 @@ std::string SaveFileDialog(const std::string& title, const std::string& ext,
 float TextWidth(const ui::Window& form, const std::string& text);
 basic::Long TextWidth(const ui::Window& form, const std::string& text, int inPixels);
 
-// True when the file exists. Otherwise, when a message text is given, shows "ERROR" & what &
-// path in an OK box; False.
+// True when the file exists. Otherwise, when a message text is given, shows "ERROR <what>:
+// <path> does not exist" in an OK box; False.
 basic::Boolean FileExists(const std::string& path,
                           const std::optional<std::string>& what = std::nullopt);
 

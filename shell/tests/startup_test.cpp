@@ -138,10 +138,12 @@ TEST(DiurnalList, AnEmptyPatternNameRefusesTheListNamingTheLine) {
 
 TEST(DiurnalList, MoreThanTenNamesKeepsTheFirstTen) {
     TempAppDir app;
-    app.write("d.txt", "p1,p2,p3\np4,\"p5\",p6,p7,p8,p9,p10\np11,p12\n");
+    // Saved by an editor that marks UTF-8 files: the mark is no part of the first name.
+    app.write("d.txt", "\xEF\xBB\xBFp1,p2,p3\np4,\"p5\",p6,p7,p8,p9,p10\np11,p12\n");
     ui::ScopedRecorder rec;
     Main::ReadDiurnalScenarioList(app.path("d.txt"));
     EXPECT_EQ(Physical::NDiurnalScenarios, 10);
+    EXPECT_EQ(Physical::DiurnalScenario(1), "p1");
     EXPECT_EQ(Physical::DiurnalScenario(5), "p5");
     EXPECT_EQ(Physical::DiurnalScenario(10), "p10");
     ASSERT_EQ(rec->messages().size(), 1u);

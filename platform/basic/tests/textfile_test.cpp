@@ -13,6 +13,9 @@ using namespace basic;
 
 using CommaAndZonedFiles = ScratchDir;
 
+// The UTF-8 byte-order mark.
+const std::string Bom = "\xEF\xBB\xBF";
+
 TEST_F(CommaAndZonedFiles, CommaFormBytes) {
     {
         TextOut f("flows.rec");
@@ -118,6 +121,16 @@ TEST_F(CommaAndZonedFiles, FreeAndLineReading) {
          "-1.234568E+10 1E-06,#TRUE#",
          {{'n', "-12345680000"}, {'n', "1E-06"}, {'n', "-1"}}},
         {"CR only line ends", "a\rb\r", {{'l', "a"}, {'s', "b"}}},
+        // An editor's UTF-8 byte-order mark is no part of the first item, whatever it is.
+        {"byte-order mark before a name",
+         Bom + "noaction.sts,steady\r\n",
+         {{'s', "noaction.sts"}, {'s', "steady"}}},
+        {"byte-order mark before a number", Bom + "12\r\n", {{'n', "12"}}},
+        {"byte-order mark before a line", Bom + "RAFTING\r\n", {{'l', "RAFTING"}}},
+        {"a mark later on is text", "a\r\n" + Bom + "b", {{'l', "a"}, {'l', Bom + "b"}}},
+        {"many blank lines before a number and after the last",
+         "1\r\n" + std::string(3000, '\n') + "2\r\n\r\n \r\n" + std::string(3000, '\n'),
+         {{'n', "1"}, {'n', "2"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,6 +325,7 @@ TEST_F(CommaAndZonedFiles, EndOfFileNamesTheLastLine) {
         {"1\r2\r3", "Input past end of file: t.txt, after line 3"},
         {"1\n\n2 \n", "Input past end of file: t.txt, after line 3"},
         {"", "Input past end of file: t.txt, which is empty"},
+        {Bom + "\r\n", "Input past end of file: t.txt, which is empty"},
     };
     for (const auto& [bytes, text] : cases) {
         SCOPED_TRACE(text);

@@ -24,7 +24,7 @@ TEST(UtilForms, FileExistsShowsTheMessageOnlyWhenGivenOne) {
     EXPECT_TRUE(rec->messages().empty());
     EXPECT_EQ(Util::FileExists(missing, "Looking for Legend File"), basic::False);
     ASSERT_EQ(rec->messages().size(), 1u);
-    EXPECT_EQ(rec->lastText(), "ERRORLooking for Legend File" + missing);
+    EXPECT_EQ(rec->lastText(), "ERROR Looking for Legend File: " + missing + " does not exist");
     EXPECT_EQ(rec->messages()[0].buttons, ui::vbOKOnly);
     EXPECT_EQ(rec->messages()[0].title, "Kestrava Ecosystem Model");
     // A folder is no file.
@@ -93,8 +93,8 @@ struct OnSmallScreen {
 TEST(UtilForms, ShowFormKeepsTheCentredFormInsideTheScreen) {
     struct Case {
         const char* what;
-        ui::Rect main;   // pixels
-        double w, h;     // the form's size, pixels
+        ui::Rect main;    // pixels
+        double w, h;      // the form's size, pixels
         double left, top; // where it must stand, pixels
     };
     const Case cases[] = {
