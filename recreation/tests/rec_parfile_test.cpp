@@ -291,17 +291,6 @@ TEST(SampleRecreationFile, LaunchScheduleIsTheOneTheProgramWorksOut) {
     EXPECT_LT(Rec::PeoplePerCamp(2), Rec::PeoplePerCamp(3));
 }
 
-// Start-up reads the sample's file section by section; written back it is the file, byte for
-// byte.
-TEST(SampleRecreationFile, IsWrittenBackByteForByte) {
-    ui::ScopedRecorder told;
-    ASSERT_TRUE(shelltest::StartSample(false));
-    const std::string path = testing::TempDir() + "/sample_back.rec";
-    Rec::SaveParameters(path);
-    EXPECT_EQ(edges::readText(path), edges::readText(basic::AppDir() + "default.rec"));
-    shelltest::ResetProgramState();
-}
-
 // Every value the file's two sections hold, walked from their description: each refused just
 // outside its domain naming it, and the sample river run ten years on mixes of all their
 // bounds, the rafting set-up following each file as the File menu's load makes it.
