@@ -6,6 +6,7 @@
 #include "state/Main_state.h"
 
 #include <cctype>
+#include <cmath>
 
 namespace Graphs {
 
@@ -37,26 +38,33 @@ bool CheckMinMax(const std::string& minText, std::string& maxText) {
 }
 
 namespace {
-// The box's number as a 16-bit whole number, false when it does not fit.
-bool integerOf(const std::string& text, Integer& out) {
-    const double v = basic::Val(text);
-    if (!(v >= -32768.5 && v < 32767.5))
+// The box's number rounded to a whole number as the setup file takes `setting` back; false
+// when the file would refuse it.
+bool integerOf(const std::string& text, const void* setting, Integer& out) {
+    const double v = std::nearbyint(basic::Val(text));
+    if (!inputs::editRefusal(GraphicsSetupFile(), setting, {}, v).empty())
         return false;
-    out = basic::CInt(v);
+    out = static_cast<Integer>(v);
     return true;
 }
 } // namespace
 
 bool TimeWindowFromText(const std::string& text, Integer& years) {
     Integer n = 0;
-    if (!integerOf(text, n) || n < 1)
+    if (!integerOf(text, &Main::TimeWindow, n) || n < 1)
         return false;
     years = n;
     return true;
 }
 
 bool ProfileMonthFromText(const std::string& text, Integer& month) {
-    return integerOf(text, month);
+    return integerOf(text, &Main::ProfileMonth, month);
+}
+
+std::string YLimitRefusal(const std::string& text, const basic::Array<float>& limits, int slot) {
+    // The limits stand second and third on their slot's line.
+    return inputs::editRefusal(GraphicsSetupFile(), &limits,
+                               {slot, 0, &limits == &Main::YMin ? 2 : 3}, basic::Val(text));
 }
 
 bool LabelsAreReachBreaks(const std::string& labelFile) {

@@ -26,8 +26,12 @@ bool CheckMinMax(const std::string& minText, std::string& maxText);
 // window's numbers are; anything else (an empty box, 0, negative, overflowing) gives false
 // and leaves the window as it was.
 bool TimeWindowFromText(const std::string& text, Integer& years);
-// The profile month typed into its box; false for a text beyond 16 bits.
+// The profile month typed into its box, rounded: false for one the graphics setup file would
+// refuse (0 for every month, else a month 1 to 12).
 bool ProfileMonthFromText(const std::string& text, Integer& month);
+// A Y limit (of Main::YMin or Main::YMax) typed into the box of a slot: "" when the setup file
+// takes it back, else the reader's words (a number beyond single precision).
+std::string YLimitRefusal(const std::string& text, const basic::Array<float>& limits, int slot);
 
 // The maps mark the reach breaks (not the camping beaches) when the label file's own name,
 // not its folder, contains "Reach".

@@ -5,13 +5,11 @@
 #include "display/Legend.h"
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
-#include "platform/inputs/input_report.h"
 #include "physical/Physical.h"
 #include "physical/Sediment_profile.h"
+#include "platform/inputs/input_report.h"
 #include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
-
-#include <stdexcept>
 
 namespace Graphs {
 
@@ -41,8 +39,6 @@ std::function<void()>& selectionRefill() {
     return f;
 }
 
-std::string key(const char* name, int i) { return name + std::to_string(i); }
-
 } // namespace
 
 void RefreshDisplay(bool withSandBox, bool withReachDepth) {
@@ -67,9 +63,13 @@ void RefreshDisplay(bool withSandBox, bool withReachDepth) {
     }
 }
 
-void BindSetupWindows(SetupWindows w) { windows() = std::move(w); }
+void BindSetupWindows(SetupWindows w) {
+    windows() = std::move(w);
+}
 
-void BindSelectionWindow(std::function<void()> refill) { selectionRefill() = std::move(refill); }
+void BindSelectionWindow(std::function<void()> refill) {
+    selectionRefill() = std::move(refill);
+}
 
 void ApplySetupDefaults() {
     Main::TimeWindow = 10;
@@ -119,103 +119,60 @@ bool CheckGraphicsSlots(const std::string& path) {
     return ok;
 }
 
-namespace {
-
-// Everything a setup file holds, read whole before any of it replaces the settings.
-struct Setup {
-    Integer visForms[5] = {};
-    Integer timeWindow = 0;
-    float indSliceKCFS[5] = {};
-    Integer profileMonth = 0;
-    Boolean showSandBox = 0, plotObsAvg = 0;
-    Integer tsGraph[7] = {}, mapSel[7] = {}, profileSel[7] = {}, cxProfile[4] = {};
-    float yMin[3][7] = {}, yMax[3][7] = {};
-};
-
-// A value the displays cannot use: the file is refused naming the line and the value.
-[[noreturn]] void badSlot(const basic::TextIn& in, const std::string& what, double v) {
-    throw std::runtime_error("line " + std::to_string(in.lastItemLine()) + ": " + what + " " +
-                             basic::GenD(v));
-}
-
-Setup readSetup(const std::string& path) {
-    Setup s;
-    basic::TextIn in(path);
-    // A check-box value is 0 or 1.
-    auto checkBox = [&](Integer& v, const char* what) {
-        in.inputString();
-        v = in.inputInteger();
-        if (v != 0 && v != 1)
-            badSlot(in, std::string(what) + " is not 0 or 1:", v);
+const inputs::ParameterFile& GraphicsSetupFile() {
+    using namespace inputs::layout;
+    using inputs::Kind;
+    // A check-box value is 0 or 1; a slot names a graph or legend by its number, any that 16
+    // bits hold (the catalogue's own are checked once it is loaded); the index discharges are
+    // the flows whose stages mark the reference slices.
+    constexpr inputs::Domain CheckBox = inputs::within(0, 1), Whole = inputs::within(-32768, 32767),
+                             Discharge = inputs::within(0, 1e6);
+    const auto slot = [](const char* key, const char* name, basic::Array<Integer>& table,
+                         int yRow) {
+        const std::string of = std::string(" of ") + name + " slot {1}";
+        return block(
+            {line(key, {value("the graph" + of, element(table, {outer()}), Whole, Kind::Integer),
+                        value("the Y minimum of slot {1}", element(YMin, {fixed(yRow), outer()}),
+                              inputs::AnySingle),
+                        value("the Y maximum of slot {1}", element(YMax, {fixed(yRow), outer()}),
+                              inputs::AnySingle)})},
+            repeat(1, 6));
     };
-    for (int i = 1; i <= 4; ++i)
-        checkBox(s.visForms[i], "a shown-window flag");
-    in.inputString();
-    s.timeWindow = in.inputInteger();
-    for (int i = 1; i <= 4; ++i) {
-        in.inputString();
-        s.indSliceKCFS[i] = in.inputSingle();
-        if (s.indSliceKCFS[i] < 0)
-            badSlot(in, "an index discharge is negative:", s.indSliceKCFS[i]);
-    }
-    in.inputString();
-    s.profileMonth = in.inputInteger();
-    if (s.profileMonth < 0 || s.profileMonth > 12)
-        badSlot(in, "the profile month is not 0 (every month) or a month 1 to 12:",
-                s.profileMonth);
-    in.inputString();
-    s.showSandBox = in.inputBool();
-    in.inputString();
-    s.plotObsAvg = in.inputBool();
-    for (int i = 1; i <= 6; ++i) {
-        in.inputString();
-        s.tsGraph[i] = in.inputInteger();
-        s.yMin[1][i] = in.inputSingle();
-        s.yMax[1][i] = in.inputSingle();
-    }
-    for (int i = 1; i <= 6; ++i) {
-        in.inputString();
-        s.mapSel[i] = in.inputInteger();
-    }
-    for (int i = 1; i <= 6; ++i) {
-        in.inputString();
-        s.profileSel[i] = in.inputInteger();
-        s.yMin[2][i] = in.inputSingle();
-        s.yMax[2][i] = in.inputSingle();
-    }
-    for (int i = 1; i <= 3; ++i)
-        checkBox(s.cxProfile[i], "a profile panel flag");
-    return s;
+    static const inputs::ParameterFile file{
+        "graphics setup file",
+        {
+            block({line("VisForms-{1}",
+                        {value("the shown-window flag {1}", element(VisForms, {outer()}), CheckBox,
+                               Kind::Integer)})},
+                  repeat(1, 4)),
+            // A window of less than a year is told and replaced once the file is taken.
+            block({line("TimeWindow",
+                        {value("TimeWindow", Main::TimeWindow, Whole, Kind::Integer)})}),
+            block({line("IndSliceKCFS-{1}",
+                        {value("the index discharge {1}",
+                               element(Physical::IndSliceKCFS, {outer()}), Discharge)})},
+                  repeat(1, 4)),
+            // 0: the maps and profiles every month, else in that month only.
+            block({line("Profile Month", {value("the profile month", Main::ProfileMonth,
+                                                inputs::within(0, 12), Kind::Integer)}),
+                   line("ShowSandBox", {truth("ShowSandBox", Sediment::ShowSandBox)}),
+                   line("PlotObsAvg", {truth("PlotObsAvg", Main::PlotObsAvg)})}),
+            slot("TS_Graph-{1}", "time-series", TSGraph, 1),
+            block({line("Map-{1}", {value("the legend of map slot {1}", element(MapSel, {outer()}),
+                                          Whole, Kind::Integer)})},
+                  repeat(1, 6)),
+            slot("Profile-{1}", "profile", ProfileSel, 2),
+            block({line("CX_Profile-{1}",
+                        {value("the profile panel flag {1}", element(CXProfile, {outer()}),
+                               CheckBox, Kind::Integer)})},
+                  repeat(1, 3)),
+        }};
+    return file;
 }
-
-void applySetup(const Setup& s) {
-    for (int i = 1; i <= 4; ++i) {
-        VisForms(i) = s.visForms[i];
-        Physical::IndSliceKCFS(i) = s.indSliceKCFS[i];
-    }
-    Main::TimeWindow = s.timeWindow;
-    Main::ProfileMonth = s.profileMonth;
-    Sediment::ShowSandBox = s.showSandBox;
-    Main::PlotObsAvg = s.plotObsAvg;
-    for (int i = 1; i <= 6; ++i) {
-        TSGraph(i) = s.tsGraph[i];
-        MapSel(i) = s.mapSel[i];
-        ProfileSel(i) = s.profileSel[i];
-        for (int k = 1; k <= 2; ++k) {
-            YMin(k, i) = s.yMin[k][i];
-            YMax(k, i) = s.yMax[k][i];
-        }
-    }
-    for (int i = 1; i <= 3; ++i)
-        CXProfile(i) = s.cxProfile[i];
-}
-
-} // namespace
 
 void LoadGraphicsSetup(const std::string& path) {
-    Setup s;
     try {
-        s = readSetup(path);
+        inputs::readWhole(GraphicsSetupFile(), path);
     } catch (const std::exception& e) {
         // Nothing of a file that fails part-way is kept: the defaults apply to what they name,
         // everything else keeps what it held before the load.
@@ -232,7 +189,6 @@ void LoadGraphicsSetup(const std::string& path) {
         call(selectionRefill());
         return;
     }
-    applySetup(s);
     // The graphs' time axis divides by the window: a window of no years is refused here.
     if (Main::TimeWindow < 1) {
         ui::MsgBox("Graphics SetUp File " + path + "\r\n gives a time window of " +
@@ -248,22 +204,7 @@ void LoadGraphicsSetup(const std::string& path) {
 
 void SaveGraphicsSetup(const std::string& path) {
     basic::TextOut out(path);
-    for (int i = 1; i <= 4; ++i)
-        out.write({key("VisForms-", i), VisForms(i)});
-    out.write({"TimeWindow", Main::TimeWindow});
-    for (int i = 1; i <= 4; ++i)
-        out.write({key("IndSliceKCFS-", i), Physical::IndSliceKCFS(i)});
-    out.write({"Profile Month", Main::ProfileMonth});
-    out.write({"ShowSandBox", basic::Bool(Sediment::ShowSandBox)});
-    out.write({"PlotObsAvg", basic::Bool(Main::PlotObsAvg)});
-    for (int i = 1; i <= 6; ++i)
-        out.write({key("TS_Graph-", i), TSGraph(i), YMin(1, i), YMax(1, i)});
-    for (int i = 1; i <= 6; ++i)
-        out.write({key("Map-", i), MapSel(i)});
-    for (int i = 1; i <= 6; ++i)
-        out.write({key("Profile-", i), ProfileSel(i), YMin(2, i), YMax(2, i)});
-    for (int i = 1; i <= 3; ++i)
-        out.write({key("CX_Profile-", i), CXProfile(i)});
+    inputs::writeFile(GraphicsSetupFile(), out);
     out.close();
 }
 

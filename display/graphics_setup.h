@@ -2,6 +2,7 @@
 // profile slot shows, and the index discharges; read at start-up and from the File menu.
 #pragma once
 #include "platform/basic/basic.h"
+#include "platform/inputs/parameter_file.h"
 #include "state/Graphs_state.h"
 
 #include <functional>
@@ -26,6 +27,10 @@ void RefreshDisplay(bool withSandBox, bool withReachDepth = false);
 // The Select Graphics window, while it is open, refills the pages it has shown after every
 // load, so that its Apply does not write the old rows over the file just read.
 void BindSelectionWindow(std::function<void()> refill);
+
+// The graphics setup file as its reader, its writer, the editors of its settings and the
+// bounds test take it: the 33 keyed lines, each value with its domain and the setting it fills.
+const inputs::ParameterFile& GraphicsSetupFile();
 
 // The defaults of a setup that cannot be read (slots, windows, time window, discharges).
 void ApplySetupDefaults();

@@ -1,8 +1,8 @@
 #include "physical/Physical_hydroinputs.h"
 
-#include "platform/inputs/input_report.h"
 #include "physical/morph_loaders.h"
 #include "physical/Physical.h"
+#include "platform/inputs/input_report.h"
 #include "platform/workbook/workbook.h"
 #include "state/Main_state.h"
 
@@ -27,63 +27,64 @@ void ReadExpSequence(const std::string& path) {
                     "The sequence in use is unchanged.");
 }
 
-std::string ReadExpSequenceFile(const std::string& path) {
-    Array<float> temp = ExpTemp;
-    Array<Integer> code = DiurnalCode;
-    Array<basic::Boolean> tempYear = ExpTempYear;
-    inputs::RowProblems problems("The experimental release sequence " + path, "line");
-    const std::string noPattern = "with a diurnal code that names no pattern (the list holds " +
-                                  std::to_string(NDiurnalScenarios) +
-                                  "); those years have no pattern";
-    try {
-        basic::TextIn in(path);
-        in.lineInput();
-        for (int m = 1; m <= 12; ++m) {
-            in.inputString();
-            temp(m) = in.inputSingle();
+namespace {
+
+// The line of a calendar year's row: after the heading, the twelve months, the empty line and
+// the row of column names.
+int yearLine(int y) {
+    return 16 + (y - 48);
+}
+
+} // namespace
+
+const inputs::ParameterFile& ExpSequenceFile() {
+    using namespace inputs::layout;
+    using inputs::At;
+    static const inputs::ParameterFile file{
+        "experimental release sequence",
+        {
+            block({textLine("\"Experimental monthly temperature pattern\"")}),
             // The dam's release temperature is water's: 0 to 100 deg C.
-            if (!(temp(m) >= 0 && temp(m) <= 100))
-                throw std::runtime_error("line " + std::to_string(in.lastItemLine()) +
-                                         ": the temperature " + basic::GenS(temp(m)) +
-                                         " deg C is outside what water can be (0 to 100)");
-        }
-        in.lineInput();
-        in.lineInput();
-        for (int y = 48; y <= 147; ++y) {
-            in.inputString();
-            const int line = in.lineNumber();
-            Integer c = in.inputInteger();
-            if (c < 1 || c > NDiurnalScenarios) {
-                problems.add(noPattern, line);
-                c = 0;
-            }
-            code(y) = c;
-            tempYear(y) = in.inputBool();
-        }
+            block({line([](const At& at) { return Main::MonthName(at.outer); },
+                        {value("the temperature of month {1}", element(ExpTemp, {outer()}),
+                               inputs::within(0, 100))})},
+                  repeat(1, 12)),
+            block({textLine(""), textLine("\"Year\",\"Diurnal_Pattern\",\"Exp._Temp_Year\"")}),
+            // A code that names no pattern of the list is kept as it stands (the list may be
+            // another's); the year has no pattern and the run says so.
+            block({line([](const At& at) { return basic::Trim(basic::Str(at.outer + 1900)); },
+                        {value("the diurnal code of year {1}", element(DiurnalCode, {outer()}),
+                               inputs::within(-32768, 32767), inputs::Kind::Integer),
+                         truth("the experimental temperature of year {1}",
+                               element(ExpTempYear, {outer()}))})},
+                  repeat(48, 147)),
+        }};
+    return file;
+}
+
+std::string ReadExpSequenceFile(const std::string& path) {
+    try {
+        inputs::readWhole(ExpSequenceFile(), path);
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
         return "could not be read:\n" + inputs::errorDescription(e, path);
     }
-    ExpTemp = std::move(temp);
-    DiurnalCode = std::move(code);
-    ExpTempYear = std::move(tempYear);
+    inputs::RowProblems problems("The experimental release sequence " + path, "line");
+    const std::string noPattern = "with a diurnal code that names no pattern (the list holds " +
+                                  std::to_string(NDiurnalScenarios) +
+                                  "); those years have no pattern";
+    for (int y = 48; y <= 147; ++y)
+        if (DiurnalCode(y) < 1 || DiurnalCode(y) > NDiurnalScenarios)
+            problems.add(noPattern, yearLine(y), "code " + std::to_string(DiurnalCode(y)));
     problems.report();
     return {};
 }
 
 void WriteExpSequence(const std::string& path) {
     try {
-        inputs::writeFileReplacing(path, [](basic::TextOut& out) {
-            out.write({"Experimental monthly temperature pattern"});
-            for (int m = 1; m <= 12; ++m)
-                out.write({Main::MonthName(m), ExpTemp(m)});
-            out.printLine();
-            out.write({"Year", "Diurnal_Pattern", "Exp._Temp_Year"});
-            for (int y = 48; y <= 147; ++y)
-                out.write({basic::Trim(basic::Str(y + 1900)), DiurnalCode(y),
-                           basic::Bool(ExpTempYear(y))});
-        });
+        inputs::writeFileReplacing(
+            path, [](basic::TextOut& out) { inputs::writeFile(ExpSequenceFile(), out); });
     } catch (const std::exception& e) {
         inputs::showInputMessage("The experimental release sequence could not be saved to " + path +
                                  ":\n" + inputs::errorDescription(e));

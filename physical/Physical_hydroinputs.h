@@ -4,6 +4,7 @@
 #pragma once
 #include "physical/Physical.h"
 #include "platform/basic/basic.h"
+#include "platform/inputs/parameter_file.h"
 
 #include <string>
 
@@ -20,6 +21,11 @@ std::string ReleaseRecordRefusal(const std::string& workbook, const std::string&
 
 // Spike months of the trace in use (column TraceNo of a spike sheet).
 void ReadSpikeFlags(const std::string& workbook, const std::string& sheet);
+
+// The experimental release sequence as its reader, its writer, the dam outflow temperature
+// editor and the bounds test take it: the monthly temperatures, then each calendar year's
+// diurnal code and whether it takes them.
+const inputs::ParameterFile& ExpSequenceFile();
 
 // Record month 1..600 of a two-digit year and month, 0 outside the record.
 int recordMonth(double year, double month);

@@ -203,7 +203,9 @@ def exp_file(out):
     for year in range(1948, 2048):
         warm = "#TRUE#" if 2005 <= year <= 2009 else "#FALSE#"
         lines.append(f'"{year}",{diurnal_code(year)},{warm}')
-    write_text(os.path.join(out, "default.exp"), lines)
+    # CR LF, as the program writes the sequence back.
+    with open(os.path.join(out, "default.exp"), "w", newline="") as f:
+        f.write("".join(line + "\r\n" for line in lines))
 
 
 # ---------------------------------------------------------------------------

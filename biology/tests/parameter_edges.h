@@ -271,26 +271,31 @@ inline bool describedBeyond(const inputs::Value& v, double& beyond) {
 // The described file's bounds walked from the description itself, so that every value it
 // holds is covered: on the sample river, each value is put just outside its domain and the
 // written file must be refused naming it; then the room is put at each mix of every value's
-// bounds (the lines' rules made to hold: a sum at most its bound keeps only its first value
-// high), written, read back whole by `refusal` (the reader, "" for a file taken) and run
-// `years` years. Returns the number of values walked.
-inline std::size_t
-runAtDescribedBounds(const inputs::ParameterFile& file, const std::string& path,
-                     const std::function<std::string(const std::string&)>& refusal,
-                     const char* years) {
+// bounds (the rules made to hold: a sum at most its bound keeps only its first values high, a
+// sum that must be whole or none keeps its first values up to the whole, or none), written,
+// read back whole by `refusal` (the reader, "" for a file taken) and run `years` years. A file
+// of sections is given as its sections, written one after the other. A count that sizes the
+// file's later tables is tried outside its domain but kept as it stands in the mixes. Returns
+// the number of values walked.
+inline std::size_t runAtDescribedBounds(
+    const std::vector<const inputs::ParameterFile*>& files, const std::string& path,
+    const std::function<std::string(const std::string&)>& refusal, const char* years) {
     ui::ScopedRecorder messages;
     EXPECT_TRUE(shelltest::StartSample(false));
     const auto write = [&] {
-        inputs::writeFileReplacing(path,
-                                   [&](basic::TextOut& out) { inputs::writeFile(file, out); });
+        inputs::writeFileReplacing(path, [&](basic::TextOut& out) {
+            for (const inputs::ParameterFile* file : files)
+                inputs::writeFile(*file, out);
+        });
     };
     write();
     const std::string sample = readText(path);
     std::vector<std::pair<const inputs::Value*, inputs::At>> all;
-    inputs::forEachValue(file, [&](const inputs::Value& v, const inputs::At& at) {
-        if (v.kind != inputs::Kind::Truth)
-            all.emplace_back(&v, at);
-    });
+    for (const inputs::ParameterFile* file : files)
+        inputs::forEachValue(*file, [&](const inputs::Value& v, const inputs::At& at) {
+            if (v.kind != inputs::Kind::Truth && v.kind != inputs::Kind::Text)
+                all.emplace_back(&v, at);
+        });
     for (const auto& [v, at] : all) {
         double beyond = 0;
         if (!describedBeyond(*v, beyond))
@@ -304,6 +309,40 @@ runAtDescribedBounds(const inputs::ParameterFile& file, const std::string& path,
         EXPECT_NE(told.find(inputs::nameAt(v->name, at) + " is "), std::string::npos)
             << inputs::nameAt(v->name, at) << " at " << beyond << ": " << told;
     }
+    const auto liveOf = [](const inputs::Value* v) {
+        return const_cast<void*>((*v->target).variable());
+    };
+    // The values of `lines` at places first..last of `r`, in file order.
+    const auto covered = [&](const std::vector<const inputs::Line*>& lines, const inputs::Rule& r) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (const inputs::Line* line : lines)
+                if (!line->values.empty() && &line->values.front() <= all[i].first &&
+                    all[i].first <= &line->values.back() && all[i].second.place >= r.first &&
+                    all[i].second.place <= r.last)
+                    at.push_back(i);
+        return at;
+    };
+    // The values of one rule made to hold together.
+    const auto hold = [&](const inputs::Rule& r, const std::vector<std::size_t>& values) {
+        double sum = 0;
+        for (std::size_t i : values) {
+            const auto& [v, at] = all[i];
+            double lo = 0, hi = 0;
+            describedBounds(*v, lo, hi);
+            const double x = v->target->get(liveOf(v), at);
+            if ((r.kind == inputs::Rule::SumAtMost && sum + x > r.bound) ||
+                (r.kind == inputs::Rule::WholeOrNone && sum + x > r.bound + r.tolerance))
+                v->target->set(liveOf(v), at, lo);
+            // A sum that must lie above its bound gets its last value high.
+            if (r.kind == inputs::Rule::SumAbove && i == values.back() && !(sum + x > r.bound))
+                v->target->set(liveOf(v), at, hi);
+            sum += v->target->get(liveOf(v), at);
+        }
+        if (r.kind == inputs::Rule::WholeOrNone && !(std::fabs(sum - r.bound) <= r.tolerance))
+            for (std::size_t i : values)
+                all[i].first->target->set(liveOf(all[i].first), all[i].second, 0);
+    };
     int mix = 0;
     for (const auto& high : mixes(all.size())) {
         SCOPED_TRACE("mix " + std::to_string(mix++));
@@ -311,30 +350,31 @@ runAtDescribedBounds(const inputs::ParameterFile& file, const std::string& path,
             const auto& [v, at] = all[i];
             double lo = 0, hi = 0;
             describedBounds(*v, lo, hi);
-            v->target->set(const_cast<void*>((*v->target).variable()), at, high[i] ? hi : lo);
+            if (!v->sizes)
+                v->target->set(liveOf(v), at, high[i] ? hi : lo);
         }
-        for (const inputs::Block& b : file.blocks)
-            for (const inputs::Line& line : b.lines)
-                for (const inputs::Rule& r : line.rules) {
-                    double sum = 0;
-                    for (std::size_t i = 0; i < all.size(); ++i) {
-                        const auto& [v, at] = all[i];
-                        if (!(&line.values.front() <= v && v <= &line.values.back()) ||
-                            at.place < r.first || at.place > r.last)
-                            continue;
-                        void* live = const_cast<void*>((*v->target).variable());
-                        double lo = 0, hi = 0;
-                        describedBounds(*v, lo, hi);
-                        if (r.kind == inputs::Rule::SumAtMost &&
-                            sum + v->target->get(live, at) > r.bound)
-                            v->target->set(live, at, lo);
-                        // A sum that must lie above its bound gets its last value high.
-                        if (r.kind == inputs::Rule::SumAbove && at.place == r.last &&
-                            !(sum + v->target->get(live, at) > r.bound))
-                            v->target->set(live, at, hi);
-                        sum += v->target->get(live, at);
+        for (const inputs::ParameterFile* file : files)
+            for (const inputs::Block& b : file->blocks) {
+                for (const inputs::Line& line : b.lines)
+                    for (const inputs::Rule& r : line.rules) {
+                        // Each of the line's repeats on its own.
+                        std::vector<std::size_t> values = covered({&line}, r);
+                        for (std::size_t k = 0; k < values.size();) {
+                            std::vector<std::size_t> one;
+                            const inputs::At& first = all[values[k]].second;
+                            while (k < values.size() &&
+                                   all[values[k]].second.outer == first.outer &&
+                                   all[values[k]].second.inner == first.inner)
+                                one.push_back(values[k++]);
+                            hold(r, one);
+                        }
                     }
-                }
+                std::vector<const inputs::Line*> lines;
+                for (const inputs::Line& line : b.lines)
+                    lines.push_back(&line);
+                for (const inputs::Rule& r : b.rules)
+                    hold(r, covered(lines, r));
+            }
         write();
         const std::string text = readText(path);
         const std::string told = refusal(path);
@@ -347,6 +387,14 @@ runAtDescribedBounds(const inputs::ParameterFile& file, const std::string& path,
     EXPECT_EQ(refusal(path), "");
     shelltest::ResetProgramState();
     return all.size();
+}
+
+inline std::size_t
+runAtDescribedBounds(const inputs::ParameterFile& file, const std::string& path,
+                     const std::function<std::string(const std::string&)>& refusal,
+                     const char* years) {
+    return runAtDescribedBounds(std::vector<const inputs::ParameterFile*>{&file}, path, refusal,
+                                years);
 }
 
 } // namespace edges

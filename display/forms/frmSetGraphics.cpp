@@ -9,7 +9,10 @@
 #include "platform/basic/basic_files.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
+
+#include <cctype>
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -298,8 +301,19 @@ void frmSetGraphics::readBackPage(int page) {
             Graphs::SlotFromRow((graphsPage ? chkGraphVis : chkProfileVis)[i]->Value() == 1,
                                 (graphsPage ? cbSelGraph : cbSelProfiles)[i]->ListIndex(), graphs);
         (graphsPage ? Main::TSGraph : Main::ProfileSel)(i) = slot;
-        Main::YMin(row, i) = float(basic::Val((graphsPage ? txGrYmin : txProYMin)[i]->Text()));
-        Main::YMax(row, i) = float(basic::Val((graphsPage ? txGrYmax : txProYMax)[i]->Text()));
+        // A limit the setup file would not take back keeps the one in use, and is told.
+        kqt::TextBox* const boxes[2] = {(graphsPage ? txGrYmin : txProYMin)[i],
+                                        (graphsPage ? txGrYmax : txProYMax)[i]};
+        basic::Array<float>* const limits[2] = {&Main::YMin, &Main::YMax};
+        for (int k = 0; k < 2; ++k) {
+            const std::string text = boxes[k]->Text();
+            if (std::string why = Graphs::YLimitRefusal(text, *limits[k], i); why.empty()) {
+                (*limits[k])(row, i) = float(basic::Val(text));
+            } else {
+                why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+                ui::MsgBox(why + ".\nIt stays " + basic::CStr((*limits[k])(row, i)) + ".");
+            }
+        }
     }
 }
 

@@ -68,7 +68,13 @@ TEST(SelectGraphicsRules, TimeWindowAndProfileMonthBoxes) {
     EXPECT_EQ(month, 0);
     EXPECT_TRUE(Graphs::ProfileMonthFromText("7", month));
     EXPECT_FALSE(Graphs::ProfileMonthFromText("70000", month));
+    // The setup file takes every month or one of the twelve: a 13th would not load back.
+    EXPECT_FALSE(Graphs::ProfileMonthFromText("13", month));
+    EXPECT_FALSE(Graphs::ProfileMonthFromText("-1", month));
     EXPECT_EQ(month, 7);
+    EXPECT_EQ(Graphs::YLimitRefusal("1e39", Main::YMax, 2).rfind("the Y maximum of slot 2 is", 0),
+              0u);
+    EXPECT_EQ(Graphs::YLimitRefusal("-3e38", Main::YMin, 2), "");
 }
 
 TEST(SelectGraphicsRules, LabelOptionFollowsTheFileNameNotItsFolder) {

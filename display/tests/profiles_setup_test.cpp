@@ -1,5 +1,6 @@
 // The profile points of the reaches (a short reach included), the profile filled from the
 // store, and the graphics setup file written, read back and defaulted.
+#include "biology/tests/parameter_edges.h"
 #include "display/frmSetGraphics_logic.h"
 #include "display/graphics_setup.h"
 #include "display/Profiles.h"
@@ -144,20 +145,20 @@ TEST_F(SmallRiver, UnreadableSetupGetsTheMessageAndTheDefaults) {
     Main::ProfileMonth = 7;
     // Cut short after the map lines: nothing of the file is kept, the maps keep what they
     // showed before.
-    app.write("cut.grs", "\"VisForms-1\",0\r\n\"VisForms-2\",1\r\n\"VisForms-3\",0\r\n\"VisForms-4\",1\r\n"
-                         "\"TimeWindow\",4\r\n\"a\",1\r\n\"b\",2\r\n\"c\",3\r\n\"d\",4\r\n"
-                         "\"Profile Month\",0\r\n\"ShowSandBox\",#FALSE#\r\n\"PlotObsAvg\",#FALSE#\r\n"
-                         "\"TS_Graph-1\",1,0,0\r\n\"TS_Graph-2\",1,0,0\r\n\"TS_Graph-3\",1,0,0\r\n"
-                         "\"TS_Graph-4\",1,0,0\r\n\"TS_Graph-5\",1,0,0\r\n\"TS_Graph-6\",1,0,0\r\n"
-                         "\"Map-1\",1\r\n\"Map-2\",0\r\n\"Map-3\",0\r\n\"Map-4\",0\r\n\"Map-5\",0\r\n"
-                         "\"Map-6\",2\r\n");
+    app.write("cut.grs",
+              "\"VisForms-1\",0\r\n\"VisForms-2\",1\r\n\"VisForms-3\",0\r\n\"VisForms-4\",1\r\n"
+              "\"TimeWindow\",4\r\n\"a\",1\r\n\"b\",2\r\n\"c\",3\r\n\"d\",4\r\n"
+              "\"Profile Month\",0\r\n\"ShowSandBox\",#FALSE#\r\n\"PlotObsAvg\",#FALSE#\r\n"
+              "\"TS_Graph-1\",1,0,0\r\n\"TS_Graph-2\",1,0,0\r\n\"TS_Graph-3\",1,0,0\r\n"
+              "\"TS_Graph-4\",1,0,0\r\n\"TS_Graph-5\",1,0,0\r\n\"TS_Graph-6\",1,0,0\r\n"
+              "\"Map-1\",1\r\n\"Map-2\",0\r\n\"Map-3\",0\r\n\"Map-4\",0\r\n\"Map-5\",0\r\n"
+              "\"Map-6\",2\r\n");
     std::string path = app.path("cut.grs");
     Graphs::LoadGraphicsSetup(path);
     ASSERT_FALSE(rec->messages().empty());
     EXPECT_EQ(rec->messages()[0].text,
               "Failed to load Graphics SetUp File \r\n" + path +
-                  "\r\n Will Use Defaults\r\nInput past end of file: " + path +
-                  ", after line 24");
+                  "\r\n Will Use Defaults\r\nInput past end of file: " + path + ", after line 24");
     EXPECT_EQ(Main::TimeWindow, 10);
     EXPECT_EQ(Main::VisForms(1), 1);
     EXPECT_EQ(Main::VisForms(2), 0);
@@ -181,11 +182,15 @@ TEST_F(SmallRiver, SetupValuesOutOfRangeAreRefusedWholeNamingTheLine) {
         const char* to;
         const char* says;
     } cases[] = {
-        {"\"Profile Month\",", "\"Profile Month\",13\r\n", "line 10: the profile month"},
-        {"\"VisForms-2\",", "\"VisForms-2\",5\r\n", "line 2: a shown-window flag is not 0 or 1: 5"},
-        {"\"CX_Profile-3\",", "\"CX_Profile-3\",-2\r\n", "line 33: a profile panel flag"},
+        {"\"Profile Month\",", "\"Profile Month\",13\r\n",
+         "line 10: the profile month is 13; it must lie in 0 to 12"},
+        {"\"VisForms-2\",", "\"VisForms-2\",5\r\n",
+         "line 2: the shown-window flag 2 is 5; it must lie in 0 to 1"},
+        {"\"CX_Profile-3\",", "\"CX_Profile-3\",-2\r\n",
+         "line 33: the profile panel flag 3 is -2; it must lie in 0 to 1"},
         {"\"IndSliceKCFS-2\",", "\"IndSliceKCFS-2\",1E+39\r\n", "Overflow: "},
-        {"\"IndSliceKCFS-2\",", "\"IndSliceKCFS-2\",-5\r\n", "line 7: an index discharge"},
+        {"\"IndSliceKCFS-2\",", "\"IndSliceKCFS-2\",-5\r\n",
+         "line 7: the index discharge 2 is -5; it must lie in 0 to 1000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
@@ -222,3 +227,24 @@ TEST_F(SmallRiver, SlotsBeyondTheCatalogueGetTheDefaults) {
 }
 
 } // namespace
+
+// Every value the setup's description holds: each refused just outside its domain naming it,
+// and the sample river run on mixes of all bounds, the slots beyond the catalogue taking their
+// defaults as a load gives them.
+TEST(SampleGraphicsSetup, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
+    const std::string path = testing::TempDir() + "/edges.grs";
+    const std::size_t walked = edges::runAtDescribedBounds(
+        Graphs::GraphicsSetupFile(), path,
+        [](const std::string& p) -> std::string {
+            ui::ScopedRecorder told;
+            Graphs::LoadGraphicsSetup(p);
+            for (const auto& m : told->messages())
+                if (m.text.rfind("Failed to load", 0) == 0)
+                    return m.text;
+            return "";
+        },
+        "10");
+    // The 4 shown-window flags, the time window, 4 index discharges, the profile month, 6
+    // time-series and 6 profile slots with their Y ranges, 6 map slots and 3 panel flags.
+    EXPECT_EQ(walked, 4u + 1 + 4 + 1 + 6 * 3 + 6 + 6 * 3 + 3);
+}

@@ -3,13 +3,16 @@
 #include "biology/Production.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_tempsheet.h"
+#include "physical/Sediment_parfile.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
+#include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -108,8 +111,12 @@ void frmTemp::gdT_KeyPress(int& key) {
     edit_.setActive(*gdT);
     EditGridKey(key);
 }
-void frmTemp::EditGridKey(int key) { edit_.EditGridKey(key); }
-void frmTemp::ResetGridEdit() { edit_.ResetGridEdit(); }
+void frmTemp::EditGridKey(int key) {
+    edit_.EditGridKey(key);
+}
+void frmTemp::ResetGridEdit() {
+    edit_.ResetGridEdit();
+}
 
 void frmTemp::gdYear_RowColChange() {
     if (loading_ || toggling_)
@@ -132,7 +139,9 @@ void frmTemp::toggleYears() {
 }
 
 void frmTemp::gdYear_SelChange() {}
-void frmTemp::gdYear_Click() { toggleYears(); }
+void frmTemp::gdYear_Click() {
+    toggleYears();
+}
 void frmTemp::gdYear_KeyPress(int& key) {
     if (key == ' ')
         toggleYears();
@@ -143,6 +152,19 @@ bool frmTemp::SaveTempData(const std::string& workbook, const std::string& sheet
 }
 
 void frmTemp::cmdOK_Click() {
+    // The heat exchange and the experimental temperatures are checked as the files that keep
+    // them (the physical parameter file and the experimental release sequence) take them back:
+    // a value either would refuse is told and nothing is stored.
+    std::string why = inputs::editRefusal(Sediment::PhysicalParameterFile(), &Production::HeatEx,
+                                          {}, basic::Val(txHeatEx->Text()));
+    for (int m = 1; m <= 12 && why.empty(); ++m)
+        why = inputs::editRefusal(Physical::ExpSequenceFile(), &Physical::ExpTemp, {m, 0, 1},
+                                  basic::Val(gdT->TextMatrix(m, 2)));
+    if (!why.empty()) {
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        ui::MsgBox(why + ".\nThe temperatures are unchanged.");
+        return;
+    }
     Production::HeatEx = static_cast<float>(basic::Val(txHeatEx->Text()));
     for (int m = 1; m <= 12; ++m) {
         Production::BaseTemp(m) = static_cast<float>(basic::Val(gdT->TextMatrix(m, 1)));

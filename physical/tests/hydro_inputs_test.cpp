@@ -1,5 +1,7 @@
 // The experimental release sequence: the release plan by year, written and read back.
+#include "biology/tests/parameter_edges.h"
 #include "physical/Physical_hydroinputs.h"
+#include "physical/Physical_month.h"
 #include "river_fixture.h"
 
 using testing::HasSubstr;
@@ -44,15 +46,14 @@ TEST_F(ReleasePlan, ADamTemperatureWaterCannotHaveIsRefusedWithItsLine) {
     Physical::NDiurnalScenarios = 1;
     Physical::WriteExpSequence("trial.exp");
     std::string text = readBytes("trial.exp");
-    text.replace(text.find("\"mar\","), text.find("\r\n", text.find("\"mar\",")) -
-                                            text.find("\"mar\","),
-                 "\"mar\",-40");
+    text.replace(text.find("\"mar\","),
+                 text.find("\r\n", text.find("\"mar\",")) - text.find("\"mar\","), "\"mar\",-40");
     writeBytes("trial.exp", text);
     Physical::ExpTemp(3) = 9;
     Physical::ReadExpSequence("trial.exp");
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_THAT(messages()[0].text,
-                HasSubstr("line 4: the temperature -40 deg C is outside what water can be"));
+                HasSubstr("line 4: the temperature of month 3 is -40; it must lie in 0 to 100"));
     EXPECT_EQ(Physical::ExpTemp(3), 9);
 }
 
@@ -64,20 +65,28 @@ TEST_F(ReleasePlan, ExperimentalSequenceCodesThatNameNoPatternAreReportedOnce) {
     text += "\r\n\"Year\",\"Diurnal_Pattern\",\"Exp._Temp_Year\"\r\n";
     for (int y = 48; y <= 147; ++y)
         text += std::string("\"").append(std::to_string(1900 + y)) + "\"," +
-                (y == 50  ? "0"
+                (y == 50  ? "99"
                  : y > 60 ? "3"
                           : "2") +
                 ",#FALSE#\r\n";
     writeBytes("bad.exp", text);
     Physical::ReadExpSequence("bad.exp");
     ASSERT_EQ(messages().size(), 1u);
-    // Line 18 is the year 1950; 87 years after 1960 carry code 3, and 1950 code 0.
+    // Line 18 is the year 1950; 87 years after 1960 carry code 3, and 1950 code 99. The codes
+    // are kept as read, and told so, in the reader's message and by the run.
     EXPECT_THAT(messages()[0].text, HasSubstr("bad.exp"));
     EXPECT_THAT(messages()[0].text, HasSubstr("88 lines"));
-    EXPECT_THAT(messages()[0].text, HasSubstr("first at line 18"));
+    EXPECT_THAT(messages()[0].text, HasSubstr("first at line 18: code 99"));
     EXPECT_EQ(Physical::DiurnalCode(49), 2);
-    EXPECT_EQ(Physical::DiurnalCode(50), 0);
-    EXPECT_EQ(Physical::DiurnalCode(61), 0);
+    EXPECT_EQ(Physical::DiurnalCode(50), 99);
+    EXPECT_EQ(Physical::DiurnalCode(61), 3);
+    Physical::DiurnalScenario(1) = "noaction";
+    Main::ExpFile = "bad.exp";
+    Main::CurYear = 50;
+    basic::Integer year = 1;
+    Physical::LoadYearScenario(year);
+    EXPECT_THAT(messages().back().text,
+                HasSubstr("bad.exp gives the calendar year 50 the diurnal pattern 99"));
 }
 
 TEST_F(ReleasePlan, AShortExperimentalSequenceLeavesTheSequenceInUse) {
@@ -89,4 +98,16 @@ TEST_F(ReleasePlan, AShortExperimentalSequenceLeavesTheSequenceInUse) {
     EXPECT_THAT(messages()[0].text, HasSubstr("short.exp"));
     EXPECT_EQ(Physical::ExpTemp(1), 12);
     EXPECT_EQ(Physical::DiurnalCode(48), 4);
+}
+
+// Every value the sequence's description holds: each temperature refused just outside water's
+// range naming it, and the sample river run on mixes of all bounds (the codes at the ends of
+// 16 bits name no pattern, and the years run on the scenario loaded).
+TEST(SampleExpSequence, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
+    const std::string path = testing::TempDir() + "/edges.exp";
+    const std::size_t walked = edges::runAtDescribedBounds(
+        Physical::ExpSequenceFile(), path,
+        [](const std::string& p) { return Physical::ReadExpSequenceFile(p); }, "10");
+    // Twelve monthly temperatures and a hundred years' diurnal codes.
+    EXPECT_EQ(walked, 12u + 100);
 }

@@ -33,16 +33,28 @@ void eachIndex(const Block& b, const std::function<void(At)>& f) {
             f({o, i, 1});
 }
 
+int countOf(const Value& v, const At& at) {
+    return v.countAt ? v.countAt(at) : v.count;
+}
+
+bool present(const Line& line, const At& at) {
+    return !line.when || line.when(at);
+}
+
+std::string labelAt(const Line& line, const At& at) {
+    return line.labelOf ? line.labelOf(at) : nameAt(line.label, at);
+}
+
 // The lines' values place by place: f(value, at) with at.place running over the line.
 void eachValueOf(const Line& line, At at, const std::function<void(const Value&, const At&)>& f) {
     at.place = 1;
     for (const Value& v : line.values)
-        for (int k = 0; k < v.count; ++k, ++at.place)
+        for (int k = 0, n = countOf(v, at); k < n; ++k, ++at.place)
             f(v, at);
 }
 
 std::string why(const Value& v, const At& at, double x) {
-    if (v.kind == Kind::Truth)
+    if (v.kind == Kind::Truth || v.kind == Kind::Text)
         return {};
     const std::string name = nameAt(v.name, at);
     // A single-precision value against its bounds as single precision holds them; an editor's
@@ -51,9 +63,10 @@ std::string why(const Value& v, const At& at, double x) {
     return single ? v.domain.why(name, static_cast<float>(x)) : v.domain.why(name, x);
 }
 
-// The first rule of the line its values (by place, 1 first) break, or "".
-std::string brokenRule(const Line& line, const At& at, const std::vector<double>& byPlace) {
-    for (const Rule& r : line.rules) {
+// The first of `rules` that the values (by place, 1 first) break, or "".
+std::string brokenRule(const std::vector<Rule>& rules, const At& at,
+                       const std::vector<double>& byPlace) {
+    for (const Rule& r : rules) {
         if (r.kind == Rule::Ascending) {
             for (int p = r.first + 1; p <= r.last && p <= static_cast<int>(byPlace.size()); ++p) {
                 At here = at;
@@ -74,8 +87,21 @@ std::string brokenRule(const Line& line, const At& at, const std::vector<double>
                    "; they must sum to at most " + basic::GenS(static_cast<float>(r.bound));
         if (r.kind == Rule::SumAbove && !(sum > r.bound))
             return nameAt(r.says, at);
+        if (r.kind == Rule::WholeOrNone &&
+            !(std::fabs(static_cast<double>(s) - r.bound) <= r.tolerance)) {
+            bool none = true;
+            for (int p = r.first; p <= r.last && p <= static_cast<int>(byPlace.size()); ++p)
+                none = none && byPlace[p - 1] == 0;
+            if (!none)
+                return nameAt(r.says, at) + " sum to " + basic::GenS(s) + "; they must sum to " +
+                       basic::GenS(static_cast<float>(r.bound)) + " (or all be 0)";
+        }
     }
     return {};
+}
+
+std::string brokenRule(const Line& line, const At& at, const std::vector<double>& byPlace) {
+    return brokenRule(line.rules, at, byPlace);
 }
 
 double readItem(basic::TextIn& in, Kind k) {
@@ -88,6 +114,8 @@ double readItem(basic::TextIn& in, Kind k) {
         return in.inputInteger();
     case Kind::Truth:
         return in.inputBool();
+    case Kind::Text:
+        break;
     }
     return 0;
 }
@@ -102,9 +130,14 @@ basic::Item itemOf(Kind k, double v) {
         return static_cast<basic::Integer>(v);
     case Kind::Truth:
         return basic::Bool(static_cast<basic::Boolean>(v));
+    case Kind::Text:
+        break;
     }
     return 0;
 }
+
+// The file being staged now, for current().
+Staged* staging = nullptr;
 
 } // namespace
 
@@ -113,23 +146,55 @@ void forEachValue(const ParameterFile& file,
     for (const Block& b : file.blocks)
         eachIndex(b, [&](At at) {
             for (const Line& line : b.lines)
-                eachValueOf(line, at, visit);
+                if (present(line, at))
+                    eachValueOf(line, at, visit);
         });
 }
 
-void readWhole(const ParameterFile& file, const std::string& path) {
+const void* stagedCopy(const void* variable) {
+    if (!staging)
+        return nullptr;
+    const auto it = staging->copies_.find(variable);
+    return it == staging->copies_.end() ? nullptr : it->second.copy.get();
+}
+
+Staged stage(const ParameterFile& file, const std::string& path) {
     // One staged copy per variable, whichever of its elements the file fills.
-    std::map<const void*, std::pair<const Target::Holder*, std::shared_ptr<void>>> staged;
+    Staged staged;
+    struct Active {
+        Staged* was;
+        explicit Active(Staged* s) : was(staging) { staging = s; }
+        ~Active() { staging = was; }
+    } active(&staged);
     auto copyOf = [&](const Value& v) {
-        auto [it, fresh] = staged.try_emplace(v.target->variable());
+        auto [it, fresh] = staged.copies_.try_emplace(v.target->variable());
         if (fresh)
-            it->second = {&*v.target, v.target->staged()};
-        return it->second.second.get();
+            it->second = {&*v.target, v.target->staged(), v.sizes ? &v : nullptr};
+        return it->second.copy.get();
     };
     basic::TextIn in(path);
-    for (const Block& b : file.blocks)
+    for (const Block& b : file.blocks) {
+        std::vector<double> inBlock; // the values the block's rules cover, through its repeats
+        int firstLine = 0;
         eachIndex(b, [&](At at) {
             for (const Line& line : b.lines) {
+                if (!present(line, at))
+                    continue;
+                if (line.head == Line::Seek) {
+                    bool found = false;
+                    while (!found && !in.eof())
+                        found = basic::UCase(in.lineInput()) == basic::UCase(line.label);
+                    if (!found)
+                        throw Refused("it has no line \"" + line.label + "\" that starts its " +
+                                      file.kind);
+                    continue;
+                }
+                if (line.head == Line::Text) {
+                    const std::string text = in.lineInput();
+                    for (const Value& v : line.values)
+                        v.target->setText(copyOf(v), at, text);
+                    continue;
+                }
                 if (line.head == Line::Name)
                     in.inputString();
                 else if (line.head == Line::Index)
@@ -141,30 +206,79 @@ void readWhole(const ParameterFile& file, const std::string& path) {
                         throw Refused(in.lastItemLine(), w);
                     v.target->set(copyOf(v), here, x);
                     byPlace.push_back(x);
+                    for (const Rule& r : b.rules)
+                        if (here.place >= r.first && here.place <= r.last) {
+                            if (firstLine == 0)
+                                firstLine = in.lastItemLine();
+                            inBlock.push_back(x);
+                            break;
+                        }
                 });
+                if (!line.tail.empty())
+                    in.inputString();
                 if (const std::string w = brokenRule(line, at, byPlace); !w.empty())
                     throw Refused(in.lastItemLine(), w);
             }
         });
-    for (auto& [variable, copy] : staged)
-        copy.first->swapIn(copy.second.get());
+        std::vector<Rule> spanning = b.rules;
+        for (Rule& r : spanning)
+            r.first = 1, r.last = static_cast<int>(inBlock.size());
+        if (const std::string w = brokenRule(spanning, At{}, inBlock); !w.empty())
+            throw Refused("lines " + std::to_string(firstLine) + " to " +
+                          std::to_string(in.lastItemLine()) + ": " + w);
+    }
+    return staged;
+}
+
+void Staged::apply() {
+    // A count and the tables it sizes first, so that the file's tables land in tables of
+    // their size.
+    for (auto& [variable, c] : copies_)
+        if (c.count) {
+            c.holder->swapIn(c.copy.get());
+            c.count->sizes();
+        }
+    for (auto& [variable, c] : copies_)
+        if (!c.count)
+            c.holder->swapIn(c.copy.get());
+    copies_.clear();
+}
+
+void readWhole(const ParameterFile& file, const std::string& path) {
+    stage(file, path).apply();
 }
 
 void writeFile(const ParameterFile& file, basic::TextOut& out) {
     for (const Block& b : file.blocks)
         eachIndex(b, [&](At at) {
             for (const Line& line : b.lines) {
-                int left = 0;
+                if (!present(line, at))
+                    continue;
+                if (line.head == Line::Seek || line.head == Line::Text) {
+                    out.printLine(line.values.empty() ? line.label
+                                                      : line.values[0].target->text(
+                                                            line.values[0].target->variable(), at));
+                    continue;
+                }
+                int left = line.tail.empty() ? 0 : 1;
                 for (const Value& v : line.values)
-                    left += v.count;
+                    left += countOf(v, at);
                 if (line.head == Line::Name)
-                    out.write({nameAt(line.label, at)}, left > 0);
+                    out.write({labelAt(line, at)}, left > 0);
                 else if (line.head == Line::Index)
                     out.write({at.outer}, left > 0);
                 eachValueOf(line, at, [&](const Value& v, const At& here) {
-                    out.write({itemOf(v.kind, v.target->get(v.target->variable(), here))},
-                              --left > 0);
+                    const basic::Item item =
+                        itemOf(v.kind, v.target->get(v.target->variable(), here));
+                    if (!line.zoned)
+                        out.write({item}, --left > 0);
+                    else if (--left > 0)
+                        out.print({item, basic::Sep::Zone});
+                    else
+                        out.print({item});
                 });
+                if (!line.tail.empty())
+                    out.write({line.tail});
             }
         });
 }
@@ -204,7 +318,7 @@ std::string editRefusal(const ParameterFile& file, const void* variable, const A
 std::string editRuleRefusal(const ParameterFile& file, const void* variable,
                             const std::vector<double>& typed) {
     const Line* line = lineOf(file, variable, nullptr);
-    return line ? brokenRule(*line, At{}, typed) : std::string();
+    return line ? brokenRule(line->rules, At{}, typed) : std::string();
 }
 
 } // namespace inputs

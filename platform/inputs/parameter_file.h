@@ -41,15 +41,26 @@
 // in front of readWhole; (3) let each editor of the file check a typed value with editRefusal
 // and its line's rules with editRuleRefusal; (4) walk it in its bounds test with
 // edges::runAtDescribedBounds (biology/tests/parameter_edges.h). A rule the kinds here do not
-// give (a count read from the file that sizes a later table, a sum over lines) is added as a
-// Rule kind or a Repeat here, once, for every file.
+// give is added here, once, for every file.
+//
+// Files of sections, counts and texts (the recreation parameter file is one): a block's rules
+// may tie a value through all its repeats (shares of the reaches that sum to 1); a line may
+// be a whole text (a trip type's name, a fixed heading), a heading that the reading looks for
+// (seek), a line that is there only when a value read before it says so (when), a line of
+// print zones or with a quoted label after its values; a value may be a count that sizes the
+// later tables (sizes), its tables staged at the size the file gives (element with `fresh`),
+// and a repeat or a number of values may follow what the file has given so far (current).
+// stage() reads a file without putting it in place, so that a file of two sections, each read
+// on its own, is taken only when both are.
 #pragma once
 #include "platform/basic/basic.h"
 #include "platform/inputs/input_report.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace inputs {
@@ -60,12 +71,12 @@ struct At {
 };
 
 // How a value is read and written: a single-precision number, a 32- or 16-bit whole number,
-// or a truth value (#TRUE# / #FALSE#).
-enum class Kind { Single, Long, Integer, Truth };
+// a truth value (#TRUE# / #FALSE#), or a whole line of text (the only value of a Text line).
+enum class Kind { Single, Long, Integer, Truth, Text };
 
 // One subscript of an array element: an index of the repeats or the place, plus an offset.
 struct Sub {
-    enum From { Outer, Inner, Place, Fixed } from = Fixed;
+    enum From { Outer, Inner, Place, Fixed } from = Fixed; // Fixed: `plus` itself
     int plus = 0;
     int of(const At& at) const {
         return plus + (from == Outer   ? at.outer
@@ -87,6 +98,9 @@ public:
         // A copy of the variable to read into: an array as it is dimensioned now, all zero.
         virtual std::shared_ptr<void> staged() const = 0;
         virtual void swapIn(void* staged) const = 0;
+        // A text variable's value (Kind::Text); a number has none.
+        virtual std::string text(const void* /*var*/, const At& /*at*/) const { return {}; }
+        virtual void setText(void* /*var*/, const At& /*at*/, const std::string& /*v*/) const {}
     };
     explicit Target(std::shared_ptr<const Holder> h) : h_(std::move(h)) {}
     const Holder& operator*() const { return *h_; }
@@ -109,29 +123,55 @@ struct Value {
     Domain domain;
     Kind kind = Kind::Single;
     int count = 1;
+    // Set: the number of values, from the indices (a species' ages), in place of `count`.
+    std::function<int(const At&)> countAt = {};
+    // Set: the value is a count that sizes later tables. When the whole file is taken it is
+    // put in place first and `sizes` called (to dimension the tables that follow it), and
+    // only then are the file's other values put in place.
+    std::function<void()> sizes = {};
 };
 
 // A rule over the values at places first..last of one line: their sum at most `bound`, or
 // above it, or each not below the one before it (Ascending); `says` is what the refusal names
 // them as ("the shares of SandDest()", for Ascending each value: "the mile of point {p}") or,
 // for a sum that must lie above the bound, the whole refusal.
+// WholeOrNone: their sum lies within `tolerance` of `bound`, or they are all 0 ("the effort
+// shares of the reaches sum to .75; they must sum to 1 (or all be 0)").
 struct Rule {
-    enum Kind { SumAtMost, SumAbove, Ascending } kind = SumAtMost;
+    enum Kind { SumAtMost, SumAbove, Ascending, WholeOrNone } kind = SumAtMost;
     double bound = 1;
     int first = 1, last = 1;
     std::string says;
+    double tolerance = 0;
 };
 
+// Heads: a quoted name, the outer index as a number, nothing; Text: the line is one whole
+// text, read into its Text value or, with none, the fixed `label` (passed over when read,
+// written as it stands); Seek: the reading passes over lines up to one that reads `label` in
+// any case (refused when there is none), and the writer writes `label`.
 struct Line {
-    enum Head { Name, Index, None } head = Name;
+    enum Head { Name, Index, None, Text, Seek } head = Name;
     std::string label; // the head's name; "{1}", "{2}" stand for the indices
     std::vector<Value> values;
     std::vector<Rule> rules;
+    // Set: the head's name from the indices (a month's name), in place of `label`.
+    std::function<std::string(const At&)> labelOf = {};
+    // Set: the line is there only where this holds (read through current(), so that a value
+    // read before it on the file decides).
+    std::function<bool(const At&)> when = {};
+    // The values written in print zones (a leading blank or minus sign, a trailing blank,
+    // 14-character zones) rather than separated by commas; read alike.
+    bool zoned = false;
+    // Not empty: a quoted label after the values (12,"S"), read and passed over.
+    std::string tail = {};
 };
 
 struct Block {
     std::vector<Line> lines;
     Repeat outer, inner; // unset: once
+    // Rules over the values at places first..last of the block's lines through all its
+    // repeats, told naming the lines they span.
+    std::vector<Rule> rules = {};
 };
 
 struct ParameterFile {
@@ -149,6 +189,35 @@ std::string nameAt(const std::string& name, const At& at);
 // the text layer raises (a missing file, a number that is none) goes up as it is; either way
 // no variable has changed.
 void readWhole(const ParameterFile& file, const std::string& path);
+
+// A file read whole into staged copies, not yet in place: apply() swaps them in (the counts
+// first, then the tables they size), as readWhole does at once.
+class Staged {
+public:
+    void apply();
+
+private:
+    friend Staged stage(const ParameterFile& file, const std::string& path);
+    friend const void* stagedCopy(const void* variable);
+    struct Copy {
+        const Target::Holder* holder = nullptr;
+        std::shared_ptr<void> copy;
+        const Value* count = nullptr; // the value, when it is a count that sizes tables
+    };
+    std::map<const void*, Copy> copies_;
+};
+// Reads as readWhole does and keeps what it read staged.
+Staged stage(const ParameterFile& file, const std::string& path);
+
+// While a file is being read: the staged copy of `variable` (what the file has given it so
+// far), or null when it has none yet or no file is being read.
+const void* stagedCopy(const void* variable);
+// The variable as the file being read has it so far, else as it stands: for the repeats, the
+// conditions and the table sizes that follow a value of the same file (a count, a flag).
+template <class T> const T& current(const T& live) {
+    const void* s = stagedCopy(&live);
+    return s ? *static_cast<const T*>(s) : live;
+}
 
 // Writes the variables in the file's layout.
 void writeFile(const ParameterFile& file, basic::TextOut& out);
@@ -189,16 +258,37 @@ private:
 
 template <class E> class ElementHolder final : public Target::Holder {
 public:
-    ElementHolder(basic::Array<E>& a, std::vector<Sub> subs) : a_(a), subs_(std::move(subs)) {}
+    // `fresh`, when set, gives the staged copy: the table dimensioned as the file being read
+    // sizes it (by a count read before it), all zero.
+    ElementHolder(basic::Array<E>& a, std::vector<Sub> subs,
+                  std::function<basic::Array<E>()> fresh = {})
+        : a_(a), subs_(std::move(subs)), fresh_(std::move(fresh)) {}
     const void* variable() const override { return &a_; }
     double get(const void* var, const At& at) const override {
-        return static_cast<double>(
-            cell(*const_cast<basic::Array<E>*>(static_cast<const basic::Array<E>*>(var)), at));
+        if constexpr (std::is_arithmetic_v<E>)
+            return static_cast<double>(
+                cell(*const_cast<basic::Array<E>*>(static_cast<const basic::Array<E>*>(var)), at));
+        else
+            return 0;
     }
     void set(void* var, const At& at, double v) const override {
-        cell(*static_cast<basic::Array<E>*>(var), at) = static_cast<E>(v);
+        if constexpr (std::is_arithmetic_v<E>)
+            cell(*static_cast<basic::Array<E>*>(var), at) = static_cast<E>(v);
+    }
+    std::string text(const void* var, const At& at) const override {
+        if constexpr (std::is_same_v<E, std::string>)
+            return cell(*const_cast<basic::Array<E>*>(static_cast<const basic::Array<E>*>(var)),
+                        at);
+        else
+            return {};
+    }
+    void setText(void* var, const At& at, const std::string& v) const override {
+        if constexpr (std::is_same_v<E, std::string>)
+            cell(*static_cast<basic::Array<E>*>(var), at) = v;
     }
     std::shared_ptr<void> staged() const override {
+        if (fresh_)
+            return std::make_shared<basic::Array<E>>(fresh_());
         auto copy = std::make_shared<basic::Array<E>>(a_);
         for (std::size_t i = 0; i < copy->size(); ++i)
             copy->data()[i] = E{};
@@ -221,6 +311,7 @@ private:
     }
     basic::Array<E>& a_;
     std::vector<Sub> subs_;
+    std::function<basic::Array<E>()> fresh_;
 };
 
 template <class T> Target scalar(T& v) {
@@ -228,6 +319,11 @@ template <class T> Target scalar(T& v) {
 }
 template <class E> Target element(basic::Array<E>& a, std::vector<Sub> subs) {
     return Target(std::make_shared<ElementHolder<E>>(a, std::move(subs)));
+}
+// An element of a table that a count of the file sizes: `fresh` gives its staged copy.
+template <class E>
+Target element(basic::Array<E>& a, std::vector<Sub> subs, std::function<basic::Array<E>()> fresh) {
+    return Target(std::make_shared<ElementHolder<E>>(a, std::move(subs), std::move(fresh)));
 }
 inline Sub outer(int plus = 0) {
     return {Sub::Outer, plus};
@@ -237,6 +333,9 @@ inline Sub inner(int plus = 0) {
 }
 inline Sub place(int plus = 0) {
     return {Sub::Place, plus};
+}
+inline Sub fixed(int subscript) {
+    return {Sub::Fixed, subscript};
 }
 
 template <class T> Value value(std::string name, T& v, Domain d, Kind k = Kind::Single) {
@@ -251,6 +350,22 @@ inline Value values(int count, std::string name, Target t, Domain d, Kind k = Ki
 inline Value truth(std::string name, basic::Boolean& v) {
     return {std::move(name), scalar(v), within(-1, 0), Kind::Truth, 1};
 }
+inline Value truth(std::string name, Target t) {
+    return {std::move(name), std::move(t), within(-1, 0), Kind::Truth, 1};
+}
+// Values whose number follows the indices.
+inline Value values(std::function<int(const At&)> count, std::string name, Target t, Domain d,
+                    Kind k = Kind::Single) {
+    Value v{std::move(name), std::move(t), d, k, 0};
+    v.countAt = std::move(count);
+    return v;
+}
+// A count that sizes later tables (Value::sizes).
+template <class T> Value count(std::string name, T& v, Domain d, std::function<void()> sizes) {
+    Value c{std::move(name), scalar(v), d, Kind::Integer, 1};
+    c.sizes = std::move(sizes);
+    return c;
+}
 inline Line line(std::string label, std::vector<Value> v, std::vector<Rule> rules = {}) {
     return {Line::Name, std::move(label), std::move(v), std::move(rules)};
 }
@@ -258,9 +373,40 @@ inline Line line(std::string label, std::vector<Value> v, std::vector<Rule> rule
 inline Line indexedLine(std::vector<Value> v, std::vector<Rule> rules = {}) {
     return {Line::Index, {}, std::move(v), std::move(rules)};
 }
-// A line of values alone.
-inline Line bare(std::vector<Value> v) {
-    return {Line::None, {}, std::move(v), {}};
+// A line of values alone, with a quoted label after them when `tail` is not empty.
+inline Line bare(std::vector<Value> v, std::string tail = {}) {
+    Line l{Line::None, {}, std::move(v), {}};
+    l.tail = std::move(tail);
+    return l;
+}
+// A line of values alone in print zones.
+inline Line zoned(std::vector<Value> v) {
+    Line l{Line::None, {}, std::move(v), {}};
+    l.zoned = true;
+    return l;
+}
+// A line headed by a name worked out from the indices.
+inline Line line(std::function<std::string(const At&)> label, std::vector<Value> v,
+                 std::vector<Rule> rules = {}) {
+    Line l{Line::Name, {}, std::move(v), std::move(rules)};
+    l.labelOf = std::move(label);
+    return l;
+}
+// A line that is one fixed text, or one text read into `t`.
+inline Line textLine(std::string fixedText) {
+    return {Line::Text, std::move(fixedText), {}, {}};
+}
+inline Line textLine(std::string name, Target t) {
+    return {Line::Text, {}, {{std::move(name), std::move(t), {}, Kind::Text, 1}}, {}};
+}
+// The heading line a section starts after.
+inline Line seek(std::string heading) {
+    return {Line::Seek, std::move(heading), {}, {}};
+}
+// The line `l`, there only where `when` holds.
+inline Line onlyWhere(std::function<bool(const At&)> when, Line l) {
+    l.when = std::move(when);
+    return l;
 }
 inline Rule sumAtMost(double bound, int first, int last, std::string says) {
     return {Rule::SumAtMost, bound, first, last, std::move(says)};
@@ -271,14 +417,18 @@ inline Rule sumAbove(double bound, int first, int last, std::string refusal) {
 inline Rule ascending(int first, int last, std::string says) {
     return {Rule::Ascending, 0, first, last, std::move(says)};
 }
+inline Rule wholeOrNone(double bound, double tolerance, int first, int last, std::string says) {
+    return {Rule::WholeOrNone, bound, first, last, std::move(says), tolerance};
+}
 inline Repeat repeat(std::function<int()> first, std::function<int()> last) {
     return {std::move(first), std::move(last)};
 }
 inline Repeat repeat(int first, int last) {
     return {[first] { return first; }, [last] { return last; }};
 }
-inline Block block(std::vector<Line> lines, Repeat outer = {}, Repeat inner = {}) {
-    return {std::move(lines), std::move(outer), std::move(inner)};
+inline Block block(std::vector<Line> lines, Repeat outer = {}, Repeat inner = {},
+                   std::vector<Rule> rules = {}) {
+    return {std::move(lines), std::move(outer), std::move(inner), std::move(rules)};
 }
 
 } // namespace layout

@@ -8,6 +8,7 @@
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
+#include "recreation/Rec_parfile.h"
 #include "state/Main_state.h"
 
 #include <algorithm>
@@ -42,10 +43,15 @@ bool cellNumber(const std::string& text, basic::Integer& v) {
     return true;
 }
 
-// The nights a trip can have: at least one, and no more than the river has camps (as the
-// recreation file takes them).
-bool nightsFit(int nights) {
-    return nights >= 1 && nights <= Rec::NCamps;
+// "" when `v` may be stored in `table` at `at`, else what the recreation file's reader says of it.
+std::string typedRefusal(const void* table, inputs::At at, int v) {
+    return inputs::editRefusal(Rec::RaftingSection(), table, at, v);
+}
+
+// The nights a trip can have, as the recreation file takes them: at least one, and no more
+// than the river has camps.
+bool nightsFit(int trip, int nights) {
+    return typedRefusal(&Rec::TripNights, {trip, 0, 1}, nights).empty();
 }
 
 // The window's captions each stay on one line.
@@ -74,7 +80,8 @@ void fitColumns(kqt::Grid& g, int flex) {
     for (int c = 0; c < g.Cols(); ++c) {
         int need = kqt::toPx(ui::Rect{0, 0, g.ColWidth(c), 0}).width();
         for (int r = 0; r < g.Rows(); ++r)
-            need = std::max(need, fm.horizontalAdvance(QString::fromStdString(g.TextMatrix(r, c))) + 7);
+            need = std::max(need,
+                            fm.horizontalAdvance(QString::fromStdString(g.TextMatrix(r, c))) + 7);
         px[static_cast<size_t>(c)] = need;
         sum += need;
     }
@@ -174,7 +181,9 @@ void frmRafting::Form_Load() {
     Grid.DataChanged = [this] { Grid_DataChanged(); };
     // Typed entries go to the trips' three numbers and to the camp sizes; the names, the
     // column names and the totals are shown only.
-    Grid.TakesKeys = [](int r, int c) { return r >= 1 && r <= Rec::NTripTypes && c >= 1 && c <= 3; };
+    Grid.TakesKeys = [](int r, int c) {
+        return r >= 1 && r <= Rec::NTripTypes && c >= 1 && c <= 3;
+    };
     Grid1w.TakesKeys = [](int r, int c) { return r >= 1 && r <= 3 && c == 1; };
 
     prefPicture_.FillColor = ui::RGB(255, 0, 0);
@@ -364,27 +373,29 @@ void frmRafting::fillEconomicGrid() {
 void frmRafting::readTripRow(int i) {
     if (i < 1 || i > Rec::NTripTypes)
         return;
-    // A cell that is no number ends the reading: what was read before it stays.
+    // A cell that is no number ends the reading: what was read before it stays. A number the
+    // recreation file would not take back is not taken: the trip keeps what it had, so that a
+    // file saved meanwhile loads back; "Apply" tells of it.
     basic::Integer v = 0;
     if (!cellNumber(Grid.GetText(i, 1), v))
         return;
-    Rec::NParties(i) = v;
+    if (typedRefusal(&Rec::NParties, {i, 0, 1}, v).empty())
+        Rec::NParties(i) = v;
     if (!cellNumber(Grid.GetText(i, 2), v))
         return;
-    // Days the river cannot hold (below 2, or more nights than it has camps) are not taken:
-    // the trip keeps the nights it had, so that a file saved meanwhile loads back; "Apply"
-    // tells of them.
-    if (nightsFit(v - 1)) {
+    if (nightsFit(i, v - 1)) {
         Rec::TripNights(i) = basic::I16(v - 1);
         Rec::MaxNights = std::max(Rec::MaxNights, Rec::TripNights(i));
     }
     if (!cellNumber(Grid.GetText(i, 3), v))
         return;
-    Rec::PartySize(i) = v;
+    if (typedRefusal(&Rec::PartySize, {i, 0, 1}, v).empty())
+        Rec::PartySize(i) = v;
     for (int k = 1; k <= 3; ++k) {
         if (!cellNumber(Grid1w.GetText(k, 1), v))
             return;
-        Rec::PeoplePerCamp(k) = v;
+        if (typedRefusal(&Rec::PeoplePerCamp, {0, 0, 1}, v).empty())
+            Rec::PeoplePerCamp(k) = v;
     }
 }
 
@@ -395,8 +406,7 @@ void frmRafting::refreshTotals() {
     for (int i = 1; i <= n; ++i) {
         parties += Rec::NParties(i);
         camps += static_cast<float>(Rec::TripNights(i)) * Rec::NParties(i);
-        userDays +=
-            static_cast<double>(Rec::PartySize(i)) * Rec::TripNights(i) * Rec::NParties(i);
+        userDays += static_cast<double>(Rec::PartySize(i)) * Rec::TripNights(i) * Rec::NParties(i);
     }
     Grid.SetText(basic::Format(parties, "###,###,###"), n + 2, 1);
     Grid.SetText(basic::Format(camps, "###,###,###"), n + 2, 2);
@@ -465,14 +475,23 @@ void frmRafting::chkSetPar_Click() {
 
 void frmRafting::btApply_Click() {
     // Every trip needs a night in camp: its 226 miles are split by the nights; and it cannot
-    // have more nights than the river has camps. The days each row would leave are checked
-    // before anything is read or the camps assigned anew.
+    // have more nights than the river has camps. The days each row would leave, and every
+    // other number typed, are checked as the recreation file takes them before anything is
+    // read or the camps assigned anew.
+    const auto notApplied = [](std::string why) {
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        ui::MsgBox(why + ".\nThe parameter changes were not applied.");
+    };
     for (int i = 1; i <= Rec::NTripTypes; ++i) {
-        basic::Integer parties = 0, days = 0;
+        basic::Integer parties = 0, days = 0, size = 0;
         int nights = Rec::TripNights(i);
         if (cellNumber(Grid.GetText(i, 1), parties) && cellNumber(Grid.GetText(i, 2), days))
             nights = days - 1;
-        if (!nightsFit(nights)) {
+        if (cellNumber(Grid.GetText(i, 1), parties))
+            if (const std::string why = typedRefusal(&Rec::NParties, {i, 0, 1}, parties);
+                !why.empty())
+                return notApplied(why);
+        if (!nightsFit(i, nights)) {
             ui::MsgBox("Trip type " + std::to_string(i) + " (" + Rec::TripName(i) + ") lasts " +
                        std::to_string(nights + 1) + (nights + 1 == 1 ? " day" : " days") +
                        (nights < 1 ? ": a trip takes at least 2 days, with a night in camp.\n"
@@ -482,6 +501,18 @@ void frmRafting::btApply_Click() {
                        "The parameter changes were not applied.");
             return;
         }
+        if (cellNumber(Grid.GetText(i, 3), size))
+            if (const std::string why = typedRefusal(&Rec::PartySize, {i, 0, 1}, size);
+                !why.empty())
+                return notApplied(why);
+    }
+    for (int k = 1; k <= 3; ++k) {
+        basic::Integer people = 0;
+        if (!cellNumber(Grid1w.GetText(k, 1), people))
+            break;
+        if (const std::string why = typedRefusal(&Rec::PeoplePerCamp, {0, 0, 1}, people);
+            !why.empty())
+            return notApplied(why);
     }
     for (int i = 1; i <= Rec::NTripTypes; ++i)
         readTripRow(i);

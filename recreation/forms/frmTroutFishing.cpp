@@ -10,6 +10,7 @@
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
 #include "recreation/Rec_effort.h"
+#include "recreation/Rec_parfile.h"
 #include "state/Main_state.h"
 
 #include <algorithm>
@@ -75,14 +76,16 @@ int vulAges(int species) {
     return std::clamp(ages, 0, Rec::MaxVulAges);
 }
 
-// A value the angling step cannot take ("<what> is <v>; it must lie in 0 to 1") as a message,
-// with what stays in use.
+// A value the angling step cannot take, as the recreation file's reader tells it ("<what> is
+// <v>; it must lie in 0 to 1"), as a message with what stays in use.
 std::string refusal(const std::string& why, const std::string& kept) {
     return basic::UCase(why.substr(0, 1)) + why.substr(1) + ".\n" + kept;
 }
 
-std::string vulnerabilityOf(int age) {
-    return "the vulnerability of age " + std::to_string(age);
+// "" when the number at the start of `text` may be stored in `variable` at `at`, else what the
+// recreation file's reader would say of it.
+std::string typedRefusal(const std::string& text, const void* variable, inputs::At at) {
+    return inputs::editRefusal(Rec::AnglingSection(), variable, at, basic::Val(text));
 }
 
 const ui::Color Yellow = ui::RGB(255, 255, 0);
@@ -302,18 +305,15 @@ void frmTroutFishing::storeVulnerabilities(int species) {
     if (species <= 0)
         return;
     const int ages = std::min(vulAges(species), gdV->Rows() - 1);
-    // A number beyond single precision or outside what the angling step takes keeps the
-    // stored vulnerability; the second is told.
-    for (int a = 1; a <= ages; ++a)
-        if (const std::optional<float> v = single(gdV->TextMatrix(a, 1))) {
-            const std::string why = Rec::Vulnerability.why(
-                vulnerabilityOf(a) + " of " + Popsubs::SpeciesName(species), *v);
-            if (why.empty())
-                Rec::AgeVul(species, a) = *v;
-            else
-                ui::MsgBox(refusal(why, "The vulnerability stays " +
-                                            plain(Rec::AgeVul(species, a)) + "."));
-        }
+    // A number outside what the angling step takes keeps the stored vulnerability, and is told.
+    for (int a = 1; a <= ages; ++a) {
+        const std::string text = gdV->TextMatrix(a, 1);
+        if (const std::string why = typedRefusal(text, &Rec::AgeVul, {species, 0, a}); why.empty())
+            Rec::AgeVul(species, a) = singleOr0(text);
+        else
+            ui::MsgBox(
+                refusal(why, "The vulnerability stays " + plain(Rec::AgeVul(species, a)) + "."));
+    }
 }
 
 void frmTroutFishing::cbSpecies_Click() {
@@ -336,11 +336,11 @@ void frmTroutFishing::txqMax_Change() {
     const int at = cbSpecies->ListIndex();
     if (at < 0 || at >= static_cast<int>(speciesAt_.size()))
         return;
-    // A number beyond single precision or outside what the angling step takes is not taken
-    // while it is being typed; OK tells it.
-    if (const std::optional<float> q = single(txqMax->Text());
-        q && Rec::Catchability.holdsSingle(*q))
-        Rec::QMax(speciesAt_[static_cast<std::size_t>(at)]) = *q;
+    // A number outside what the angling step takes is not taken while it is being typed; OK
+    // tells it.
+    const int species = speciesAt_[static_cast<std::size_t>(at)];
+    if (typedRefusal(txqMax->Text(), &Rec::QMax, {species, 0, 1}).empty())
+        Rec::QMax(species) = singleOr0(txqMax->Text());
 }
 
 void frmTroutFishing::gdV_Click() {
@@ -409,53 +409,43 @@ void frmTroutFishing::txTotalMaxEffort_Change() {
 }
 
 // Every value is read, checked against what the angling step takes (as the recreation file's
-// reader takes it) and both sums checked before anything is stored, so a refused OK leaves the
-// parameters as they were.
+// reader takes it, in its words) and both sums checked before anything is stored, so a
+// refused OK leaves the parameters as they were.
 void frmTroutFishing::cmdOK_Click() {
     std::string refused; // what is wrong with the first value the step cannot take
-    auto read = [&refused](const std::string& text, const std::string& what,
-                           const inputs::Domain& domain) {
-        const std::optional<float> v = single(text);
-        if (!refused.empty())
-            return 0.0f;
-        if (!v)
-            refused = "The number for " + what + " is too large to store";
-        else if (const std::string why = domain.why(what, *v); !why.empty())
-            refused = refusal(why, "The angling parameters are unchanged.");
-        return v.value_or(0.0f);
+    auto read = [&refused](const std::string& text, const void* variable, inputs::At at) {
+        if (refused.empty())
+            if (const std::string why = typedRefusal(text, variable, at); !why.empty())
+                refused = refusal(why, "The angling parameters are unchanged.");
+        return singleOr0(text);
     };
     const int nReaches = simulatedReaches();
     std::vector<float> reach(static_cast<std::size_t>(nReaches));
     float reachSum = 0;
     for (int i = 1; i <= nReaches; ++i) {
-        const float v = read(gdr->TextMatrix(i, 1), "the effort share of " + gdr->TextMatrix(i, 0),
-                             Rec::EffortShare);
+        const float v =
+            read(gdr->TextMatrix(i, 1), &Rec::ReachEffort, {Main::FirstReach + i - 1, 0, 1});
         reach[static_cast<std::size_t>(i - 1)] = v;
         reachSum += v;
     }
     std::array<float, 12> relQ{}, effort{};
     float monthSum = 0;
     for (int m = 1; m <= 12; ++m) {
-        const std::string month = gdM->TextMatrix(m, 0);
         relQ[static_cast<std::size_t>(m - 1)] =
-            read(gdM->TextMatrix(m, 1), "q of " + month, Rec::RelativeQ);
-        const float e =
-            read(gdM->TextMatrix(m, 2), "the effort share of " + month, Rec::EffortShare);
+            read(gdM->TextMatrix(m, 1), &Rec::MonthRelQ, {m, 0, 2});
+        const float e = read(gdM->TextMatrix(m, 2), &Rec::MonthEffort, {m, 0, 1});
         effort[static_cast<std::size_t>(m - 1)] = e;
         monthSum += e;
     }
     if (shown_ > 0)
-        read(txqMax->Text(), "the catchability of " + Popsubs::SpeciesName(shown_),
-             Rec::Catchability);
+        read(txqMax->Text(), &Rec::QMax, {shown_, 0, 1});
     std::vector<float> vul;
     for (int a = 1; shown_ > 0 && a <= std::min(vulAges(shown_), gdV->Rows() - 1); ++a)
-        vul.push_back(read(gdV->TextMatrix(a, 1), vulnerabilityOf(a), Rec::Vulnerability));
-    const float d50 =
-        read(txDyEffort50->Text(), "the 50% biomass of the dynamic effort", Rec::EffortHalfPoint);
-    const float slope =
-        read(txDyEffortSlope->Text(), "the slope of the dynamic effort", Rec::EffortSlope);
-    const float max =
-        read(txDyEffortMax->Text(), "the maximum of the dynamic effort", Rec::EffortMax);
+        vul.push_back(read(gdV->TextMatrix(a, 1), &Rec::AgeVul, {shown_, 0, a}));
+    // The dynamic effort's values stand second to fourth on the file's first line.
+    const float d50 = read(txDyEffort50->Text(), &Rec::DyEffort50, {0, 0, 2});
+    const float slope = read(txDyEffortSlope->Text(), &Rec::DyEffortSlope, {0, 0, 3});
+    const float max = read(txDyEffortMax->Text(), &Rec::DyEffortMax, {0, 0, 4});
     if (!refused.empty()) {
         ui::MsgBox(refused);
         return;
@@ -471,7 +461,8 @@ void frmTroutFishing::cmdOK_Click() {
         return;
     }
     const double days = std::nearbyint(basic::Val(txTotalMaxEffort->Text()));
-    if (const std::string why = Rec::YearEffort.why("Total angling days in year", days);
+    if (const std::string why =
+            inputs::editRefusal(Rec::AnglingSection(), &Rec::TotalMaxEffort, {}, days);
         !why.empty()) {
         ui::MsgBox(refusal(why, "The angling parameters are unchanged."));
         return;

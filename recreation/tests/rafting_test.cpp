@@ -487,6 +487,9 @@ TEST_F(CampCapacity, ChartsDrawOnlyWhileTheWindowIsShown) {
     Rec::CampUse(2, 7, 4) = 0.5f;
     Rec::ReachCampUse(2, 2, 4) = 15;
     band(200, 300);
+    // The charts live beside the state room: a test before this one may have drawn them.
+    Rec::Graph.ClearAll();
+    Rec::grCampUse.ClearAll();
     Rec::Graph.SetSeriesCount(6);
     Rec::grCampUse.SetSeriesCount(1);
     Rec::RaftingShown = basic::False;

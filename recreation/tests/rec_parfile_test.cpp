@@ -4,6 +4,7 @@
 #include "biology/tests/parameter_edges.h"
 #include "physical/tests/river_fixture.h"
 #include "recreation/Rec.h"
+#include "recreation/Rec_parfile.h"
 
 #include <unistd.h>
 
@@ -138,11 +139,12 @@ TEST_F(RecFile, RefusedFilesLeaveTheParametersAsTheyWere) {
         std::string text;
         const char* says;
     } cases[] = {
-        {"no trip type", std::string(Angling) + "RAFTING\r\n 0 \r\n", "0 trip types"},
+        {"no trip type", std::string(Angling) + "RAFTING\r\n 0 \r\n",
+         "line 22: the number of trip types is 0; it must lie in 1 to 100"},
         {"a trip of no night", std::string(Angling) + rafting("RAFTING", " 0 "),
-         "a number of nights of 0 for trip type 1"},
+         "line 30: the number of nights of trip type 1 is 0; it must lie in 1 to 127"},
         {"more nights than camps", std::string(Angling) + rafting("RAFTING", " 127 ", " 128 "),
-         "a number of nights of 128 for trip type 2 (at most 127, the river's camps)"},
+         "line 31: the number of nights of trip type 2 is 128; it must lie in 1 to 127"},
         {"ends early", full.substr(0, full.find("Schedule")), "ends before its rafting section"},
         {"a word for a number", std::string(Angling) + rafting("RAFTING", " four "),
          "Type mismatch"},
@@ -163,7 +165,7 @@ TEST_F(RecFile, RefusedFilesLeaveTheParametersAsTheyWere) {
         {"a huge reach share", "#TRUE#,1,2,1.5\r\n2,3e38\r\n3,.25\r\n" + anglingTail() + rafting(),
          "line 2: the effort share of reach 2 is 3E+38; it must lie in 0 to 1"},
         {"a huge month share", replaced("\"feb\",.5", "\"feb\",3e38") + rafting(),
-         "line 6: the effort share of feb is 3E+38; it must lie in 0 to 1"},
+         "line 6: the effort share of month 2 is 3E+38; it must lie in 0 to 1"},
         {"shares short of the whole",
          "#TRUE#,1,2,1.5\r\n2,.5\r\n3,.25\r\n" + anglingTail() + rafting(),
          "lines 2 to 3: the effort shares of the reaches sum to .75; they must sum to 1"},
@@ -221,7 +223,7 @@ TEST_F(RecFile, SpeciesLinesFollowTheLoadedSpecies) {
         {"other ages", std::string(Angling), 3, "holds 2 values; the species has 3"},
         {"too many ages to fish", std::string(Angling), 11, "at most 10"},
         {"a catchability above 1", head + species + "\"qMax\",2\r\n\"AgeVul\",.2,.6\r\n", 2,
-         "line 19: qMax of species 2 is 2; it must lie in 0 to 1"},
+         "line 19: the catchability of species 2 is 2; it must lie in 0 to 1"},
         {"a negative vulnerability", head + species + "\"qMax\",.00001\r\n\"AgeVul\",.2,-.6\r\n", 2,
          "line 20: the vulnerability of age 2 of species 2 is -.6; it must lie in 0 to 1"},
         {"a hexadecimal catchability", head + species + "\"qMax\",0x10\r\n\"AgeVul\",.2,.6\r\n", 2,
@@ -289,40 +291,14 @@ TEST(SampleRecreationFile, LaunchScheduleIsTheOneTheProgramWorksOut) {
     EXPECT_LT(Rec::PeoplePerCamp(2), Rec::PeoplePerCamp(3));
 }
 
-namespace {
-
-// The effort shares of a file put on their bounds: all of the year's effort in the first reach
-// and in July, so that the shares still sum to one.
-std::string allEffortInOnePlace(std::string text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 2;
-    }
-    const std::size_t reaches = static_cast<std::size_t>(Main::LastReach - Main::FirstReach + 1);
-    for (std::size_t i = 1; i <= reaches; ++i)
-        lines[i] = lines[i].substr(0, lines[i].find(',')) + (i == 1 ? ",1" : ",0");
-    for (std::size_t i = reaches + 2; i < reaches + 14; ++i) {
-        const std::size_t a = lines[i].find(','), b = lines[i].rfind(',');
-        lines[i] = lines[i].substr(0, a) + (lines[i].substr(0, a) == "\"jul\"" ? ",1" : ",0") +
-                   lines[i].substr(b);
-    }
-    std::string out;
-    for (const std::string& l : lines)
-        out += l + "\r\n";
-    return out;
-}
-
-} // namespace
-
-// Every bound the reader takes, all at once and mixed, runs the sample river ten years, the
-// rafting set-up following each file as the File menu's load makes it.
+// Every value the file's two sections hold, walked from their description: each refused just
+// outside its domain naming it, and the sample river run ten years on mixes of all their
+// bounds, the rafting set-up following each file as the File menu's load makes it.
 TEST(SampleRecreationFile, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
     const std::string path = std::filesystem::temp_directory_path().string() + "/kestrava_edges_" +
                              std::to_string(::getpid()) + ".rec";
-    edges::runAtBounds(
-        "default.rec", path,
+    const std::size_t walked = edges::runAtDescribedBounds(
+        {&Rec::AnglingSection(), &Rec::RaftingSection()}, path,
         [](const std::string& file) -> std::string {
             ui::ScopedRecorder told;
             if (Rec::LoadParameterFile(file)) {
@@ -331,6 +307,12 @@ TEST(SampleRecreationFile, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
             }
             return told->messages().empty() ? "refused" : told->messages().back().text;
         },
-        "10", allEffortInOnePlace);
+        "10");
+    // Angling: the dynamic effort's 3 numbers, 12 reaches' shares, the year's effort, 12
+    // months' share and catchability, and the one fished species' catchability and 2
+    // vulnerabilities. Rafting: the number of trip types, and for each of the 3 trip types its
+    // parties, nights and party size and 12 months of launch policy, preference and schedule,
+    // and the 3 camp sizes.
+    EXPECT_EQ(walked, (3u + 12 + 1 + 24 + 1 + 2) + (1u + 3 * (3 + 36) + 3));
     std::filesystem::remove(path);
 }

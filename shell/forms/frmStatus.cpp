@@ -1,5 +1,6 @@
 #include "shell/forms/frmStatus.h"
 
+#include "display/graphics_setup.h"
 #include "display/Graphs.h"
 #include "display/Profiles.h"
 #include "physical/Physical.h"
@@ -22,7 +23,7 @@
 
 #include <algorithm>
 
-#include <cfloat>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -138,7 +139,9 @@ frmStatus::frmStatus(QWidget* parent) : kqt::Form(parent) {
     Main::BindStatusPanel(this);
 }
 
-frmStatus::~frmStatus() { Main::BindStatusPanel(nullptr); }
+frmStatus::~frmStatus() {
+    Main::BindStatusPanel(nullptr);
+}
 
 void frmStatus::InitForm() {
     txStartYr->setText(kqt::qs(basic::Str(Main::StartYear)));
@@ -214,14 +217,18 @@ void frmStatus::btPause_Click() {
     Main::WaitWhilePaused();
 }
 
-void frmStatus::PressPause() { ui::RunGuarded([this] { btPause_Click(); }); }
+void frmStatus::PressPause() {
+    ui::RunGuarded([this] { btPause_Click(); });
+}
 
 void frmStatus::cbSelReach_Click() {
     Main::IndexReach = static_cast<basic::Integer>(cbSelReach->currentIndex() + Main::FirstReach);
     Main::Step("Graphs.ReplayGraphs", [] { Graphs::ReplayGraphs(); });
 }
 
-void frmStatus::chkAnnPause_Click() { Main::PauseAtYearEnd = basic::CBool(chkAnnPause->isChecked()); }
+void frmStatus::chkAnnPause_Click() {
+    Main::PauseAtYearEnd = basic::CBool(chkAnnPause->isChecked());
+}
 
 void frmStatus::chkOverlay_Click() {
     Main::OverlayOn = basic::CBool(chkOverlay->isChecked());
@@ -244,16 +251,30 @@ void frmStatus::txtIndSlice_Change(int index) {
     const double v = basic::Val(txtIndSlice[index]->text().toStdString());
     if (v == 0)
         return;
-    if (!(std::fabs(v) <= FLT_MAX))
-        basic::raise(basic::ErrOverflow);
+    // A discharge the graphics setup file would not take back is told, and the one in use kept.
+    if (std::string why = inputs::editRefusal(Graphs::GraphicsSetupFile(), &Physical::IndSliceKCFS,
+                                              {index, 0, 1}, v);
+        !why.empty()) {
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        ui::MsgBox(why + ".\nIt stays " + basic::CStr(Physical::IndSliceKCFS(index)) + ".");
+        return;
+    }
     Physical::IndSliceKCFS(index) = static_cast<float>(v);
     Main::Step("Physical.SetReferenceSlices", [] { Physical::SetReferenceSlices(); });
 }
 
-void frmStatus::SetCurYearText(const std::string& text) { lbCurYr->setText(kqt::qs(text)); }
-void frmStatus::SetMonthText(const std::string& text) { lbMon->setText(kqt::qs(text)); }
-std::string frmStatus::StartYearText() const { return txStartYr->text().toStdString(); }
-std::string frmStatus::NYearsText() const { return txNYears->text().toStdString(); }
+void frmStatus::SetCurYearText(const std::string& text) {
+    lbCurYr->setText(kqt::qs(text));
+}
+void frmStatus::SetMonthText(const std::string& text) {
+    lbMon->setText(kqt::qs(text));
+}
+std::string frmStatus::StartYearText() const {
+    return txStartYr->text().toStdString();
+}
+std::string frmStatus::NYearsText() const {
+    return txNYears->text().toStdString();
+}
 
 void frmStatus::SetIndSliceText(int k, const std::string& text) {
     txtIndSlice[k]->setText(kqt::qs(text));

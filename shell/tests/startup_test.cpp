@@ -340,7 +340,8 @@ TEST_F(StartUp, FilesRefusedAtStartUpSayWhatTheRunsGoWithout) {
          "line 2: the tributary's accessible length of reach 2 is -237",
          "the runs have no warm tributary or backwater habitat", 2},
         {"Rec.LoadRaftingParameters", "default.rec", angling + "RAFTING\r\n 0 \r\n",
-         "cannot be used: line 18: 0 trip types", "The runs have no rafting trips", 1},
+         "cannot be used: line 18: the number of trip types is 0", "The runs have no rafting trips",
+         1},
         {"Rec.LoadAnglingParameters", "default.rec", "#TRUE#,1,2,3O\r\n" + angling,
          "could not be read: Type mismatch: line 1: \"3O\"", "The runs have no angling", 1},
     };

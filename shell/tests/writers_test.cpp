@@ -1,6 +1,7 @@
 // Every file the program writes, on a full disk: the write fails half-way and the old file
 // stays whole, nothing is left beside it, and what the analyst is told names the file being
-// saved, never a temporary one. The same writers on a disk with room replace the file.
+// saved, never a temporary one. The same writers on a disk with room replace the file. The
+// sample's parameter files are written back as they were read.
 #include "biology/morph_habitat.h"
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
@@ -146,8 +147,9 @@ TEST(Writers, AFifoOrFolderInPlaceOfAStartUpFileIsRefusedNamingIt) {
     const std::filesystem::path dir = tmpl;
     // The sample river's data, without its programs.
     shelltest::CopySampleData(dir, [](const std::filesystem::directory_entry& e) {
-        return e.is_directory() || (e.status().permissions() & std::filesystem::perms::owner_exec) ==
-                                       std::filesystem::perms::none;
+        return e.is_directory() ||
+               (e.status().permissions() & std::filesystem::perms::owner_exec) ==
+                   std::filesystem::perms::none;
     });
     struct Case {
         const char* file;
@@ -193,4 +195,23 @@ TEST(Writers, AFifoOrFolderInPlaceOfAStartUpFileIsRefusedNamingIt) {
     basic::SetAppDir(KESTRAVA_APP_DIR);
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(dir);
+}
+
+// Start-up reads the sample's parameter files; each written back is the file, byte for byte.
+TEST(Writers, TheSampleParameterFilesAreWrittenBackByteForByte) {
+    ui::ScopedRecorder told;
+    ASSERT_TRUE(shelltest::StartSample(false));
+    const std::pair<const char*, std::function<void(const std::string&)>> files[] = {
+        {"default.phy", [](const std::string& p) { Sediment::SavePhysicalParameters(p); }},
+        {"default.rec", [](const std::string& p) { Rec::SaveParameters(p); }},
+        {"default.exp", [](const std::string& p) { Physical::WriteExpSequence(p); }},
+        {"default.grs", [](const std::string& p) { Graphs::SaveGraphicsSetup(p); }},
+    };
+    for (const auto& [file, save] : files) {
+        SCOPED_TRACE(file);
+        const std::string path = testing::TempDir() + "/written_back_" + file;
+        save(path);
+        EXPECT_EQ(bytesOf(path), bytesOf(basic::AppDir() + file));
+    }
+    shelltest::ResetProgramState();
 }

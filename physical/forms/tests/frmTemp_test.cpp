@@ -10,9 +10,9 @@
 #include "platform/qt/tests/grid_mouse.h"
 #include "platform/workbook/tests/peer_reader.h"
 
+#include <filesystem>
 #include <QApplication>
 #include <QKeyEvent>
-#include <filesystem>
 
 using testing::HasSubstr;
 
@@ -217,5 +217,38 @@ TEST_F(TempWindow, AWorkbookThatCannotTakeTheTemperaturesIsLeftAsItWasAndTheVari
         EXPECT_EQ(Production::BaseTemp(2), 9.25f);
         EXPECT_FALSE(w->isLoaded());
         std::filesystem::permissions("physical.xls", std::filesystem::perms::owner_all);
+    }
+}
+
+// A heat exchange or an experimental temperature the files that keep them would refuse is told
+// in their readers' words, and OK stores nothing and leaves the window open.
+TEST_F(TempWindow, OkRefusesWhatTheParameterFilesWouldNotTakeBack) {
+    const struct {
+        int row, col;
+        const char *typed, *says;
+    } cases[] = {
+        {3, 2, "-40", "The temperature of month 3 is -40; it must lie in 0 to 100."},
+        {0, 0, "2000", "HeatEx is 2000; it must lie in 0 to 1000."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto w = open();
+        if (c.row == 0) {
+            w->txHeatEx->SetText(c.typed);
+        } else {
+            gridmouse::click(*w->gdT, c.row, c.col);
+            type(*w->gdT, c.typed);
+        }
+        gridmouse::click(*w->gdT, 1, 1);
+        type(*w->gdT, "9");
+        const std::size_t before = messages().size();
+        w->cmdOK_Click();
+        ASSERT_EQ(messages().size(), before + 1);
+        EXPECT_EQ(messages().back().text,
+                  std::string(c.says) + "\nThe temperatures are unchanged.");
+        EXPECT_TRUE(w->isLoaded());
+        EXPECT_EQ(Physical::ExpTemp(3), 13);
+        EXPECT_EQ(Production::HeatEx, 0.05f);
+        EXPECT_EQ(Production::BaseTemp(1), 7.75f);
     }
 }

@@ -119,4 +119,143 @@ TEST(ParameterFile, EditorsAreCheckedWithTheReadersWordsAndEveryValueIsWalked) {
     EXPECT_EQ(names.back(), "mile 3 of reach 2");
 }
 
+// A file of two sections: the first with shares of the reaches that must be whole or none,
+// months headed by their names and a line that only a flag before it brings; the second found
+// by its heading, with a count that sizes the tables after it, texts, print zones and a label
+// after a value.
+struct Sectioned {
+    Array<float> shares, ages;
+    Array<basic::Boolean> flag;
+    float jan = 3;
+    basic::Integer n = 2, size = 5;
+    Array<std::string> names;
+    Array<float> table;
+    int sized = 0; // the times the count sized the tables
+    inputs::ParameterFile first, second;
+    Array<std::string> freshNames() const {
+        Array<std::string> a;
+        a.ReDim(basic::Bnd(1, inputs::current(n)));
+        return a;
+    }
+    Array<float> freshTable() const {
+        Array<float> a;
+        a.ReDim(basic::Bnd(1, inputs::current(n)), basic::Bnd(1, 2));
+        return a;
+    }
+    Sectioned() {
+        shares.ReDim(basic::Bnd(1, 2));
+        flag.ReDim(basic::Bnd(1, 2));
+        ages.ReDim(basic::Bnd(1, 2), basic::Bnd(1, 3));
+        names.ReDim(basic::Bnd(1, 2));
+        table.ReDim(basic::Bnd(1, 2), basic::Bnd(1, 2));
+        shares(1) = 0.25f, shares(2) = 0.75f;
+        flag(1) = basic::True;
+        ages(1, 1) = 0.125f, ages(1, 2) = 0.5f;
+        names(1) = "first trip", names(2) = "second, and last";
+        table(1, 1) = 1, table(1, 2) = 0.5f, table(2, 1) = -2, table(2, 2) = 4;
+        const inputs::Domain share = inputs::within(0, 1);
+        first = {"first section",
+                 {block({indexedLine(
+                            {value("the share of reach {1}", element(shares, {outer()}), share)})},
+                        repeat(1, 2), {}, {wholeOrNone(1, 1e-5, 1, 1, "the shares")}),
+                  block({line([](const inputs::At&) { return std::string("jan"); },
+                              {value("jan", jan, inputs::within(0, 10))})}),
+                  block({indexedLine({truth("flag {1}", element(flag, {outer()}))}),
+                         onlyWhere(
+                             [this](const inputs::At& at) {
+                                 return inputs::current(flag)(at.outer) != basic::False;
+                             },
+                             line("Ages", {values([](const inputs::At& at) { return at.outer + 1; },
+                                                  "age {p} of {1}",
+                                                  element(ages, {outer(), place()}), share)}))},
+                        repeat(1, 2))}};
+        second = {
+            "second section",
+            {block({seek("SECTION"),
+                    zoned({count("the count", n, inputs::within(1, 9),
+                                 [this] {
+                                     ++sized;
+                                     names.ReDim(basic::Bnd(1, n));
+                                     table.ReDim(basic::Bnd(1, n), basic::Bnd(1, 2));
+                                 })}),
+                    textLine("Names")}),
+             block({textLine("name {1}", element(names, {outer()},
+                                                 std::function([this] { return freshNames(); })))},
+                   repeat([] { return 1; }, [this] { return int(inputs::current(n)); })),
+             block({zoned({values(2, "cell {1}-{p}",
+                                  element(table, {outer(), place()},
+                                          std::function([this] { return freshTable(); })),
+                                  inputs::within(-10, 10))})},
+                   repeat([] { return 1; }, [this] { return int(inputs::current(n)); })),
+             block({bare({value("the size", size, inputs::within(0, 99), inputs::Kind::Integer)},
+                         "S")})}};
+    }
+    void write(const std::string& path) {
+        inputs::writeFileReplacing(path, [&](basic::TextOut& out) {
+            inputs::writeFile(first, out);
+            inputs::writeFile(second, out);
+        });
+    }
+};
+
+TEST(ParameterFile, SectionsCountsTextsAndWholeSharesAreReadAsWritten) {
+    Sectioned s;
+    const std::string path = testing::TempDir() + "/sectioned.par";
+    s.write(path);
+    const std::string good = text(path);
+    EXPECT_EQ(good, "1,.25\r\n2,.75\r\n\"jan\",3\r\n1,#TRUE#\r\n\"Ages\",.125,.5\r\n2,#FALSE#\r\n"
+                    "SECTION\r\n 2 \r\nNames\r\nfirst trip\r\nsecond, and last\r\n"
+                    " 1             .5 \r\n-2             4 \r\n5,\"S\"\r\n");
+
+    // Three trips: the count sizes the tables, put in place before what fills them.
+    std::string three = good;
+    three.replace(three.find(" 2 \r\nNames"), 3, " 3 ");
+    three.replace(three.find("-2 "), 0, " 7             8 \r\n");
+    three.replace(three.find("second, and last\r\n") + 18, 0, "third\r\n");
+    std::ofstream(path, std::ios::binary) << three;
+    inputs::Staged staged = inputs::stage(s.second, path);
+    EXPECT_EQ(s.n, 2); // staged only
+    EXPECT_EQ(s.names(2), "second, and last");
+    staged.apply();
+    EXPECT_EQ(s.sized, 1);
+    EXPECT_EQ(s.n, 3);
+    EXPECT_EQ(s.names(3), "third");
+    EXPECT_FLOAT_EQ(s.table(2, 2), 8);
+    EXPECT_FLOAT_EQ(s.table(3, 1), -2);
+    inputs::readWhole(s.first, path);
+    EXPECT_FLOAT_EQ(s.ages(1, 2), 0.5f);
+
+    const struct {
+        std::string from, to, says;
+    } cases[] = {
+        {"1,.25\r\n", "1,.5\r\n",
+         "lines 1 to 2: the shares sum to 1.25; they must sum to 1 (or all be 0)"},
+        {"SECTION", "SECTIONS", "it has no line \"SECTION\" that starts its second section"},
+        {" 2 \r\n", " 0 \r\n", "line 8: the count is 0; it must lie in 1 to 9"},
+        {"5,\"S\"", "-5,\"S\"", "line 14: the size is -5; it must lie in 0 to 99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string t = good;
+        t.replace(t.find(c.from), c.from.size(), c.to);
+        std::ofstream(path, std::ios::binary) << t;
+        try {
+            inputs::readWhole(c.from == "1,.25\r\n" ? s.first : s.second, path);
+            ADD_FAILURE() << "taken";
+        } catch (const inputs::Refused& e) {
+            EXPECT_EQ(e.what(), c.says);
+        }
+        EXPECT_FLOAT_EQ(s.shares(1), 0.25f);
+        EXPECT_EQ(s.n, 3);
+    }
+    // Shares of none are taken; without its flag a line is neither read nor written.
+    s.shares(1) = s.shares(2) = 0;
+    s.flag(1) = basic::False;
+    s.write(path);
+    EXPECT_EQ(text(path).find("Ages"), std::string::npos);
+    s.shares(2) = 0.5f;
+    inputs::readWhole(s.first, path);
+    EXPECT_FLOAT_EQ(s.shares(2), 0);
+}
+
 } // namespace

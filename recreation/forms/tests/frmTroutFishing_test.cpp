@@ -177,40 +177,40 @@ TEST_F(TroutWindow, OkChecksBothSumsBeforeStoringAnything) {
          {"0.5", "0.25", "0.15"},
          {},
          "Values for distribution of effort among months must sum to 1\nSum: 0.9"},
-        {"days beyond 32 bits", {}, {}, {"3000000000"}, "Total angling days in year"},
+        {"days beyond 32 bits", {}, {}, {"3000000000"}, "TotalMaxEffort is 3E+09"},
         {"share beyond single precision",
          {"1E+39"},
          {},
          {},
-         "The number for the effort share of Reach 2 is too large to store"},
+         "The effort share of reach 2 is 1E+39; it must lie in 0 to 1"},
         // Values the angling step cannot take, as the recreation file's reader refuses them.
         {"shares that sum to 1 from beyond 0..1",
          {"1.5", "-0.3", "-0.2"},
          {},
          {},
-         "The effort share of Reach 2 is 1.5; it must lie in 0 to 1.\nThe angling parameters "
+         "The effort share of reach 2 is 1.5; it must lie in 0 to 1.\nThe angling parameters "
          "are unchanged."},
         {"days beyond the year's most",
          {},
          {},
          {"500001"},
-         "Total angling days in year is 500001; it must lie in 0 to 500000"},
+         "TotalMaxEffort is 500001; it must lie in 0 to 500000"},
         {"a negative month's share",
          {},
          {"0.5", "0.25", "0.25", "-1"},
          {},
-         "The effort share of apr is -1; it must lie in 0 to 1"},
+         "The effort share of month 4 is -1; it must lie in 0 to 1"},
         {"a dynamic effort beyond its maximum",
          {},
          {},
          {},
-         "The maximum of the dynamic effort is 5; it must lie in 0 to 4",
+         "DyEffortMax is 5; it must lie in 0 to 4",
          "5"},
         {"a catchability above the whole stock",
          {},
          {},
          {},
-         "The catchability of chub is 2; it must lie in 0 to 1",
+         "The catchability of species 2 is 2; it must lie in 0 to 1",
          "1.6",
          "2"},
     };
@@ -269,8 +269,8 @@ TEST_F(TroutWindow, AVulnerabilityBeyondItsRangeIsToldAndNotStoredWhenTheSpecies
     w->cbSpecies->SetListIndex(1);
     EXPECT_EQ(Rec::AgeVul(2, 1), 0.21f);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "The vulnerability of age 1 of chub is 1.5; it must lie in 0 "
-                                  "to 1.\nThe vulnerability stays 0.21.");
+    EXPECT_EQ(messages()[0].text, "The vulnerability of age 1 of species 2 is 1.5; it must lie in "
+                                  "0 to 1.\nThe vulnerability stays 0.21.");
 }
 
 TEST_F(TroutWindow, ChangingTheSpeciesStoresTheShownVulnerabilitiesFirst) {

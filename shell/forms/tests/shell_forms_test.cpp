@@ -2,11 +2,11 @@
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
-#include "shell/Main_trace.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/frmStatus.h"
+#include "shell/Main.h"
+#include "shell/Main_trace.h"
 #include "shell/tests/shell_fixture.h"
 
 #include <QApplication>
@@ -198,7 +198,11 @@ TEST_F(Panel, IndexDischargeBoxes) {
     EXPECT_EQ(count("Physical.SetReferenceSlices"), 1);
     panel.txtIndSlice[3]->setText("1e300");
     EXPECT_FLOAT_EQ(Physical::IndSliceKCFS(3), 15000.0f);
-    EXPECT_NE(messages->lastText().find("Overflow"), std::string::npos);
+    EXPECT_EQ(messages->lastText(),
+              "The index discharge 3 is 1E+300; it must lie in 0 to 1000000.\nIt stays 15000.");
+    panel.txtIndSlice[1]->setText("-5"); // the setup file refuses a negative discharge too
+    EXPECT_FLOAT_EQ(Physical::IndSliceKCFS(1), 5000.0f);
+    EXPECT_EQ(count("Physical.SetReferenceSlices"), 1);
 }
 
 TEST_F(Panel, RunsToTheEndAndReturnsToIdle) {
