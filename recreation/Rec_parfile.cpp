@@ -10,7 +10,9 @@
 #include "platform/inputs/input_report.h"
 #include "state/Main_state.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Rec {

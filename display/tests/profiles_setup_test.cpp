@@ -8,6 +8,8 @@
 #include "physical/Physical.h"
 #include "physical/Sediment_profile.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -232,7 +234,7 @@ TEST_F(SmallRiver, SlotsBeyondTheCatalogueGetTheDefaults) {
 // and the sample river run on mixes of all bounds, the slots beyond the catalogue taking their
 // defaults as a load gives them.
 TEST(SampleGraphicsSetup, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
-    const std::string path = testing::TempDir() + "/edges.grs";
+    const std::string path = testing::TempDir() + "/edges_" + std::to_string(::getpid()) + ".grs";
     const std::size_t walked = edges::runAtDescribedBounds(
         Graphs::GraphicsSetupFile(), path,
         [](const std::string& p) -> std::string {

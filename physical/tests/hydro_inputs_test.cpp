@@ -4,6 +4,8 @@
 #include "physical/Physical_month.h"
 #include "river_fixture.h"
 
+#include <unistd.h>
+
 using testing::HasSubstr;
 
 class ReleasePlan : public RiverTest {
@@ -104,7 +106,7 @@ TEST_F(ReleasePlan, AShortExperimentalSequenceLeavesTheSequenceInUse) {
 // range naming it, and the sample river run on mixes of all bounds (the codes at the ends of
 // 16 bits name no pattern, and the years run on the scenario loaded).
 TEST(SampleExpSequence, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
-    const std::string path = testing::TempDir() + "/edges.exp";
+    const std::string path = testing::TempDir() + "/edges_" + std::to_string(::getpid()) + ".exp";
     const std::size_t walked = edges::runAtDescribedBounds(
         Physical::ExpSequenceFile(), path,
         [](const std::string& p) { return Physical::ReadExpSequenceFile(p); }, "10");

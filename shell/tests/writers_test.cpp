@@ -18,6 +18,8 @@
 #include "recreation/Rec.h"
 #include "shell/tests/shell_fixture.h"
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -209,7 +211,8 @@ TEST(Writers, TheSampleParameterFilesAreWrittenBackByteForByte) {
     };
     for (const auto& [file, save] : files) {
         SCOPED_TRACE(file);
-        const std::string path = testing::TempDir() + "/written_back_" + file;
+        const std::string path =
+            testing::TempDir() + "/written_back_" + std::to_string(::getpid()) + "_" + file;
         save(path);
         EXPECT_EQ(bytesOf(path), bytesOf(basic::AppDir() + file));
     }

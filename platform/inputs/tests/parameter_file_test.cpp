@@ -200,7 +200,8 @@ struct Sectioned {
 
 TEST(ParameterFile, SectionsCountsTextsAndWholeSharesAreReadAsWritten) {
     Sectioned s;
-    const std::string path = testing::TempDir() + "/sectioned.par";
+    const std::string path =
+        testing::TempDir() + "/sectioned_" + std::to_string(::getpid()) + ".par";
     s.write(path);
     const std::string good = text(path);
     EXPECT_EQ(good, "1,.25\r\n2,.75\r\n\"jan\",3\r\n1,#TRUE#\r\n\"Ages\",.125,.5\r\n2,#FALSE#\r\n"

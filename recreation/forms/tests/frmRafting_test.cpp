@@ -8,8 +8,8 @@
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/tests/grid_mouse.h"
 #include "platform/ui/ui_host.h"
-#include "recreation/Rec.h"
 #include "recreation/forms/frmRafting.h"
+#include "recreation/Rec.h"
 #include "shell/Main.h"
 
 #include <gtest/gtest.h>
@@ -111,10 +111,9 @@ TEST_F(RaftingWindow, ShowsItsChartsThenTheParameters) {
     w.chkSetPar->SetValue(1);
     for (const QWidget* c :
          {static_cast<QWidget*>(w.btApply), static_cast<QWidget*>(w.lbWarning),
-          static_cast<QWidget*>(w.G), static_cast<QWidget*>(w.Grid1),
-          static_cast<QWidget*>(w.gdEc), static_cast<QWidget*>(w.lbAnVal),
-          static_cast<QWidget*>(w.picPref), static_cast<QWidget*>(w.picPol),
-          static_cast<QWidget*>(w.piclaunch)})
+          static_cast<QWidget*>(w.G), static_cast<QWidget*>(w.Grid1), static_cast<QWidget*>(w.gdEc),
+          static_cast<QWidget*>(w.lbAnVal), static_cast<QWidget*>(w.picPref),
+          static_cast<QWidget*>(w.picPol), static_cast<QWidget*>(w.piclaunch)})
         EXPECT_TRUE(shows(w, c)) << c->metaObject()->className();
     w.chkSetPar->SetValue(0);
     EXPECT_TRUE(hides(w, w.btApply));
@@ -275,6 +274,25 @@ TEST_F(RaftingWindow, ApplyRefusesATripTheRiverCannotHold) {
     for (std::size_t k = before; k < rec->messages().size(); ++k)
         EXPECT_EQ(rec->messages()[k].text.find("Trip type"), std::string::npos);
     EXPECT_EQ(Rec::TripNights(2), 1);
+}
+
+// Parties and party sizes are checked as the recreation file takes them back: a cell holding
+// one it would refuse (the keys give no minus sign, but a cell may hold one) is told by Apply
+// in the reader's words, and nothing is taken.
+TEST_F(RaftingWindow, ApplyRefusesACountTheFileWouldNotTakeBack) {
+    w.G->SetTextMatrix(2, 1, "-5");
+    Rec::CampUse.Erase();
+    const std::size_t before = rec->messages().size();
+    w.btApply->click();
+    ASSERT_EQ(rec->messages().size(), before + 1);
+    EXPECT_EQ(rec->messages().back().text,
+              "The number of parties of trip type 2 is -5; it must lie in 0 to 32767.\nThe "
+              "parameter changes were not applied.");
+    EXPECT_FALSE(Rec::CampUse.IsDimensioned());
+    EXPECT_EQ(Rec::NParties(2), 31);
+    // Clicked, the row is read without taking the count.
+    gridmouse::click(*w.G, 2, 1);
+    EXPECT_EQ(Rec::NParties(2), 31);
 }
 
 TEST_F(RaftingWindow, AFileLoadedWhileOpenRefillsTheWindow) {
