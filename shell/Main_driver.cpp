@@ -104,9 +104,15 @@ std::string CheckRunYears(const std::string& startYearText, const std::string& n
                                                            " years.");
     if (!leadingNumber(nYearsText))
         return "The number of years \"" + nYearsText + "\" is not a number. " + limit;
-    if (!wholeNumber(nYearsText, years) || years < 1 || years > most)
-        return "The number of years to simulate, \"" + nYearsText + "\", is more than the "
-               "input record holds or fewer than 1. " + limit;
+    const std::string quoted = "The number of years to simulate, \"" + nYearsText + "\", ";
+    // A number too large for a whole year count is more than the record, one below it fewer.
+    if (!wholeNumber(nYearsText, years))
+        years = basic::Val(nYearsText) > 0 ? most + 1 : 0;
+    if (years < 1)
+        return quoted + "is fewer than 1: a run simulates at least 1 year. " + limit;
+    if (years > most)
+        return quoted + "is more than the input record holds from year " + std::to_string(start) +
+               ": at most " + std::to_string(most) + (most == 1 ? " year. " : " years. ") + limit;
     return {};
 }
 

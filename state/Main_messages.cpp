@@ -18,6 +18,8 @@ struct Kind {
     std::string name;
     std::vector<Item> items; // in the order first raised
     long repeats = 0;
+    std::string firstText;
+    bool sized = false; // some message of the kind came with a size
     double largest = -1;
     std::string largestText;
     bool showNext = false; // the next message is shown though its item was
@@ -37,7 +39,7 @@ Kind& kindOf(const std::string& name) {
     for (Kind& k : record().kinds)
         if (k.name == name)
             return k;
-    record().kinds.push_back(Kind{name, {}, 0, -1, {}, false});
+    record().kinds.push_back(Kind{name, {}, 0, {}, false, -1, {}, false});
     return record().kinds.back();
 }
 
@@ -50,10 +52,14 @@ void RunMessage(const std::string& kind, const std::string& item, const std::str
         return;
     }
     Kind& k = kindOf(kind);
-    const double magnitude = std::isfinite(size) ? std::fabs(size) : 0;
-    if (magnitude > k.largest) {
-        k.largest = magnitude;
-        k.largestText = text;
+    if (k.firstText.empty())
+        k.firstText = text;
+    if (std::isfinite(size)) {
+        k.sized = true;
+        if (std::fabs(size) > k.largest) {
+            k.largest = std::fabs(size);
+            k.largestText = text;
+        }
     }
     const bool again = k.showNext;
     k.showNext = false;
@@ -91,7 +97,8 @@ std::string RunMessageSummary() {
         }
         text += "\n\n" + k.name + ": " + std::to_string(k.repeats) +
                 (k.repeats == 1 ? " more message" : " more messages") +
-                (items.empty() ? "" : " (" + items + ")") + ". The largest: " + k.largestText;
+                (items.empty() ? "" : " (" + items + ")") +
+                (k.sized ? ". The largest: " + k.largestText : ". The first: " + k.firstText);
     }
     if (text.empty())
         return {};

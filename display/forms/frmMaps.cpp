@@ -114,9 +114,9 @@ void frmMaps::Maps_Click(int slot) { VectorMap::HitTestMap(basic::Integer(slot))
 frmDisResults::frmDisResults(QWidget* parent) : kqt::Form(parent) {
     SetCaption("Form1");
     setStyle(Style{false, true, true, false, false});
-    resize(tw(0, 0, 6444, 1944).size());
+    resize(tw(0, 0, DesignedWidth, DesignedHeight).size());
     lvResults = new kqt::ListView(this);
-    lvResults->setGeometry(tw(120, 120, 6135, 1575));
+    lvResults->setGeometry(tw(ListLeft, ListTop, DesignedListWidth, DesignedListHeight));
 }
 
 void frmDisResults::Fill(const Legend::MapQueryTable& table) {
@@ -146,13 +146,20 @@ void frmDisResults::Fill(const Legend::MapQueryTable& table) {
         lvResults->SetSubItem(item, 2, row.Mile);
         lvResults->SetSubItem(item, 3, row.Value);
     }
-    // The window fits the list: its columns side by side and its rows below the heading.
-    const double rowHeight = kqt::toTwips(std::max(lvResults->sizeHintForRow(0),
-                                                   lvResults->fontMetrics().height() + 4));
-    const double listW = std::max(total + 100, 3000.0);
+    // The window opens at its designed size and grows where the list needs more: its columns
+    // side by side, and every row under the heading up to a tall list, which then scrolls.
+    lvResults->ensurePolished();
+    const int lineHeight = lvResults->fontMetrics().height();
+    const double rowHeight = kqt::toTwips(std::max(lvResults->sizeHintForRow(0), lineHeight + 4));
+    const double heading =
+        kqt::toTwips(std::max(lvResults->header()->sizeHint().height(), lineHeight + 8));
+    const double frame = kqt::toTwips(2 * lvResults->frameWidth() + 2);
+    const double rows = double(std::max<std::size_t>(1, table.Rows.size()));
+    const double listW = std::max(total + frame, DesignedListWidth);
     const double listH =
-        kqt::toTwips(lvResults->header()->sizeHint().height()) +
-        rowHeight * double(std::max<std::size_t>(1, table.Rows.size())) + 120;
-    lvResults->setGeometry(tw(120, 120, listW, std::min(listH, 6000.0)));
-    setFixedSize(tw(0, 0, listW + 240, std::min(listH, 6000.0) + 240).size());
+        std::clamp(heading + rowHeight * rows + frame, DesignedListHeight, TallestList);
+    lvResults->setGeometry(tw(ListLeft, ListTop, listW, listH));
+    setFixedSize(tw(0, 0, listW + DesignedWidth - DesignedListWidth,
+                    listH + DesignedHeight - DesignedListHeight)
+                     .size());
 }

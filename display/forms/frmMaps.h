@@ -53,4 +53,10 @@ public:
     explicit frmDisResults(QWidget* parent = nullptr);
     void Fill(const Legend::MapQueryTable& table);
     kqt::ListView* lvResults = nullptr;
+
+    // The designed window and list, in twips; a list taller than the last scrolls its rows.
+    static constexpr double DesignedWidth = 6444, DesignedHeight = 1944;
+    static constexpr double ListLeft = 120, ListTop = 120;
+    static constexpr double DesignedListWidth = 6135, DesignedListHeight = 1575;
+    static constexpr double TallestList = 6000;
 };

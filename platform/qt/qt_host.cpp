@@ -3,6 +3,8 @@
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_form.h"
 
+#include <algorithm>
+#include <chrono>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,11 +12,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
-#include <QSpacerItem>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QSpacerItem>
 #include <QWidget>
-#include <chrono>
 #include <thread>
 
 namespace kqt {
@@ -35,8 +37,52 @@ void keepAboveOnTopWindows(QWidget* dialog) {
         }
 }
 
+namespace {
+
+// The main window's frame once it is shown on the screen (not minimised, and not still off
+// the screen where start-up keeps it), else none.
+QWidget* shownMainWindow() {
+    const auto* main = dynamic_cast<const Form*>(ui::MainWindow());
+    QWidget* frame = main ? main->frame()->window() : nullptr;
+    if (!frame || !frame->isVisible() || frame->isMinimized() ||
+        !QGuiApplication::screenAt(frame->frameGeometry().center()))
+        return nullptr;
+    return frame;
+}
+
+// A message box stands over the middle of the main window once that is shown, whichever
+// window raised it (a loader at start-up, an editor, the run), kept on the main window's
+// screen; before that, over the window it belongs to, or the screen's middle.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e); // sizes the box to its text and centres it on its parent
+        if (e->spontaneous())
+            return;
+        QWidget* main = shownMainWindow();
+        if (!main)
+            return;
+        QRect r = geometry();
+        r.moveCenter(main->frameGeometry().center());
+        if (const QScreen* screen = main->screen()) {
+            const QRect room = screen->availableGeometry();
+            r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
+            r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));
+        }
+        move(r.topLeft());
+    }
+};
+
+} // namespace
+
 int QtHost::msgBox(const std::string& text, int buttons, const std::string& title) {
-    QMessageBox box(QApplication::activeWindow());
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner)
+        owner = shownMainWindow();
+    CentredMessageBox box(owner);
     box.setWindowTitle(qs(title));
     box.setText(qs(text));
     switch (buttons & 0x70) {

@@ -301,6 +301,15 @@ TEST(RunYears, RefusalsSayWhatIsWrong) {
         {"100", "49", "From year 100 the model can run 1 to 48 years.", "year 0"},
         {"147", "2", "From year 147 the model can run 1 year.", "1 to"},
         {"48", "many", "\"many\" is not a number. From year 48 the model can run 1 to 100", ""},
+        // Which of the two limits a count breaks, and that limit.
+        {"48", "0", "\"0\", is fewer than 1: a run simulates at least 1 year.", "more than"},
+        {"48", "-70000", "is fewer than 1", "more than"},
+        {"60", "99",
+         "\"99\", is more than the input record holds from year 60: at most 88 "
+         "years.",
+         "fewer"},
+        {"48", "99999", "is more than the input record holds from year 48: at most 100", "fewer"},
+        {"147", "3", "holds from year 147: at most 1 year. From year 147", "fewer"},
     };
     for (const auto& c : cases) {
         const std::string text = Main::CheckRunYears(c.start, c.years);

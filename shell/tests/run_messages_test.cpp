@@ -18,7 +18,7 @@ namespace {
 
 using testing::HasSubstr;
 
-TEST(RunMessages, FirstOfEachItemShownRepeatsCountedLargestQuoted) {
+TEST(RunMessages, FirstOfEachItemShownRepeatsCountedLargestOrFirstQuoted) {
     ui::ScopedRecorder messages;
     {
         const Main::RunMessageScope run;
@@ -36,6 +36,16 @@ TEST(RunMessages, FirstOfEachItemShownRepeatsCountedLargestQuoted) {
     EXPECT_THAT(summary, HasSubstr("Mass balance: 3 more messages (reach 3 1 time, "
                                    "reach 5 2 times). The largest: Lost 7.5 tons in reach 3"));
     EXPECT_EQ(summary.find("Missing files"), std::string::npos); // nothing of it held back
+
+    // Messages without a size are summed up with the first of them, never as "the largest".
+    messages->clear();
+    {
+        const Main::RunMessageScope run;
+        Main::RunMessage("Missing files", "a.sts", "a.sts is missing");
+        Main::RunMessage("Missing files", "a.sts", "a.sts is missing again");
+    }
+    EXPECT_THAT(messages->lastText(), HasSubstr("(a.sts 1 time). The first: a.sts is missing"));
+    EXPECT_THAT(messages->lastText(), testing::Not(HasSubstr("The largest")));
 
     // A new run starts with a clean record; outside a run every message is shown.
     messages->clear();
@@ -69,7 +79,7 @@ TEST(RunMessages, AKindToldAgainShowsItsNextMessageOnlyAndKeepsItsCounts) {
     }
     ASSERT_EQ(messages->messages().size(), 4u);
     // Messages of no particular item are counted without an empty list of items.
-    EXPECT_THAT(messages->lastText(), HasSubstr("Benthos: 2 more messages. The largest: "));
+    EXPECT_THAT(messages->lastText(), HasSubstr("Benthos: 2 more messages. The first: benthos 1"));
     EXPECT_THAT(messages->lastText(), HasSubstr("Light: 1 more message (BaseLightExt 1 time)"));
 
     // Outside a run every message shows, and telling a kind again changes nothing.

@@ -125,6 +125,38 @@ TEST(DisplayWindows, SampleRunColoursTheMapsDrawsProfilesAndFillsTheSedimentPane
     }
 }
 
+// The query list opens at its designed size and shows every row it holds whole, under its
+// heading: one reach, the two reaches of a click on their meeting point, and many.
+TEST(MapQueryWindow, OpensAtItsDesignedSizeAndShowsEveryRow) {
+    const QSize designed =
+        kqt::tw(0, 0, frmDisResults::DesignedWidth, frmDisResults::DesignedHeight).size();
+    for (int n : {1, 2, 5}) {
+        SCOPED_TRACE(std::to_string(n) + " rows");
+        Legend::MapQueryTable table;
+        table.Headers = {"Reach ID/#", "Reach Name", "River Mile", "Flow (cfs)"};
+        for (int r = 1; r <= n; ++r)
+            table.Rows.push_back(
+                {basic::Integer(r + 1), "Reach number " + std::to_string(r), "61.5", "8021"});
+        frmDisResults list;
+        list.Fill(table);
+        list.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list.windowTitle(), "Form1");
+        EXPECT_GE(list.width(), designed.width());
+        EXPECT_GE(list.height(), designed.height());
+        if (n == 1) {
+            EXPECT_EQ(list.size(), designed);
+        }
+        const QRect seen = list.lvResults->viewport()->rect();
+        for (int r = 0; r < n; ++r) {
+            const QRect row = list.lvResults->visualItemRect(list.lvResults->topLevelItem(r));
+            EXPECT_FALSE(row.isEmpty()) << r;
+            EXPECT_TRUE(seen.contains(row)) << "row " << r;
+        }
+        EXPECT_TRUE(list.rect().contains(list.lvResults->geometry()));
+    }
+}
+
 TEST(DisplayWindows, AfterARunEveryPictureShowsAsDrawnAtEverySizeOfTheMainWindow) {
     displaytest::SampleStart sample;
     frmMain w;

@@ -644,6 +644,37 @@ TEST(HostQt, MessageBoxAnswersWithTheButtonPressedAndTheProgramTitle) {
     ui::installHost(previous);
 }
 
+// Once the main window shows, a message stands over its middle whichever window raised it;
+// before that, over the window it belongs to.
+TEST(HostQt, MessageBoxStandsOverTheMainWindowOnceItShows) {
+    kqt::QtHost host;
+    ui::Host* previous = ui::installHost(&host);
+    kqt::Form main, editor;
+    main.setGeometry(300, 200, 400, 300);
+    editor.setGeometry(20, 300, 300, 200);
+    ui::SetMainWindow(&main);
+    auto centreOfBox = [] {
+        QPoint centre;
+        whenModal([&](QWidget* w) {
+            centre = w->geometry().center();
+            w->close();
+        });
+        ui::MsgBox("A loader's message");
+        return centre;
+    };
+    editor.show();
+    editor.activateWindow();
+    QApplication::setActiveWindow(&editor);
+    EXPECT_TRUE(editor.geometry().contains(centreOfBox())); // the main window not shown yet
+    main.show();
+    EXPECT_LE((centreOfBox() - main.frameGeometry().center()).manhattanLength(), 8);
+    editor.hide();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_LE((centreOfBox() - main.frameGeometry().center()).manhattanLength(), 8);
+    ui::SetMainWindow(nullptr);
+    ui::installHost(previous);
+}
+
 TEST(HostQt, FileDialogOffersTheExtensionAndCancelGivesNothing) {
     kqt::QtHost host;
     QStringList filters;
