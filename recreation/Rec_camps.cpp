@@ -2,8 +2,8 @@
 // the assignment of the launch schedule to those camps month by month.
 #include "recreation/Rec.h"
 
-#include "platform/inputs/input_report.h"
 #include "physical/morph_loaders.h"
+#include "platform/inputs/input_report.h"
 #include "platform/workbook/Util_excel.h"
 #include "platform/workbook/workbook.h"
 #include "state/Main_state.h"
@@ -13,9 +13,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace Rec {
 
@@ -73,14 +78,11 @@ void dimCampTables() {
 
 // Holds the database file for this program while the set-up re-links and reads it: the set-up
 // deletes and re-makes the link, and another program started from the same application
-// directory at that moment would find no camps table.
+// directory at that moment would find no camps table. Such a program lets go within a moment;
+// one that keeps holding the file is waited for a little while only.
 class LinksLock {
 public:
-    explicit LinksLock(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
-    }
+    LinksLock() = default;
     ~LinksLock() {
         if (fd_ >= 0) {
             ::flock(fd_, LOCK_UN);
@@ -89,10 +91,90 @@ public:
     }
     LinksLock(const LinksLock&) = delete;
     LinksLock& operator=(const LinksLock&) = delete;
+    // False when another program still held the file after `waitMs`.
+    bool take(const std::string& path, int waitMs) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0)
+            return true; // nothing to hold: opening the database tells what is wrong
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return true; // a file system without such locks: nothing to wait for
+            if (std::chrono::steady_clock::now() >= until) {
+                ::close(fd_);
+                fd_ = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
 
 private:
-    int fd_;
+    int fd_ = -1;
 };
+
+// A database of the set-up's own, "Links" in a new temporary folder, for when the application
+// directory's cannot be used; the folder goes when the set-up is done.
+class OwnLinks {
+public:
+    OwnLinks() = default;
+    ~OwnLinks() {
+        if (!dir_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        }
+    }
+    OwnLinks(const OwnLinks&) = delete;
+    OwnLinks& operator=(const OwnLinks&) = delete;
+    std::string make() {
+        std::error_code ec;
+        const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+        std::string pattern = (ec ? std::filesystem::path("/tmp") : tmp) / "kestrava-camps-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no temporary folder could be made beside " +
+                                     basic::DirOf(pattern) + " (" + basic::PlainReason(errno) +
+                                     ")");
+        dir_ = pattern;
+        const std::string path = dir_ + "/Links";
+        wb::Database::create(path).Close();
+        return path;
+    }
+
+private:
+    std::string dir_;
+};
+
+// The application directory's "Links", held by this program and open, when the set-up can
+// re-make the camps link in it now; otherwise none, and `why` names the file and says what
+// stands in the way (the set-up then links the camps in a database of its own).
+std::optional<wb::Database> openLinks(const std::string& links, LinksLock& lock, std::string& why) {
+    try {
+        if (!basic::FileExists(links)) {
+            const std::string dir = basic::DirOf(links);
+            if (::access(dir.c_str(), W_OK) != 0) {
+                why = "The database " + links + " does not exist, and the folder " + dir +
+                      " does not let it be made (" + basic::PlainReason(errno) + ").";
+                return std::nullopt;
+            }
+            wb::Database::create(links).Close(); // made on first use
+        } else if (basic::IsWriteProtected(links)) {
+            why = "The database " + links + " is write-protected.";
+            return std::nullopt;
+        }
+        if (!lock.take(links, wb::HeldDatabaseWaitMs)) {
+            why = "The database " + links + " is held by another program (it stayed locked for " +
+                  std::to_string(wb::HeldDatabaseWaitMs / 1000) + " seconds).";
+            return std::nullopt;
+        }
+        wb::Database db = wb::Database::openPath(links);
+        db.requireWritable();
+        return db;
+    } catch (const std::exception& e) {
+        why = inputs::errorDescription(e) + ".";
+        return std::nullopt;
+    }
+}
 
 // A row of the camps table that holds none of the four columns is no camp: a stray cell far
 // down the sheet makes the rows above it part of the table, and sorted by mile those empty
@@ -130,18 +212,21 @@ void InitRafting() {
     const std::string app = basic::AppDir();
     const std::string links = app + "Links";
     const std::string workbook = app + "physical.xls";
+    // Why the camps are linked in a database of the set-up's own, "" when in Links.
+    std::string whyOwn, linkedElsewhere;
     try {
-        if (!basic::FileExists(links))
-            wb::Database::create(links).Close(); // made on first use
-        LinksLock lock(links);
-        wb::Database db = wb::Database::openPath(links);
         if (!basic::FileExists(workbook)) {
             report("The camps cannot be read: the physical workbook " + workbook +
                    " is missing. The rafting trips have no camps.");
         } else {
+            LinksLock lock;
+            OwnLinks own;
+            std::optional<wb::Database> held = openLinks(links, lock, whyOwn);
+            const std::string where = held ? links : own.make();
+            wb::Database db = held ? std::move(*held) : wb::Database::openPath(where);
             if (Util::CheckExcelLink(db, "Camps", workbook) == basic::False) {
                 std::string table = "Camps", sheet = "CampingBeaches";
-                if (Util::LinkExcelSheet(links, workbook, table, sheet) == basic::False)
+                if (Util::LinkExcelSheet(where, workbook, table, sheet) == basic::False)
                     throw std::runtime_error("the sheet \"CampingBeaches\" of " + workbook +
                                              " could not be linked as the table \"Camps\"");
             }
@@ -150,31 +235,39 @@ void InitRafting() {
             SetPartySizeClasses();
             LoadCampCandidates();
             LoadCamps();
+            RecDB = nullptr;
+            Problems = nullptr;
+            db.Close();
+            if (!whyOwn.empty())
+                linkedElsewhere = whyOwn + "\nThe camps are linked for this session in a "
+                                           "database of their own in a temporary folder; the "
+                                           "rafting trips have their camps.";
         }
-        RecDB = nullptr;
-        Problems = nullptr;
-        db.Close();
     } catch (const std::exception& e) {
         RecDB = nullptr;
         Problems = nullptr;
         // Whatever was read stays out: the trips get no camps rather than half a table.
         dimCampTables();
-        report("The camps could not be read from " + links + ":\n" + inputs::errorDescription(e) +
-               "\nThe rafting trips have no camps.");
+        report((whyOwn.empty() ? "The camps could not be read from " + links
+                               : whyOwn + "\nIn a database of their own in a temporary folder "
+                                          "the camps could not be read either") +
+               ":\n" + inputs::errorDescription(e) + "\nThe rafting trips have no camps.");
     }
-    if (!problems.sizes.empty() || !problems.lines.empty()) {
-        std::string text;
-        if (!problems.sizes.empty())
-            text = "Error in Camps / SIZE data in " + campsSheet() + ":\n" + problems.sizes;
-        if (!problems.lines.empty()) {
-            if (!text.empty())
-                text += "\n";
-            text += campsWhere() + ":";
-            for (const auto& l : problems.lines)
-                text += "\n" + l;
-        }
+    // One message for the set-up, so that start-up's two set-ups tell it once.
+    std::string text;
+    if (!problems.sizes.empty())
+        text = "Error in Camps / SIZE data in " + campsSheet() + ":\n" + problems.sizes;
+    if (!problems.lines.empty()) {
+        if (!text.empty())
+            text += "\n";
+        text += campsWhere() + ":";
+        for (const auto& l : problems.lines)
+            text += "\n" + l;
+    }
+    if (!linkedElsewhere.empty())
+        text = linkedElsewhere + (text.empty() ? "" : "\n" + text);
+    if (!text.empty())
         report(text);
-    }
 
     state::SizeAfresh(CampUse, ReachCampUse);
     for (Integer m = 1; m <= 12; ++m) {

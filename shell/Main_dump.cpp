@@ -59,9 +59,9 @@ void DumpResults(const std::string& path) {
         out.close();
     } catch (const basic::Error& e) {
         ui::SetHourglass(false);
-        ui::MsgBox("The results could not be written to " + path + ": " +
-                       basic::errorText(e.number()),
-                   ui::vbOKOnly);
+        // The error names the file and says why (a folder of that name, a protected file, a
+        // full disk), which the analyst needs to choose another name.
+        ui::MsgBox("The results could not be written to " + path + ".\n" + e.what(), ui::vbOKOnly);
         return;
     }
     ui::SetHourglass(false);

@@ -207,7 +207,60 @@ const char* kindOf(mode_t mode) {
     raise(ErrPathAccess, name + " is not a regular file but " + kindOf(mode));
 }
 
+bool writeProtected(const std::string& path, const struct stat& st) {
+    return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// The folder a file goes into, as a message names it.
+std::string folderOf(const std::string& path) {
+    const std::string dir = DirOf(path);
+    return dir.empty() ? "the current folder" : "the folder " + dir;
+}
+
 } // namespace
+
+bool IsWriteProtected(const std::string& name) {
+    const std::string p = ResolvePath(name);
+    struct stat st;
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && writeProtected(p, st);
+}
+
+std::string PlainReason(int err) {
+    switch (err) {
+    case 0:
+        return "the writing stopped short";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case EROFS:
+        return "the disk is mounted read-only";
+    case ENOSPC:
+        return "the disk is full";
+    case EDQUOT:
+        return "the disk space allowed to this user is used up";
+    case EFBIG:
+        return "the file would grow larger than this system allows";
+    case EIO:
+        return "the disk reported an input/output error";
+    case ENAMETOOLONG:
+        return "the name is too long";
+    case ENOENT:
+    case ENOTDIR:
+        return "the folder does not exist";
+    case EISDIR:
+        return "it is a folder";
+    case EMFILE:
+    case ENFILE:
+        return "too many files are open";
+    case ETXTBSY:
+    case EBUSY:
+        return "the file is in use";
+    case EXDEV:
+        return "the file lies on another disk";
+    default:
+        return "system error " + std::to_string(err);
+    }
+}
 
 void RequireRegularFile(const std::string& resolved, const std::string& name) {
     struct stat st;
@@ -264,6 +317,8 @@ FileReplacement::FileReplacement(const std::string& name) : name_(name) {
     const bool existed = ::stat(target_.c_str(), &st) == 0;
     if (existed && !S_ISREG(st.st_mode))
         notRegular(name, st.st_mode);
+    if (existed && writeProtected(target_, st))
+        refuseProtected();
     // A name of its own that no other writer uses; made new (O_EXCL), so it is never
     // something else that stands there already.
     static unsigned serial = 0;
@@ -275,16 +330,23 @@ FileReplacement::FileReplacement(const std::string& name) : name_(name) {
             break;
     }
     if (fd < 0) {
+        const int err = errno;
         temp_.clear();
-        raise(ErrPathAccess, name);
+        // The new text is made beside the file, so a folder that lets nothing be made in it
+        // refuses the save as surely as a protected file.
+        if (err == EACCES || err == EPERM || err == EROFS)
+            raise(ErrPathAccess, name + " cannot be written: " + folderOf(target_) +
+                                     " does not let files be made in it (" + PlainReason(err) +
+                                     ")");
+        raise(ErrPathAccess, name + " cannot be written: " + PlainReason(err));
     }
     if (existed)
         (void)::fchmod(fd, st.st_mode & 07777);
     f_ = ::fdopen(fd, "wb");
     if (!f_) {
+        const int err = errno;
         ::close(fd);
-        discard();
-        raise(ErrPathAccess, name);
+        fail(err);
     }
 }
 
@@ -292,26 +354,44 @@ FileReplacement::~FileReplacement() {
     discard();
 }
 
-void FileReplacement::fail() {
+void FileReplacement::refuseProtected() const {
+    raise(ErrPathAccess, name_ + " is write-protected, so it is not replaced: allow writing to "
+                                 "it, or save under another name");
+}
+
+void FileReplacement::fail(int err) {
     discard();
-    raise(ErrPathAccess, name_);
+    raise(ErrPathAccess, name_ + " could not be written: " + PlainReason(err));
 }
 
 void FileReplacement::write(std::string_view bytes) {
     if (!f_)
         raise(ErrBadFile, name_);
+    errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size())
-        fail();
+        fail(errno);
 }
 
 void FileReplacement::commit() {
     if (!f_)
         raise(ErrBadFile, name_);
+    errno = 0;
     const bool written = std::fflush(f_) == 0 && !std::ferror(f_);
+    int err = errno;
     const bool closed = std::fclose(f_) == 0;
+    if (!closed && err == 0)
+        err = errno;
     f_ = nullptr;
-    if (!written || !closed || std::rename(temp_.c_str(), target_.c_str()) != 0)
-        fail();
+    if (!written || !closed)
+        fail(err);
+    // Protected while the new text was written: the file still stays as it is.
+    struct stat st;
+    if (::stat(target_.c_str(), &st) == 0 && writeProtected(target_, st)) {
+        discard();
+        refuseProtected();
+    }
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0)
+        fail(errno);
     temp_.clear();
 }
 

@@ -61,9 +61,11 @@ std::string ReadWholeFile(const std::string& name);
 // A file written whole or not at all: the bytes go to a new temporary file beside it, which
 // takes the file's place (with the old file's permissions) only once it is complete, so a
 // write that fails (a full disk, a file size limit) or stops half-way leaves the old file
-// whole, or none. Every error names the file being written, never the temporary one: 76 when
-// its folder does not exist, 75 when it is no regular file or cannot be written. Destroyed
-// without commit() the temporary file is removed and the old file stays.
+// whole, or none. A file the user has write-protected (IsWriteProtected) is never replaced,
+// though its folder would let the rename through. Every error names the file being written,
+// never the temporary one, and says why in plain words: 76 when its folder does not exist, 75
+// when it is no regular file, is write-protected or cannot be written. Destroyed without
+// commit() the temporary file is removed and the old file stays.
 class FileReplacement {
 public:
     explicit FileReplacement(const std::string& name);
@@ -77,7 +79,8 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    [[noreturn]] void fail();
+    [[noreturn]] void fail(int err);
+    void refuseProtected() const;
     std::string name_, target_, temp_;
     std::FILE* f_ = nullptr;
 };
@@ -95,6 +98,14 @@ struct FileStamp {
 };
 // False when the file cannot be looked at.
 bool StampOf(const std::string& name, FileStamp& stamp);
+
+// A file the user may not write: its owner's write permission is off (which holds for every
+// user, the administrator too, who could otherwise write anything), or this user is denied
+// writing it. False for a name that stands for nothing.
+bool IsWriteProtected(const std::string& name);
+// Why a file could not be made, written or replaced, in plain words, from the system's error
+// number ("permission denied", "the disk is full").
+std::string PlainReason(int err);
 
 // Error 76 when the parent folder does not exist, 75 when the folder cannot be made (exists).
 void MkDir(const std::string& dir);

@@ -157,10 +157,39 @@ struct Database::Impl {
             pending.reset();
             throw e;
         }
-        throw Error(ErrSql,
+        const int code = db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE;
+        throw Error(numberOf(code),
                     doing + " in database " + q(path) +
-                        " failed: " + (db ? sqlite3_errmsg(db) : "not open"),
+                        " failed: " + (db ? reasonOf(code, sqlite3_errmsg(db)) : "it is not open"),
                     path);
+    }
+    // The machine's side of a failure in plain words: another program holding the file, a
+    // file or folder that cannot be written; the engine's own text for the rest.
+    std::string reasonOf(int code, const std::string& engineText) const {
+        switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program holds the database (it stayed locked for " +
+                   std::to_string(HeldDatabaseWaitMs / 1000) + " seconds)";
+        case SQLITE_READONLY:
+            if (code == SQLITE_READONLY_DIRECTORY)
+                return "its folder " + basic::DirOf(path) +
+                       " does not let the journal of a change be made beside it";
+            return "the database is read-only";
+        default:
+            return engineText;
+        }
+    }
+    static int numberOf(int code) {
+        switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return ErrHeld;
+        case SQLITE_READONLY:
+            return ErrCannotWrite;
+        default:
+            return ErrSql;
+        }
     }
     void exec(const std::string& sql) {
         if (sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -534,23 +563,35 @@ std::shared_ptr<Database::Impl> openFile(const std::string& path, bool create) {
                         "The database " + q(path) + " cannot be opened: " + basic::messageOf(e),
                         path);
         }
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A file the user has protected is only read, even by an administrator whom the system
+    // would let write it.
+    int flags = exists && basic::IsWriteProtected(path)
+                    ? SQLITE_OPEN_READONLY
+                    : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.c_str(), &impl->db, flags, nullptr) != SQLITE_OK)
         throw Error(ErrBadDatabase,
                     "The database " + q(path) + " cannot be opened: " +
                         (impl->db ? sqlite3_errmsg(impl->db) : "out of memory"),
                     path);
-    sqlite3_busy_timeout(impl->db, 5000);
-    // Nothing is forced to the disk: the databases this program writes are made again from
-    // their workbooks and CSV files (the camps link at every start), and a sync for each
-    // statement cost start-up a tenth of a second. The journal still guards against a program
-    // that stops half-way through a change.
-    sqlite3_exec(impl->db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(impl->db, HeldDatabaseWaitMs);
     if (sqlite3_exec(impl->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
+        SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(impl->db);
+        if (Database::Impl::numberOf(code) == ErrHeld)
+            throw Error(ErrHeld,
+                        "The database " + q(path) +
+                            " cannot be read now: " + impl->reasonOf(code, {}),
+                        path);
         throw Error(ErrBadDatabase,
                     "The file " + q(path) + " is not a database: " + sqlite3_errmsg(impl->db),
                     path);
+    }
+    // Nothing is forced to the disk: the databases this program writes are made again from
+    // their workbooks and CSV files (the camps link at every start), and a sync for each
+    // statement cost start-up a tenth of a second. The journal still guards against a program
+    // that stops half-way through a change. (Set once the file is known to be readable: it
+    // reads the file too, and would wait on a held one a second time.)
+    sqlite3_exec(impl->db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     sqlite3_create_module(impl->db, ModuleName, sheetModule(), impl.get());
     impl->syncLinks();
     return impl;
@@ -573,6 +614,36 @@ Database Database::create(const std::string& path) {
 
 const std::string& Database::path() const {
     return live(impl_).path;
+}
+
+void Database::requireWritable() {
+    Impl& d = live(impl_);
+    if (sqlite3_db_readonly(d.db, "main") == 1)
+        throw Error(ErrCannotWrite, "The database " + q(d.path) + " is read-only", d.path);
+    // A change that is begun and taken back: it needs the write lock and the journal beside
+    // the file, which is what a change of the links needs, and leaves the file as it was.
+    auto refusal = [&] {
+        const int code = sqlite3_extended_errcode(d.db);
+        return Error(Impl::numberOf(code),
+                     "The database " + q(d.path) +
+                         " cannot be changed now: " + d.reasonOf(code, sqlite3_errmsg(d.db)),
+                     d.path);
+    };
+    if (sqlite3_exec(d.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw refusal();
+    Statement version;
+    sqlite3_prepare_v2(d.db, "PRAGMA main.user_version", -1, &version.st, nullptr);
+    const long long was =
+        sqlite3_step(version.st) == SQLITE_ROW ? sqlite3_column_int64(version.st, 0) : 0;
+    sqlite3_reset(version.st);
+    const std::string same = "PRAGMA main.user_version = " + std::to_string(was);
+    const bool changed = sqlite3_exec(d.db, same.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    std::optional<Error> why;
+    if (!changed)
+        why = refusal();
+    sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (why)
+        throw *why;
 }
 
 std::unique_ptr<Recordset> Database::openRecordset(const std::string& sql) {

@@ -24,7 +24,12 @@ enum EngineError : int {
     ErrSql = 3075,                  // an SQL text the database cannot run
     ErrCannotWrite = 3051,          // a workbook or database that cannot be written
     ErrBadDatabase = 3343,          // a file that is not a readable database
+    ErrHeld = 3260,                 // a database another program holds locked
 };
+
+// How long a database another program holds is waited for before it is given up: a copy of
+// this program linking its camps lets go within a moment, and start-up never stalls longer.
+constexpr int HeldDatabaseWaitMs = 2000;
 
 // An engine failure. The text names the workbook (or database), the sheet (or table) and the
 // column concerned, so the message box tells the analyst which input to mend.
@@ -157,7 +162,8 @@ public:
     const std::string& sheetName() const { return sheet_; }
 
 protected:
-    Recordset(std::string file, std::string sheet) : file_(std::move(file)), sheet_(std::move(sheet)) {}
+    Recordset(std::string file, std::string sheet)
+        : file_(std::move(file)), sheet_(std::move(sheet)) {}
     [[noreturn]] void raiseMissing(std::string_view name) const;
     void requireCurrent() const;
     // What the records come from, for messages: sheet "X" of workbook "Y".
@@ -231,13 +237,19 @@ Sheet sheetFromCsv(const std::string& name, std::string_view csvText);
 class Database {
 public:
     // dir & "/" & name, or a bare name in the current directory (dir empty); found without
-    // regard to case. A missing file raises 53 "File not found" naming it.
+    // regard to case. A missing file raises 53 "File not found" naming it; a database another
+    // program holds locked longer than HeldDatabaseWaitMs raises ErrHeld saying so. A file the
+    // user has write-protected is opened for reading only.
     static Database open(const std::string& dir, const std::string& name);
     static Database openPath(const std::string& path);
     // Create (or open) a database file, for building data sets.
     static Database create(const std::string& path);
 
     const std::string& path() const;
+    // Raises unless a change could be stored in the database now, changing nothing: ErrHeld
+    // when another program holds it, ErrCannotWrite when the file is write-protected or its
+    // folder lets no journal be made beside it; the text names the file and says which.
+    void requireWritable();
     // A read-only snapshot of the query's rows.
     std::unique_ptr<Recordset> openRecordset(const std::string& sql);
     void execute(const std::string& sql);

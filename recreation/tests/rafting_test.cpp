@@ -4,10 +4,22 @@
 #include "physical/Sediment.h"
 #include "physical/Sediment_capacity.h"
 #include "physical/tests/river_fixture.h"
+#include "platform/basic/tests/full_disk.h"
 #include "platform/workbook/workbook.h"
 #include "recreation/Rec.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 using basic::Bnd;
@@ -420,6 +432,156 @@ TEST_F(LinkedCamps, MissingWorkbookOrSheetLeavesNoCamps) {
     EXPECT_EQ(Rec::NCampCand(1, 1), 0);
     EXPECT_EQ(Rec::ReachCampCount(1, 3), 0);
     EXPECT_EQ(Rec::CampUse(3, 1, 1), 0);
+}
+
+// ---- the database "Links" on the machine ---------------------------------------------------
+
+// What a camps set-up run in a program of its own did: the first night's candidates, what it
+// told, and how long it took. When the tests run as the administrator, whom no permission
+// stops, that program gives it up and runs as an ordinary user, so a protected file or folder
+// stands in its way as it would in an analyst's.
+struct SetUpSeen {
+    int firstNight = -1;
+    long ms = -1;
+    std::string told;
+};
+
+constexpr uid_t OrdinaryUser = 65534;
+
+// `hold` makes the condition once that program has started (an engine's lock is nothing a
+// started program may inherit) and gives what undoes it.
+SetUpSeen setUpInAnotherProgram(const std::function<std::function<void()>()>& hold,
+                                const std::vector<ui::MessageRecorder::Message>& messages) {
+    int ends[2], go[2];
+    if (::pipe(ends) != 0 || ::pipe(go) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        ::close(go[1]);
+        char ready = 0;
+        if (::read(go[0], &ready, 1) != 1)
+            ::_exit(1);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(OrdinaryUser) != 0 ||
+                                 ::setuid(OrdinaryUser) != 0))
+            ::_exit(1);
+        ::setenv("TMPDIR", "/tmp", 1); // a temporary folder every user may write
+        const auto start = std::chrono::steady_clock::now();
+        Rec::InitRafting();
+        const long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count());
+        std::string out = std::to_string(Rec::NCampCand(1, 1)) + "\n" + std::to_string(ms) + "\n";
+        for (const auto& m : messages)
+            out += m.text + "\n";
+        writeAllTo(ends[1], out);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    ::close(go[0]);
+    const std::function<void()> undo = hold();
+    const char ready = 1;
+    if (::write(go[1], &ready, 1) != 1)
+        ADD_FAILURE() << "the set-up's program was not started";
+    ::close(go[1]);
+    const std::string said = readAllFrom(ends[0]);
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    undo();
+    SetUpSeen seen;
+    std::istringstream in(said);
+    if (!(in >> seen.firstNight >> seen.ms))
+        return {};
+    in.ignore(1);
+    seen.told.assign(std::istreambuf_iterator<char>(in), {});
+    return seen;
+}
+
+// The application's "Links" held by another program (a lock on the whole file, a lock of the
+// database engine's), write-protected, or in a folder that lets nothing be made: the trips
+// still get their camps, linked in a database of the set-up's own, the set-up waits a few
+// seconds at most, and the message names what stood in the way. Links itself is left as it is.
+TEST_F(LinkedCamps, LinksHeldOrProtectedStillGivesTheCampsAndTellsWhy) {
+    camps({0, 10, 75.3, 75.33334, 100, 150.6, 150.67, 225.9, 226});
+    const std::string links = dir_ + "/Links";
+    struct Case {
+        const char* what;
+        std::function<std::function<void()>()> hold; // makes the condition, gives its undoing
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a lock on the whole file",
+         [&] {
+             const int fd = ::open(links.c_str(), O_RDONLY);
+             EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+             return std::function<void()>([fd] { ::close(fd); });
+         },
+         "is held by another program"},
+        {"a record lock over the file",
+         [&] {
+             const int fd = ::open(links.c_str(), O_RDWR);
+             struct flock whole {};
+             whole.l_type = F_WRLCK;
+             whole.l_whence = SEEK_SET;
+             EXPECT_EQ(::fcntl(fd, F_SETLK, &whole), 0);
+             return std::function<void()>([fd] { ::close(fd); });
+         },
+         "another program holds the database"},
+        {"the engine's exclusive lock",
+         [&] {
+             auto holder = std::make_shared<wb::Database>(wb::Database::openPath(links));
+             holder->execute("BEGIN EXCLUSIVE");
+             return std::function<void()>([holder] { holder->Close(); });
+         },
+         "another program holds the database"},
+        {"a write-protected file",
+         [&] {
+             ::chmod(links.c_str(), 0444);
+             return std::function<void()>([&] { ::chmod(links.c_str(), 0644); });
+         },
+         "Links is write-protected"},
+        {"a folder that lets no journal be made",
+         [&] {
+             ::chmod(dir_.c_str(), 0555);
+             return std::function<void()>([&] { ::chmod(dir_.c_str(), 0755); });
+         },
+         "does not let the journal of a change be made beside it"},
+        {"a folder that lets no Links be made",
+         [&] {
+             std::filesystem::remove(links);
+             ::chmod(dir_.c_str(), 0555);
+             return std::function<void()>([&] { ::chmod(dir_.c_str(), 0755); });
+         },
+         "does not exist, and the folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        msgs_->clear();
+        // Links as an earlier start-up leaves it, the user's own.
+        Rec::InitRafting();
+        ASSERT_TRUE(messages().empty()) << messages()[0].text;
+        const int camps = Rec::NCampCand(1, 1);
+        ASSERT_EQ(camps, 3);
+        ::chmod(dir_.c_str(), 0755);
+        if (::geteuid() == 0) {
+            for (const std::string& f : {dir_, links, dir_ + "/physical.xls"})
+                ASSERT_EQ(::chown(f.c_str(), OrdinaryUser, OrdinaryUser), 0) << f;
+        }
+        const std::string before = readBytes(links);
+
+        const SetUpSeen seen = setUpInAnotherProgram(c.hold, messages());
+
+        EXPECT_EQ(seen.firstNight, camps);
+        EXPECT_LT(seen.ms, wb::HeldDatabaseWaitMs + 2000);
+        EXPECT_THAT(seen.told, ::testing::HasSubstr(c.says));
+        EXPECT_THAT(seen.told, ::testing::HasSubstr(dir_));
+        EXPECT_THAT(seen.told, ::testing::HasSubstr("the rafting trips have their camps"));
+        if (std::filesystem::exists(links))
+            EXPECT_EQ(readBytes(links), before);
+        else
+            EXPECT_EQ(std::string(c.what), "a folder that lets no Links be made");
+    }
 }
 
 // ---- campsite capacity ----------------------------------------------------------------------

@@ -45,32 +45,15 @@ std::string bytesOf(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-} // namespace
+struct Writer {
+    const char* file;
+    std::function<void(const std::string& path)> write;
+};
 
-TEST(Writers, AFullDiskLeavesEveryOldFileWholeAndNamesIt) {
-    // The whole model started on the sample river gives every writer something to write.
-    shelltest::ResetProgramState();
-    basic::SetAppDir(KESTRAVA_APP_DIR);
-    Main::SplashChoiceMade = basic::True;
-    Main::PhysicalOnly = basic::False;
-    {
-        ui::ScopedRecorder startup;
-        ASSERT_TRUE(Main::Initialize());
-    }
-    const std::string app = KESTRAVA_APP_DIR;
-    char tmpl[] = "/tmp/kestrava-writers-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::filesystem::path dir = tmpl;
-    basic::DirGuard back;
-    basic::ChDir(dir.string());
-    std::filesystem::copy_file(app + "/Reaches.csv", dir / "Reaches.csv");
-    const std::string reaches = (dir / "Reaches.csv").string();
-
-    struct Writer {
-        const char* file;
-        std::function<void(const std::string& path)> write;
-    };
-    const Writer writers[] = {
+// Every writer of the program, each given the name of the file it saves; `reaches` is the
+// reach-breaks file whose hydraulic tables are written beside it.
+std::vector<Writer> everyWriter(const std::string& app, const std::string& reaches) {
+    return {
         {"default.phy", [](const std::string& p) { Sediment::SavePhysicalParameters(p); }},
         {"default.rec", [](const std::string& p) { Rec::SaveParameters(p); }},
         {"default.bhp", [](const std::string& p) { Production::SaveParameters(p); }},
@@ -99,16 +82,45 @@ TEST(Writers, AFullDiskLeavesEveryOldFileWholeAndNamesIt) {
         {"physical.xls",
          [](const std::string& p) { Physical::SaveDamTemperatures(p, "MVDEqTemp$"); }},
         {"Reaches.qsvw",
-         [&](const std::string&) {
+         [app, reaches](const std::string&) {
              Processor::ReadStarsOutput(app + "/physical.xls", "StarsOut$");
              Processor::WriteQsvwFile(reaches);
          }},
         {"Reaches.hab",
-         [&](const std::string&) {
+         [app, reaches](const std::string&) {
              Processor::ReadStarsOutput(app + "/physical.xls", "StarsOut$");
              Processor::WriteHabFile(reaches);
          }},
     };
+}
+
+// The whole model started on the sample river gives every writer something to write; the
+// writers then work in a folder of their own, which is current.
+std::filesystem::path startWholeModelInAFolder() {
+    shelltest::ResetProgramState();
+    basic::SetAppDir(KESTRAVA_APP_DIR);
+    Main::SplashChoiceMade = basic::True;
+    Main::PhysicalOnly = basic::False;
+    {
+        ui::ScopedRecorder startup;
+        EXPECT_TRUE(Main::Initialize());
+    }
+    char tmpl[] = "/tmp/kestrava-writers-XXXXXX";
+    EXPECT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
+    basic::ChDir(dir.string());
+    std::filesystem::copy_file(std::string(KESTRAVA_APP_DIR) + "/Reaches.csv", dir / "Reaches.csv");
+    return dir;
+}
+
+} // namespace
+
+TEST(Writers, AFullDiskLeavesEveryOldFileWholeAndNamesIt) {
+    basic::DirGuard back;
+    const std::string app = KESTRAVA_APP_DIR;
+    const std::filesystem::path dir = startWholeModelInAFolder();
+    const std::string reaches = (dir / "Reaches.csv").string();
+    const std::vector<Writer> writers = everyWriter(app, reaches);
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.file);
         const std::filesystem::path file = dir / w.file;
@@ -136,6 +148,71 @@ TEST(Writers, AFullDiskLeavesEveryOldFileWholeAndNamesIt) {
         ASSERT_TRUE(basic::StampOf(file.string(), after));
         EXPECT_NE(after.inode, before.inode);
     }
+    basic::ChDir(app);
+    std::filesystem::remove_all(dir);
+}
+
+// A file the analyst has write-protected, or a folder of the file's name, where a writer saves:
+// nothing is replaced (the rename beside it would let the new file through, and the
+// administrator's writing is not stopped by permissions), and what is told names the file
+// and says why, where the dump once said only "Path/File access error".
+TEST(Writers, AProtectedFileOrAFolderInItsPlaceIsNeverReplaced) {
+    basic::DirGuard back;
+    const std::string app = KESTRAVA_APP_DIR;
+    const std::filesystem::path dir = startWholeModelInAFolder();
+    const std::string reaches = (dir / "Reaches.csv").string();
+    struct Condition {
+        const char* what;
+        bool folder; // else a protected file
+        testing::Matcher<std::string> says;
+    };
+    const Condition conditions[] = {
+        {"a write-protected file", false,
+         testing::AnyOf(HasSubstr("is write-protected, so it is not replaced"),
+                        HasSubstr("the workbook is read-only"))},
+        {"a folder", true,
+         testing::AnyOf(HasSubstr("is not a regular file but a folder"),
+                        HasSubstr("the workbook does not exist"))},
+    };
+    for (const Condition& c : conditions)
+        for (const Writer& w : everyWriter(app, reaches)) {
+            SCOPED_TRACE(std::string(c.what) + ": " + w.file);
+            const std::filesystem::path file = dir / w.file;
+            if (c.folder) {
+                std::filesystem::create_directory(file);
+            } else {
+                if (std::string(w.file) == "physical.xls")
+                    std::filesystem::copy_file(app + "/physical.xls", file);
+                else
+                    std::ofstream(file, std::ios::binary) << "the old " << w.file << "\r\n";
+                ::chmod(file.c_str(), 0444);
+            }
+            const std::string old = c.folder ? "" : bytesOf(file);
+            basic::FileStamp before, after;
+            ASSERT_TRUE(basic::StampOf(file.string(), before));
+            const auto files = std::distance(std::filesystem::directory_iterator(dir),
+                                             std::filesystem::directory_iterator());
+
+            std::string said;
+            try {
+                said = toldBy([&] { w.write(w.file); });
+            } catch (const std::exception& e) {
+                said += std::string("raised: ") + e.what();
+            }
+            EXPECT_THAT(said, HasSubstr(w.file));
+            EXPECT_THAT(said, c.says);
+            EXPECT_THAT(said, Not(HasSubstr("saving")));
+            ASSERT_TRUE(basic::StampOf(file.string(), after));
+            EXPECT_EQ(after, before);
+            if (!c.folder) {
+                EXPECT_EQ(bytesOf(file), old);
+            }
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                                    std::filesystem::directory_iterator()),
+                      files);
+            std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+            std::filesystem::remove_all(file);
+        }
     basic::ChDir(app);
     std::filesystem::remove_all(dir);
 }

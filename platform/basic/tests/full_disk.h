@@ -13,6 +13,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// What a child process tells its parent through a pipe: all of it written, all of it read.
+inline void writeAllTo(int fd, const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+        if (n <= 0)
+            break;
+        at += static_cast<std::size_t>(n);
+    }
+}
+inline std::string readAllFrom(int fd) {
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
+    return text;
+}
+
 // Runs `write` in such a child and returns what it said: the text it returns (the messages it
 // showed), followed by "raised: <what>" when it raised an error; "child ended" and its status
 // when it did not come back.
@@ -34,19 +51,11 @@ inline std::string onFullDisk(const std::function<std::string()>& write, rlim_t 
         } catch (...) {
             said += "raised: an unknown error";
         }
-        for (std::size_t at = 0; at < said.size();) {
-            const ssize_t n = ::write(pipeEnds[1], said.data() + at, said.size() - at);
-            if (n <= 0)
-                break;
-            at += static_cast<std::size_t>(n);
-        }
+        writeAllTo(pipeEnds[1], said);
         ::_exit(0);
     }
     ::close(pipeEnds[1]);
-    std::string said;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buf, sizeof buf)) > 0;)
-        said.append(buf, static_cast<std::size_t>(n));
+    const std::string said = readAllFrom(pipeEnds[0]);
     ::close(pipeEnds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -7,7 +7,12 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 using wb::Database;
 using wb::Value;
@@ -209,6 +214,81 @@ TEST_F(DatabaseTest, CampsLinkFromAFolderOfAnyName) {
         db.linkSheet("Camps", "Excel 5.0;DATABASE=" + book + ";HDR=YES", "CampingBeaches$");
         EXPECT_EQ(db.openRecordset("SELECT * FROM Camps")->RecordCount(), 127);
     }
+}
+
+// A database another program holds (its engine's exclusive lock, or its write lock while it
+// changes the file), or one the user has write-protected: nothing waits longer than the held
+// database's wait, the error says another program holds it or that it is read-only, naming
+// it, and the file stays as it was. A protected file is still read, and never changed, even
+// by the administrator whom the system would let write it.
+TEST_F(DatabaseTest, HeldOrProtectedDatabaseIsToldNotWaitedOn) {
+    {
+        Database db = Database::open(dir_, "Links");
+        db.linkSheet("Camps", "Excel 5.0;Database=" + xls, "CampingBeaches$");
+    }
+    const std::string links = dir_ + "/Links";
+    struct Case {
+        const char* what;
+        const char* holderSql; // run by the other program; none: the file is protected
+        bool opens;
+        int number;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"exclusive lock", "BEGIN EXCLUSIVE", false, wb::ErrHeld,
+         "cannot be read now: another program holds the database"},
+        {"write lock", "BEGIN IMMEDIATE", true, wb::ErrHeld,
+         "cannot be changed now: another program holds the database"},
+        {"write-protected", nullptr, true, wb::ErrCannotWrite, "is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = readBytes(links);
+        std::optional<Database> holder;
+        if (c.holderSql) {
+            holder = Database::openPath(links);
+            holder->execute(c.holderSql);
+        } else {
+            ::chmod(links.c_str(), 0444);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        auto waited = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now() - start)
+                .count();
+        };
+        auto told = [&](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const wb::Error& e) {
+                EXPECT_EQ(e.number(), c.number);
+                EXPECT_EQ(e.file(), links);
+                return std::string(e.what());
+            }
+            return std::string("nothing");
+        };
+        if (!c.opens) {
+            EXPECT_THAT(told([&] { Database::openPath(links); }),
+                        testing::AllOf(testing::HasSubstr(c.says), testing::HasSubstr(links)));
+        } else {
+            Database db = Database::openPath(links);
+            EXPECT_EQ(db.openRecordset("SELECT * FROM Camps")->RecordCount(), 127);
+            EXPECT_THAT(told([&] { db.requireWritable(); }),
+                        testing::AllOf(testing::HasSubstr(c.says), testing::HasSubstr(links)));
+            if (!c.holderSql) { // (a held one would wait once more)
+                EXPECT_THAT(
+                    told([&] { db.linkSheet("More", "Excel 5.0;Database=" + xls, "Economic$"); }),
+                    testing::HasSubstr("the database is read-only"));
+            }
+        }
+        EXPECT_LT(waited(), wb::HeldDatabaseWaitMs + 1500);
+        holder.reset();
+        ::chmod(links.c_str(), 0644);
+        EXPECT_EQ(readBytes(links), before);
+    }
+    Database db = Database::openPath(links);
+    db.requireWritable();
+    EXPECT_THAT(db.tableNames(), testing::ElementsAre("Camps"));
 }
 
 TEST_F(DatabaseTest, Csv2sqliteBuildsARealTable) {

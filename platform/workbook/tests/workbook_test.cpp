@@ -233,10 +233,11 @@ TEST_F(WorkbookTest, FailedWriteBackLeavesTheWorkbookUntouched) {
             return std::string("written");
         },
         4096);
-    EXPECT_THAT(said,
-                testing::HasSubstr(std::to_string(wb::ErrCannotWrite) +
-                                   ": The workbook \"physical.xls\" cannot be written: "
-                                   "Path/File access error: physical.xls; the record holds 9.5"));
+    EXPECT_THAT(said, testing::HasSubstr(std::to_string(wb::ErrCannotWrite) +
+                                         ": The workbook \"physical.xls\" cannot be written: "
+                                         "Path/File access error: physical.xls could not be "
+                                         "written: the file would grow larger than this system "
+                                         "allows; the record holds 9.5"));
     EXPECT_EQ(readBytes("physical.xls"), original);
     EXPECT_EQ(basic::ListFiles(".", "*"), std::vector<std::string>{"physical.xls"});
 
