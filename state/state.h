@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace state {
@@ -248,6 +249,38 @@ private:
     bool fixed_ = true;
 };
 
+// An object of a floor above the room that the model writes and a window may show (a headless
+// chart's series and captions, a label's text), or an array of them: the reset puts back what
+// a new one holds through its ResetContents, and leaves the widget bound to it as it is.
+template <class T> class Contents final : public Entry {
+public:
+    Contents(T& o, const char* module, const char* name) : Entry(module, name, Plain), o_(o) {}
+    const void* object() const override { return &o_; }
+    void resetToStart() override {
+        if constexpr (std::is_array_v<T>)
+            for (auto& each : o_)
+                each.ResetContents();
+        else
+            o_.ResetContents();
+    }
+    std::function<void()> keep() const override {
+        if constexpr (std::is_array_v<T>) {
+            std::vector<std::function<void()>> kept;
+            for (const auto& each : o_)
+                kept.push_back(each.KeepContents());
+            return [kept = std::move(kept)] {
+                for (const auto& put : kept)
+                    put();
+            };
+        } else {
+            return o_.KeepContents();
+        }
+    }
+
+private:
+    T& o_;
+};
+
 } // namespace state
 
 // Opens a module's state header, inside the module's namespace: names the module for the
@@ -267,3 +300,7 @@ private:
 #define KESTRAVA_ARRAY(E, name, tags, ...)                                                     \
     inline ::basic::Array<E> name;                                                             \
     inline ::state::Table<E> name##_state_ { name, StateModule, #name, tags, {__VA_ARGS__} }
+// Registers an object a window shows, beside its definition in a module's file (after its state
+// header): KESTRAVA_CONTENTS(object).
+#define KESTRAVA_CONTENTS(object)                                                              \
+    ::state::Contents<decltype(object)> object##_state_ { object, StateModule, #object }

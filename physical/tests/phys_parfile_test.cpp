@@ -6,6 +6,10 @@
 #include "physical/Sediment_parfile.h"
 #include "sand_river_fixture.h"
 
+#include <string>
+
+#include <unistd.h>
+
 using testing::HasSubstr;
 
 class PhysParFile : public SandRiverTest {
@@ -272,7 +276,8 @@ TEST_F(PhysParFile, CoupledSharesAndTheFilesShapeAreToldAsTheyAre) {
 // Every value the file's description holds, walked from the description: each refused just
 // outside its domain naming it, and the sample river run on mixes of all their bounds.
 TEST(PhysParFileBounds, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
-    const std::string path = testing::TempDir() + "/edges.phy";
+    // The program's own, since a test is run again by itself beside the whole program.
+    const std::string path = testing::TempDir() + "/edges_" + std::to_string(::getpid()) + ".phy";
     const std::size_t walked = edges::runAtDescribedBounds(
         Sediment::PhysicalParameterFile(), path,
         [](const std::string& p) { return Sediment::ReadPhysicalParameters(p); }, "10");

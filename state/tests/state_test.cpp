@@ -1,5 +1,6 @@
 // The state room: sizing to the river, the reset to a just-started program and the keeping of
 // what a preview may change, all from the module variables' own declarations.
+#include "platform/ui/ui_chart.h"
 #include "state/Legend_state.h"
 #include "state/Main_state.h"
 #include "state/morph_state.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -207,6 +210,31 @@ TEST_F(StateRoom, FreshTablesAndKeptContentsFollowTheDeclaration) {
 } // namespace
 
 namespace {
+
+// A chart a window shows, as a floor declares it.
+namespace Upper {
+KESTRAVA_STATE_MODULE(Upper);
+ui::Chart Drawn;
+KESTRAVA_CONTENTS(Drawn);
+} // namespace Upper
+
+// What the model drew into a chart no window shows is gone after the reset, and kept with
+// everything else (the fuzz targets' snapshot) it is put back.
+TEST_F(StateRoom, ChartsAreEmptyAfterTheReset) {
+    Upper::Drawn.SetSeriesCount(1);
+    Upper::Drawn.AppendValue(0, 4);
+    Upper::Drawn.SetCaption("Campsite Use");
+    std::vector<std::function<void()>> kept;
+    for (const state::Entry* e : state::Entries())
+        kept.push_back(e->keep());
+    state::ResetToStart();
+    EXPECT_EQ(Upper::Drawn.SeriesCount(), 0);
+    EXPECT_EQ(Upper::Drawn.Caption(), "");
+    for (const auto& put : kept)
+        put();
+    ASSERT_EQ(Upper::Drawn.SeriesCount(), 1);
+    EXPECT_EQ(Upper::Drawn.values(0), std::vector<double>{4});
+}
 
 // Every place of a slot holds its own value, across the years the slot keeps apart and in a
 // last year of fewer months; what the slot keeps nothing of reads 0, a place outside its extent

@@ -7,6 +7,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +58,8 @@ std::string text(const std::string& path) {
 
 TEST(ParameterFile, WrittenReadBackAndRefusedWholeNamingTheLine) {
     Small s;
-    const std::string path = testing::TempDir() + "/small.par";
+    // The program's own, since a test is run again by itself beside the whole program.
+    const std::string path = testing::TempDir() + "/small_" + std::to_string(::getpid()) + ".par";
     inputs::writeFileReplacing(path, [&](basic::TextOut& out) { inputs::writeFile(s.file, out); });
     const std::string good = text(path);
     EXPECT_EQ(good, "\"Rate\",.5\r\n\"On\",#TRUE#\r\n\"Shares()\",.25,.25,.5\r\n\"Reach-1\",10\r\n"
