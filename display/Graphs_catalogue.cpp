@@ -51,6 +51,9 @@ void LoadGraphFile(const std::string& path) {
     basic::TextIn in;
     Integer largest = 0;
     int recordLine = 0;
+    // Asked before the file is read, so that an unbound store is told as itself and not as a
+    // fault of the file.
+    const auto keptByStore = SeriesKeptByStore.require();
     try {
         in.open(path);
         for (int i = 0; i < 4; ++i)
@@ -98,7 +101,7 @@ void LoadGraphFile(const std::string& path) {
                     ui::MsgBox("There are duplicate Map Ids in the Graph File " + path +
                                    "\r\nThe Maps may not draw correctly",
                                ui::vbOKOnly);
-            const Integer kept = SeriesKeptByStore ? SeriesKeptByStore(g) : Integer(0);
+            const Integer kept = keptByStore(g);
             if (NSets(g) < kept)
                 refuse("The Graph File " + path + " gives graph " + num(g) + " (line " +
                        std::to_string(recordLine) + ") " + num(NSets(g)) +

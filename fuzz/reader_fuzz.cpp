@@ -222,6 +222,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_dir = fuzz::scratchFolder();
     if (readsState) {
         state::ResetToStart();
+        Main::BindModelHooks(); // the catalogue reader checks the store's series, as after start-up
         fuzz::river(sampleRiver());
         Physical::DimScenarioTables();
         g_start = new fuzz::Snapshot;

@@ -20,8 +20,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 // The whole start-up; false when it could not be completed (the reason has been shown, and
-// the program is to end).
+// the program is to end). It begins by binding the model's hooks.
 bool Initialize();
+// Binds every procedure a lower floor's step borrows from a higher floor (a step that meets one
+// unbound raises error 51 naming it): for harnesses and tests that run steps without start-up.
+void BindModelHooks();
 // The start message: the file's lines joined without line breaks; empty when there is none.
 std::string ReadStartMessage(const std::string& path);
 // The start window's message, from start_message.txt in the application directory whatever

@@ -195,6 +195,7 @@ void ReadDiurnalScenarioList(const std::string& path) {
 }
 
 bool Initialize() {
+    BindModelHooks();
     try {
         if (!waitForRunMode())
             return false;

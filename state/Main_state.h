@@ -131,8 +131,8 @@ void AllocReachArrays();
 // Dimensions the catalogue tables for NGraphs and MaxSets; the store holds nothing until a run
 // starts.
 void AllocGraphTables();
-// Set by the results store, a floor above the catalogue reader: the series it keeps of graph
+// Lent by the results store, a floor above the catalogue reader: the series it keeps of graph
 // g, which the catalogue must declare at least.
-inline Integer (*SeriesKeptByStore)(Integer g) = nullptr;
+KESTRAVA_HOOK(Integer(Integer g), SeriesKeptByStore);
 
 } // namespace Main
