@@ -92,7 +92,7 @@ void read(const std::uint8_t* d, std::size_t n) {
     }
     case 3: // the reach-breaks file
         writeFile(g_dir + "/Reaches.csv", d, n);
-        Main::LoadReaches(g_dir + "/Reaches.csv");
+        Main::ReadReachBreaks(g_dir + "/Reaches.csv");
         return;
     case 4: // the physical parameter file
         writeFile(f, d, n);

@@ -124,8 +124,6 @@ KESTRAVA_ARRAY(Integer, SlotStartYear, state::Plain, basic::Bnd(0, 1));
 // ---- model clock and the tables' dimensions ---------------------------------------------
 // Sets the clock for month `month` of simulation (or warm-up) year `year`.
 void SetSimDate(Integer year, Integer month);
-// Shows the clock on the run-control panel.
-void ShowSimDate(Integer month);
 // Dimensions every per-reach array of every submodel afresh for the current reach table.
 void AllocReachArrays();
 // Dimensions the catalogue tables for NGraphs and MaxSets; the store holds nothing until a run

@@ -1,5 +1,6 @@
 #include "physical/forms/frmPolicy.h"
 
+#include "physical/forms/Main_reach_list.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_month.h"
