@@ -104,6 +104,9 @@ void LoadGraphFile(const std::string& path) {
     basic::TextIn in;
     Integer largest = 0;
     int recordLine = 0;
+    // Asked before the file is read, so that an unbound store is told as itself and not as a
+    // fault of the file.
+    const auto keptByStore = SeriesKeptByStore.require();
     try {
         in.open(path);
         for (int i = 0; i < 4; ++i)
@@ -147,7 +150,7 @@ void LoadGraphFile(const std::string& path) {
             GraphStyleB(g) = in.inputInteger();
             GraphMapId(g) = in.inputInteger();
             mapIds.add(GraphMapId(g), g, recordLine);
-            const Integer kept = SeriesKeptByStore ? SeriesKeptByStore(g) : Integer(0);
+            const Integer kept = keptByStore(g);
             if (NSets(g) < kept)
                 refuse("The Graph File " + path + " gives graph " + num(g) + " (line " +
                        std::to_string(recordLine) + ") " + num(NSets(g)) +

@@ -14,6 +14,8 @@ namespace Graphs {
 using namespace Main;
 
 ui::Chart Charts[6];
+// The series and axes drawn are gone on a fresh start; the graphs window stays bound.
+KESTRAVA_CONTENTS(Charts);
 
 namespace {
 

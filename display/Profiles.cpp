@@ -8,19 +8,17 @@
 #include "state/Main_state.h"
 #include "state/Profiles_state.h"
 
-#include <array>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace Profiles {
 
 namespace {
 
-std::array<std::unique_ptr<ui::Chart>, 6>& charts() {
-    static std::array<std::unique_ptr<ui::Chart>, 6> c;
-    return c;
-}
+// The six profile slots; the profiles window binds its widgets to them. What was drawn is gone
+// on a fresh start.
+ui::Chart ProfileCharts[6];
+KESTRAVA_CONTENTS(ProfileCharts);
 
 bool hasRiver() {
     return Main::NReaches >= 1 && Main::FirstReach >= 1 && Main::LastReach >= Main::FirstReach &&
@@ -64,13 +62,12 @@ void layOut(const ProfileDrawing& d, ui::Chart& ch) {
 ui::Chart& chartOf(int slot) {
     if (slot < 1 || slot > 6)
         basic::raise(basic::ErrSubscript, "profile slot " + std::to_string(slot));
-    auto& c = charts()[slot - 1];
-    if (!c) {
-        c = std::make_unique<ui::Chart>();
-        c->Index = slot;
-        c->Settle = [slot] { Profile(slot); };
+    ui::Chart& c = ProfileCharts[slot - 1];
+    if (!c.Settle) {
+        c.Index = slot;
+        c.Settle = [slot] { Profile(slot); };
     }
-    return *c;
+    return c;
 }
 
 // Draws the profile of graph g at month slot t over the reaches' point counts; a month step's

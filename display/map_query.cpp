@@ -13,10 +13,6 @@ MapQueryViewer& viewer() {
     static MapQueryViewer v;
     return v;
 }
-MapQueryTable& last() {
-    static MapQueryTable t;
-    return t;
-}
 
 // The shortest decimal text of a number.
 std::string shortest(float v) { return basic::Trim(basic::Str(v)); }
@@ -59,13 +55,12 @@ MapQueryTable MapClickResults(const std::vector<Integer>& hits, Integer slot) {
 }
 
 void ShowMapClickResults(const std::vector<Integer>& hits, Integer slot) {
-    last() = MapClickResults(hits, slot);
+    const MapQueryTable table = MapClickResults(hits, slot);
     if (viewer())
-        viewer()(last());
+        viewer()(table);
     ui::DoEvents();
 }
 
 void BindMapQueryViewer(MapQueryViewer v) { viewer() = std::move(v); }
-const MapQueryTable& LastMapQuery() { return last(); }
 
 } // namespace Legend

@@ -23,12 +23,11 @@ struct MapQueryTable {
 // One row per reach under the hit vertices (consecutive hits in one reach give one row, with
 // the mile of the first), valued at the map's month slot for the current run slot.
 MapQueryTable MapClickResults(const std::vector<Integer>& hits, Integer slot);
-// Builds the rows and shows them in the list window (modal), or keeps them headless.
+// Builds the rows and shows them in the list window (modal).
 void ShowMapClickResults(const std::vector<Integer>& hits, Integer slot);
 
-// The list window: shows the table modal. Unbound, the table is kept in LastMapQuery.
+// The list window: shows the table modal. Unbound, nothing is shown.
 using MapQueryViewer = std::function<void(const MapQueryTable&)>;
 void BindMapQueryViewer(MapQueryViewer viewer);
-const MapQueryTable& LastMapQuery();
 
 } // namespace Legend

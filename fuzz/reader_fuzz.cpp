@@ -92,7 +92,7 @@ void read(const std::uint8_t* d, std::size_t n) {
     }
     case 3: // the reach-breaks file
         writeFile(g_dir + "/Reaches.csv", d, n);
-        Main::LoadReaches(g_dir + "/Reaches.csv");
+        Main::ReadReachBreaks(g_dir + "/Reaches.csv");
         return;
     case 4: // the physical parameter file
         writeFile(f, d, n);
@@ -222,6 +222,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_dir = fuzz::scratchFolder();
     if (readsState) {
         state::ResetToStart();
+        Main::BindModelHooks(); // the catalogue reader checks the store's series, as after start-up
         fuzz::river(sampleRiver());
         Physical::DimScenarioTables();
         g_start = new fuzz::Snapshot;

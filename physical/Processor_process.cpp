@@ -22,6 +22,9 @@ using namespace Physical;
 
 ui::TextTarget lbMonRelVol;
 ui::TextTarget lbMon;
+// What the processing wrote there is gone on a fresh start, as the policy editor's labels are.
+KESTRAVA_CONTENTS(lbMonRelVol);
+KESTRAVA_CONTENTS(lbMon);
 
 namespace {
 

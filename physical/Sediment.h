@@ -10,9 +10,9 @@ namespace Sediment {
 
 using basic::Integer;
 
-// Set by the riparian vegetation, a floor above: in a whole-model run the sand budget tells it
+// Lent by the riparian vegetation, a floor above: in a whole-model run the sand budget tells it
 // the period's highest stage (ft) in each reach, to flood the reach's eddy slices.
-inline void (*VegetationFlooded)(Integer reach, float highestStage) = nullptr;
+KESTRAVA_HOOK(void(Integer reach, float highestStage), VegetationFlooded);
 
 // ---- procedures -----------------------------------------------------------------------------
 // Reads the physical parameter file; a damaged one is reported, and the parameters keep what

@@ -180,7 +180,7 @@ void UpdateReachBudget(basic::Integer reach, basic::Integer month, float share, 
     }
     // The vegetation of the eddy slices is flooded by the same stage; the sand does not
     // depend on it.
-    if (vegetation && VegetationFlooded)
+    if (vegetation)
         VegetationFlooded(reach, highestStage);
 
     bed += X;

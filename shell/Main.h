@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Main {
 
@@ -20,8 +21,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 // The whole start-up; false when it could not be completed (the reason has been shown, and
-// the program is to end).
+// the program is to end). It begins by binding the model's hooks.
 bool Initialize();
+// Binds every procedure a lower floor's step borrows from a higher floor (a step that meets one
+// unbound raises error 51 naming it): for harnesses and tests that run steps without start-up.
+void BindModelHooks();
 // The start message: the file's lines joined without line breaks; empty when there is none.
 std::string ReadStartMessage(const std::string& path);
 // The start window's message, from start_message.txt in the application directory whatever
@@ -29,9 +33,15 @@ std::string ReadStartMessage(const std::string& path);
 std::string StartMessage();
 // Reads the diurnal pattern names (at most 10 are kept; more are reported).
 void ReadDiurnalScenarioList(const std::string& path);
-void LoadReaches(const std::string& path);
+// Reads the reach-breaks file: the reach counts, names and miles, every per-reach table sized
+// by them. A file the model cannot run on ends start-up naming it (StartupError).
+void ReadReachBreaks(const std::string& path);
+// The loads that hang on the reaches read from `reachFile`, in their fixed order: the stage
+// tables built from it, then every per-reach input.
+void LoadReachInputs(const std::string& reachFile);
+// The menu items that only a whole-model run uses, and their hiding in a physical-only run.
+const std::vector<std::string>& BiologicalMenuItems();
 void HideBiologicalMenus();
-void RefreshStatusPanel();
 
 // ---- run ----------------------------------------------------------------------------------
 // Why the panel's start year and year count cannot make a run, or "" when they can: every
@@ -43,6 +53,8 @@ std::string CheckRunYears(const std::string& startYearText, const std::string& n
 std::string CheckRunStart();
 void PrepareRun();
 void RunSimulation();
+// Shows the clock on the run-control panel.
+void ShowSimDate(Integer month);
 void RunWarmUp();
 // The paused run's wait inside the Pause handler: it takes events until Continue or Stop.
 void WaitWhilePaused();

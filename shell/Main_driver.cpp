@@ -145,6 +145,12 @@ void PrepareRun() {
     }
 }
 
+void ShowSimDate(Integer month) {
+    // Years from 98 on reuse the record from 48, and the panel shows the record's year.
+    StatusPanel().SetCurYearText(basic::Str(CurYear <= 97 ? CurYear : HydYear));
+    StatusPanel().SetMonthText(MonthName(month));
+}
+
 void RunWarmUp() {
     ui::SetHourglass(true);
     Step("Popsubs.ResetFoodRatios", [] { Popsubs::ResetFoodRatios(); });

@@ -1,6 +1,5 @@
 // Start-up: the run mode from the start window, the first values of the shared state, every
-// input file in its fixed order, and the reach-breaks file with the loaders that hang on the
-// reaches.
+// input file in its fixed order, the reach-breaks file, and the loads that hang on the reaches.
 #include "biology/morph_habitat.h"
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
@@ -21,14 +20,13 @@
 #include "shell/Main.h"
 #include "shell/Main_trace.h"
 #include "state/Main_windows.h"
+#include "state/state.h"
 
 #include <cmath>
 #include <utility>
 #include <vector>
 
 namespace Main {
-
-using basic::Bnd;
 
 namespace {
 
@@ -145,6 +143,21 @@ void unloadStartWindow() {
 
 } // namespace
 
+const std::vector<std::string>& BiologicalMenuItems() {
+    static const std::vector<std::string> items = {
+        "mnuLoadProdPar",     "mnuAnimal",   "mnubaseprod",    "mnuLoadTribHabData",
+        "mnupopdyn",          "mnupophab",   "MnuPopharv",     "mnupophatch",
+        "MnuPopParLoad",      "mnuReachPop", "MnuSavePopPars", "mnuSaveProdPar",
+        "mnuSaveTribHabData", "mnuTribHab",  "mnuTrout",       "mnuVegetation",
+        "mnublank6",          "mnublank4",   "mnublank99"};
+    return items;
+}
+
+void HideBiologicalMenus() {
+    for (const std::string& name : BiologicalMenuItems())
+        Menus().SetMenuVisible(name, false);
+}
+
 std::string ReadStartMessage(const std::string& path) {
     if (!basic::FileExists(path))
         return {};
@@ -195,6 +208,7 @@ void ReadDiurnalScenarioList(const std::string& path) {
 }
 
 bool Initialize() {
+    BindModelHooks();
     try {
         if (!waitForRunMode())
             return false;
@@ -207,7 +221,7 @@ bool Initialize() {
         load("Main.ReadDiurnalScenarioList",
              [] { ReadDiurnalScenarioList("diurnal_scenarios.txt"); });
         setDefaultFileNames();
-        Rec::PeoplePerCamp.ReDim(Bnd(1, 3));
+        state::SizeAfresh(Rec::PeoplePerCamp);
         load("Graphs.LoadGraphicsSetup", [] { Graphs::LoadGraphicsSetup(GraphSetFile); });
         load("Rec.LoadRaftingParameters", [] { Rec::LoadRaftingParameters(RecParFile); });
         ui::DoEvents();
@@ -251,7 +265,8 @@ bool Initialize() {
             });
         }
         ui::DoEvents();
-        LoadReaches(ReachBreaksFile);
+        ReadReachBreaks(ReachBreaksFile);
+        LoadReachInputs(ReachBreaksFile);
         // Every month's sand budget runs on the physical parameters: a file that cannot be
         // applied ends start-up rather than leaving them unset.
         load("Sediment.LoadPhysicalParameters", [] {
@@ -307,7 +322,7 @@ bool Initialize() {
     }
 }
 
-void LoadReaches(const std::string& path) {
+void ReadReachBreaks(const std::string& path) {
     basic::TextIn in;
     try {
         in.open(path);
@@ -392,7 +407,9 @@ void LoadReaches(const std::string& path) {
                                    "; the miles must ascend down the river, reach by reach, "
                                    "and every simulated reach must have a length");
     }
+}
 
+void LoadReachInputs(const std::string& path) {
     // Every month step looks its stages and slices up in the reach hydraulic tables.
     auto requireTables = [](const std::string& why) {
         if (!why.empty())

@@ -124,15 +124,13 @@ KESTRAVA_ARRAY(Integer, SlotStartYear, state::Plain, basic::Bnd(0, 1));
 // ---- model clock and the tables' dimensions ---------------------------------------------
 // Sets the clock for month `month` of simulation (or warm-up) year `year`.
 void SetSimDate(Integer year, Integer month);
-// Shows the clock on the run-control panel.
-void ShowSimDate(Integer month);
 // Dimensions every per-reach array of every submodel afresh for the current reach table.
 void AllocReachArrays();
 // Dimensions the catalogue tables for NGraphs and MaxSets; the store holds nothing until a run
 // starts.
 void AllocGraphTables();
-// Set by the results store, a floor above the catalogue reader: the series it keeps of graph
+// Lent by the results store, a floor above the catalogue reader: the series it keeps of graph
 // g, which the catalogue must declare at least.
-inline Integer (*SeriesKeptByStore)(Integer g) = nullptr;
+KESTRAVA_HOOK(Integer(Integer g), SeriesKeptByStore);
 
 } // namespace Main

@@ -1,8 +1,7 @@
-// The panel, menus and start window as Main writes them, and the reach lists of the windows.
+// The panel, menus and start window as Main writes them.
 #include "state/Main_windows.h"
 
 #include "state/Main_state.h"
-#include "state/Physical_state.h"
 
 namespace Main {
 
@@ -37,44 +36,5 @@ HeadlessMenus& HeadlessMenuBar() { return HeadlessMenuState; }
 StatusPanelView& StatusPanel() { return boundPanel ? *boundPanel : HeadlessPanel(); }
 MenuView& Menus() { return boundMenus ? *boundMenus : HeadlessMenuBar(); }
 StartWindowView* StartWindow() { return boundStart; }
-
-const std::vector<std::string>& BiologicalMenuItems() {
-    static const std::vector<std::string> items = {
-        "mnuLoadProdPar", "mnuAnimal",      "mnubaseprod",        "mnuLoadTribHabData",
-        "mnupopdyn",      "mnupophab",      "MnuPopharv",         "mnupophatch",
-        "MnuPopParLoad",  "mnuReachPop",    "MnuSavePopPars",     "mnuSaveProdPar",
-        "mnuSaveTribHabData", "mnuTribHab", "mnuTrout",           "mnuVegetation",
-        "mnublank6",      "mnublank4",      "mnublank99"};
-    return items;
-}
-
-void HideBiologicalMenus() {
-    for (const std::string& name : BiologicalMenuItems())
-        Menus().SetMenuVisible(name, false);
-}
-
-void FillReachCombo(ReachListView& combo) {
-    combo.Clear();
-    for (int r = FirstReach; r <= LastReach; ++r) {
-        // Downstream miles are shown counted from the dam, which stands at reach-file mile 15.62.
-        const double fromDam = static_cast<double>(ReachMiles(r).EndRM) - 15.62;
-        combo.AddItem(basic::Str(r - FirstReach + 1) + " / " + ReachName(r) +
-                      " / DS_RM = " + basic::CStr(static_cast<int>(basic::CInt(fromDam))));
-    }
-    combo.SetListIndex(0);
-}
-
-void RefreshStatusPanel() {
-    StatusPanelView& panel = StatusPanel();
-    FillReachCombo(panel.ReachList());
-    for (int i = 1; i <= 4; ++i)
-        panel.SetIndSliceText(i, basic::CStr(Physical::IndSliceKCFS(i)));
-}
-
-void ShowSimDate(Integer month) {
-    // Years from 98 on reuse the record from 48, and the panel shows the record's year.
-    StatusPanel().SetCurYearText(basic::Str(CurYear <= 97 ? CurYear : HydYear));
-    StatusPanel().SetMonthText(MonthName(month));
-}
 
 } // namespace Main

@@ -92,10 +92,4 @@ StartWindowView* StartWindow();
 HeadlessStatusPanel& HeadlessPanel();
 HeadlessMenus& HeadlessMenuBar();
 
-// Fills a window's reach list with one line per simulated reach and selects the first.
-void FillReachCombo(ReachListView& combo);
-
-// The menu items that only a whole-model run uses (hidden by HideBiologicalMenus).
-const std::vector<std::string>& BiologicalMenuItems();
-
 } // namespace Main

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace state {
@@ -248,6 +249,66 @@ private:
     bool fixed_ = true;
 };
 
+// An object of a floor above the room that the model writes and a window may show (a headless
+// chart's series and captions, a label's text), or an array of them: the reset puts back what
+// a new one holds through its ResetContents, and leaves the widget bound to it as it is.
+template <class T> class Contents final : public Entry {
+public:
+    Contents(T& o, const char* module, const char* name) : Entry(module, name, Plain), o_(o) {}
+    const void* object() const override { return &o_; }
+    void resetToStart() override {
+        if constexpr (std::is_array_v<T>)
+            for (auto& each : o_)
+                each.ResetContents();
+        else
+            o_.ResetContents();
+    }
+    std::function<void()> keep() const override {
+        if constexpr (std::is_array_v<T>) {
+            std::vector<std::function<void()>> kept;
+            for (const auto& each : o_)
+                kept.push_back(each.KeepContents());
+            return [kept = std::move(kept)] {
+                for (const auto& put : kept)
+                    put();
+            };
+        } else {
+            return o_.KeepContents();
+        }
+    }
+
+private:
+    T& o_;
+};
+
+// A procedure a higher floor lends a lower floor's step, which cannot call up the floors (the
+// floods' damage to the vegetation during the sand budget). Start-up binds it in so many words;
+// a step that meets it unbound raises error 51 naming it, rather than silently leaving its part
+// out, and the reset puts it back unbound, as a just-started program has it.
+template <class Signature> class Hook;
+template <class R, class... A> class Hook<R(A...)> final : public Entry {
+public:
+    using Procedure = R (*)(A...);
+    Hook(const char* module, const char* name) : Entry(module, name, Plain) {}
+    void bind(Procedure p) { p_ = p; }
+    bool bound() const { return p_ != nullptr; }
+    // The procedure bound; error 51 naming the hook when there is none.
+    Procedure require() const {
+        if (!p_)
+            basic::raise(basic::ErrInternal, "the hook " + name() + " is not bound at start-up");
+        return p_;
+    }
+    R operator()(A... a) const { return require()(a...); }
+    const void* object() const override { return this; }
+    void resetToStart() override { p_ = nullptr; }
+    std::function<void()> keep() const override {
+        return [h = const_cast<Hook*>(this), p = p_] { h->p_ = p; };
+    }
+
+private:
+    Procedure p_ = nullptr;
+};
+
 } // namespace state
 
 // Opens a module's state header, inside the module's namespace: names the module for the
@@ -267,3 +328,10 @@ private:
 #define KESTRAVA_ARRAY(E, name, tags, ...)                                                     \
     inline ::basic::Array<E> name;                                                             \
     inline ::state::Table<E> name##_state_ { name, StateModule, #name, tags, {__VA_ARGS__} }
+// Registers an object a window shows, beside its definition in a module's file (after its state
+// header): KESTRAVA_CONTENTS(object).
+#define KESTRAVA_CONTENTS(object)                                                              \
+    ::state::Contents<decltype(object)> object##_state_ { object, StateModule, #object }
+// Declares a hook of a lower floor (after KESTRAVA_STATE_MODULE): KESTRAVA_HOOK(signature, name).
+#define KESTRAVA_HOOK(Signature, name)                                                         \
+    inline ::state::Hook<Signature> name { StateModule, #name }

@@ -1,6 +1,7 @@
 #include "biology/forms/TribHab.h"
 
 #include "biology/morph_habitat.h"
+#include "physical/forms/Main_reach_list.h"
 #include "physical/morph.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"

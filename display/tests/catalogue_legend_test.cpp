@@ -42,6 +42,7 @@ class Catalogue : public ::testing::Test {
 protected:
     void SetUp() override {
         shelltest::ResetProgramState(); // the catalogue and legends loaded here are the only ones
+        Main::BindModelHooks();         // the reader checks the store's series, as at start-up
         Main::NReaches = 3;
     }
     void load(const std::string& text) {
@@ -149,6 +150,22 @@ TEST_F(Catalogue, UnusableFilesAreRefusedWithTheFileAndLineAndLeaveNoCatalogue) 
     rec->clear();
     EXPECT_THROW(Graphs::LoadGraphFile(app.path("none.txt")), inputs::Refused);
     EXPECT_NE(rec->lastText().find("none.txt"), std::string::npos);
+}
+
+// Read without the store's series counts (start-up not done), the file is not blamed: the
+// reading stops naming the hook, and no catalogue is left.
+TEST_F(Catalogue, WithoutTheStoresCountsTheReadingStopsNamingThem) {
+    Main::SeriesKeptByStore.bind(nullptr);
+    app.write("graphleg.txt", std::string(Header) + SmallCatalogue);
+    try {
+        Graphs::LoadGraphFile(app.path("graphleg.txt"));
+        ADD_FAILURE() << "read without the store's counts";
+    } catch (const basic::Error& e) {
+        EXPECT_EQ(e.runTimeText(), "Run-time error 51: Internal error: the hook "
+                                   "Main::SeriesKeptByStore is not bound at start-up");
+    }
+    EXPECT_EQ(Main::NGraphs, 0);
+    EXPECT_TRUE(rec->messages().empty());
 }
 
 // ---- legends -------------------------------------------------------------------------------

@@ -48,6 +48,7 @@ class SmallRiver : public ::testing::Test {
 protected:
     void SetUp() override {
         shelltest::ResetProgramState(); // the catalogue and legends loaded here are the only ones
+        Main::BindModelHooks();         // the reader checks the store's series, as at start-up
         Main::NReaches = 4;
         Main::FirstReach = 2;
         Main::LastReach = 4;

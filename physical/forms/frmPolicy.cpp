@@ -1,5 +1,6 @@
 #include "physical/forms/frmPolicy.h"
 
+#include "physical/forms/Main_reach_list.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_month.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
 #include "state/Main_windows.h"
+#include "state/state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,16 +31,16 @@ using kqt::button;
 using kqt::textBox;
 using kqt::tw;
 
-// What the editor keeps while the program runs, from one opening of the window to the next.
+// What the editor keeps while the program runs, from one opening of the window to the next;
+// a fresh start has none of it.
 struct KeptState {
     kqt::GridEditState keys;
     kqt::GridBlock block;
     int selectedPattern = 0; // 0 until a pattern is chosen in the list
 };
-KeptState& kept() {
-    static KeptState state;
-    return state;
-}
+KeptState Kept;
+state::Value<KeptState> KeptEntry{Kept, "frmPolicy", "KeptState", state::Plain};
+KeptState& kept() { return Kept; }
 
 const ui::Color Yellow = ui::RGB(255, 255, 0);
 

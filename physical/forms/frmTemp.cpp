@@ -10,6 +10,7 @@
 #include "platform/qt/qt_grid.h"
 #include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
+#include "state/state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,17 +20,16 @@ namespace {
 
 using kqt::tw;
 
-// The key editing of the temperature grid, kept from one opening to the next.
-kqt::GridEditState& keptKeys() {
-    static kqt::GridEditState state;
-    return state;
-}
+// The key editing of the temperature grid, kept from one opening to the next and gone on a
+// fresh start.
+kqt::GridEditState KeptKeys;
+state::Value<kqt::GridEditState> KeptKeysEntry{KeptKeys, "frmTemp", "KeptKeys", state::Plain};
 
 const char* Mark = "X";
 
 } // namespace
 
-frmTemp::frmTemp(QWidget* parent) : kqt::Form(parent), edit_(keptKeys()) {
+frmTemp::frmTemp(QWidget* parent) : kqt::Form(parent), edit_(KeptKeys) {
     SetCaption("Base and Experimental temperature for Morvane outflows");
     resize(tw(0, 0, 10800, 7050).size());
     setStyle({false, false, true, false, false});

@@ -1,6 +1,7 @@
 #include "physical/forms/frmXSections.h"
 
 #include "physical/cross_sections.h"
+#include "physical/forms/Main_reach_list.h"
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"

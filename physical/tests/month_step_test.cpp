@@ -69,6 +69,7 @@ protected:
     void SetUp() override {
         SandRiverTest::SetUp();
         sandRiver(2, 2, 2);
+        Main::BindModelHooks(); // a whole-model month floods the vegetation, as start-up binds
         Main::HydMonth = Main::RunHydMonth = 3;
         Physical::RelVol(3) = 1000;
         Physical::SpikeMonth(3) = basic::True;
@@ -148,6 +149,7 @@ protected:
     void SetUp() override {
         SandRiverTest::SetUp();
         sandRiver(2, 2, 2);
+        Main::BindModelHooks(); // a whole-model month floods the vegetation, as start-up binds
         referenceVolumes();
         Physical::DimScenarioTables();
         Main::HydMonth = Main::RunHydMonth = 4;

@@ -40,7 +40,8 @@ protected:
 
 TEST_F(SampleInputs, StartUpBuildsTheTablesOnceAndLoadsEverySheetQuietly) {
     ASSERT_FALSE(basic::FileExists("Reaches.qsvw"));
-    Main::LoadReaches("Reaches.csv");
+    Main::ReadReachBreaks("Reaches.csv");
+    Main::LoadReachInputs("Reaches.csv");
     for (const auto& m : messages())
         ADD_FAILURE() << m.text;
     ASSERT_TRUE(basic::FileExists("Reaches.qsvw"));
@@ -88,7 +89,8 @@ TEST_F(SampleInputs, StartUpBuildsTheTablesOnceAndLoadsEverySheetQuietly) {
 }
 
 TEST_F(SampleInputs, TheReleaseRecordAndPlanLoadQuietly) {
-    Main::LoadReaches("Reaches.csv");
+    Main::ReadReachBreaks("Reaches.csv");
+    Main::LoadReachInputs("Reaches.csv");
     Main::ReadDiurnalScenarioList("diurnal_scenarios.txt");
     Physical::ReadExpSequence("default.exp");
     Physical::ReadReleaseVolumes("riverware.xls", "Historical$");

@@ -10,6 +10,21 @@ Chart::~Chart() {
         view_->chartGone();
 }
 
+void Chart::ResetContents() {
+    static_cast<ChartContents&>(*this) = ChartContents{};
+    if (view_)
+        view_->chartChanged();
+}
+
+std::function<void()> Chart::KeepContents() const {
+    return [this, copy = static_cast<const ChartContents&>(*this)] {
+        auto* self = const_cast<Chart*>(this);
+        static_cast<ChartContents&>(*self) = copy;
+        if (self->view_)
+            self->view_->chartChanged();
+    };
+}
+
 void Chart::notify() {
     ++draws_;
     if (view_)

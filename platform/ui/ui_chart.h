@@ -40,6 +40,35 @@ struct SeriesStyle {
 
 class Chart;
 
+// A piece of a chart's caption: its text and the series whose colour it is drawn in (-1: the
+// axis colour).
+struct ChartCaptionPart {
+    std::string text;
+    int series = -1;
+};
+
+// What a chart shows, apart from the widget that shows it and the handlers its window or
+// module sets: a new chart's contents, to which a reset of the program puts it back.
+struct ChartContents {
+    struct Series {
+        SeriesStyle style;
+        std::vector<double> values;
+    };
+    std::vector<Series> series_;
+    std::vector<std::string> labels_;
+    std::vector<std::string> subLabels_;
+    int xCount_ = 2;
+    int xLabelCount_ = 1;
+    double yMin_ = 0, yMax_ = 1;
+    bool auto_ = true;
+    bool atScale_ = false;
+    int draws_ = 0;
+    Color axisColor_ = RGB(0, 0, 0);
+    Color backColor_ = RGB(255, 255, 255);
+    std::string caption_;
+    std::vector<ChartCaptionPart> captionParts_;
+};
+
 // A widget that shows a chart; told when the chart wants to be drawn again.
 class ChartView {
 public:
@@ -48,9 +77,15 @@ public:
     virtual void chartGone() {}
 };
 
-class Chart : public Control {
+class Chart : public Control, private ChartContents {
 public:
     ~Chart() override;
+
+    // Back to a new chart's contents (no series, labels or caption, the first axes), told to
+    // the widget that shows it; the widget and the handlers stay.
+    void ResetContents();
+    // A copy of the contents now; calling the result puts them back.
+    std::function<void()> KeepContents() const;
 
     void ClearAll(); // every point of every series; the layout settings stay
     void Refresh();
@@ -96,12 +131,9 @@ public:
     void SetCaption(const std::string& text);
     const std::string& Caption() const { return caption_; }
     // The caption in parts, the caption being their texts one after the other: a graph's
-    // title, then the names of its series, each drawn in its series' colour (series -1: the
-    // axis colour). SetCaption makes the whole caption one part.
-    struct CaptionPart {
-        std::string text;
-        int series = -1;
-    };
+    // title, then the names of its series, each drawn in its series' colour. SetCaption makes
+    // the whole caption one part.
+    using CaptionPart = ChartCaptionPart;
     void SetCaptionParts(std::vector<CaptionPart> parts);
     const std::vector<CaptionPart>& CaptionParts() const { return captionParts_; }
 
@@ -132,23 +164,6 @@ public:
 
 private:
     void notify();
-    struct Series {
-        SeriesStyle style;
-        std::vector<double> values;
-    };
-    std::vector<Series> series_;
-    std::vector<std::string> labels_;
-    std::vector<std::string> subLabels_;
-    int xCount_ = 2;
-    int xLabelCount_ = 1;
-    double yMin_ = 0, yMax_ = 1;
-    bool auto_ = true;
-    bool atScale_ = false;
-    int draws_ = 0;
-    Color axisColor_ = RGB(0, 0, 0);
-    Color backColor_ = RGB(255, 255, 255);
-    std::string caption_;
-    std::vector<CaptionPart> captionParts_;
     ChartView* view_ = nullptr;
 };
 

@@ -116,6 +116,12 @@ public:
     void SetText(const std::string& text);
     // The widget that shows the text; it is shown the current text at once.
     void bind(std::function<void(const std::string&)> show);
+    // Back to no text, shown at once; the widget stays.
+    void ResetContents() { SetText({}); }
+    // The text now; calling the result puts it back.
+    std::function<void()> KeepContents() const {
+        return [this, copy = text_] { const_cast<TextTarget*>(this)->SetText(copy); };
+    }
 
 private:
     std::string text_;

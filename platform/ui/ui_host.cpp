@@ -10,7 +10,6 @@ namespace ui {
 namespace {
 Host* g_host = nullptr;
 bool g_hourglass = false;
-int g_twipsPerPixel = 15;
 } // namespace
 
 std::vector<int> answersOf(int buttons) {
@@ -130,9 +129,7 @@ ScopedRecorder::ScopedRecorder() : previous_(g_host), recorder_(g_host) { g_host
 
 ScopedRecorder::~ScopedRecorder() { g_host = previous_; }
 
-int TwipsPerPixel() { return g_twipsPerPixel; }
-
-void SetTwipsPerPixel(int twips) { g_twipsPerPixel = twips > 0 ? twips : 15; }
+int TwipsPerPixel() { return 15; }
 
 std::string errorMessage(const std::exception& e) {
     if (auto* be = dynamic_cast<const basic::Error*>(&e))

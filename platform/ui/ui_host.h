@@ -160,10 +160,9 @@ private:
     MessageRecorder recorder_;
 };
 
-// Twips per screen pixel, 15 unless a test or the Qt layer sets another figure. Sizes and
-// positions of windows and controls are kept in twips, as the original kept them.
+// Twips per screen pixel. Sizes and positions of windows and controls are kept in twips, as
+// the original kept them.
 int TwipsPerPixel();
-void SetTwipsPerPixel(int twips);
 inline double PixelsToTwips(double px) { return px * TwipsPerPixel(); }
 inline double TwipsToPixels(double tw) { return tw / TwipsPerPixel(); }
 

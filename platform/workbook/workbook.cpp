@@ -144,13 +144,6 @@ std::unique_ptr<Recordset> Workbook::openSheet(std::string_view name) {
                                             static_cast<std::size_t>(&s - impl_->sheets->data()));
 }
 
-void Workbook::save() {
-    Impl& b = live(impl_);
-    if (b.path.empty())
-        throw Error(ErrCannotWrite, "The workbook has no file name yet");
-    b.save(b.path, *b.sheets);
-}
-
 void Workbook::saveAs(const std::string& path) {
     Impl& b = live(impl_);
     std::string target = detail::slashPath(path);

@@ -210,10 +210,9 @@ public:
     // raises ErrNoSuchSheet naming the workbook and the sheet.
     const Sheet& sheet(std::string_view name) const;
     std::unique_ptr<Recordset> openSheet(std::string_view name);
-    // Rewrite the workbook file: every sheet and cell written through the BIFF8 writer into a
-    // temporary file beside it, which then replaces the original. A failure leaves the original
-    // untouched and raises ErrCannotWrite naming the file.
-    void save();
+    // Writes the workbook to `path`: every sheet and cell written through the BIFF8 writer into
+    // a temporary file beside it, which then replaces the file there. A failure leaves that file
+    // untouched and raises ErrCannotWrite naming it.
     void saveAs(const std::string& path);
     void Close();
 

@@ -3,6 +3,7 @@
 #include "display/graphics_setup.h"
 #include "display/Graphs.h"
 #include "display/Profiles.h"
+#include "physical/forms/Main_reach_list.h"
 #include "physical/Physical.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_host.h"
@@ -141,6 +142,13 @@ frmStatus::frmStatus(QWidget* parent) : kqt::Form(parent) {
 
 frmStatus::~frmStatus() {
     Main::BindStatusPanel(nullptr);
+}
+
+void Main::RefreshStatusPanel() {
+    StatusPanelView& panel = StatusPanel();
+    FillReachCombo(panel.ReachList());
+    for (int i = 1; i <= 4; ++i)
+        panel.SetIndSliceText(i, basic::CStr(Physical::IndSliceKCFS(i)));
 }
 
 void frmStatus::InitForm() {

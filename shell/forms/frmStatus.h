@@ -16,6 +16,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace Main {
+// Refills the run panel's reach list and its index-discharge boxes.
+void RefreshStatusPanel();
+} // namespace Main
+
 class frmStatus : public kqt::Form, public Main::StatusPanelView, public Main::ReachListView {
     Q_OBJECT
 public:

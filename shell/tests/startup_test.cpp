@@ -1,3 +1,4 @@
+#include "physical/forms/Main_reach_list.h"
 #include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
@@ -30,7 +31,8 @@ TEST(ReachBreaksFile, ReadsTheReachTableAndDimensionsByIt) {
     prepareSizes();
     StepRecorder steps;
     // Row 3 starts at 61.5 while row 2 ends at 40: a gap between reaches is allowed.
-    Main::LoadReaches(app.path("Reaches.csv"));
+    Main::ReadReachBreaks(app.path("Reaches.csv"));
+    EXPECT_TRUE(steps.names.empty()) << "the reading loads nothing else";
     EXPECT_EQ(Main::NReaches, 12);
     EXPECT_EQ(Main::FirstReach, 2);
     EXPECT_EQ(Main::LastReach, 11);
@@ -38,6 +40,7 @@ TEST(ReachBreaksFile, ReadsTheReachTableAndDimensionsByIt) {
     EXPECT_EQ(Sediment::SandStore.UBound(2), 11);
     EXPECT_FLOAT_EQ(Main::ReachLength(3), 6.5f);
     EXPECT_EQ(Main::ReachName(12), "R12");
+    Main::LoadReachInputs(app.path("Reaches.csv"));
     const std::vector<std::string> expected = {"Processor.EnsureHydraulicTables",
                                                "Physical.ReadQsvwFile",
                                                "Physical.ReadHabFile",
@@ -59,8 +62,7 @@ TEST(ReachBreaksFile, QuotedNamesAndCrLf) {
     TempAppDir app;
     app.write("Reaches.csv", SmallReaches);
     prepareSizes();
-    StepRecorder steps;
-    Main::LoadReaches(app.path("Reaches.csv"));
+    Main::ReadReachBreaks(app.path("Reaches.csv"));
     EXPECT_EQ(Main::ReachName(3), "Marble, Lower");
     EXPECT_FLOAT_EQ(Main::ReachMiles(4).EndRM, 80.0f);
 }
@@ -102,16 +104,14 @@ TEST(ReachBreaksFile, RefusesFilesTheModelCannotUse) {
         TempAppDir app;
         app.write("Reaches.csv", c.text);
         prepareSizes();
-        StepRecorder steps;
         try {
-            Main::LoadReaches(app.path("Reaches.csv"));
+            Main::ReadReachBreaks(app.path("Reaches.csv"));
             ADD_FAILURE() << "accepted";
         } catch (const Main::StartupError& e) {
             const std::string text = e.what();
             EXPECT_NE(text.find(app.path("Reaches.csv")), std::string::npos) << text;
             EXPECT_NE(text.find(c.expected), std::string::npos) << text;
         }
-        EXPECT_TRUE(steps.names.empty()) << "a loader ran after a refused file";
     }
 }
 
@@ -260,13 +260,25 @@ TEST_F(StartUp, PhysicalOnlyLeavesOutTheBiologyAndHidesItsMenus) {
     EXPECT_EQ(hidden.count("mnuRaft"), 0u);
 }
 
-TEST_F(StartUp, MissingReachFileEndsStartUpWithItsName) {
-    std::filesystem::remove(app_.path("Reaches.csv"));
-    StepRecorder steps;
-    EXPECT_FALSE(Main::Initialize());
-    ASSERT_EQ(messages_->messages().size(), 1u);
-    EXPECT_NE(messages_->lastText().find("Reaches.csv"), std::string::npos);
-    EXPECT_EQ(std::count(steps.names.begin(), steps.names.end(), "Graphs.InitGraphs"), 0);
+// A reach-breaks file that is missing or refused ends start-up before any load that hangs on
+// the reaches.
+TEST_F(StartUp, MissingOrRefusedReachFileEndsStartUpWithItsName) {
+    for (const char* text : {static_cast<const char*>(nullptr), "l,0,2,10\nh,h,h,h\n"}) {
+        SCOPED_TRACE(text ? text : "missing");
+        shelltest::ResetProgramState();
+        Main::SplashChoiceMade = basic::True;
+        messages_->clear();
+        if (text)
+            app_.write("Reaches.csv", text);
+        else
+            std::filesystem::remove(app_.path("Reaches.csv"));
+        StepRecorder steps;
+        EXPECT_FALSE(Main::Initialize());
+        ASSERT_EQ(messages_->messages().size(), 1u);
+        EXPECT_NE(messages_->lastText().find("Reaches.csv"), std::string::npos);
+        for (const char* later : {"Processor.EnsureHydraulicTables", "Graphs.InitGraphs"})
+            EXPECT_EQ(std::count(steps.names.begin(), steps.names.end(), later), 0) << later;
+    }
 }
 
 TEST_F(StartUp, MissingInputOfALoaderEndsStartUp) {

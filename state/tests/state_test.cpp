@@ -1,5 +1,6 @@
 // The state room: sizing to the river, the reset to a just-started program and the keeping of
 // what a preview may change, all from the module variables' own declarations.
+#include "platform/ui/ui_chart.h"
 #include "state/Legend_state.h"
 #include "state/Main_state.h"
 #include "state/morph_state.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -207,6 +210,60 @@ TEST_F(StateRoom, FreshTablesAndKeptContentsFollowTheDeclaration) {
 } // namespace
 
 namespace {
+
+// A chart a window shows and a hook borrowed from a higher floor, as the floors declare them.
+namespace Upper {
+KESTRAVA_STATE_MODULE(Upper);
+ui::Chart Drawn;
+KESTRAVA_CONTENTS(Drawn);
+KESTRAVA_HOOK(int(int reach), Flooded);
+} // namespace Upper
+
+// What the model drew into a chart no window shows is gone after the reset, and kept with
+// everything else (the fuzz targets' snapshot) it is put back.
+TEST_F(StateRoom, ChartsAreEmptyAfterTheReset) {
+    Upper::Drawn.SetSeriesCount(1);
+    Upper::Drawn.AppendValue(0, 4);
+    Upper::Drawn.SetCaption("Campsite Use");
+    std::vector<std::function<void()>> kept;
+    for (const state::Entry* e : state::Entries())
+        kept.push_back(e->keep());
+    state::ResetToStart();
+    EXPECT_EQ(Upper::Drawn.SeriesCount(), 0);
+    EXPECT_EQ(Upper::Drawn.Caption(), "");
+    for (const auto& put : kept)
+        put();
+    ASSERT_EQ(Upper::Drawn.SeriesCount(), 1);
+    EXPECT_EQ(Upper::Drawn.values(0), std::vector<double>{4});
+}
+
+// A hook start-up has not bound raises error 51 naming it, from the call and from asking for
+// it; kept and put back it is bound again; the reset unbinds it, as a just-started program has
+// it.
+TEST_F(StateRoom, HooksRaiseNamingThemselvesUntilBound) {
+    for (const auto& call : {std::function<void()>([] { Upper::Flooded(3); }),
+                             std::function<void()>([] { Upper::Flooded.require(); })}) {
+        try {
+            call();
+            ADD_FAILURE() << "an unbound hook was called";
+        } catch (const basic::Error& e) {
+            EXPECT_EQ(e.number(), basic::ErrInternal);
+            EXPECT_EQ(e.runTimeText(), "Run-time error 51: Internal error: the hook "
+                                       "Upper::Flooded is not bound at start-up");
+        }
+    }
+    Upper::Flooded.bind([](int reach) { return reach * 2; });
+    EXPECT_EQ(Upper::Flooded(3), 6);
+    std::vector<std::function<void()>> all;
+    for (const state::Entry* e : state::Entries())
+        all.push_back(e->keep());
+    Upper::Flooded.bind(nullptr);
+    for (const auto& put : all)
+        put();
+    EXPECT_EQ(Upper::Flooded(4), 8);
+    state::ResetToStart();
+    EXPECT_FALSE(Upper::Flooded.bound());
+}
 
 // Every place of a slot holds its own value, across the years the slot keeps apart and in a
 // last year of fewer months; what the slot keeps nothing of reads 0, a place outside its extent

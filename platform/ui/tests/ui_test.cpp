@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Model code shows messages and draws through these headers alone: none of them brings in Qt.
 #ifdef QT_VERSION
@@ -271,6 +272,48 @@ TEST(ChartModel, RedrawAtScaleIgnoresAutomaticScaling) {
     EXPECT_EQ(got, 4);
 }
 
+// A fresh start clears what the model drew (a chart no window shows keeps it otherwise); the
+// widget bound to the chart and its window's handlers stay, and the widget is told.
+TEST(ChartModel, ResetContentsKeepsTheViewAndHandlers) {
+    struct View : ChartView {
+        void chartChanged() override { ++changes; }
+        int changes = 0;
+    } view;
+    Chart c;
+    c.bindView(&view);
+    c.Index = 3;
+    int clicked = 0;
+    c.DblClick = [&](int) { ++clicked; };
+    c.SetSeriesCount(2);
+    c.AppendValue(1, 7);
+    c.SetXCount(130);
+    c.SetCaption("Campsite Use");
+    c.SetYMax(5);
+    c.SetAutoScale(false);
+    c.Draw();
+    const auto kept = c.KeepContents();
+
+    const int before = view.changes;
+    c.ResetContents();
+    EXPECT_EQ(view.changes, before + 1);
+    EXPECT_EQ(c.SeriesCount(), 0);
+    EXPECT_EQ(c.XCount(), 2);
+    EXPECT_EQ(c.Caption(), "");
+    EXPECT_TRUE(c.AutoScale());
+    EXPECT_DOUBLE_EQ(c.YMax(), 1);
+    EXPECT_EQ(c.draws(), 0);
+    EXPECT_TRUE(c.Shown());
+    EXPECT_EQ(c.Index, 3);
+    c.fireDblClick();
+    EXPECT_EQ(clicked, 1);
+
+    kept();
+    ASSERT_EQ(c.SeriesCount(), 2);
+    EXPECT_EQ(c.values(1), std::vector<double>{7});
+    EXPECT_EQ(c.Caption(), "Campsite Use");
+    c.bindView(nullptr);
+}
+
 TEST(Controls, TextTargetShowsItsTextWhereBound) {
     TextTarget year;
     year.SetText(" 48");
@@ -279,4 +322,7 @@ TEST(Controls, TextTargetShowsItsTextWhereBound) {
     EXPECT_EQ(shown, " 48");
     year.SetText(" 49");
     EXPECT_EQ(shown, " 49");
+    year.ResetContents();
+    EXPECT_EQ(year.Text(), "");
+    EXPECT_EQ(shown, "");
 }

@@ -146,6 +146,21 @@ TEST_F(RaftingWindow, ShowsItsChartsThenTheParameters) {
     EXPECT_FALSE(Rec::DrawLaunchSched);
 }
 
+// A window that goes without unloading (a test that fails before its Unload, a parent that
+// deletes it) leaves the launch schedule nothing of it to call.
+TEST_F(RaftingWindow, GoingWithoutUnloadLeavesTheScheduleNothingToCall) {
+    w.Unload();
+    auto* other = new frmRafting;
+    other->Show(false);
+    ASSERT_TRUE(Rec::TakeTripBars);
+    ASSERT_TRUE(Rec::DrawLaunchSched);
+    delete other;
+    EXPECT_FALSE(Rec::TakeTripBars);
+    EXPECT_FALSE(Rec::DrawLaunchSched);
+    Rec::CreateLaunchSchedule(1);
+    EXPECT_FLOAT_EQ(Rec::LaunchSched(1, 7), 1); // 31 parties over July's 31 days
+}
+
 TEST_F(RaftingWindow, EachKeyRecomputesTheSchedule) {
     type(1, 1, "1");
     EXPECT_EQ(w.G->TextMatrix(1, 1), "1");

@@ -1,4 +1,5 @@
 #include "physical/Physical.h"
+#include "physical/Sediment.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_host.h"
 #include "platform/ui/ui_host.h"
@@ -355,6 +356,28 @@ TEST_F(Panel, AnErrorInAStepIsShownAndTheRunKeepsItsMonths) {
     EXPECT_EQ(messages->lastText(), "Run-time error 11: Division by zero");
     EXPECT_EQ(Main::CumMonth, 3);
     expectIdle();
+}
+
+// A whole-model run that meets a hook start-up has not bound (here the floods' damage to the
+// vegetation, which would otherwise be left out unnoticed) stops with a message naming it, and
+// the panel is back at Idle.
+TEST(WholeModelRun, AnUnboundHookStopsTheRunNamingIt) {
+    ui::ScopedRecorder messages;
+    ASSERT_TRUE(shelltest::StartSample(false)) << messages->lastText();
+    messages->clear();
+    Sediment::VegetationFlooded.bind(nullptr);
+    frmStatus panel;
+    panel.Show(false);
+    panel.txStartYr->setText("48");
+    panel.txNYears->setText("1");
+    panel.BtStart->click();
+    ASSERT_FALSE(messages->messages().empty());
+    EXPECT_EQ(messages->lastText(), "Run-time error 51: Internal error: the hook "
+                                    "Sediment::VegetationFlooded is not bound at start-up");
+    EXPECT_EQ(Main::CumMonth, 1); // the first month of the warm-up
+    EXPECT_EQ(panel.BtStart->text(), "Start");
+    EXPECT_TRUE(panel.BtStart->isEnabled());
+    EXPECT_EQ(Main::RunInProgress, basic::False);
 }
 
 TEST_F(Panel, RunKeepsItsSlotAndStartYearWhenTheBoxesChangeDuringIt) {
