@@ -10,6 +10,10 @@
 #include "state/Main_state.h"
 #include "state/ProfShow_panels.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 namespace {
 using kqt::tw;
 } // namespace
@@ -116,15 +120,7 @@ void ProfShow::FrameLayout() {
         lbDSloc[i]->move(pic.center().x() - lbDSloc[i]->width() / 2, below);
         lbDSloc[i]->setVisible(lbDSloc[i]->x() >= lbVessa[i]->geometry().right() + gap &&
                                lbDSloc[i]->geometry().right() + gap <= lbTolby[i]->x());
-        // Left of it: the depth range at the picture's top and bottom, "Depth" between them
-        // where there is room for it.
-        const int x = kqt::toPx(20);
-        lb100[i]->move(x, pic.top());
-        lb0[i]->move(x, std::max(lb100[i]->geometry().bottom() + 1,
-                                 pic.bottom() + 1 - lb0[i]->height()));
-        lbDepth[i]->move(x, pic.center().y() - lbDepth[i]->height() / 2);
-        lbDepth[i]->setVisible(lbDepth[i]->y() > lb100[i]->geometry().bottom() &&
-                               lbDepth[i]->geometry().bottom() < lb0[i]->y());
+        placeDepthCaptions(i, pic, below);
     }
     // The type lists stand in their frames' top border, centred, right of the frame's caption
     // and never past its right edge.
@@ -136,6 +132,42 @@ void ProfShow::FrameLayout() {
         list->setGeometry(std::max(captionRight, f->width() / 2 - listWidth / 2), 0, listWidth,
                           list->height());
     }
+}
+
+// Left of the picture: the depth range at its top and bottom and " Depth" at mid height
+// between them. The range captions stand centred on the picture's top and bottom edges, like a
+// scale's figures, as far as the frame's line above and the row of captions under the picture
+// let them; a picture too low for " Depth" between them at the window's font (a fifth
+// of a small main window) sets the three smaller, down to seven tenths, before it gives way.
+void ProfShow::placeDepthCaptions(int i, const QRect& pic, int rowBelow) {
+    const int x = kqt::toPx(20);
+    // Under the frame's line, the blank above a caption's letters allowed to reach it.
+    const int topLimit = frProf[i]->contentsRect().top() - 2;
+    const int bottomLimit = rowBelow - 1;
+    const QFont base = frProf[i]->font();
+    auto place = [&](const QFont& font) {
+        for (kqt::Label* l : {lb100[i], lbDepth[i], lb0[i]}) {
+            l->setFont(font);
+            l->adjustSize();
+            l->resize(l->width(), l->fontMetrics().height());
+        }
+        const int h = lb100[i]->height();
+        lb100[i]->move(x, std::max(topLimit, pic.top() - h / 2));
+        lb0[i]->move(x, std::max(lb100[i]->geometry().bottom() + 1,
+                                 std::min(bottomLimit + 1 - h, pic.bottom() + 1 - h / 2)));
+        const int top = lb100[i]->geometry().bottom() + 1, bottom = lb0[i]->y() - 1;
+        lbDepth[i]->move(x, std::clamp(pic.center().y() - h / 2, top, std::max(top, bottom - h)));
+        return lbDepth[i]->y() >= top && lbDepth[i]->geometry().bottom() < bottom;
+    };
+    bool fits = false;
+    for (int percent = 100; !fits && percent >= 70; percent -= 5) {
+        QFont font = base;
+        font.setPointSizeF(base.pointSizeF() * percent / 100);
+        fits = place(font);
+    }
+    if (!fits)
+        place(base);
+    lbDepth[i]->setVisible(fits);
 }
 
 void ProfShow::Form_Resize() {

@@ -40,6 +40,7 @@ protected:
     void Form_Resize() override;
 
 private:
+    void placeDepthCaptions(int frame, const QRect& picture, int rowBelow);
     std::array<std::unique_ptr<kqt::WidgetControl>, 4> controls_;
     std::unique_ptr<WidgetArea> area_;
     cControlResizer resizer_;

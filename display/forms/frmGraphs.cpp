@@ -2,6 +2,7 @@
 
 #include "display/forms/chart_slots.h"
 #include "display/Graphs.h"
+#include "display/Profiles.h"
 #include "platform/qt/layout_qt.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_chart.h"
@@ -127,12 +128,20 @@ void frmTSGraphLeg::Form_Load() {
         const double middle = top + height / 2;
         line->SetPoints(lin[0]->X1(), middle, lin[0]->X2(), middle);
         line->SetBorderWidth(3);
-        // The profiles draw the overlay run's series in black (each in its own line style).
-        const ui::Color colour = profiles && overlaid && run == 1 ? ui::RGB(0, 0, 0) : SetColors(s);
-        line->SetBorderColor(colour);
+        // The sample shows the series as its chart draws it: the overlaid run's points as
+        // markers, the profiles' overlay in black in its own line style. A chart not formatted
+        // yet draws the catalogue series in its colour.
+        const int index = run * NSets(g) + s - 1;
+        const ui::Chart& chart = profiles ? Profiles::Profile(slot) : Graphs::Charts[slot - 1];
+        const ui::SeriesStyle style =
+            index < chart.SeriesCount()
+                ? chart.seriesStyle(index)
+                : ui::SeriesStyle{SetColors(s), SetColors(s), ui::chLineSolid, ui::chMarkNone};
+        line->SetSeriesStyle(style);
         // A colour that would fade into the window (bright green, yellow) keeps its hue inside
         // a dark rim, as the sediment budget editor's keys do.
-        line->SetOutlineColor(ui::EdgeFor(colour, back));
+        const bool markersOnly = kqt::chartLineStyle(style.line) == Qt::NoPen;
+        line->SetOutlineColor(ui::EdgeFor(markersOnly ? style.markColor : style.lineColor, back));
         line->show();
         lin.push_back(line);
     }

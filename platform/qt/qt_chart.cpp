@@ -15,9 +15,7 @@
 
 namespace kqt {
 
-namespace {
-
-Qt::PenStyle lineStyle(int line) {
+Qt::PenStyle chartLineStyle(int line) {
     switch (line) {
     case ui::chLineDash: return Qt::DashLine;
     case ui::chLineDot: return Qt::DotLine;
@@ -27,7 +25,12 @@ Qt::PenStyle lineStyle(int line) {
     }
 }
 
-void drawMarker(QPainter& p, int marker, QPointF at, double r) {
+int chartMarker(const ui::SeriesStyle& st) {
+    return st.marker == ui::chMarkNone && chartLineStyle(st.line) == Qt::NoPen ? ui::chMarkDot
+                                                                               : st.marker;
+}
+
+void drawChartMarker(QPainter& p, int marker, QPointF at, double r) {
     switch ((marker - 1) % 6 + 1) {
     case ui::chMarkDot: p.drawEllipse(at, r * 2 / 3, r * 2 / 3); break;
     case ui::chMarkSquare: p.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r)); break;
@@ -49,6 +52,8 @@ void drawMarker(QPainter& p, int marker, QPointF at, double r) {
         break;
     }
 }
+
+namespace {
 
 QString yText(double v) {
     if (std::abs(v) < 1e-12)
@@ -469,10 +474,8 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
     for (int s = 0; s < c.SeriesCount(); ++s) {
         const ui::SeriesStyle st = c.seriesStyle(s);
         const std::vector<double>& v = c.values(s);
-        const Qt::PenStyle ls = lineStyle(st.line);
-        // A series drawn without line and without marker still shows its points.
-        const int marker =
-            st.marker == ui::chMarkNone && ls == Qt::NoPen ? ui::chMarkDot : st.marker;
+        const Qt::PenStyle ls = chartLineStyle(st.line);
+        const int marker = chartMarker(st);
         const bool markersOnly = ls == Qt::NoPen;
         const bool line = !markersOnly || dense;
         if (line)
@@ -502,7 +505,7 @@ void ChartWidget::render(QPainter& p, const QRect& area) const {
             p.setPen(QPen(toQColor(st.markColor), 0));
             p.setBrush(toQColor(st.markColor));
             for (const QPointF& pt : points)
-                drawMarker(p, marker, pt, markSize);
+                drawChartMarker(p, marker, pt, markSize);
         }
     }
     p.restore();

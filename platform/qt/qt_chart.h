@@ -5,9 +5,10 @@
 #include "platform/qt/qt_binding.h"
 #include "platform/ui/ui_chart.h"
 
-#include <QImage>
 #include <QFont>
 #include <QHash>
+#include <QImage>
+#include <QPointF>
 #include <QStaticText>
 #include <QWidget>
 
@@ -16,6 +17,13 @@
 class QPainter;
 
 namespace kqt {
+
+// How a chart draws a series, shared with the legends' samples: the pen of its line style
+// number (none: markers only), the marker it shows (a series drawn without line and without
+// marker still shows its points, as dots) and a marker of that number at a point.
+Qt::PenStyle chartLineStyle(int line);
+int chartMarker(const ui::SeriesStyle& style);
+void drawChartMarker(QPainter& p, int marker, QPointF at, double radius);
 
 class ChartWidget : public QWidget, private ui::ChartView {
     Q_OBJECT

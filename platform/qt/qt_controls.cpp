@@ -3,6 +3,7 @@
 #include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
 #include "platform/qt/qt_binding.h"
+#include "platform/qt/qt_chart.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_picture.h"
 
@@ -472,27 +473,62 @@ void LineControl::SetBorderWidth(int px) {
     place();
 }
 
-// The widget covers the line's box, widened by the pen.
+void LineControl::SetSeriesStyle(const ui::SeriesStyle& style) {
+    series_ = style;
+    BorderColor = style.lineColor;
+    place();
+}
+
+// The widget covers the line's box, widened by the pen and the markers.
 void LineControl::place() {
-    const int pad = width_;
+    const int pad = std::max(width_, chartMarker(series_) != ui::chMarkNone ? MarkerRadius + 2 : 0);
     const int l = std::min(toPx(x1_), toPx(x2_)) - pad, t = std::min(toPx(y1_), toPx(y2_)) - pad;
     const int r = std::max(toPx(x1_), toPx(x2_)) + pad, b = std::max(toPx(y1_), toPx(y2_)) + pad;
     setGeometry(l, t, r - l + 1, b - t + 1);
     update();
 }
 
+// Three points of the series: near both ends and in the middle.
+std::vector<QPoint> LineControl::MarkerPoints() const {
+    if (chartMarker(series_) == ui::chMarkNone)
+        return {};
+    const QPoint origin = geometry().topLeft();
+    const QPoint a = QPoint(toPx(x1_), toPx(y1_)) - origin,
+                 b = QPoint(toPx(x2_), toPx(y2_)) - origin;
+    std::vector<QPoint> points;
+    for (double f : {0.15, 0.5, 0.85})
+        points.push_back(a + (b - a) * f);
+    return points;
+}
+
 void LineControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
     const QPoint origin = geometry().topLeft();
     const QPoint a = QPoint(toPx(x1_), toPx(y1_)) - origin,
                  b = QPoint(toPx(x2_), toPx(y2_)) - origin;
     auto colour = [](ui::Color c) { return QColor(ui::RedOf(c), ui::GreenOf(c), ui::BlueOf(c)); };
+    const Qt::PenStyle pen = chartLineStyle(series_.line);
+    const int marker = chartMarker(series_);
+    const std::vector<QPoint> marks = MarkerPoints();
     if (OutlineColor != -1) {
-        p.setPen(QPen(colour(OutlineColor), width_ + 2, Qt::SolidLine, Qt::SquareCap));
+        if (pen != Qt::NoPen) {
+            p.setPen(QPen(colour(OutlineColor), width_ + 2, pen, Qt::SquareCap));
+            p.drawLine(a, b);
+        }
+        p.setPen(QPen(colour(OutlineColor), 3));
+        p.setBrush(colour(OutlineColor));
+        for (const QPoint& at : marks)
+            drawChartMarker(p, marker, at, MarkerRadius);
+    }
+    if (pen != Qt::NoPen) {
+        p.setPen(QPen(colour(BorderColor), width_, pen, Qt::FlatCap));
         p.drawLine(a, b);
     }
-    p.setPen(QPen(colour(BorderColor), width_, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(a, b);
+    p.setPen(QPen(colour(series_.markColor), 0));
+    p.setBrush(colour(series_.markColor));
+    for (const QPoint& at : marks)
+        drawChartMarker(p, marker, at, MarkerRadius);
 }
 
 } // namespace kqt

@@ -5,9 +5,11 @@
 // the program's own changes pass an error on to the code that made them.
 #pragma once
 #include "platform/qt/qt_host.h"
+#include "platform/ui/ui_chart.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_control.h"
 
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,8 +21,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace kqt {
 
@@ -240,6 +242,15 @@ public:
     void SetOutlineColor(ui::Color c);
     void SetBorderWidth(int px);
     int BorderWidth() const { return width_; }
+    // A legend's sample of a chart series, drawn as the chart draws the series: the line in the
+    // series' colour and pen style (none: markers only), its point markers along it. Sets the
+    // border colour to the series' line colour.
+    void SetSeriesStyle(const ui::SeriesStyle& style);
+    const ui::SeriesStyle& Series() const { return series_; }
+    // The radius of the sample's markers, in pixels.
+    static constexpr int MarkerRadius = 4;
+    // Where the sample's markers stand, in the widget's pixels.
+    std::vector<QPoint> MarkerPoints() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -248,6 +259,7 @@ private:
     void place();
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     int width_ = 1;
+    ui::SeriesStyle series_{0, 0, ui::chLineSolid, ui::chMarkNone};
 };
 
 } // namespace kqt

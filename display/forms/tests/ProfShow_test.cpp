@@ -59,7 +59,8 @@ TEST(ReachDepthWindow, VegetationTypesListedAndTheChosenOneDrawn) {
 
 // At the size the main window gives it on opening, maximised and squeezed, no two captions of
 // a panel overlap, every caption shown lies inside its frame, and the type lists clear their
-// frames' captions.
+// frames' captions. Every panel shows its " Depth" between "100 ft." and "0 ft." but when
+// squeezed.
 TEST(ReachDepthWindow, CaptionsNeverOverlapAtAnySize) {
     Main::PhysicalOnly = basic::True;
     for (int i = 1; i <= 3; ++i)
@@ -68,7 +69,9 @@ TEST(ReachDepthWindow, CaptionsNeverOverlapAtAnySize) {
     w.resize(900, 600);
     w.Load();
     w.show();
-    for (QSize size : {QSize(788, 110), QSize(900, 120), QSize(1920, 200), QSize(600, 80)}) {
+    // 788 x 78 is what a main window at its designed 788 x 548 gives the window.
+    for (QSize size :
+         {QSize(788, 78), QSize(788, 110), QSize(900, 120), QSize(1920, 200), QSize(600, 80)}) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
         w.resize(size);
         QCoreApplication::processEvents();
@@ -83,6 +86,12 @@ TEST(ReachDepthWindow, CaptionsNeverOverlapAtAnySize) {
             for (std::size_t a = 0; a < shown.size(); ++a)
                 for (std::size_t b = a + 1; b < shown.size(); ++b)
                     EXPECT_FALSE(shown[a].intersects(shown[b])) << "panel " << i;
+        }
+        for (int i = 1; size.width() >= 788 && i <= 3; ++i) {
+            EXPECT_TRUE(w.lbDepth[i]->isVisible()) << "panel " << i;
+            EXPECT_GT(w.lbDepth[i]->y(), w.lb100[i]->y());
+            EXPECT_LT(w.lbDepth[i]->y(), w.lb0[i]->y());
+            EXPECT_LT(w.lbDepth[i]->geometry().right(), w.DR[i]->x());
         }
         for (auto [f, list] : {std::pair{w.frProf[2], w.cbVeg}, std::pair{w.frProf[3], w.cbMorphType}}) {
             EXPECT_GT(list->x(), f->fontMetrics().horizontalAdvance(f->title()));

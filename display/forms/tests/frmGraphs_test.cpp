@@ -2,6 +2,7 @@
 // legend window lists the double-clicked graph's series in their colours.
 #include "display/forms/frmGraphs.h"
 #include "display/Graphs.h"
+#include "display/Profiles.h"
 #include "platform/qt/qt_chart.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
@@ -14,6 +15,16 @@
 #include <vector>
 
 namespace {
+
+// An earlier run from year 48 in slot 0, this run from year 70 overlaid in slot 1.
+void overlaidRuns() {
+    Main::StartYear = 70;
+    Main::RunSlot = 1;
+    Main::SlotMonths(0) = 120;
+    Main::SlotStartYear(0) = 48;
+    Main::SlotMonths(1) = 12;
+    Main::SlotStartYear(1) = 70;
+}
 
 void twoGraphs() {
     Main::NReaches = 2;
@@ -87,6 +98,7 @@ TEST(GraphsWindow, LegendListsTheSeriesOfTheDoubleClickedGraph) {
     twoGraphs();
     Graphs::LegendGraphIndex = 2;
     Graphs::LegendGraphKind = "time_series";
+    Graphs::FormatGraphs(); // as a run's start formats them
     frmTSGraphLeg leg;
     leg.Load();
     ASSERT_EQ(leg.lb.size(), 4u);
@@ -98,6 +110,7 @@ TEST(GraphsWindow, LegendListsTheSeriesOfTheDoubleClickedGraph) {
     // red one needs none.
     Main::SetColors(1) = ui::RGB(255, 0, 0);
     Main::SetColors(3) = ui::RGB(0, 255, 0);
+    Graphs::FormatGraphs();
     frmTSGraphLeg bright;
     bright.Load();
     const ui::Color back = kqt::fromQColor(bright.palette().color(bright.backgroundRole()));
@@ -111,14 +124,10 @@ TEST(GraphsWindow, LegendListsTheSeriesOfTheDoubleClickedGraph) {
 // each named with its run and start year, in the catalogue series' colours, on lines that fit.
 TEST(GraphsWindow, LegendListsBothRunsOfAnOverlay) {
     twoGraphs();
-    Main::StartYear = 70;
-    Main::RunSlot = 1;
-    Main::SlotMonths(0) = 120;
-    Main::SlotStartYear(0) = 48;
-    Main::SlotMonths(1) = 12;
-    Main::SlotStartYear(1) = 70;
+    overlaidRuns();
     Graphs::LegendGraphIndex = 2;
     Graphs::LegendGraphKind = "time_series";
+    Graphs::FormatGraphs(); // as the overlay run's start formats them
     frmTSGraphLeg leg;
     leg.Load();
     ASSERT_EQ(leg.lb.size(), 7u);
@@ -134,6 +143,7 @@ TEST(GraphsWindow, LegendListsBothRunsOfAnOverlay) {
     // The profiles' legend alike, this run's series in the black the profiles draw them in.
     Main::ProfileSel(2) = 1;
     Graphs::LegendGraphKind = "ds_profile";
+    Profiles::FormatProfiles();
     frmTSGraphLeg profiles;
     profiles.Load();
     ASSERT_EQ(profiles.lb.size(), 7u);
@@ -147,6 +157,62 @@ TEST(GraphsWindow, LegendListsBothRunsOfAnOverlay) {
     alone.Load();
     ASSERT_EQ(alone.lb.size(), 4u);
     EXPECT_EQ(alone.lb[1]->Caption(), " min");
+}
+
+// Each legend sample is drawn as its chart draws the series: this run, overlaid, as square
+// markers without a line, the earlier run in the catalogue's pens (a dashed line, the observed
+// series as markers); the profiles' overlay in black in its own pen.
+TEST(GraphsWindow, LegendSamplesShowTheChartsPensAndMarkers) {
+    twoGraphs();
+    overlaidRuns();
+    Main::GraphStyleB(1) = ui::chLineDash;
+    Main::GraphStyleA(1) = ui::chMarkNone;
+    Main::ProfileSel(2) = 1;
+    Graphs::FormatGraphs();
+    Profiles::FormatProfiles();
+    for (const char* kind : {"time_series", "ds_profile"}) {
+        SCOPED_TRACE(kind);
+        Graphs::LegendGraphIndex = 2;
+        Graphs::LegendGraphKind = kind;
+        const ui::Chart& chart =
+            std::string(kind) == "time_series" ? Graphs::Charts[1] : Profiles::Profile(2);
+        ASSERT_EQ(chart.SeriesCount(), 6);
+        frmTSGraphLeg leg;
+        leg.Load();
+        leg.show();
+        ASSERT_EQ(leg.lin.size(), 7u);
+        // Entries 1..3 are this run (slot 1), 4..6 the earlier run (slot 0).
+        for (int i = 1; i <= 6; ++i) {
+            const int index = (i <= 3 ? 3 : 0) + (i - 1) % 3;
+            const ui::SeriesStyle want = chart.seriesStyle(index), got = leg.lin[i]->Series();
+            EXPECT_EQ(got.lineColor, want.lineColor) << i;
+            EXPECT_EQ(got.markColor, want.markColor) << i;
+            EXPECT_EQ(got.line, want.line) << i;
+            EXPECT_EQ(got.marker, want.marker) << i;
+        }
+        if (std::string(kind) != "time_series")
+            continue;
+        EXPECT_EQ(leg.lin[1]->Series().marker, ui::chMarkSquare);
+        EXPECT_EQ(leg.lin[1]->Series().line, ui::chLineNone);
+        // On the screen: this run's sample is squares and no line between them, the earlier
+        // run's a line without markers.
+        auto drawn = [&](int i) {
+            return leg.lin[i]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage squares = drawn(1), dashes = drawn(4);
+        const QPoint mid = leg.lin[1]->MarkerPoints().at(1);
+        EXPECT_EQ(kqt::fromQColor(
+                      squares.pixelColor(mid + QPoint(kqt::LineControl::MarkerRadius - 1, 0))),
+                  ui::Color(1001));
+        const QPoint between = (leg.lin[1]->MarkerPoints().at(0) + mid) / 2;
+        EXPECT_NE(kqt::fromQColor(squares.pixelColor(between)), ui::Color(1001));
+        EXPECT_TRUE(leg.lin[4]->MarkerPoints().empty());
+        int lineColoured = 0;
+        for (int x = 0; x < dashes.width(); ++x)
+            lineColoured += kqt::fromQColor(dashes.pixelColor(x, dashes.height() / 2)) == 1001;
+        EXPECT_GT(lineColoured, dashes.width() / 3);
+        EXPECT_LT(lineColoured, dashes.width()); // dashed
+    }
 }
 
 } // namespace
