@@ -3,6 +3,7 @@
 // screen.
 #pragma once
 #include <QRect>
+#include <QScrollArea>
 
 #include <string>
 
@@ -27,5 +28,33 @@ void forwardClicks(QWidget* caption, QAbstractButton* button);
 // Centred over a main window smaller than itself, a window would start off the screen: moved
 // back onto it.
 void keepOnScreen(QWidget& window);
+
+// The room a window has on the screen it opens on (the main window's, once that is shown):
+// the screen's available area less the frame the window manager puts around a window.
+QSize innerRoomOnScreen(const QWidget& window);
+
+// A window designed larger than a small screen: its controls stand on page() at their
+// designed places; the page fills the window and scrolls where the window is smaller than the
+// design. fitScreen() opens the window at its designed size, or at the room the screen has
+// where that is less.
+class ScrollingPage : public QScrollArea {
+public:
+    ScrollingPage(QWidget& window, QSize designed);
+    QWidget* page() const { return widget(); }
+    QSize designed() const { return designed_; }
+    // The smallest page that shows the whole design (a layout that changes with its texts).
+    void setDesigned(QSize designed);
+    // The window's inner size for that room: the design where it fits, else the room, with a
+    // scroll bar's width more across a page that scrolls the other way.
+    QSize sizeFor(QSize room) const;
+    // Sizes the window for the room it has on its screen.
+    void fitScreen();
+    // Scrolls the page so that the control (one of the page's) shows whole where it can.
+    void showWhole(const QWidget& control);
+
+private:
+    QWidget& window_;
+    QSize designed_;
+};
 
 } // namespace kqt
