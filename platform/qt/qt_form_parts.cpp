@@ -4,9 +4,12 @@
 #include "platform/qt/qt_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -34,7 +37,67 @@ private:
     QAbstractButton* target_;
 };
 
+// Paints an axis label's parts spread over its width; the label's own text stays its caption.
+class AxisSpread : public QObject {
+public:
+    explicit AxisSpread(Label* label) : QObject(label), label_(label) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != label_ || e->type() != QEvent::Paint)
+            return QObject::eventFilter(o, e);
+        QPainter p(label_);
+        p.setFont(label_->font());
+        p.setPen(label_->palette().color(label_->foregroundRole()));
+        const std::vector<std::string> parts = axisLabelParts(label_->Caption());
+        const std::vector<QRect> boxes = axisLabelBoxes(*label_);
+        for (std::size_t i = 0; i < parts.size() && i < boxes.size(); ++i)
+            p.drawText(boxes[i], Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::fromStdString(parts[i]));
+        return true;
+    }
+
+private:
+    Label* label_;
+};
+
 } // namespace
+
+std::vector<std::string> axisLabelParts(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t i = text.find_first_not_of(' ');
+    while (i != std::string::npos) {
+        std::size_t end = text.find("  ", i);
+        parts.push_back(text.substr(i, end == std::string::npos ? std::string::npos : end - i));
+        if (end == std::string::npos)
+            break;
+        i = text.find_first_not_of(' ', end);
+    }
+    for (std::string& part : parts)
+        part.erase(part.find_last_not_of(' ') + 1);
+    return parts;
+}
+
+std::vector<QRect> axisLabelBoxes(const Label& label) {
+    const std::vector<std::string> parts = axisLabelParts(label.Caption());
+    const QFontMetrics fm(label.font());
+    std::vector<QRect> boxes;
+    const int n = int(parts.size());
+    for (int i = 0; i < n; ++i) {
+        const int w = fm.horizontalAdvance(QString::fromStdString(parts[std::size_t(i)]));
+        // The first flush left, the last flush right, the others evenly between.
+        int left = n == 1 ? 0 : int(std::lround(double(label.width() - w) * i / (n - 1)));
+        left = std::clamp(left, 0, std::max(0, label.width() - w));
+        boxes.emplace_back(left, 0, w, label.height());
+    }
+    return boxes;
+}
+
+Label* axisLabel(QWidget* parent, const std::string& text, QRect where) {
+    Label* l = label(parent, text, where, Qt::AlignLeft | Qt::AlignVCenter, false);
+    l->installEventFilter(new AxisSpread(l));
+    return l;
+}
 
 Label* label(QWidget* parent, const std::string& text, QRect where, Qt::Alignment align,
              bool wrap) {

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 class QWidget;
@@ -23,6 +24,15 @@ Label* label(QWidget* parent, const std::string& text, QRect where,
 TextBox* textBox(QWidget* parent, QRect where);
 // A command button with that text at that place.
 CommandButton* button(QWidget* parent, const std::string& text, QRect where);
+// An axis caption whose parts (the texts between runs of two or more blanks) stand spread
+// over its width, as a caption spaced out for the picture above it reads: the first at the
+// left end, the last at the right end, the others evenly between. Caption() is the text given.
+Label* axisLabel(QWidget* parent, const std::string& text, QRect where);
+// The parts of such a caption, in order.
+std::vector<std::string> axisLabelParts(const std::string& text);
+// Where each part of an axis label stands, in the label's pixels.
+std::vector<QRect> axisLabelBoxes(const Label& label);
+
 // A click on the caption (a wrapping label beside a button) clicks the button.
 void forwardClicks(QWidget* caption, QAbstractButton* button);
 // Centred over a main window smaller than itself, a window would start off the screen: moved
