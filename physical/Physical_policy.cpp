@@ -1,9 +1,10 @@
 #include "physical/Physical_policy.h"
 
-#include "platform/inputs/input_report.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_month.h"
 #include "physical/Physical_scenario.h"
+#include "platform/basic/basic_files.h"
+#include "platform/inputs/input_report.h"
 #include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
 
@@ -144,6 +145,74 @@ bool UseRiverwareSpikes() {
     else
         SpikeMag = SpikeVol * 43560.0f / (static_cast<float>(SpikeDur) * 86400.0f);
     return true;
+}
+
+namespace {
+
+// The pattern of the list whose release-scenario file the name is (matched without regard to
+// case, as files are found), 0 when none.
+int patternOfFile(const std::string& file) {
+    for (int n = 1; n <= NDiurnalScenarios; ++n)
+        if (!DiurnalScenario(n).empty() &&
+            basic::LCase(DiurnalScenario(n) + ".sts") == basic::LCase(file))
+            return n;
+    return 0;
+}
+
+std::string patternName(const std::string& file) {
+    const std::string lower = basic::LCase(file);
+    return lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".sts") == 0
+               ? file.substr(0, file.size() - 4)
+               : file;
+}
+
+} // namespace
+
+std::string ScenarioUseNotice(const std::vector<std::string>& files,
+                              const std::vector<int>& yearCodes) {
+    struct Unused {
+        std::string file;
+        int pattern;
+    };
+    std::vector<Unused> unused;
+    for (const std::string& file : files) {
+        const int pattern = patternOfFile(file);
+        if (pattern > 0 &&
+            std::find(yearCodes.begin(), yearCodes.end(), pattern) != yearCodes.end())
+            continue;
+        if (std::none_of(unused.begin(), unused.end(),
+                         [&](const Unused& u) { return u.file == file; }))
+            unused.push_back({file, pattern});
+    }
+    if (unused.empty())
+        return {};
+    const std::string why = "Each run year loads the release scenario of the diurnal pattern "
+                            "that the year sequence gives it, from the run's first January on";
+    const std::string tab = "on the tab \"Set Annual Sequence of Diurnal Patterns\" and press "
+                            "Exit";
+    const std::string list = "diurnal_scenarios.txt (in " + basic::AppDir() +
+                             ", read when the program starts, so start it again afterwards)";
+    if (unused.size() == 1) {
+        const Unused& u = unused.front();
+        const std::string head = "The next run will not use " + u.file + ". " + why;
+        if (u.pattern == 0)
+            return head + ", and " + patternName(u.file) +
+                   " is not one of the patterns of diurnal_scenarios.txt.\n\nTo run with " +
+                   u.file + ": add the line \"" + patternName(u.file) + "\" to " + list +
+                   ", then give the pattern the run's years " + tab + ".";
+        return head + ", and no year is given " + DiurnalScenario(u.pattern) + " (pattern " +
+               std::to_string(u.pattern) + " of diurnal_scenarios.txt).\n\nTo run with " + u.file +
+               ": give pattern " + std::to_string(u.pattern) + " the run's years " + tab + ".";
+    }
+    std::string names;
+    for (const Unused& u : unused)
+        names += (names.empty() ? "" : ", ") + u.file +
+                 (u.pattern == 0 ? " (no pattern of diurnal_scenarios.txt)"
+                                 : " (pattern " + std::to_string(u.pattern) + ", given no year)");
+    return "The next run will not use these release-scenario files: " + names + ". " + why +
+           ".\n\nTo run with one of them: a file that is no pattern needs its name (without "
+           "\".sts\") added as a line to " +
+           list + "; then give its pattern the run's years " + tab + ".";
 }
 
 } // namespace Physical

@@ -61,4 +61,13 @@ void UseUserSpikes();
 // the magnitude that releases it over the stored duration.
 bool UseRiverwareSpikes();
 
+// Whether the next run uses a release-scenario file loaded in the editor. Each run year loads
+// the file of the diurnal pattern the year sequence gives it, from the run's first January
+// on, so a file that is no pattern of diurnal_scenarios.txt, or a pattern given no year, is
+// replaced there. `yearCodes` are the patterns of the calendar years from 48 on, as the year
+// sequence holds them. What the analyst is told of the files the next run does not use, with
+// what to do about them; "" when every file is used.
+std::string ScenarioUseNotice(const std::vector<std::string>& files,
+                              const std::vector<int>& yearCodes);
+
 } // namespace Physical

@@ -86,19 +86,22 @@ const std::vector<BaseProd::Param>& BaseProd::params() {
 
 BaseProd::BaseProd(QWidget* parent) : kqt::Form(parent) {
     SetCaption("Basic Water Chemistry and Production Parameters");
-    resize(tw(0, 0, 17160, 11160).size());
     setStyle(Style{false, false, true, false, false});
+    // Wider than a small screen: the window takes the room the screen has and scrolls the rest.
+    sheet_ = new kqt::ScrollingPage(*this, tw(0, 0, 17160, 11160).size());
+    sheet_->fitScreen();
+    QWidget* page = sheet_->page();
 
-    auto* oxygen = new kqt::Frame(this);
+    auto* oxygen = new kqt::Frame(page);
     oxygen->SetCaption("Oxygen Parameters");
     oxygen->setGeometry(tw(120, 60, 8400, 2700));
-    auto* production = new kqt::Frame(this);
+    auto* production = new kqt::Frame(page);
     production->SetCaption("Primary Production and Detritus Parameters");
     production->setGeometry(tw(120, 2880, 8400, 8160));
-    auto* benthos = new kqt::Frame(this);
+    auto* benthos = new kqt::Frame(page);
     benthos->SetCaption("Benthic Insect dynamics");
     benthos->setGeometry(tw(8640, 60, 8400, 6960));
-    auto* test = new kqt::Frame(this);
+    auto* test = new kqt::Frame(page);
     test->SetCaption("Set Test time of year for profile predictions above");
     test->setGeometry(tw(8640, 7140, 8400, 1080));
 

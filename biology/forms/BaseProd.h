@@ -13,6 +13,7 @@
 namespace kqt {
 class Label;
 class PictureBox;
+class ScrollingPage;
 class TextBox;
 } // namespace kqt
 namespace Main {
@@ -63,6 +64,7 @@ private:
     void changed(const Param& p);
     bool runFlows();
     std::map<std::string, kqt::TextBox*> boxes_;
+    kqt::ScrollingPage* sheet_ = nullptr;
     std::unique_ptr<Main::PreviewGuard> runGuard_;
     std::unique_ptr<Main::RunMessageScope> messages_;
     bool toldNoScenario_ = false;

@@ -8,6 +8,7 @@
 #include "platform/ui/ui_color.h"
 #include "state/Main_state.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -203,10 +204,27 @@ QSizeF Fishhabe::layout(double sx, double sy, bool place) {
     notes->setGeometry(tw(left[2] + curveWidth, below, left[3] - left[2] - Gap, VulHeight));
     ex->setGeometry(tw(left[3] + curveWidth, below, ClearWidth, ClearHeight + 60));
     vulagelabel->setGeometry(tw(curveLeft, vulAgeTop, formWidth - curveLeft, LabelHeight));
+    fitAgeLabel(VulTime->width());
     breedlabel->setGeometry(tw(Margin, breedTop, curveLeft + 300, ComboHeight));
     breedtime->setGeometry(tw(curveLeft + 500, breedTop, 600, ComboHeight));
     SetHabFlag->setGeometry(tw(Margin, flagTop, formWidth - 2 * Margin, ComboHeight));
     return {formWidth, formHeight};
+}
+
+// The ages stand under the vulnerability picture, "1" at its left end and "12" ending at its
+// right end: the caption's font is narrowed (to three quarters at most) and its word spacing
+// set so that the ages span the picture; the words after them follow.
+void Fishhabe::fitAgeLabel(int pictureWidth) {
+    const QString ages = QStringLiteral("1 2 3 4 5 6 7 8 9 0 11 12");
+    QFont f = font();
+    for (int stretch = 95; stretch >= 75 && QFontMetricsF(f).horizontalAdvance(ages) > pictureWidth;
+         stretch -= 5)
+        f.setStretch(stretch);
+    const QFontMetricsF narrowed(f);
+    const double spare = pictureWidth - narrowed.horizontalAdvance(ages);
+    // Eleven gaps between the twelve ages; a gap never closes up entirely.
+    f.setWordSpacing(std::max(spare / 11, 1 - narrowed.horizontalAdvance(QLatin1Char(' '))));
+    vulagelabel->setFont(f);
 }
 
 // The panels' sizes (as multiples of the designed ones, at least 1) that fill an inner size

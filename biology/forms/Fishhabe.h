@@ -77,6 +77,7 @@ private:
     // Whether species c has habitat tables to show and edit (none before a file is loaded).
     bool shown() const;
     QSizeF layout(double sx, double sy, bool place);
+    void fitAgeLabel(int pictureWidth);
     std::pair<double, double> panelScales(QSizeF room);
     void openingSize();
     bool laidOut_ = false; // the pictures' scales are set and a species is shown

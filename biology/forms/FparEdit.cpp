@@ -7,6 +7,7 @@
 #include "biology/population_policy_edit.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
 
@@ -118,8 +119,10 @@ std::pair<double, double> FparEdit::groupSpan(int g) {
 
 FparEdit::FparEdit(QWidget* parent) : kqt::Form(parent) {
     SetCaption("Animal Population Parameters");
+    // The table scrolls across in a window narrower than its columns (a small screen).
+    sheet = new kqt::ScrollingPage(*this, at(0, 0, FormWidth, 5 * BoxHeight).size());
     for (int g = 0; g < 5; ++g) {
-        auto* l = new kqt::Label(this);
+        auto* l = new kqt::Label(sheet->page());
         l->SetCaption(Groups[g].caption);
         l->setAlignment(Qt::AlignCenter);
         if (Groups[g].color != -1)
@@ -179,7 +182,8 @@ void FparEdit::placeBoxes() {
             if (box)
                 need_[c] = std::max(need_[c], box->WidthToShow(box->Text()) + 1);
     }
-    const int target = std::max(width(), tableWidth(fitScale_));
+    const int table = tableWidth(fitScale_);
+    const int target = std::max(sheet->page()->width(), table);
     // The largest scale whose table still fits the target width.
     double lo = fitScale_, hi = std::max(fitScale_, kqt::toTwips(target) / FormWidth);
     for (int i = 0; i < 40; ++i) {
@@ -206,8 +210,7 @@ void FparEdit::placeBoxes() {
                                         line.height());
             }
     }
-    if (width() < target)
-        resize(target, height());
+    sheet->setDesigned(QSize(table, sheet->designed().height()));
 }
 
 void FparEdit::Form_Resize() {
@@ -221,7 +224,7 @@ void FparEdit::makeBox(int c, int row) {
         boxes.resize(row + 1, nullptr);
     if (boxes[row])
         return;
-    auto* box = new kqt::TextBox(this);
+    auto* box = new kqt::TextBox(sheet->page());
     box->setGeometry(at(col.left, BoxHeight * (row + 1), widthOf(c), BoxHeight));
     boxes[row] = box;
     if (row == 0) {
@@ -257,7 +260,7 @@ void FparEdit::makeBox(int c, int row) {
 void FparEdit::Form_Load() {
     const int n = Popsubs::NSpecies;
     lastCompK_.assign(n + 1, 0.0f);
-    setFixedHeight(kqt::toPx((n + 4) * BoxHeight));
+    sheet->setDesigned(QSize(sheet->designed().width(), kqt::toPx((n + 4) * BoxHeight)));
     for (int s = 1; s <= n; ++s)
         for (int c = 0; c < 17; ++c)
             makeBox(c, s);
@@ -281,6 +284,10 @@ void FparEdit::Form_Load() {
         }
     }
     placeBoxes();
+    // As wide as the table and as high as its rows, or as the screen has room for.
+    const QSize opening = sheet->sizeFor(kqt::innerRoomOnScreen(*this));
+    setFixedHeight(opening.height());
+    resize(opening);
 }
 
 namespace {

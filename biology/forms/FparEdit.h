@@ -10,6 +10,7 @@
 
 namespace kqt {
 class Label;
+class ScrollingPage;
 class TextBox;
 } // namespace kqt
 
@@ -41,6 +42,8 @@ public:
         Sejuv, RcJuv, ppred, RchFry, Pwk1, Pwk2, htype;
     // The group titles over the columns.
     std::array<kqt::Label*, 5> groups{};
+    // The page the titles and boxes stand on; it scrolls across in a narrow window.
+    kqt::ScrollingPage* sheet = nullptr;
 
 protected:
     void Form_Load() override;

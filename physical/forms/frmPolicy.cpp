@@ -443,6 +443,21 @@ void frmPolicy::fileScenarios_Click() {
     DrawDiurnal(shownMonth(), shownVolume(), shownReach());
     GetAnnLoss();
     ui::SetHourglass(false);
+    if (!loading_ && !processingSelects_)
+        tellScenarioUse({name});
+}
+
+// The patterns of the years as the year sequence tab holds them, which Exit stores.
+std::vector<int> frmPolicy::yearCodes() const {
+    std::vector<int> codes;
+    for (int r = 1; r < gdYear->Rows(); ++r)
+        codes.push_back(int(std::nearbyint(basic::Val(gdYear->TextMatrix(r, 1)))));
+    return codes;
+}
+
+void frmPolicy::tellScenarioUse(const std::vector<std::string>& files) {
+    if (const std::string notice = Physical::ScenarioUseNotice(files, yearCodes()); !notice.empty())
+        ui::MsgBox(notice, ui::vbInformation);
 }
 
 void frmPolicy::LoadFlowParameters() {
@@ -591,30 +606,39 @@ bool frmPolicy::processInto(const std::string& name) {
     relisting_ = true;
     fileScenarios->Refresh();
     relisting_ = false;
+    const SelectingQuietly quiet(processingSelects_);
     return selectScenario(name);
 }
 
 void frmPolicy::cmdProcessHydro_Click() {
     if (processing_)
         return;
-    processInto(txFileName->Text());
+    const std::string name = txFileName->Text();
+    if (processInto(name))
+        tellScenarioUse({name});
 }
 
 void frmPolicy::cmdAll_Click() {
     if (processing_)
         return;
-    std::vector<std::string> names;
+    std::vector<std::string> names, made;
     for (int i = 0; i < fileScenarios->ListCount(); ++i)
         names.push_back(fileScenarios->List(i));
     for (const std::string& name : names) {
         // Each file is rebuilt from its own stored flow limits, under its own name; the first
         // that cannot be loaded or processed ends the round.
-        if (!selectScenario(name))
-            return;
+        {
+            const SelectingQuietly quiet(processingSelects_);
+            if (!selectScenario(name))
+                break;
+        }
         txFileName->SetText(name);
         if (!processInto(name))
-            return;
+            break;
+        made.push_back(name);
     }
+    // The files rebuilt that the next run would not read, told once for the round.
+    tellScenarioUse(made);
 }
 
 // ---- second tab: the year sequence ---------------------------------------------------------

@@ -152,6 +152,21 @@ private:
     // refused the file.
     bool selectScenario(const std::string& name);
     bool processInto(const std::string& name);
+    // Tells, once for a selection, a processing or a round of "All", which of the files the
+    // next run will not read and what to do about it.
+    void tellScenarioUse(const std::vector<std::string>& files);
+    std::vector<int> yearCodes() const;
+    // Selections made by processing are told with the processing.
+    struct SelectingQuietly {
+        explicit SelectingQuietly(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+        ~SelectingQuietly() { flag_ = was_; }
+        SelectingQuietly(const SelectingQuietly&) = delete;
+        SelectingQuietly& operator=(const SelectingQuietly&) = delete;
+
+    private:
+        bool& flag_;
+        bool was_;
+    };
     void setProcessing(bool on);
     void listSpikes();
     void paintYears();
@@ -165,6 +180,7 @@ private:
     bool processing_ = false;
     bool relisting_ = false;
     bool lastRead_ = false; // the last selection of a file loaded it
+    bool processingSelects_ = false;
     int yearRow_ = 0, yearCol_ = 0; // the year grid's remembered cell
     std::vector<QWidget*> disabledWhileProcessing_;
 };

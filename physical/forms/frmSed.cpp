@@ -98,8 +98,9 @@ void frmSed::buildParameters(QWidget* page) {
     pcBedThick = new kqt::PictureBox(bed);
     pcBedThick->setGeometry(tw(480, 1560, 5220, 1620));
     label(bed, "0-", tw(120, 3060, 360, 255), Qt::AlignRight | Qt::AlignVCenter, false);
-    label(bed, "1                Discharge (KCFS)             100", tw(480, 3210, 5220, 255),
-          Qt::AlignLeft | Qt::AlignVCenter, false);
+    // Under the picture: "1" at its left end, "100" at its right end.
+    kqt::axisLabel(bed, "1                Discharge (KCFS)             100",
+                   tw(480, 3210, 5220, 255));
 
     // The frame's caption is longer than a frame title can show: it stands over two lines
     // at the top of the frame instead.

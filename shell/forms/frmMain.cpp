@@ -527,6 +527,21 @@ void frmMain::placePanel() {
     panelPlaced_ = true;
 }
 
+void frmMain::keepPanelWhole() {
+    QMdiSubWindow* sub = status_->subWindow();
+    if (!sub || !sub->isVisible() || !isVisible())
+        return;
+    // The panel's title bar and borders, and the menu bar and frames around the window area.
+    const QSize chrome = sub->size() - status_->size();
+    const QSize around = size() - mdi_->viewport()->size();
+    const QSize whole = status_->WholeSize();
+    // The panel takes a fifth of the area's height, in twips: a pixel more for the rounding.
+    const QSize least(whole.width() + chrome.width() + around.width(),
+                      5 * (whole.height() + chrome.height() + 1) + around.height());
+    if (least.isValid() && least != minimumSize())
+        setMinimumSize(least);
+}
+
 void frmMain::ChangeLayout() {
     if (!layout_)
         layout_ = std::make_unique<cFormLayout>();
@@ -565,6 +580,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             placePanel();
             MDIForm_Resize();
         });
+        if (panelShown)
+            keepPanelWhole();
     }
     return kqt::Form::eventFilter(watched, event);
 }
@@ -595,6 +612,7 @@ void frmMain::showEvent(QShowEvent* event) {
             placePanel();
             MDIForm_Resize();
         });
+        keepPanelWhole();
     }
 }
 

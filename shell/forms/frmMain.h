@@ -128,6 +128,9 @@ private:
                   const std::function<void(const std::string&)>& saver);
     void endProgram();
     void placePanel();
+    // The main window is never made smaller than the size at which the run-control panel,
+    // a fifth of the window area high, shows every control whole.
+    void keepPanelWhole();
 
     QMenuBar* bar_ = nullptr;
     QMdiArea* mdi_ = nullptr;

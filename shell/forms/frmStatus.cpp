@@ -23,6 +23,7 @@
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <cctype>
 #include <cmath>
@@ -30,6 +31,9 @@
 namespace {
 
 using kqt::tw;
+
+// Room left under the panel's lowest controls, clear of its bottom edge (pixels).
+constexpr int BottomMargin = 3;
 
 QLabel* caption(QWidget* parent, const char* text, QRect where, bool bold = false) {
     auto* l = new QLabel(text, parent);
@@ -354,12 +358,12 @@ void frmStatus::placeReachBox() {
 
 // The four index-stage rows under their heading, as designed where the panel is tall enough;
 // in a shorter panel (a fifth of a small main window) the rows close up so that box 1, the
-// lowest, still shows whole.
+// lowest, still shows whole, clear of the panel's bottom edge.
 void frmStatus::placeStages() {
     const int headingBottom = tw(0, 240, 0, 0).y();
     const double designedPitch = tw(0, 0, 0, 245 * 4).height() / 4.0;
     const int designedBox = tw(0, 0, 0, 230).height();
-    const int room = height() - 1 - headingBottom;
+    const int room = height() - BottomMargin - headingBottom;
     const double pitch = std::min(designedPitch, room / 4.0);
     const int box = std::max(1, std::min(designedBox, int(pitch) - 1));
     for (int row = 0; row < 4; ++row) {
@@ -367,6 +371,21 @@ void frmStatus::placeStages() {
         for (QWidget* w : {stages_[size_t(1 + 2 * row)], stages_[size_t(2 + 2 * row)]})
             w->setGeometry(w->x(), top, w->width(), box);
     }
+}
+
+// A stage box still shows its text this low.
+int frmStatus::lowestStageBox() const {
+    return fontMetrics().height() - 2;
+}
+
+QSize frmStatus::WholeSize() const {
+    int bottom = 0;
+    for (const QWidget* w :
+         std::initializer_list<const QWidget*>{BtStart, btPause, txStartYr, txNYears, lbCurYr,
+                                               lbMon, chkAnnPause, chkOverlay, cbSelReach})
+        bottom = std::max(bottom, w->geometry().bottom() + 1);
+    const int stages = tw(0, 240, 0, 0).y() + 4 * (lowestStageBox() + 1);
+    return QSize(tw(0, 0, 11172, 0).width(), std::max(bottom, stages) + BottomMargin);
 }
 
 void frmStatus::Form_Resize() {

@@ -65,6 +65,10 @@ public:
 
     // The width in pixels at which the reach box shows its longest line whole, in its font.
     int ReachBoxWidthToShow() const;
+    // The smallest inner size at which every control shows whole: the designed width, and the
+    // height of the lowest control or of the index-stage rows closed up as far as their boxes
+    // still show their text, with a margin under them.
+    QSize WholeSize() const;
 
 protected:
     void Form_Load() override { InitForm(); }
@@ -76,6 +80,7 @@ private:
     void fitReachList();
     void placeReachBox();
     void placeStages();
+    int lowestStageBox() const;
     QFont reachFont_; // the reach box's own font, before any narrowing
     // The index stages' heading, labels and boxes, and where each was designed to stand.
     std::vector<QWidget*> stages_;

@@ -7,6 +7,7 @@
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
@@ -46,6 +47,32 @@ TEST_F(SampleRiver, PreviewsOfTheTestMonthAlongEveryReachWithoutAMessage) {
     EXPECT_TRUE(anyGreen(w.OxProf->picture()));
     EXPECT_TRUE(anyGreen(w.AlgaeShow->picture()));
     EXPECT_TRUE(rec.messages().empty()) << rec.lastText();
+}
+
+// On a 1024 x 768 screen the window's frame fits whole, and every part of it scrolls into
+// view: the benthos profile at the right, the test time at the bottom. A larger screen shows
+// it at its designed size.
+TEST_F(SampleRiver, FitsASmallScreenWholeAndScrollsToEveryPart) {
+    BaseProd w;
+    auto* sheet = w.findChild<kqt::ScrollingPage*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(w.size(), sheet->sizeFor(kqt::innerRoomOnScreen(w)));
+    const QSize frame(8, 32); // a title bar and borders
+    EXPECT_EQ(sheet->sizeFor(QSize(1600, 1000) - frame), sheet->designed());
+    const QSize inner = sheet->sizeFor(QSize(1024, 768) - frame);
+    EXPECT_LE(inner.width() + frame.width(), 1024);
+    EXPECT_LE(inner.height() + frame.height(), 768);
+    w.setFixedSize(inner);
+    w.Load();
+    w.show();
+    QCoreApplication::processEvents();
+    for (QWidget* part :
+         {(QWidget*)w.BenProf, (QWidget*)w.Text28, (QWidget*)w.OxProf, (QWidget*)w.box("Text26")}) {
+        sheet->showWhole(*part);
+        QCoreApplication::processEvents();
+        const QRect seen(part->mapTo(sheet->viewport(), QPoint(0, 0)), part->size());
+        EXPECT_TRUE(sheet->viewport()->rect().contains(seen)) << part->objectName().toStdString();
+    }
 }
 
 TEST_F(SampleRiver, BoxesStoreUnderTheirGuards) {

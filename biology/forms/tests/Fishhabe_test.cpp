@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFontMetricsF>
 
 namespace {
 
@@ -253,6 +254,21 @@ TEST_F(HabitatWindow, VulnerabilityByMonthOfAgeAndTheBreedingMonth) {
     EXPECT_NE(messages().back().text.find("1 to 12"), std::string::npos);
     EXPECT_EQ(w.breedtime->Text(), "12");
     EXPECT_EQ(BreedMonth(2), 8);
+}
+
+// The ages under the vulnerability picture span it, "1" at its left end and "12" ending at
+// its right end, never past it; "age (months)" follows.
+TEST_F(HabitatWindow, TheAgesStandUnderTheVulnerabilityPicture) {
+    open();
+    const QRect picture = w.VulTime->geometry();
+    EXPECT_EQ(w.vulagelabel->x(), picture.x());
+    const QFontMetricsF fm(w.vulagelabel->font());
+    const double ages = fm.horizontalAdvance(QStringLiteral("1 2 3 4 5 6 7 8 9 0 11 12"));
+    EXPECT_LE(ages, picture.width() + 1);
+    EXPECT_GE(ages, picture.width() - 12);
+    EXPECT_EQ(w.vulagelabel->Caption(), "1 2 3 4 5 6 7 8 9 0 11 12         age (months)");
+    EXPECT_LE(w.vulagelabel->x() + fm.horizontalAdvance(w.vulagelabel->text()),
+              w.vulagelabel->geometry().right() + 1);
 }
 
 TEST_F(HabitatWindow, AnotherSpeciesShowsItsOwnSettingsAndTheSwitchStoresIt) {

@@ -6,6 +6,7 @@
 #include "biology/tests/population_fixture.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -35,7 +36,8 @@ TEST_F(PopulationEditors, TypedTextsStoreTheirParameters) {
     EXPECT_EQ(w.fname[2]->Text(), "Fish 2");
     EXPECT_EQ(w.sbase[0]->Text(), "Survival");
     EXPECT_FALSE(w.sbase[0]->toolTip().isEmpty());
-    EXPECT_EQ(w.height(), kqt::toPx(6 * 285));
+    EXPECT_EQ(w.sheet->designed().height(), kqt::toPx(6 * 285)); // the rows, as designed
+    EXPECT_GE(w.height(), w.sheet->designed().height());
     if (const char* dir = std::getenv("KESTRAVA_SHOTS"))
         w.grab().save(QString(dir) + "/population_parameters.png");
     w.sbase[1]->setText("0.35abc");
@@ -131,7 +133,7 @@ TEST_F(PopulationEditors, TitlesAndValuesShowWholeAndAWiderWindowSpreadsTheColum
                 kqt::TextBox* b = (w.*columns[c])[row];
                 EXPECT_GE(b->width(), b->WidthToShow(b->Text())) << b->Text();
                 const QRect box = b->geometry();
-                EXPECT_TRUE(w.rect().contains(box)) << c << " " << row;
+                EXPECT_TRUE(w.sheet->page()->rect().contains(box)) << c << " " << row;
                 if (c > 0) {
                     EXPECT_FALSE(box.intersects((w.*columns[c - 1])[row]->geometry()));
                 }
@@ -155,7 +157,40 @@ TEST_F(PopulationEditors, TitlesAndValuesShowWholeAndAWiderWindowSpreadsTheColum
     ASSERT_EQ(w.Sejuv[2]->Text(), basic::GenS(0.2f * (7.0f / 3)));
     EXPECT_GE(w.Sejuv[2]->width(), w.Sejuv[2]->WidthToShow(w.Sejuv[2]->Text()));
     EXPECT_FALSE(w.Sejuv[2]->geometry().intersects(w.RcJuv[2]->geometry()));
-    EXPECT_TRUE(w.rect().contains(w.htype[2]->geometry()));
+    EXPECT_TRUE(w.sheet->page()->rect().contains(w.htype[2]->geometry()));
+}
+
+// On a 1024 x 768 screen the window's frame fits whole and the table scrolls across to its
+// last columns (wk1, wk2 and vol power), every row showing; where the screen has room the
+// window is as wide as the table and shows it without a scroll bar.
+TEST_F(PopulationEditors, FitsASmallScreenWholeAndScrollsToTheLastColumns) {
+    FparEdit w;
+    w.Load();
+    w.show();
+    QApplication::processEvents();
+    const QSize frame(8, 32); // a title bar and borders
+    const QSize table = w.sheet->designed();
+    EXPECT_EQ(w.sheet->sizeFor(QSize(1600, 1000) - frame), table);
+    const QSize inner = w.sheet->sizeFor(QSize(1024, 768) - frame);
+    EXPECT_LE(inner.width() + frame.width(), 1024);
+    EXPECT_LE(inner.height() + frame.height(), 768);
+    w.setFixedHeight(inner.height());
+    w.resize(inner);
+    QApplication::processEvents();
+    for (kqt::TextBox* last : {w.Pwk1[0], w.Pwk2[0], w.htype[0], w.htype[2]}) {
+        w.sheet->showWhole(*last);
+        QApplication::processEvents();
+        const QRect seen(last->mapTo(w.sheet->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(w.sheet->viewport()->rect().contains(seen)) << last->Text();
+    }
+    // The Tab key's box scrolls into view: back at the names, the last box of a row.
+    w.sheet->showWhole(*w.fname[1]);
+    QApplication::setActiveWindow(&w);
+    w.htype[1]->setFocus();
+    QApplication::processEvents();
+    const QRect seen(w.htype[1]->mapTo(w.sheet->viewport(), QPoint(0, 0)), w.htype[1]->size());
+    EXPECT_TRUE(w.sheet->viewport()->rect().contains(seen));
+    w.hide(); // as closing does, while the box's leaving can still be handled
 }
 
 TEST_F(PopulationEditors, TabWalksARowThenTheNextSpecies) {

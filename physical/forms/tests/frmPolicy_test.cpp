@@ -298,7 +298,10 @@ TEST_F(PolicyWindow, ProcessShowsProgressWithTheWindowDisabledThenListsAndLoadsT
     EXPECT_TRUE(w->cmdProcessHydro->isEnabled());
     EXPECT_TRUE(w->lbMon->isEnabled());
     EXPECT_FALSE(w->processing());
-    EXPECT_TRUE(messages().empty());
+    // lower.sts is no pattern of the year sequence: told once, with what to do.
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("The next run will not use lower.sts."));
+    EXPECT_THAT(messages()[0].text, HasSubstr("add the line \"lower\" to diurnal_scenarios.txt"));
     EXPECT_EQ(w->fileScenarios->FileName(), "lower.sts");
     EXPECT_EQ(Main::ScenFile, "lower.sts");
     EXPECT_EQ(Physical::MaxDailyFlow, 18000);
@@ -347,10 +350,50 @@ TEST_F(PolicyWindow, RefusedNamesAndStoppedProcessingLeaveTheFileListAndControls
     msgs_->clear();
     w->cmdAll_Click();
     EXPECT_EQ(files, (std::vector<std::string>{"lowfluct.sts", "noaction.sts"}));
-    EXPECT_EQ(messages().size(), 1u);
+    // The failure, then once for the round: lowfluct.sts, rebuilt, is given no year.
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_THAT(messages()[1].text, HasSubstr("The next run will not use lowfluct.sts."));
+    EXPECT_THAT(messages()[1].text, HasSubstr("give pattern 2 the run's years"));
     EXPECT_EQ(Main::ScenFile, "noaction.sts");
     ASSERT_TRUE(Physical::ReadScenarioFile("lowfluct.sts"));
     EXPECT_EQ(Physical::PowerValue(1, 1), 2.0e6f);
+}
+
+// Each run year loads the file of its year's pattern: a file selected that no year uses is
+// told once at its selection, with what to do; a pattern the year tab gives years is not.
+TEST_F(PolicyWindow, ASelectedFileNoYearUsesIsToldOnceWithWhatToDo) {
+    using Physical::ScenarioUseNotice;
+    std::vector<int> codes(100, 1);
+    codes[12] = 2; // 1960
+    EXPECT_EQ(ScenarioUseNotice({"noaction.sts", "LOWFLUCT.STS"}, codes), "");
+    const std::string notListed = ScenarioUseNotice({"walktest.sts"}, codes);
+    EXPECT_THAT(notListed, HasSubstr("The next run will not use walktest.sts. Each run year "
+                                     "loads the release scenario of the diurnal pattern"));
+    EXPECT_THAT(notListed, HasSubstr("walktest is not one of the patterns of "
+                                     "diurnal_scenarios.txt"));
+    EXPECT_THAT(notListed, HasSubstr("add the line \"walktest\" to diurnal_scenarios.txt (in "));
+    EXPECT_THAT(notListed, HasSubstr("read when the program starts"));
+    EXPECT_THAT(notListed, HasSubstr("\"Set Annual Sequence of Diurnal Patterns\""));
+    const std::string noYears = ScenarioUseNotice({"steady.sts"}, codes);
+    EXPECT_THAT(noYears, HasSubstr("no year is given steady (pattern 3 of diurnal_scenarios.txt)"));
+    EXPECT_THAT(noYears, HasSubstr("give pattern 3 the run's years"));
+    const std::string both = ScenarioUseNotice({"steady.sts", "noaction.sts", "a.sts"}, codes);
+    EXPECT_THAT(both, HasSubstr("files: steady.sts (pattern 3, given no year), a.sts (no pattern "
+                                "of diurnal_scenarios.txt)."));
+
+    // The window opens on noaction.sts quietly; choosing lowfluct.sts, which no year has yet,
+    // tells it; once the year tab gives it a year, choosing it again is quiet.
+    auto w = open();
+    EXPECT_TRUE(messages().empty());
+    w->fileScenarios->SetListIndex(entry(*w->fileScenarios, "lowfluct.sts"));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text, HasSubstr("The next run will not use lowfluct.sts."));
+    EXPECT_EQ(Main::ScenFile, "lowfluct.sts"); // loaded all the same
+    w->fileScenarios->SetListIndex(entry(*w->fileScenarios, "noaction.sts"));
+    EXPECT_EQ(messages().size(), 1u);
+    w->gdYear->SetTextMatrix(13, 1, "2");
+    w->fileScenarios->SetListIndex(entry(*w->fileScenarios, "lowfluct.sts"));
+    EXPECT_EQ(messages().size(), 1u);
 }
 
 TEST_F(PolicyWindow, YearsTakeTheChosenPatternByClickAndDragAndExitStoresThem) {

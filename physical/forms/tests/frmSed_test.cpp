@@ -7,6 +7,7 @@
 #include "physical/Sediment_capacity.h"
 #include "physical/tests/sand_river_fixture.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_picture.h"
 #include "recreation/Rec.h"
@@ -192,6 +193,24 @@ TEST_F(SedimentEditor, CapacityCurvesAtHalfSaturation) {
     EXPECT_TRUE(nearColour(bed, 20000, 2, Red));
     EXPECT_FALSE(nearColour(bed, 20000, 3, Red));
     EXPECT_FLOAT_EQ(Sediment::BedThickMax, 0); // stored only by Close or Recompute
+
+    // Under the bed-thickness picture its axis caption spans it: "1" at the left end, "100"
+    // at the right end, "Discharge (KCFS)" in the middle.
+    kqt::Label* axis = nullptr;
+    for (kqt::Label* l : w.findChildren<kqt::Label*>())
+        if (l->Caption() == "1                Discharge (KCFS)             100")
+            axis = l;
+    ASSERT_NE(axis, nullptr);
+    const QRect picture = w.pcBedThick->geometry();
+    EXPECT_EQ(axis->x(), picture.x());
+    EXPECT_EQ(axis->width(), picture.width());
+    const std::vector<QRect> parts = kqt::axisLabelBoxes(*axis);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].left(), 0);
+    EXPECT_EQ(parts[2].right(), axis->width() - 1);
+    EXPECT_LE(std::abs(parts[1].center().x() - axis->width() / 2), 2);
+    EXPECT_EQ(kqt::axisLabelParts("  0        KCFS difference   "),
+              (std::vector<std::string>{"0", "KCFS difference"}));
 }
 
 TEST_F(SedimentEditor, RecomputeRaisesBedCapacityAndLeavesStorage) {

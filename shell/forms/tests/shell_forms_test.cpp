@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <memory>
 #include <set>
 
 namespace {
@@ -42,6 +44,32 @@ public:
 private:
     ui::MessageRecorder rec_;
     ui::Host* previous_;
+};
+
+// The main window started on the small river in physical-only mode, as a user clicking the
+// start window's button starts it, with all four display windows shown.
+class StartedMainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        shelltest::ResetProgramState(); // the start window is shown and waits for the click
+        app_ = std::make_unique<shelltest::TempAppDir>();
+        rec_ = std::make_unique<QtRecorder>();
+        app_->write("Reaches.csv", shelltest::SmallReaches);
+        app_->write("start_message.txt", "A river.");
+        app_->write("diurnal_scenarios.txt", "noaction\n");
+        Main::SetStepObserver([](const std::string& name) { return !runsAlways(name); });
+        for (int slot = 1; slot <= 4; ++slot)
+            Main::VisForms(slot) = 1;
+        main_ = std::make_unique<frmMain>();
+        frmMain& w = *main_;
+        QTimer::singleShot(50, &w, [&w] { w.splash().cmdRunPhys->click(); });
+        w.Show(false);
+        Main::SetStepObserver(nullptr);
+        ASSERT_TRUE(w.startupCompleted());
+    }
+    std::unique_ptr<shelltest::TempAppDir> app_;
+    std::unique_ptr<QtRecorder> rec_;
+    std::unique_ptr<frmMain> main_;
 };
 
 void smallRiver() {
@@ -581,23 +609,41 @@ TEST(MainWindow, ReachBoxShowsItsLongestLineWholeAtTheOpeningSizeAndMaximised) {
     check("maximised");
 }
 
+// Made as small as it goes (640 x 480 asked), the main window keeps a size at which the
+// panel shows every control whole inside it: the index-stage boxes, both check boxes and the
+// Start and Pause (Continue) buttons.
+TEST_F(StartedMainWindow, AtItsSmallestSizeThePanelShowsEveryControl) {
+    frmMain& w = *main_;
+    for (QSize asked : {QSize(640, 480), QSize(300, 200), QSize(788, 548)}) {
+        SCOPED_TRACE(std::to_string(asked.width()) + " x " + std::to_string(asked.height()));
+        w.resize(asked);
+        QApplication::processEvents();
+        EXPECT_GE(w.width(), w.minimumWidth());
+        frmStatus& panel = w.status();
+        EXPECT_TRUE(w.mdiArea()->viewport()->rect().contains(panel.subWindow()->geometry()));
+        const QRect inside = panel.rect();
+        for (QWidget* c : std::initializer_list<QWidget*>{
+                 panel.BtStart, panel.btPause, panel.txStartYr, panel.txNYears, panel.lbCurYr,
+                 panel.lbMon, panel.chkAnnPause, panel.chkOverlay, panel.cbSelReach,
+                 panel.txtIndSlice[1], panel.txtIndSlice[2], panel.txtIndSlice[3],
+                 panel.txtIndSlice[4]}) {
+            EXPECT_TRUE(c->isVisible()) << c->metaObject()->className();
+            EXPECT_TRUE(inside.contains(c->geometry()))
+                << c->metaObject()->className() << " at " << c->geometry().bottom() << " of "
+                << inside.bottom();
+        }
+        // The lowest box stands clear of the panel's bottom edge.
+        EXPECT_LT(panel.txtIndSlice[1]->geometry().bottom(), inside.bottom() - 1);
+    }
+    // The designed size is not below it.
+    EXPECT_LE(w.minimumWidth(), 788);
+    EXPECT_LE(w.minimumHeight(), 548);
+}
+
 // The panel lies inside the window area below the display windows from the first show on,
 // and again after the window is maximised or resized; no display window covers it.
-TEST(MainWindow, PanelIsPlacedOnFirstShowAndAfterEveryResize) {
-    shelltest::ResetProgramState(); // the start window is shown and waits for the click
-    shelltest::TempAppDir app;
-    app.write("Reaches.csv", shelltest::SmallReaches);
-    app.write("start_message.txt", "A river.");
-    app.write("diurnal_scenarios.txt", "noaction\n");
-    QtRecorder rec;
-    Main::SetStepObserver([](const std::string& name) { return !runsAlways(name); });
-    for (int slot = 1; slot <= 4; ++slot)
-        Main::VisForms(slot) = 1;
-    frmMain w;
-    QTimer::singleShot(50, &w, [&] { w.splash().cmdRunPhys->click(); });
-    w.Show(false);
-    ASSERT_TRUE(w.startupCompleted());
-    Main::SetStepObserver(nullptr);
+TEST_F(StartedMainWindow, PanelIsPlacedOnFirstShowAndAfterEveryResize) {
+    frmMain& w = *main_;
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
         QApplication::processEvents();
