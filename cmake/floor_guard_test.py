@@ -81,8 +81,8 @@ def configure_refuses_a_link_in_a_floor(source):
 def link_check_refuses_an_upward_call(build, source, cmd, folder):
     """A call into display declared by hand in physical compiles; the floors' link check over
     physical's archive with that object in it fails naming the call, and passes without it."""
-    spec = os.path.join(build, "floor_links.spec")
-    check = [sys.executable, os.path.join(source, "cmake", "floor_links.py"), spec]
+    table = os.path.join(build, "floor_links.table")
+    check = [sys.executable, os.path.join(source, "cmake", "floor_links.py"), table]
     clean = subprocess.run(check, capture_output=True, text=True)
     if clean.returncode != 0:
         return False, "the build's own archives fail the link check:\n" + clean.stderr
@@ -96,7 +96,7 @@ def link_check_refuses_an_upward_call(build, source, cmd, folder):
     if rc != 0 or not obj:
         return False, "the declaration-only call did not compile:\n" + err
     archive = None
-    with open(spec, encoding="utf-8") as f:
+    with open(table, encoding="utf-8") as f:
         for line in f:
             fields = line.rstrip("\n").split("\t")
             if fields[0] == "ostrel_physical":

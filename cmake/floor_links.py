@@ -10,8 +10,8 @@ do not define, but another of the project's archives does, is a call up the floo
 build fails naming the object, the symbol and the floor that defines it. Symbols none of the
 project's archives define come from the system's libraries and are not this check's business.
 
-Usage: floor_links.py <spec> [--stamp FILE] [--replace NAME=ARCHIVE ...]
-The spec holds one line per floor library: name, archive, and the names of the libraries it
+Usage: floor_links.py <table> [--stamp FILE] [--replace NAME=ARCHIVE ...]
+The table holds one line per floor library: name, archive, and the names of the libraries it
 links (directly or not), separated by tabs, the last list by ",".
 """
 import os
@@ -52,7 +52,7 @@ def main(argv):
     if len(argv) < 2:
         sys.stderr.write(__doc__)
         return 2
-    spec, stamp, replace = argv[1], None, {}
+    table, stamp, replace = argv[1], None, {}
     k = 2
     while k < len(argv):
         if argv[k] == "--stamp" and k + 1 < len(argv):
@@ -66,7 +66,7 @@ def main(argv):
             sys.stderr.write(f"floor_links: unknown argument {argv[k]}\n")
             return 2
     floors = {}
-    with open(spec, encoding="utf-8") as f:
+    with open(table, encoding="utf-8") as f:
         for line in f:
             fields = line.rstrip("\n").split("\t")
             if len(fields) != 3:

@@ -135,7 +135,7 @@ endfunction()
 # floors fails the build even when it was written without an include.
 function(kestrava_floor_link_check)
     get_property(libs GLOBAL PROPERTY KESTRAVA_FLOOR_LIBS)
-    set(spec)
+    set(table)
     foreach(lib ${libs})
         kestrava_linked_targets(${lib} linked)
         set(below)
@@ -145,14 +145,14 @@ function(kestrava_floor_link_check)
             endif()
         endforeach()
         list(JOIN below "," below)
-        string(APPEND spec "${lib}\t$<TARGET_FILE:${lib}>\t${below}\n")
+        string(APPEND table "${lib}\t$<TARGET_FILE:${lib}>\t${below}\n")
     endforeach()
-    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/floor_links.spec CONTENT "${spec}")
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/floor_links.table CONTENT "${table}")
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/floor_links.ok
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/floor_links.py
-                ${CMAKE_BINARY_DIR}/floor_links.spec --stamp ${CMAKE_BINARY_DIR}/floor_links.ok
+                ${CMAKE_BINARY_DIR}/floor_links.table --stamp ${CMAKE_BINARY_DIR}/floor_links.ok
         DEPENDS ${libs} ${CMAKE_SOURCE_DIR}/cmake/floor_links.py
-                ${CMAKE_BINARY_DIR}/floor_links.spec
+                ${CMAKE_BINARY_DIR}/floor_links.table
         COMMENT "Checking that each floor links against the floors below it alone"
         VERBATIM)
     add_custom_target(floor_links ALL DEPENDS ${CMAKE_BINARY_DIR}/floor_links.ok)
