@@ -23,6 +23,26 @@ protected:
         for (int r = 2; r <= 4; ++r)
             morph::NEddies(1, r) = 3;
     }
+    // Loads `text` as river.phy over an ErodeRate of .5: with `says` null the file loads (the
+    // sample's ErodeRate of .01 in place), else one message names the file once and says
+    // `says`, and the parameters stay as they were.
+    void expectLoadedOrTold(const std::string& text, const char* says) {
+        msgs_->clear();
+        writeBytes("river.phy", text);
+        Sediment::ErodeRate = 0.5f;
+        Sediment::LoadPhysicalParameters("river.phy");
+        if (!says) {
+            EXPECT_TRUE(messages().empty()) << messages()[0].text;
+            EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.01f);
+            return;
+        }
+        ASSERT_EQ(messages().size(), 1u);
+        const std::string& m = messages()[0].text;
+        EXPECT_EQ(m.find("river.phy"), m.rfind("river.phy")) << m;
+        EXPECT_THAT(m, HasSubstr("river.phy"));
+        EXPECT_THAT(m, HasSubstr(says));
+        EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.5f);
+    }
     static void setEveryParameter() {
         Production::HeatEx = 0.125f;
         for (int i = 1; i <= 3; ++i)
@@ -201,21 +221,7 @@ TEST_F(PhysParFile, HostileItemsAreRefusedNamingTheLineAndTheParametersKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        msgs_->clear();
-        writeBytes("river.phy", c.text);
-        Sediment::ErodeRate = 0.5f;
-        Sediment::LoadPhysicalParameters("river.phy");
-        if (!c.says) {
-            EXPECT_TRUE(messages().empty()) << messages()[0].text;
-            EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.01f);
-            continue;
-        }
-        ASSERT_EQ(messages().size(), 1u);
-        const std::string& m = messages()[0].text;
-        EXPECT_EQ(m.find("river.phy"), m.rfind("river.phy")) << m;
-        EXPECT_THAT(m, HasSubstr("river.phy"));
-        EXPECT_THAT(m, HasSubstr(c.says));
-        EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.5f);
+        expectLoadedOrTold(c.text, c.says);
     }
 }
 
@@ -256,18 +262,7 @@ TEST_F(PhysParFile, CoupledSharesAndTheFilesShapeAreToldAsTheyAre) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        msgs_->clear();
-        writeBytes("river.phy", c.text);
-        Sediment::ErodeRate = 0.5f;
-        Sediment::LoadPhysicalParameters("river.phy");
-        if (!c.says) {
-            EXPECT_TRUE(messages().empty()) << messages()[0].text;
-            EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.01f);
-            continue;
-        }
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_THAT(messages()[0].text, HasSubstr(c.says));
-        EXPECT_FLOAT_EQ(Sediment::ErodeRate, 0.5f);
+        expectLoadedOrTold(c.text, c.says);
     }
 }
 
