@@ -2,6 +2,7 @@
 // riparian vegetation by stage slice and the reach indicator populations.
 #pragma once
 #include "platform/basic/basic.h"
+#include "platform/inputs/parameter_file.h"
 #include "state/Production_state.h"
 
 #include <string>
@@ -19,15 +20,8 @@ bool LoadParameters(const std::string& path);
 // The same without the message: "" when the file was applied, else why it was not, to follow
 // "The production parameter file <path> " ("cannot be used, line 9: ..."). Start-up ends on it.
 std::string ReadParameters(const std::string& path);
-// For one of the single items of the file's first five lines (GRa, MaxAlgae, ...): "" when
-// `value` lies within what the reader takes for it, else "<item> is <value>; it must lie in
-// <lo> to <hi>". Any other parameter gives "".
-std::string ParameterRefusal(const float& item, double value);
-// The same for a table of the indicator populations' or vegetation types' parameters (PopR,
-// PopS, PopV, PopA1, PopA2, PopImmig, VegGrowth, VegDkill, VegBugProd, VegDetrProd).
-std::string ParameterRefusal(const basic::Array<float>& table, double value);
-// The same for the competition of vegetation type `type` with type `with`.
-std::string CompetitionRefusal(int type, int with, double value);
+// The file as it is read, written, checked by its editors and tried at its bounds.
+const inputs::ParameterFile& ProductionParameterFile();
 void SaveParameters(const std::string& path);
 void LoadObservedProduction(const std::string& workbook, const std::string& sheet,
                             Integer firstYear, Integer lastYear);

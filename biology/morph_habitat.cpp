@@ -2,15 +2,12 @@
 // size of each warm-water habitat kind at full extent and its extent against 21 flow classes.
 #include "biology/morph_habitat.h"
 
-#include "platform/inputs/input_report.h"
+#include "platform/inputs/parameter_file.h"
 #include "state/Main_state.h"
 
 #include <stdexcept>
 
 namespace morph {
-
-using basic::Array;
-using basic::Bnd;
 
 namespace {
 
@@ -24,54 +21,33 @@ std::string rangeText(int first, int last) {
 const char* const KindName[Kinds + 1] = {"", "the tributary's usable width", "the pond area",
                                          "the area per warm backwater"};
 
-using inputs::Refused;
-
-float value(basic::TextIn& in, const std::string& what, const inputs::Domain& domain) {
-    const float v = in.inputSingle();
-    if (const std::string why = domain.why(what, v); !why.empty())
-        throw Refused(in.lastItemLine(), why);
-    return v;
-}
+// The reaches the file holds, as its first line gives them when it is read and as the writer
+// gives them (the simulated reaches). The reader checks them against the river before any
+// value, so as values of the file they take any reach number.
+basic::Integer FileFirstReach = 0, FileLastReach = 0;
+constexpr inputs::Domain AnyReach = inputs::within(-32768, 32767);
 
 } // namespace
 
 std::string ReadTribHabitat(const std::string& path) {
-    // Read into copies, so that a damaged file leaves the tables as they were.
-    Array<float> access = TribAccessLength;
-    Array<float> maxSize = TribHabMax;
-    Array<float> curve = TribHabCurve;
     try {
-        basic::TextIn in(path);
-        const int first = in.inputInteger();
-        const int last = in.inputInteger();
-        if (first < 1 || last > Main::NReaches || first > last)
-            return "holds reaches " + rangeText(first, last) + ", but the river's reaches are " +
-                   rangeText(1, Main::NReaches) + " (reaches " +
-                   rangeText(Main::FirstReach, Main::LastReach) + " simulated).";
-        // Only the file's own reaches are filled, whatever reaches are simulated now.
-        for (int r = first; r <= last; ++r) {
-            const std::string reach = " of reach " + std::to_string(r);
-            access(r) = value(in, "the tributary's accessible length" + reach, AccessLength);
-            for (int k = 1; k <= Kinds; ++k) {
-                maxSize(k, r) = value(in, KindName[k] + reach, HabitatSize);
-                for (int j = 0; j <= Classes; ++j) {
-                    curve(k, r, j) = value(in,
-                                           "the extent of " + std::string(KindName[k]) +
-                                               " at flow class " + std::to_string(j) + reach,
-                                           Extent);
-                }
-            }
+        {
+            basic::TextIn in(path);
+            const int first = in.inputInteger();
+            const int last = in.inputInteger();
+            if (first < 1 || last > Main::NReaches || first > last)
+                return "holds reaches " + rangeText(first, last) +
+                       ", but the river's reaches are " + rangeText(1, Main::NReaches) +
+                       " (reaches " + rangeText(Main::FirstReach, Main::LastReach) + " simulated).";
         }
-    } catch (const Refused& e) {
+        inputs::readWhole(TribHabitatFile(), path);
+    } catch (const inputs::Refused& e) {
         return "cannot be used, " + std::string(e.what()) + ".";
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
         return "could not be read: " + inputs::errorDescription(e, path) + ".";
     }
-    TribAccessLength = std::move(access);
-    TribHabMax = std::move(maxSize);
-    TribHabCurve = std::move(curve);
     return {};
 }
 
@@ -81,17 +57,50 @@ bool LoadTribHabitat(const std::string& path) {
 }
 
 void SaveTribHabitat(const std::string& path) {
-    inputs::writeFileReplacing(path, [](basic::TextOut& out) {
-        out.print({Main::FirstReach, basic::Sep::Zone, Main::LastReach});
-        for (int r = Main::FirstReach; r <= Main::LastReach; ++r) {
-            out.print({TribAccessLength(r)});
-            for (int k = 1; k <= Kinds; ++k) {
-                out.print({TribHabMax(k, r)});
-                for (int j = 0; j <= Classes; ++j)
-                    out.print({TribHabCurve(k, r, j)});
-            }
-        }
-    });
+    FileFirstReach = Main::FirstReach;
+    FileLastReach = Main::LastReach;
+    inputs::writeFileReplacing(
+        path, [](basic::TextOut& out) { inputs::writeFile(TribHabitatFile(), out); });
+}
+
+const inputs::ParameterFile& TribHabitatFile() {
+    using namespace inputs::layout;
+    using inputs::At;
+    using inputs::current;
+    using inputs::Kind;
+    const auto noTables = [] {};
+    // Only the file's own reaches are filled (`kept`), whatever reaches are simulated now.
+    static const inputs::ParameterFile file{
+        "tributary habitat file",
+        {
+            block(
+                {zoned({count("the first reach of the file", FileFirstReach, AnyReach, noTables),
+                        count("the last reach of the file", FileLastReach, AnyReach, noTables)})}),
+            // Each reach: its tributary's accessible length, then for each habitat kind its
+            // size at full extent and its extent at each flow class, one to a line.
+            block({onlyWhere([](const At& at) { return at.inner == 1; },
+                             zoned({value("the tributary's accessible length of reach {1}",
+                                          kept(TribAccessLength, {outer()}), AccessLength)})),
+                   zoned({named(
+                       [](const At& at) {
+                           return KindName[at.inner] + std::string(" of reach ") +
+                                  std::to_string(at.outer);
+                       },
+                       value("the habitat size", kept(TribHabMax, {inner(), outer()}),
+                             HabitatSize))}),
+                   column({named(
+                       [](const At& at) {
+                           return "the extent of " + std::string(KindName[at.inner]) +
+                                  " at flow class " + std::to_string(at.place - 1) + " of reach " +
+                                  std::to_string(at.outer);
+                       },
+                       values(Classes + 1, "the extent",
+                              kept(TribHabCurve, {inner(), outer(), place(-1)}), Extent))})},
+                  repeat([] { return static_cast<int>(current(FileFirstReach)); },
+                         [] { return static_cast<int>(current(FileLastReach)); }),
+                  repeat(1, Kinds)),
+        }};
+    return file;
 }
 
 } // namespace morph

@@ -2,7 +2,7 @@
 // step: per reach the tributary's accessible length and each warm-water habitat kind's size and
 // extent against the flow classes.
 #pragma once
-#include "platform/inputs/input_report.h"
+#include "platform/inputs/parameter_file.h"
 #include "state/morph_state.h"
 
 #include <string>
@@ -22,6 +22,10 @@ inline constexpr inputs::Domain AccessLength = inputs::within(0, 1e6),
 std::string ReadTribHabitat(const std::string& path);
 // The same, telling a refused file; false then.
 bool LoadTribHabitat(const std::string& path);
+// Writes the simulated reaches' values.
 void SaveTribHabitat(const std::string& path);
+// The file as it is read, written, checked by its editor and tried at its bounds: its first
+// line gives the reaches it holds, then each reach's values.
+const inputs::ParameterFile& TribHabitatFile();
 
 } // namespace morph

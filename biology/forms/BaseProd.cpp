@@ -223,7 +223,8 @@ void BaseProd::changed(const Param& p) {
         break;
     }
     // A value the production parameter file's reader would refuse is told and not stored.
-    if (const std::string why = ParameterRefusal(*p.value, basic::Val(boxes_[p.box]->Text()));
+    if (const std::string why = inputs::editRefusal(ProductionParameterFile(), p.value, {},
+                                                    basic::Val(boxes_[p.box]->Text()));
         !why.empty()) {
         ui::MsgBox(why + ".\nIt stays " + basic::GenS(*p.value) + ".");
         return;

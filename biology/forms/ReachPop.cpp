@@ -258,7 +258,8 @@ void ReachPop::parameterChanged(kqt::TextBox* box) {
         return;
     // Nor is one the production parameter file's reader refuses: it is told.
     basic::Array<float>& parameter = parameterOf(*this, box);
-    if (const std::string why = Production::ParameterRefusal(parameter, basic::Val(box->Text()));
+    if (const std::string why = inputs::editRefusal(ProductionParameterFile(), &parameter,
+                                                    {Selected, 0, 1}, basic::Val(box->Text()));
         !why.empty()) {
         ui::MsgBox(why + ".\nIt stays " + basic::GenS(parameter(Selected)) + ".");
         return;

@@ -11,6 +11,7 @@
 #include "state/Main_state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 
@@ -147,23 +148,25 @@ void TribHab::cbSelReach_Click() {
 }
 
 // A typed length or size is stored when the habitat file's reader would take it; another is
-// told with its range and the table keeps what it held.
+// told in the reader's words and the table keeps what it held.
 void TribHab::Lena_Change() {
     if (!filling_)
-        storeTyped(morph::TribAccessLength(ShownReach), Lena->Text(), morph::AccessLength,
-                   "The accessible length");
+        storeTyped(morph::TribAccessLength, morph::TribAccessLength(ShownReach), Lena->Text(),
+                   {ShownReach, 1, 1});
 }
 
 void TribHab::Wmax_Change(int k) {
     if (!filling_)
-        storeTyped(morph::TribHabMax(k, ShownReach), Wmax[k]->Text(), morph::HabitatSize,
-                   SizeCaption[k]);
+        storeTyped(morph::TribHabMax, morph::TribHabMax(k, ShownReach), Wmax[k]->Text(),
+                   {ShownReach, k, 1});
 }
 
-void TribHab::storeTyped(float& into, const std::string& text, const inputs::Domain& domain,
-                         const std::string& what) {
+void TribHab::storeTyped(const basic::Array<float>& table, float& into, const std::string& text,
+                         const inputs::At& at) {
     const float v = typedValue(text);
-    if (const std::string why = domain.why(what, v); !why.empty()) {
+    if (std::string why = inputs::editRefusal(morph::TribHabitatFile(), &table, at, v);
+        !why.empty()) {
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
         ui::MsgBox(why + ".\nIt stays " + basic::GenS(into) + ".");
         return;
     }

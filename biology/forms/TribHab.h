@@ -3,6 +3,7 @@
 // mouse as 21 green bars.
 #pragma once
 #include "platform/basic/basic.h"
+#include "platform/inputs/parameter_file.h"
 #include "platform/qt/qt_form.h"
 #include "state/Main_windows.h"
 
@@ -55,8 +56,9 @@ protected:
 private:
     void sketch(int index, double x, double y);
     void drawBar(int index, int flowClass, float extent);
-    void storeTyped(float& into, const std::string& text, const inputs::Domain& domain,
-                    const std::string& what);
+    // `into` is the element of `table` at `at` (the reach, the habitat kind).
+    void storeTyped(const basic::Array<float>& table, float& into, const std::string& text,
+                    const inputs::At& at);
     // The boxes are being filled from the tables: their change handlers store nothing.
     bool filling_ = false;
 };

@@ -13,6 +13,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -242,10 +243,15 @@ void VegPars::RunTest() {
 
 namespace {
 
-// A typed value is stored unless the production parameter file's reader would refuse it
-// (`why` tells it, and the value stays). True when stored.
-bool typedWithin(const std::string& text, float& value, const std::string& why) {
-    if (!why.empty()) {
+// A typed value is stored in `value`, the element of `table` at `at`, unless the production
+// parameter file's reader would refuse it: the reader's words tell why, and the value stays.
+// True when stored.
+bool typedWithin(const std::string& text, basic::Array<float>& table, float& value,
+                 const inputs::At& at) {
+    if (std::string why =
+            inputs::editRefusal(ProductionParameterFile(), &table, at, basic::Val(text));
+        !why.empty()) {
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
         ui::MsgBox(why + ".\nIt stays " + basic::GenS(value) + ".");
         return false;
     }
@@ -253,7 +259,7 @@ bool typedWithin(const std::string& text, float& value, const std::string& why) 
 }
 
 bool typedInto(const std::string& text, basic::Array<float>& table, int t) {
-    return typedWithin(text, table(t), ParameterRefusal(table, basic::Val(text)));
+    return typedWithin(text, table, table(t), {t, 0, 1});
 }
 
 } // namespace
@@ -277,7 +283,7 @@ void VegPars::d_Change(int t) {
 void VegPars::c_Change(int index) {
     const auto [j, k] = cTypes[index];
     const std::string text = c[index]->Text();
-    if (typedWithin(text, VegCompetition(j, k), CompetitionRefusal(j, k, basic::Val(text))))
+    if (typedWithin(text, VegCompetition, VegCompetition(j, k), {j, 0, k}))
         RunTest();
 }
 

@@ -66,6 +66,19 @@ TEST_F(TribHabitatFile, WrittenAndReadBackGivesEveryValueOfTheSimulatedReaches) 
     EXPECT_EQ(morph::TribHabMax(3, 5), 0);
 }
 
+// The sample's file on a river of its reaches, read and written again, is the same file byte
+// for byte.
+TEST_F(TribHabitatFile, TheSamplesFileIsWrittenBackByteForByte) {
+    std::vector<std::pair<float, float>> miles;
+    for (int r = 0; r < 14; ++r)
+        miles.emplace_back(10.0f * r, 10.0f * r + 10);
+    river(miles, 2, 13);
+    const std::string sample = KESTRAVA_SOURCE_DIR "/sample/default.trb";
+    ASSERT_TRUE(morph::LoadTribHabitat(sample));
+    morph::SaveTribHabitat("river.trb");
+    EXPECT_EQ(readBytes("river.trb"), readBytes(sample));
+}
+
 TEST_F(TribHabitatFile, FileOfOtherReachesInsideTheTableFillsItsOwnReaches) {
     writeBytes("other.trb", fileOf(1, 2, 0.5f));
     const float reach3 = morph::TribHabCurve(1, 3, 7);
@@ -143,9 +156,12 @@ TEST_F(TribHabitatFile, DamagedOrMisfittingFilesAreRefusedAndTheTablesKept) {
 
 // Every bound the reader takes, all at once and mixed, runs the sample river ten years.
 TEST_F(TribHabitatFile, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
-    edges::runAtBounds(
-        "default.trb", dir_ + "/edges.trb",
+    const std::size_t walked = edges::runAtDescribedBounds(
+        morph::TribHabitatFile(), dir_ + "/edges.trb",
         [](const std::string& path) { return morph::ReadTribHabitat(path); }, "10");
+    // The reach range, then each of the sample's 12 reaches' accessible length and its three
+    // habitat kinds' size and 21 extents.
+    EXPECT_EQ(walked, 2u + 12 * (1 + 3 * (1 + 21)));
 }
 
 } // namespace

@@ -306,8 +306,8 @@ inline std::size_t runAtDescribedBounds(
         write();
         v->target->set(live, at, was);
         const std::string told = refusal(path);
-        EXPECT_NE(told.find(inputs::nameAt(v->name, at) + " is "), std::string::npos)
-            << inputs::nameAt(v->name, at) << " at " << beyond << ": " << told;
+        EXPECT_NE(told.find(inputs::valueName(*v, at) + " is "), std::string::npos)
+            << inputs::valueName(*v, at) << " at " << beyond << ": " << told;
     }
     const auto liveOf = [](const inputs::Value* v) {
         return const_cast<void*>((*v->target).variable());

@@ -320,6 +320,15 @@ TEST_F(ParameterFile, SavedThenLoadedGivesTheSameParametersWhateverTheNames) {
     EXPECT_TRUE(messages().empty()) << allMessages();
 }
 
+// The sample's file, read and written again, is the same file byte for byte: its print zones,
+// names and truth values as they stand.
+TEST_F(ParameterFile, TheSamplesFileIsWrittenBackByteForByte) {
+    const std::string sample = KESTRAVA_SOURCE_DIR "/sample/default.bhp";
+    ASSERT_TRUE(Production::LoadParameters(sample)) << allMessages();
+    Production::SaveParameters("p.bhp");
+    EXPECT_EQ(readBytes("p.bhp"), readBytes(sample));
+}
+
 // A name that no item of the file reads back as is told naming it, and the file on disk stays.
 TEST_F(ParameterFile, ANameTheFileCannotKeepIsRefusedOnSaveAndTheOldFileKept) {
     setParameters(2, 1, 2, 1);
@@ -342,9 +351,13 @@ TEST_F(ParameterFile, ANameTheFileCannotKeepIsRefusedOnSaveAndTheOldFileKept) {
 
 // Every bound the reader takes, all at once and mixed, runs the sample river ten years.
 TEST_F(ParameterFile, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
-    edges::runAtBounds(
-        "default.bhp", dir_ + "/edges.bhp",
+    const std::size_t walked = edges::runAtDescribedBounds(
+        Production::ProductionParameterFile(), dir_ + "/edges.bhp",
         [](const std::string& path) { return Production::ReadParameters(path); }, "10");
+    // The 36 numbers of the first five lines, the two counts and MinVegCover; each of the
+    // sample's 3 vegetation types' 6 numbers, 3 competitions and 10 mortality points; the two
+    // counts of the populations; each of its 3 populations' 6 numbers and 3 food shares.
+    EXPECT_EQ(walked, 36u + 3 + 3 * (6 + 3 + 10) + 2 + 3 * (6 + 3));
 }
 
 } // namespace

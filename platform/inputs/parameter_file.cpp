@@ -22,6 +22,10 @@ std::string nameAt(const std::string& name, const At& at) {
     return out;
 }
 
+std::string valueName(const Value& v, const At& at) {
+    return v.nameOf ? v.nameOf(at) : nameAt(v.name, at);
+}
+
 namespace {
 
 // Each index pair a block is laid out for, as the repeats stand now.
@@ -56,10 +60,12 @@ void eachValueOf(const Line& line, At at, const std::function<void(const Value&,
 std::string why(const Value& v, const At& at, double x) {
     if (v.kind == Kind::Truth || v.kind == Kind::Text)
         return {};
-    const std::string name = nameAt(v.name, at);
+    const std::string name = valueName(v, at);
     // A single-precision value against its bounds as single precision holds them; an editor's
-    // number beyond single precision is told as typed.
-    const bool single = v.kind == Kind::Single && std::fabs(x) <= std::numeric_limits<float>::max();
+    // number beyond single precision (or so small that it holds it as 0) is told as typed.
+    const bool single = v.kind == Kind::Single &&
+                        std::fabs(x) <= std::numeric_limits<float>::max() &&
+                        (x == 0 || static_cast<float>(x) != 0);
     return single ? v.domain.why(name, static_cast<float>(x)) : v.domain.why(name, x);
 }
 
@@ -136,6 +142,13 @@ basic::Item itemOf(Kind k, double v) {
     return 0;
 }
 
+// A text item of a line of values as written: in print zones a name, quoted only where it must
+// be (a name no item reads back as is Unwritable); on a comma line Write # quotes it.
+std::string textItem(const Value& v, const At& at, bool zoned) {
+    const std::string t = v.target->text(v.target->variable(), at);
+    return zoned ? nameItem(t, valueName(v, at)) : t;
+}
+
 // The file being staged now, for current().
 Staged* staging = nullptr;
 
@@ -201,6 +214,11 @@ Staged stage(const ParameterFile& file, const std::string& path) {
                     in.inputInteger();
                 std::vector<double> byPlace;
                 eachValueOf(line, at, [&](const Value& v, const At& here) {
+                    if (v.kind == Kind::Text) { // a name among the numbers
+                        v.target->setText(copyOf(v), here, in.inputString());
+                        byPlace.push_back(0);
+                        return;
+                    }
                     const double x = readItem(in, v.kind);
                     if (const std::string w = why(v, here, x); !w.empty())
                         throw Refused(in.lastItemLine(), w);
@@ -269,10 +287,12 @@ void writeFile(const ParameterFile& file, basic::TextOut& out) {
                     out.write({at.outer}, left > 0);
                 eachValueOf(line, at, [&](const Value& v, const At& here) {
                     const basic::Item item =
-                        itemOf(v.kind, v.target->get(v.target->variable(), here));
+                        v.kind == Kind::Text
+                            ? basic::Item(textItem(v, here, line.zoned))
+                            : itemOf(v.kind, v.target->get(v.target->variable(), here));
                     if (!line.zoned)
                         out.write({item}, --left > 0);
-                    else if (--left > 0)
+                    else if (--left > 0 && !line.column)
                         out.print({item, basic::Sep::Zone});
                     else
                         out.print({item});
@@ -285,20 +305,36 @@ void writeFile(const ParameterFile& file, basic::TextOut& out) {
 
 namespace {
 
-// The line that holds `variable` (at `at`, when given: its place must match too) and where.
+// The line that holds `variable` (at `at`, when given: its place must match too, unless the
+// line holds the variable in a value of one place) and where.
 const Line* lineOf(const ParameterFile& file, const void* variable, const At* at,
-                   const Value** value = nullptr) {
+                   const Value** value = nullptr, At* where = nullptr) {
     for (const Block& b : file.blocks)
         for (const Line& line : b.lines) {
             const Line* found = nullptr;
+            const Value* single = nullptr;
+            At singleAt;
             eachValueOf(line, at ? *at : At{}, [&](const Value& v, const At& here) {
-                if (!found && v.target->variable() == variable &&
-                    (!at || here.place == at->place)) {
+                if (found || v.target->variable() != variable)
+                    return;
+                if (!at || here.place == at->place) {
                     found = &line;
                     if (value)
                         *value = &v;
+                    if (where)
+                        *where = here;
+                } else if (!single && countOf(v, here) == 1) {
+                    single = &v;
+                    singleAt = here;
                 }
             });
+            if (!found && single) {
+                found = &line;
+                if (value)
+                    *value = single;
+                if (where)
+                    *where = singleAt;
+            }
             if (found)
                 return found;
         }
@@ -310,9 +346,10 @@ const Line* lineOf(const ParameterFile& file, const void* variable, const At* at
 std::string editRefusal(const ParameterFile& file, const void* variable, const At& at,
                         double typed) {
     const Value* v = nullptr;
-    if (!lineOf(file, variable, &at, &v))
+    At where = at;
+    if (!lineOf(file, variable, &at, &v, &where))
         return {};
-    return why(*v, at, typed);
+    return why(*v, where, typed);
 }
 
 std::string editRuleRefusal(const ParameterFile& file, const void* variable,

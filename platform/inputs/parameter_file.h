@@ -52,6 +52,13 @@
 // and a repeat or a number of values may follow what the file has given so far (current).
 // stage() reads a file without putting it in place, so that a file of two sections, each read
 // on its own, is taken only when both are.
+//
+// Files of names among numbers, read by position (the production parameter file is one): a
+// line may mix kinds in its print zones (rates, whole water levels and a population's name
+// last, read freely: textItem), a line may be a column of values one to a line (column), a
+// value may be named from what the file has given before it ("VegGrowth of vegetation type 2
+// (shrub)": named), and a table whose entries beyond the file's counts keep what they hold is
+// filled through `kept` rather than `element`.
 #pragma once
 #include "platform/basic/basic.h"
 #include "platform/inputs/input_report.h"
@@ -71,7 +78,10 @@ struct At {
 };
 
 // How a value is read and written: a single-precision number, a 32- or 16-bit whole number,
-// a truth value (#TRUE# / #FALSE#), or a whole line of text (the only value of a Text line).
+// a truth value (#TRUE# / #FALSE#), or a text: a whole line (the only value of a Text line) or,
+// on a line of values, one item read freely (up to a comma or the line's end, quotes dropped)
+// and written in print zones as a name, quoted only where it must be to read back (nameItem),
+// so there the line's last item; on a comma line quoted.
 enum class Kind { Single, Long, Integer, Truth, Text };
 
 // One subscript of an array element: an index of the repeats or the place, plus an offset.
@@ -129,6 +139,9 @@ struct Value {
     // put in place first and `sizes` called (to dimension the tables that follow it), and
     // only then are the file's other values put in place.
     std::function<void()> sizes = {};
+    // Set: the name from the indices and from what the file has given so far (a vegetation
+    // type's name read before it), in place of `name`.
+    std::function<std::string(const At&)> nameOf = {};
 };
 
 // A rule over the values at places first..last of one line: their sum at most `bound`, or
@@ -164,6 +177,8 @@ struct Line {
     bool zoned = false;
     // Not empty: a quoted label after the values (12,"S"), read and passed over.
     std::string tail = {};
+    // The values one to a line (a column), each as a line of print zones holds it; read alike.
+    bool column = false;
 };
 
 struct Block {
@@ -181,6 +196,8 @@ struct ParameterFile {
 
 // "{1}", "{2}" and "{p}" of a name replaced by the indices and the place.
 std::string nameAt(const std::string& name, const At& at);
+// The name of value `v` at `at`, as its refusal gives it (Value::nameOf, else nameAt).
+std::string valueName(const Value& v, const At& at);
 
 // Reads the file at `path` as `file` describes it, each value checked against its domain and
 // each line against its rules, into staged copies of the variables it fills; only when the
@@ -228,7 +245,8 @@ void forEachValue(const ParameterFile& file,
 
 // For an editor: "" when `typed` may be stored in `variable` at `at`, else the reader's
 // message ("ErodeRate is 2; it must lie in 0 to 1"), without its line. A variable the file
-// does not hold has no rule.
+// does not hold has no rule. A value of one place on its line is found by its variable (and
+// the indices) alone, so that an editor need not know where on the line it stands.
 std::string editRefusal(const ParameterFile& file, const void* variable, const At& at,
                         double typed);
 // The rules of the line that holds `variable` against the editor's typed values of that line
@@ -325,6 +343,11 @@ template <class E>
 Target element(basic::Array<E>& a, std::vector<Sub> subs, std::function<basic::Array<E>()> fresh) {
     return Target(std::make_shared<ElementHolder<E>>(a, std::move(subs), std::move(fresh)));
 }
+// An element of a table whose entries the file does not reach (beyond its counts, outside its
+// reaches) keep what they hold: its staged copy starts as the table stands.
+template <class E> Target kept(basic::Array<E>& a, std::vector<Sub> subs) {
+    return element(a, std::move(subs), std::function<basic::Array<E>()>([&a] { return a; }));
+}
 inline Sub outer(int plus = 0) {
     return {Sub::Outer, plus};
 }
@@ -383,6 +406,22 @@ inline Line bare(std::vector<Value> v, std::string tail = {}) {
 inline Line zoned(std::vector<Value> v) {
     Line l{Line::None, {}, std::move(v), {}};
     l.zoned = true;
+    return l;
+}
+// A text item of a line of values (Kind::Text): a name among numbers.
+inline Value textItem(std::string name, Target t) {
+    return {std::move(name), std::move(t), {}, Kind::Text, 1};
+}
+// The value `v` named from the indices and what the file has given so far (Value::nameOf).
+inline Value named(std::function<std::string(const At&)> nameOf, Value v) {
+    v.nameOf = std::move(nameOf);
+    return v;
+}
+// Values one to a line, in print zones (" .4 ", then " .6 " below it).
+inline Line column(std::vector<Value> v) {
+    Line l{Line::None, {}, std::move(v), {}};
+    l.zoned = true;
+    l.column = true;
     return l;
 }
 // A line headed by a name worked out from the indices.

@@ -245,8 +245,10 @@ TEST_F(ReachPopWindow, BoxesStoreAndRedrawAsTheirRulesSay) {
     EXPECT_FLOAT_EQ(PopA2(1), 4);
     EXPECT_FLOAT_EQ(PopV(1), 3);
     ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[0].text, "PopA2 is -1; it must lie in 0 to 1000000.\nIt stays 4.");
-    EXPECT_EQ(messages()[1].text, "PopV is .2; it must lie in .5 to 10.\nIt stays 3.");
+    EXPECT_EQ(messages()[0].text,
+              "PopA2 of indicator population 1 is -1; it must lie in 0 to 1000000.\nIt stays 4.");
+    EXPECT_EQ(messages()[1].text,
+              "PopV of indicator population 1 is .2; it must lie in .5 to 10.\nIt stays 3.");
 }
 
 // The test refuses what it cannot compute, stops at a year it cannot compute, and never runs

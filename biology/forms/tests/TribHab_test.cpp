@@ -114,10 +114,10 @@ TEST_F(TribHabWindow, TypedBoxesStoreTheirLeadingNumberIntoTheShownReach) {
     EXPECT_EQ(morph::TribAccessLength(2), 1000.0f);
     EXPECT_EQ(morph::TribHabMax(1, 2), 1002.0f);
     ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[0].text,
-              "The accessible length is -5; it must lie in 0 to 1000000.\nIt stays 1000.");
-    EXPECT_EQ(messages()[1].text,
-              "Usable width, ft is 2E+09; it must lie in 0 to 1E+09.\nIt stays 1002.");
+    EXPECT_EQ(messages()[0].text, "The tributary's accessible length of reach 2 is -5; it must lie "
+                                  "in 0 to 1000000.\nIt stays 1000.");
+    EXPECT_EQ(messages()[1].text, "The tributary's usable width of reach 2 is 2E+09; it must lie "
+                                  "in 0 to 1E+09.\nIt stays 1002.");
 }
 
 TEST_F(TribHabWindow, ChoosingAReachByMouseOrArrowKeyShowsIt) {

@@ -175,9 +175,16 @@ TEST_F(VegEditor, BoxesStoreTheirNumbersAndGrowthCompetitionAndDamageRedrawTheTe
         EXPECT_EQ(drawn, c.redraws && !std::isnan(c.stored)) << c.text;
     }
     ASSERT_EQ(rec.messages().size(), 3u);
-    EXPECT_EQ(rec.messages()[0].text, "VegGrowth is 1E+39; it must lie in 0 to 10.\nIt stays .4.");
-    EXPECT_EQ(rec.messages()[1].text.rfind("VegDkill is -1; it must lie in 0 to 1000.", 0), 0u);
-    EXPECT_EQ(rec.messages()[2].text.rfind("VegCompetition is 0; it must lie in .01 to 10.", 0),
+    // In the words of the file's reader, naming the type.
+    EXPECT_EQ(rec.messages()[0].text, "VegGrowth of vegetation type 2 (shrub) is 1E+39; it must "
+                                      "lie in 0 to 10.\nIt stays .4.");
+    EXPECT_EQ(rec.messages()[1].text.rfind("The flood damage (VegDkill) of vegetation type 1 "
+                                           "(marsh) is -1; it must lie in 0 to 1000.",
+                                           0),
+              0u);
+    EXPECT_EQ(rec.messages()[2].text.rfind("VegCompetition of vegetation type 1 (marsh) with type "
+                                           "1 is 0; it must lie in .01 to 10.",
+                                           0),
               0u);
 }
 

@@ -259,4 +259,91 @@ TEST(ParameterFile, SectionsCountsTextsAndWholeSharesAreReadAsWritten) {
     EXPECT_FLOAT_EQ(s.shares(2), 0);
 }
 
+// Kinds of a file of names among numbers: a name line, a line of print zones that mixes a
+// rate, a whole level and a tag last, and a column of shares one to a line whose number follows
+// the count read before them; the rate named with the kind's name as the file gives it.
+struct Kinds {
+    basic::Integer n = 2;
+    Array<std::string> name, tag;
+    Array<float> rate, share;
+    Array<basic::Integer> level;
+    inputs::ParameterFile file;
+    Kinds() {
+        using inputs::At;
+        using inputs::current;
+        name.ReDim(basic::Bnd(1, 3)), tag.ReDim(basic::Bnd(1, 3)), rate.ReDim(basic::Bnd(1, 3));
+        level.ReDim(basic::Bnd(1, 3)), share.ReDim(basic::Bnd(1, 3), basic::Bnd(1, 3));
+        for (int k = 1; k <= 3; ++k) {
+            name(k) = k == 2 ? "a, b" : "reed";
+            tag(k) = "t" + std::to_string(k);
+            rate(k) = 0.25f * k;
+            level(k) = static_cast<basic::Integer>(k - 3);
+            for (int p = 1; p <= 3; ++p)
+                share(k, p) = 0.125f * p;
+        }
+        const auto kinds = [this] { return static_cast<int>(current(n)); };
+        file = {
+            "kinds file",
+            {block({zoned({count("the number of kinds", n, inputs::within(0, 3), [] {})})}),
+             block({zoned({textItem("the name of kind {1}", kept(name, {outer()}))}),
+                    zoned({named(
+                               [this](const At& at) {
+                                   return "the rate of kind " + std::to_string(at.outer) + " (" +
+                                          current(name)(at.outer) + ")";
+                               },
+                               value("rate", kept(rate, {outer()}), inputs::within(0, 1))),
+                           value("the level of kind {1}", kept(level, {outer()}),
+                                 inputs::within(-5, 5), inputs::Kind::Integer),
+                           textItem("the tag of kind {1}", kept(tag, {outer()}))}),
+                    column({values([kinds](const At&) { return kinds(); }, "share {p} of kind {1}",
+                                   kept(share, {outer(), place()}), inputs::within(0, 1))})},
+                   repeat([] { return 1; }, kinds))}};
+    }
+};
+
+TEST(ParameterFile, NamesAmongNumbersAndColumnsAreReadAsWrittenAndTheRestKept) {
+    Kinds s;
+    const std::string path = testing::TempDir() + "/kinds_" + std::to_string(::getpid()) + ".par";
+    inputs::writeFileReplacing(path, [&](basic::TextOut& out) { inputs::writeFile(s.file, out); });
+    const std::string good = text(path);
+    EXPECT_EQ(good, " 2 \r\nreed\r\n .25          -2            t1\r\n .125 \r\n .25 \r\n"
+                    "\"a, b\"\r\n .5           -1            t2\r\n .125 \r\n .25 \r\n");
+    // One kind of one share: the entries beyond the count keep what they held.
+    std::ofstream(path, std::ios::binary)
+        << " 1 \r\nreed\r\n .25          -2            t1\r\n .375 \r\n";
+    s.name(1) = "", s.rate(2) = 0.875f, s.share(1, 2) = 0;
+    inputs::readWhole(s.file, path);
+    EXPECT_EQ(s.n, 1);
+    EXPECT_EQ(s.name(1), "reed");
+    EXPECT_EQ(s.tag(1), "t1");
+    EXPECT_EQ(s.level(1), -2);
+    EXPECT_FLOAT_EQ(s.share(1, 1), 0.375f);
+    EXPECT_FLOAT_EQ(s.share(1, 2), 0); // beyond the count: as it was
+    EXPECT_FLOAT_EQ(s.rate(2), 0.875f);
+    EXPECT_EQ(s.name(2), "a, b");
+    EXPECT_FLOAT_EQ(s.share(3, 3), 0.375f);
+
+    // A value is named with the kind's name as the file gives it; an editor's check finds a
+    // value of one place by its variable alone.
+    std::string renamed = good;
+    renamed.replace(renamed.find("\"a, b\""), 6, "sedge");
+    renamed.replace(renamed.find(" .5 "), 4, " 2  ");
+    std::ofstream(path, std::ios::binary) << renamed;
+    try {
+        inputs::readWhole(s.file, path);
+        ADD_FAILURE() << "taken";
+    } catch (const inputs::Refused& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "line 7: the rate of kind 2 (sedge) is 2; it must lie in 0 "
+                  "to 1");
+    }
+    EXPECT_EQ(s.n, 1);
+    EXPECT_EQ(s.name(2), "a, b");
+    EXPECT_EQ(inputs::editRefusal(s.file, &s.level, {2, 0, 1}, 9),
+              "the level of kind 2 is 9; it must lie in -5 to 5");
+    EXPECT_EQ(inputs::editRefusal(s.file, &s.rate, {2, 0, 1}, -1),
+              "the rate of kind 2 (a, b) is -1; it must lie in 0 to 1");
+    EXPECT_EQ(inputs::editRefusal(s.file, &s.share, {1, 0, 2}, 0.5), "");
+}
+
 } // namespace
