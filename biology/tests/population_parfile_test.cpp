@@ -281,6 +281,8 @@ TEST_F(PopParFile, SavedThenLoadedGivesTheSameParametersWhateverTheNames) {
         EXPECT_EQ(readBytes("again.fis"), saved);
     };
     ASSERT_TRUE(LoadParameters(sample)) << messages().back().text;
+    SaveParameters("sample.fis");
+    EXPECT_EQ(readBytes("sample.fis"), readBytes(sample));
     roundTrip("Canyon chub");
     for (const std::string name : {"marsh, wet", "  leading blanks", "trailing blank ", "\ttab", "",
                                    "say \"when\"", "#TRUE#", "1.5", ",", "a,b,c"}) {
