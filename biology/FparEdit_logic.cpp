@@ -2,6 +2,7 @@
 #include "biology/FparEdit_logic.h"
 
 #include "biology/Popsubs.h"
+#include "platform/inputs/parameter_file.h"
 
 #include <algorithm>
 
@@ -19,19 +20,37 @@ bool StoreCompK(Integer s, float value, float& lastPositive) {
     return true;
 }
 
-WholeLimits LimitsOf(WholeParameter p) {
+namespace {
+// The table a whole-number parameter fills, and its column's name.
+std::pair<const basic::Array<Integer>*, const char*> wholeOf(WholeParameter p) {
     switch (p) {
     case WholeParameter::AgeMat:
-        return {"age mat.", 1, 20};
+        return {&AgeMat, "age mat."};
     case WholeParameter::RchFry:
-        return {"Reac", 0, 30};
+        return {&RchFry, "Reac"};
     case WholeParameter::Pwk1:
-        return {"wk1", 0, 12};
+        return {&Pwk1, "wk1"};
     case WholeParameter::Pwk2:
-        return {"wk2", 0, 12};
+        return {&Pwk2, "wk2"};
     default:
-        return {"breeding month", 1, 12};
+        return {&BreedMonth, "breeding month"};
     }
+}
+} // namespace
+
+WholeLimits LimitsOf(WholeParameter p) {
+    // As the population file's description bounds the parameter.
+    const auto [table, name] = wholeOf(p);
+    const inputs::Value* v =
+        inputs::describedValue(PopulationParameterFile(), table, inputs::At{1, 1, 0});
+    const inputs::Domain d = v ? inputs::domainOf(*v) : inputs::Domain{};
+    return {name, static_cast<int>(d.lo), static_cast<int>(d.hi)};
+}
+
+std::string SpeciesValueRefusal(const void* table, double value) {
+    const inputs::Value* v =
+        inputs::describedValue(PopulationParameterFile(), table, inputs::At{1, 1, 0});
+    return v ? inputs::valueRefusal(*v, v->name, value) : std::string();
 }
 
 bool WholeFromText(WholeParameter p, const std::string& text, Integer& value) {

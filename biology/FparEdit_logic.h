@@ -15,7 +15,8 @@ using basic::Integer;
 // stays), and becomes the new lastPositive; a 0 scales nothing. True when SeJuv changed.
 bool StoreCompK(Integer s, float value, float& lastPositive);
 
-// The whole-number parameters the editors keep within the loader's limits.
+// The whole-number parameters the editors keep within the limits the population file's
+// description gives them.
 enum class WholeParameter { AgeMat, RchFry, Pwk1, Pwk2, BreedMonth };
 struct WholeLimits {
     const char* name; // as the editor's column calls it
@@ -27,6 +28,11 @@ WholeLimits LimitsOf(WholeParameter p);
 bool WholeFromText(WholeParameter p, const std::string& text, Integer& value);
 // The message told once when a box is left holding a value outside its limits.
 std::string WholeLimitMessage(WholeParameter p, Integer species);
+
+// For a species' parameter table (Alpha, Rho, HatchAdd, ...): "" when the population file's
+// reader takes `value` for it, else "<parameter> is <value>; it must lie in <lo> to <hi>", as
+// the file's description has it. A table the file does not hold gives "".
+std::string SpeciesValueRefusal(const void* table, double value);
 
 // A species name as the population file can keep it: without commas.
 std::string SpeciesNameFromText(const std::string& text);

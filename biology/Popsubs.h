@@ -4,6 +4,10 @@
 #include "platform/basic/basic.h"
 #include "state/Popsubs_state.h"
 
+namespace inputs {
+struct ParameterFile;
+}
+
 #include <string>
 
 namespace Popsubs {
@@ -19,10 +23,8 @@ bool LoadParameters(const std::string& path);
 // it.
 std::string ReadParameters(const std::string& path);
 void SaveParameters(const std::string& path);
-// For a table of the species' single parameters (Alpha, Rho, Fec, ...): "" when `value` lies
-// within what the file's reader takes for it, else "<parameter> is <value>; it must lie in
-// <lo> to <hi>". Any other table gives "".
-std::string SpeciesParameterRefusal(const basic::Array<float>& table, double value);
+// The file described once: read, written, and the editors' checks of what is typed.
+const inputs::ParameterFile& PopulationParameterFile();
 void LoadObservedCatch(const std::string& workbook, const std::string& sheet, Integer firstYear,
                        Integer lastYear);
 void LoadTroutAngling(const std::string& workbook, const std::string& sheet, Integer firstYear,

@@ -2,67 +2,18 @@
 // hatchery settings, and the trophic links, read whole before they replace the parameters.
 #include "biology/Popsubs.h"
 #include "platform/inputs/input_report.h"
+#include "platform/inputs/parameter_file.h"
 #include "state/Main_state.h"
 
-#include <memory>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace Popsubs {
 
-using basic::Sep;
-
 namespace {
 
 using inputs::Refused;
-
-// Free reading that remembers the line and the parameter it is at, for the messages.
-class Reader {
-public:
-    explicit Reader(const std::string& path) : in_(path) {}
-    // What is read next: "species 2 (Chub), Fec".
-    void at(const std::string& what) {
-        what_ = what;
-        line_ = in_.lineNumber();
-    }
-    // A number within its domain, refused otherwise.
-    float single(const std::string& what, const inputs::Domain& domain) {
-        at(what);
-        const float v = in_.inputSingle();
-        if (const std::string why = domain.why(what, v); !why.empty())
-            refuse(why);
-        return v;
-    }
-    Integer integer(const std::string& what) {
-        at(what);
-        return in_.inputInteger();
-    }
-    // A whole number within lo..hi, refused otherwise.
-    Integer within(const std::string& what, int lo, int hi) {
-        const Integer v = integer(what);
-        if (v < lo || v > hi)
-            refuse(what + " is " + std::to_string(v) + "; it must lie in " + std::to_string(lo) +
-                   " to " + std::to_string(hi));
-        return v;
-    }
-    std::string text(const std::string& what) {
-        at(what);
-        return in_.inputString();
-    }
-    Boolean boolean(const std::string& what) {
-        at(what);
-        return in_.inputBool();
-    }
-    bool eof() const { return in_.eof(); }
-    int line() const { return line_; }
-    const std::string& what() const { return what_; }
-    [[noreturn]] void refuse(const std::string& why) const { throw Refused(line_, why); }
-
-private:
-    basic::TextIn in_;
-    std::string what_ = "the species count";
-    int line_ = 1;
-};
-
 using inputs::within;
 
 // What the set-up and the year step can run on. A survival, a proportion or a rate is a share
@@ -78,191 +29,254 @@ const inputs::Domain Share = within(0, 1), Growth = within(1e-3, 100), GrowthMax
                      EggPredation = within(-3, 3), Stocking = within(0, 1e9),
                      Weight = within(0, 1e3), Suitability = within(0, 100);
 
-// The links' shares of one type's diet (as predator) and of its mortality (as prey) are parts
-// of a whole: the set-up keeps 1 less their sum for food and deaths from outside the links,
-// and a sum above 1 leaves a negative share that the food web turns into non-finite
-// populations. Refused, naming the type, the sum and the links' lines.
-void refuseOverfullLinks(const Reader& in, int types, const std::vector<int>& linkLines) {
-    for (int t = 1; t <= types; ++t)
-        for (const bool asPredator : {true, false}) {
-            float sum = 0;
-            std::string lines;
-            for (int l = 1; l <= NLinks; ++l)
-                if ((asPredator ? LinkPred(l) : LinkPrey(l)) == t) {
-                    sum += asPredator ? LinkFoodProp(l) : LinkPredProp(l);
-                    lines += (lines.empty() ? "" : ", ") +
-                             std::to_string(linkLines[static_cast<std::size_t>(l - 1)]);
-                }
-            // As the set-up works out the share from outside the links.
-            if (!(1 - sum + 1e-10f < 0))
-                continue;
-            in.refuse(std::string(asPredator ? "the LinkFoodProp of the trophic links in which "
-                                             : "the LinkPredProp of the trophic links in which ") +
-                      "type " + std::to_string(t) +
-                      (asPredator ? " is the predator" : " is the prey") + " (lines " + lines +
-                      ") sum to " + basic::GenS(sum) + "; they must sum to at most 1");
-        }
+// The counts of the file's head that the model does not keep: it always holds all its curve
+// points, habitat factors, life stages and harvest years, and writes them all. A file may
+// give fewer factors, stages and years; the ones it leaves out keep what they held.
+Integer FileCurvePoints = NCurvePoints, FileFactors = NFactors, FileStages = NStages;
+// Each type's harvest year count.
+basic::Array<Integer> FileHarvestYears = [] {
+    basic::Array<Integer> years;
+    years.ReDim(basic::Bnd(0, MaxType));
+    years.Fill(MaxHarvestYears);
+    return years;
+}();
+
+// "species 2 (Chub)", as the file read so far names it.
+std::string who(const inputs::At& at) {
+    const auto& names = inputs::current(SpeciesName);
+    return "species " + std::to_string(at.outer) + " (" +
+           (names.InRange({at.outer}) ? names(at.outer) : std::string()) + ")";
 }
 
-// Reads the file into the tables it carries, sized for its species; the caller puts them
-// back when the file is refused.
-void readFile(Reader& in) {
-    const int nSpecies = in.integer("the species count");
-    in.integer("the curve point count");
-    const int nFactors = in.integer("the habitat factor count");
-    const int nStages = in.integer("the life stage count");
-    if (nSpecies < 1 || nSpecies > MaxSpecies)
-        in.refuse("the file holds " + std::to_string(nSpecies) + " species; the model takes 1 to " +
-                  std::to_string(MaxSpecies));
-    if (nFactors < 0 || nFactors > NFactors)
-        in.refuse("the file holds " + std::to_string(nFactors) +
-                  " habitat factors; the model takes at most " + std::to_string(NFactors));
-    if (nStages < 0 || nStages > NStages)
-        in.refuse("the file holds " + std::to_string(nStages) +
-                  " life stages; the model takes at most " + std::to_string(NStages));
-    NSpecies = static_cast<Integer>(nSpecies);
-    HabFactorName(6) = "Warm Trib/backwater Area";
-    state::SizeAfresh(HabCurve, HabFlag, HabWhen, HabDur, HabWhere, HabScale);
-    for (int i = 1; i <= nFactors; ++i)
-        HabFactorName(i) = in.text("the name of habitat factor " + std::to_string(i));
-    for (int i = 1; i <= nStages; ++i)
-        StageName(i) = in.text("the name of life stage " + std::to_string(i));
-
-    for (int s = 1; s <= nSpecies; ++s) {
-        std::string who = "species " + std::to_string(s);
-        SpeciesName(s) = in.text(who + ", its name");
-        who += " (" + SpeciesName(s) + ")";
-        const auto p = [&](const char* name) { return who + ", " + name; };
-        BaseAbundance(s) = in.single(p("BaseAbundance"), inputs::AnySingle);
-        Alpha(s) = in.single(p("Alpha"), Growth);
-        AlphaMax(s) = in.single(p("AlphaMax"), GrowthMax);
-        Rho(s) = in.single(p("Rho"), Persistence);
-        AgeMat(s) = in.within(p("AgeMat"), 1, MaxAge);
-        Sbase(s) = in.single(p("Sbase"), AdultSurvival);
-        SbaseJuv(s) = in.single(p("SbaseJuv"), JuvenileSurvival);
-        CompK(s) = in.single(p("CompK"), Density);
-        HabOnlyFlag(s) = in.boolean(p("HabOnlyFlag"));
-        Fec(s) = in.single(p("Fec"), Fecundity);
-        Sfry(s) = in.single(p("Sfry"), FrySurvival);
-        SeJuv(s) = in.single(p("SeJuv"), FrySurvival);
-        SpareInts(s, 1) = in.integer(p("the first spare integer"));
-        SpareInts(s, 2) = in.integer(p("the second spare integer"));
-        Ppred(s) = in.single(p("Ppred"), Share);
-        RchFry(s) = in.within(p("RchFry"), 0, MaxReach);
-        Pwk1(s) = in.within(p("Pwk1"), 0, 12);
-        Pwk2(s) = in.within(p("Pwk2"), 0, 12);
-        Htype(s) = in.single(p("Htype"), EggPredation);
-        HatchAdd(s) = in.single(p("HatchAdd"), Stocking);
-        HatchYr1(s) = in.integer(p("HatchYr1"));
-        HatchYr2(s) = in.single(p("HatchYr2"), inputs::AnySingle);
-        Wpo(s) = in.single(p("Wpo"), Share);
-        BreedMonth(s) = in.within(p("BreedMonth"), 1, 12);
-        // The year's juvenile mortality is shared out over the months by these weights.
-        float weights = 0;
-        int firstWeightLine = 0;
-        for (int m = 1; m <= 12; ++m) {
-            VulMonth(s, m) =
-                in.single(who + ", VulMonth of month of age " + std::to_string(m), Weight);
-            weights += VulMonth(s, m);
-            if (m == 1)
-                firstWeightLine = in.line();
-        }
-        if (weights == 0)
-            in.refuse(who + ", the VulMonth weights of lines " + std::to_string(firstWeightLine) +
-                      " to " + std::to_string(in.line()) +
-                      " are all 0; at least one month of age must weigh above 0");
-        for (int fi = 1; fi <= nFactors; ++fi)
-            for (int ki = 1; ki <= nStages; ++ki) {
-                const std::string resp = who + ", the response to habitat factor " +
-                                         std::to_string(fi) + " of stage " + std::to_string(ki);
-                HabFlag(s, fi, ki) = in.integer(resp + ": HabFlag");
-                if (HabFlag(s, fi, ki) != -1)
-                    continue;
-                HabWhen(s, fi, ki) = in.integer(resp + ": HabWhen");
-                HabDur(s, fi, ki) = in.integer(resp + ": HabDur");
-                HabWhere(s, fi, ki) = in.integer(resp + ": HabWhere");
-                HabScale(s, fi, ki) = in.single(resp + ": HabScale", inputs::AnySingle);
-                for (int j = 1; j <= NCurvePoints; ++j)
-                    HabCurve(s, fi, ki, j) =
-                        in.single(resp + ": HabCurve point " + std::to_string(j), Suitability);
-            }
-        MinAgeTaken(s) = in.integer(p("MinAgeTaken"));
-        const int years = in.within(p("the harvest year count"), 0, MaxHarvestYears);
-        for (int y = 1; y <= years; ++y)
-            HarvestRate(s, y) =
-                in.single(who + ", HarvestRate of year " + std::to_string(y), Share);
-    }
-
-    // The links run to the end of the file; blank lines after them make none.
-    const int types = nSpecies + 3;
-    int n = 0;
-    std::vector<int> linkLines;
-    while (!in.eof()) {
-        if (++n > MaxLinks)
-            in.refuse("the file holds more than " + std::to_string(MaxLinks) + " trophic links");
-        const std::string link = "trophic link " + std::to_string(n);
-        LinkPred(n) = in.within(link + ", its predator type", 1, types);
-        LinkPrey(n) = in.within(link + ", its prey type", 1, types);
-        LinkFoodProp(n) = in.single(link + ", LinkFoodProp", Share);
-        LinkPredProp(n) = in.single(link + ", LinkPredProp", Share);
-        linkLines.push_back(in.line());
-    }
-    NLinks = static_cast<Integer>(n);
-    refuseOverfullLinks(in, types, linkLines);
+// A species' responses run over its habitat factors and life stages as one index (inner):
+// factor by factor, stage by stage within each.
+// The counts as the tables hold them: a count the file gives beyond them is refused where it
+// stands, before any row it would add is read.
+int factors() {
+    return std::clamp<int>(inputs::current(FileFactors), 0, NFactors);
+}
+int stages() {
+    return std::clamp<int>(inputs::current(FileStages), 0, NStages);
+}
+int responses() {
+    return factors() * stages();
+}
+int factorOf(const inputs::At& at) {
+    return (at.inner - 1) / std::max(1, stages()) + 1;
+}
+int stageOf(const inputs::At& at) {
+    return (at.inner - 1) % std::max(1, stages()) + 1;
+}
+std::string response(const inputs::At& at) {
+    return who(at) + ", the response to habitat factor " + std::to_string(factorOf(at)) +
+           " of stage " + std::to_string(stageOf(at));
 }
 
-std::string boolText(Boolean b) {
-    return b ? "True" : "False";
+// A table the file fills only in part (the species it holds of the types, the factors it
+// gives): its staged copy starts as the table stands, so that what the file leaves out keeps
+// what it held.
+template <class E> inputs::Target kept(basic::Array<E>& a, std::vector<inputs::Sub> subs) {
+    return inputs::layout::element(a, std::move(subs), std::function([&a] { return a; }));
+}
+// A table of the species' habitat responses, staged at the file's species count, all 0.
+template <class E> inputs::Target perResponse(basic::Array<E>& a, std::vector<inputs::Sub> subs) {
+    return inputs::layout::element(a, std::move(subs), std::function([&a] {
+                                       return state::Fresh(a, NSpecies, inputs::current(NSpecies));
+                                   }));
 }
 
 } // namespace
 
+const inputs::ParameterFile& PopulationParameterFile() {
+    using namespace inputs::layout;
+    using inputs::At;
+    using inputs::Kind;
+    using inputs::Value;
+    const auto species = [] {
+        return repeat([] { return 1; }, [] { return static_cast<int>(inputs::current(NSpecies)); });
+    };
+    // A value of species {1}, named as the file's species.
+    const auto of = [](const std::string& what, Value v) {
+        return named([what](const At& at) { return who(at) + ", " + inputs::nameAt(what, at); },
+                     std::move(v));
+    };
+    const auto single = [&](const char* what, basic::Array<float>& table, const inputs::Domain& d) {
+        return of(what, value(what, kept(table, {outer()}), d));
+    };
+    const auto whole = [&](const char* what, basic::Array<Integer>& table,
+                           const inputs::Domain& d = {}) {
+        return of(what, value(what, kept(table, {outer()}), d, Kind::Integer));
+    };
+    const auto factor = derived(factorOf), stage = derived(stageOf);
+    // Of a response of species {1}: its factor and stage from the running index.
+    const auto ofResponse = [&](const std::string& what, Value v) {
+        return named(
+            [what](const At& at) { return response(at) + ": " + inputs::nameAt(what, at); },
+            std::move(v));
+    };
+    // A setting of a response: the value of its species, factor and stage.
+    const auto setting = [&](const char* what, auto& table, const inputs::Domain& d, Kind k) {
+        return ofResponse(what, value(what, perResponse(table, {outer(), factor, stage}), d, k));
+    };
+    const auto first = [](const At& at) { return at.inner == 1; };
+    const auto last = [](const At& at) { return at.inner == std::max(1, responses()); };
+    const auto flagged = [](const At& at) {
+        return at.inner <= responses() &&
+               inputs::current(HabFlag)(at.outer, factorOf(at), stageOf(at)) == -1;
+    };
+    // A link's predator or prey: one of the file's species or its three food types.
+    const auto type = [](const char* what, basic::Array<Integer>& table) {
+        return bounded([] { return within(1, inputs::current(NSpecies) + 3); },
+                       value(what, kept(table, {outer()}), {}, Kind::Integer));
+    };
+    static const inputs::ParameterFile file{
+        "population parameter file",
+        {
+            block({zoned(
+                {count("the species count", NSpecies, within(1, MaxSpecies),
+                       [] {
+                           state::SizeAfresh(HabCurve, HabFlag, HabWhen, HabDur, HabWhere,
+                                             HabScale);
+                       }),
+                 transient(value("the curve point count", FileCurvePoints, {}, Kind::Integer)),
+                 transient(value("the habitat factor count", FileFactors, within(0, NFactors),
+                                 Kind::Integer)),
+                 transient(value("the life stage count", FileStages, within(0, NStages),
+                                 Kind::Integer))})}),
+            // The sixth factor is always the warm tributaries and backwaters, whatever a file
+            // of fewer factors leaves of the names.
+            block({zoned({textItem("the name of habitat factor {1}",
+                                   element(HabFactorName, {outer()}, std::function([] {
+                                               auto names = HabFactorName;
+                                               names(6) = "Warm Trib/backwater Area";
+                                               return names;
+                                           })))})},
+                  repeat([] { return 1; }, factors)),
+            block({zoned({textItem("the name of life stage {1}", kept(StageName, {outer()}))})},
+                  repeat([] { return 1; }, stages)),
+            // Each species: its own lines with the first of its responses, its harvest with
+            // the last.
+            block(
+                {onlyWhere(first, zoned({textItem("the name of species {1}",
+                                                  kept(SpeciesName, {outer()}))})),
+                 onlyWhere(
+                     first,
+                     zoned({single("BaseAbundance", BaseAbundance, inputs::AnySingle),
+                            single("Alpha", Alpha, Growth), single("AlphaMax", AlphaMax, GrowthMax),
+                            single("Rho", Rho, Persistence),
+                            whole("AgeMat", AgeMat, within(1, MaxAge)),
+                            single("Sbase", Sbase, AdultSurvival),
+                            single("SbaseJuv", SbaseJuv, JuvenileSurvival),
+                            single("CompK", CompK, Density),
+                            of("HabOnlyFlag",
+                               truthWords("HabOnlyFlag", kept(HabOnlyFlag, {outer()})))})),
+                 onlyWhere(
+                     first,
+                     zoned({single("Fec", Fec, Fecundity), single("Sfry", Sfry, FrySurvival),
+                            single("SeJuv", SeJuv, FrySurvival),
+                            of("the first spare integer",
+                               value("the first spare integer",
+                                     kept(SpareInts, {outer(), fixed(1)}), {}, Kind::Integer)),
+                            of("the second spare integer",
+                               value("the second spare integer",
+                                     kept(SpareInts, {outer(), fixed(2)}), {}, Kind::Integer))})),
+                 onlyWhere(first, zoned({single("Ppred", Ppred, Share),
+                                         whole("RchFry", RchFry, within(0, MaxReach)),
+                                         whole("Pwk1", Pwk1, within(0, 12)),
+                                         whole("Pwk2", Pwk2, within(0, 12)),
+                                         single("Htype", Htype, EggPredation)})),
+                 onlyWhere(first, zoned({single("HatchAdd", HatchAdd, Stocking),
+                                         whole("HatchYr1", HatchYr1),
+                                         single("HatchYr2", HatchYr2, inputs::AnySingle)})),
+                 onlyWhere(first, zoned({single("Wpo", Wpo, Share),
+                                         whole("BreedMonth", BreedMonth, within(1, 12))})),
+                 // The year's juvenile mortality is shared out over the months by these
+                 // weights.
+                 onlyWhere(first,
+                           column({of("VulMonth of month of age {p}",
+                                       values(12, "VulMonth of month of age {p}",
+                                              kept(VulMonth, {outer(), place()}), Weight))},
+                                   {saying(
+                                       [](const At& at) {
+                                           return who(at) +
+                                                  ", the VulMonth weights are all 0; at least "
+                                                  "one month of age must weigh above 0";
+                                       },
+                                       sumAbove(0, 1, 12, {}))})),
+                 onlyWhere([](const At& at) { return at.inner <= responses(); },
+                           zoned({shaping(setting("HabFlag", HabFlag, {}, Kind::Integer))})),
+                 onlyWhere(flagged,
+                           zoned({setting("HabWhen", HabWhen, {}, Kind::Integer),
+                                  setting("HabDur", HabDur, {}, Kind::Integer),
+                                  setting("HabWhere", HabWhere, {}, Kind::Integer),
+                                  setting("HabScale", HabScale, inputs::AnySingle, Kind::Single)})),
+                 onlyWhere(flagged,
+                           column({ofResponse(
+                               "HabCurve point {p}",
+                               values(NCurvePoints, "HabCurve point {p}",
+                                      perResponse(HabCurve, {outer(), factor, stage, place()}),
+                                      Suitability))})),
+                 onlyWhere(last, zoned({whole("MinAgeTaken", MinAgeTaken),
+                                        of("the harvest year count",
+                                           transient(value("the harvest year count",
+                                                           kept(FileHarvestYears, {outer()}),
+                                                           within(0, MaxHarvestYears),
+                                                           Kind::Integer)))})),
+                 onlyWhere(last, column({of("HarvestRate of year {p}",
+                                             values(
+                                                 [](const At& at) {
+                                                     return std::clamp<int>(
+                                                         inputs::current(FileHarvestYears)(
+                                                             at.outer),
+                                                         0, MaxHarvestYears);
+                                                 },
+                                                 "HarvestRate of year {p}",
+                                                 kept(HarvestRate, {outer(), place()}), Share))}))},
+                species(), repeat([] { return 1; }, [] { return std::max(1, responses()); })),
+            // The links run to the end of the file; blank lines after them make none. The
+            // links' shares of one type's diet (as predator) and of its mortality (as prey)
+            // are parts of a whole: the set-up keeps 1 less their sum for food and deaths from
+            // outside the links, and a sum above 1 leaves a negative share that the food web
+            // turns into non-finite populations.
+            toEnd(block({zoned({type("trophic link {1}, its predator type", LinkPred),
+                                type("trophic link {1}, its prey type", LinkPrey),
+                                value("trophic link {1}, LinkFoodProp",
+                                      kept(LinkFoodProp, {outer()}), Share),
+                                value("trophic link {1}, LinkPredProp",
+                                      kept(LinkPredProp, {outer()}), Share)})},
+                        {}, {},
+                        {sumAtMostBy(1, 3, 1,
+                                     "the LinkFoodProp of the trophic links in which type {k} "
+                                     "is the predator"),
+                         sumAtMostBy(1, 4, 2,
+                                     "the LinkPredProp of the trophic links in which type {k} "
+                                     "is the prey")}),
+                  scalar(NLinks), MaxLinks, "trophic links"),
+        }};
+    return file;
+}
+
 std::string ReadParameters(const std::string& path) {
-    const Integer runSpecies = NSpecies;
-    // Types the file does not carry keep what they held; a refused file leaves every table as
-    // it was.
-    const auto before = state::Keep(state::PopFile);
-    std::unique_ptr<Reader> in;
+    inputs::Reading reading;
+    std::optional<inputs::Staged> staged;
     try {
-        in = std::make_unique<Reader>(path);
-        readFile(*in);
+        staged = inputs::stage(PopulationParameterFile(), path, reading);
     } catch (const Refused& r) {
-        before();
         return "cannot be used, " + std::string(r.what()) + ".";
     } catch (const std::exception& e) {
-        before();
-        if (!in || inputs::isMissingFile(e))
+        if (inputs::isMissingFile(e))
             throw;
-        return "could not be read at line " + std::to_string(in->line()) + ", " + in->what() +
+        return "could not be read at line " + std::to_string(reading.line) + ", " + reading.value +
                ":\n" + inputs::errorDescription(e, path);
     }
     // A run's populations are set up for its species: another count would leave its tables
     // out of step until the next run.
-    if (Main::RunInProgress != basic::False && NSpecies != runSpecies) {
-        const Integer read = NSpecies;
-        before();
+    const Integer read = *staged->of(NSpecies);
+    if (Main::RunInProgress != basic::False && read != NSpecies)
         return "holds " + std::to_string(read) + " species, but the run under way follows " +
                std::to_string(NSpecies) + ". Load it when the run has ended.";
-    }
+    staged->apply();
     return {};
-}
-
-std::string SpeciesParameterRefusal(const basic::Array<float>& table, double value) {
-    static const inputs::FieldRule<basic::Array<float>> rules[] = {
-        {&Alpha, "Alpha", Growth},
-        {&AlphaMax, "AlphaMax", GrowthMax},
-        {&Rho, "Rho", Persistence},
-        {&Sbase, "Sbase", AdultSurvival},
-        {&SbaseJuv, "SbaseJuv", JuvenileSurvival},
-        {&CompK, "CompK", Density},
-        {&Fec, "Fec", Fecundity},
-        {&Sfry, "Sfry", FrySurvival},
-        {&SeJuv, "SeJuv", FrySurvival},
-        {&Ppred, "Ppred", Share},
-        {&Htype, "Htype", EggPredation},
-        {&HatchAdd, "HatchAdd", Stocking},
-        {&Wpo, "Wpo", Share}};
-    return inputs::fieldRefusal(rules, table, value);
 }
 
 bool LoadParameters(const std::string& path) {
@@ -271,46 +285,8 @@ bool LoadParameters(const std::string& path) {
 }
 
 void SaveParameters(const std::string& path) {
-    inputs::writeFileReplacing(path, [](basic::TextOut& out) {
-        out.print({NSpecies, Sep::Zone, NCurvePoints, Sep::Zone, NFactors, Sep::Zone, NStages});
-        for (int f = 1; f <= NFactors; ++f)
-            out.print({inputs::nameItem(HabFactorName(f),
-                                        "the name of habitat factor " + std::to_string(f))});
-        for (int k = 1; k <= NStages; ++k)
-            out.print(
-                {inputs::nameItem(StageName(k), "the name of life stage " + std::to_string(k))});
-        for (int s = 1; s <= NSpecies; ++s) {
-            out.print(
-                {inputs::nameItem(SpeciesName(s), "the name of species " + std::to_string(s))});
-            out.print({BaseAbundance(s), Sep::Zone, Alpha(s), Sep::Zone, AlphaMax(s), Sep::Zone,
-                       Rho(s), Sep::Zone, AgeMat(s), Sep::Zone, Sbase(s), Sep::Zone, SbaseJuv(s),
-                       Sep::Zone, CompK(s), Sep::Zone, boolText(HabOnlyFlag(s))});
-            out.print({Fec(s), Sep::Zone, Sfry(s), Sep::Zone, SeJuv(s), Sep::Zone, SpareInts(s, 1),
-                       Sep::Zone, SpareInts(s, 2)});
-            out.print({Ppred(s), Sep::Zone, RchFry(s), Sep::Zone, Pwk1(s), Sep::Zone, Pwk2(s),
-                       Sep::Zone, Htype(s)});
-            out.print({HatchAdd(s), Sep::Zone, HatchYr1(s), Sep::Zone, HatchYr2(s)});
-            out.print({Wpo(s), Sep::Zone, BreedMonth(s)});
-            for (int m = 1; m <= 12; ++m)
-                out.print({VulMonth(s, m)});
-            for (int f = 1; f <= NFactors; ++f)
-                for (int k = 1; k <= NStages; ++k) {
-                    out.print({HabFlag(s, f, k)});
-                    if (HabFlag(s, f, k) != -1)
-                        continue;
-                    out.print({HabWhen(s, f, k), Sep::Zone, HabDur(s, f, k), Sep::Zone,
-                               HabWhere(s, f, k), Sep::Zone, HabScale(s, f, k)});
-                    for (int j = 1; j <= NCurvePoints; ++j)
-                        out.print({HabCurve(s, f, k, j)});
-                }
-            out.print({MinAgeTaken(s), Sep::Zone, MaxHarvestYears});
-            for (int y = 1; y <= MaxHarvestYears; ++y)
-                out.print({HarvestRate(s, y)});
-        }
-        for (int l = 1; l <= NLinks; ++l)
-            out.print({LinkPred(l), Sep::Zone, LinkPrey(l), Sep::Zone, LinkFoodProp(l), Sep::Zone,
-                       LinkPredProp(l)});
-    });
+    inputs::writeFileReplacing(
+        path, [](basic::TextOut& out) { inputs::writeFile(PopulationParameterFile(), out); });
 }
 
 } // namespace Popsubs

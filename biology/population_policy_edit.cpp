@@ -2,11 +2,13 @@
 #include "biology/population_policy_edit.h"
 
 #include "biology/Popsubs.h"
+#include "platform/inputs/parameter_file.h"
 #include "state/preview_guard.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 namespace Popsubs {
 
@@ -35,7 +37,11 @@ void StoreSingle(float& parameter, const std::string& text) {
 void StoreHarvestDrag(Integer s, double lastX, int n, double y) {
     if (lastX == n)
         return;
-    const float rate = static_cast<float>(std::clamp(y, 0.0, 1.0));
+    // Within the rates the population file's reader takes.
+    const inputs::Value* v =
+        inputs::describedValue(PopulationParameterFile(), &HarvestRate, inputs::At{s, 1, 0});
+    const inputs::Domain d = v ? inputs::domainOf(*v) : inputs::within(0, 1);
+    const float rate = static_cast<float>(std::clamp(y, d.lo, d.hi));
     // The pointer may be far outside the picture: only the years 1..100 between matter.
     const double from = std::clamp(std::nearbyint(lastX), -1.0, MaxHarvestYears + 1.0);
     const int to = std::clamp(n, -1, MaxHarvestYears + 1);
@@ -102,10 +108,22 @@ LinkTable::Change LinkTable::set(int prey, int predator, float v, bool predation
         return c;
     int n = at(prey, predator);
     // A proportion that would take the prey's mortality or the predator's diet above the
-    // whole is what the population file's reader refuses: it is not stored.
+    // whole is what the population file's reader refuses (its rule over the links, tried on
+    // the links as they would stand): it is not stored.
     const float old = n == 0 ? 0.0f : predation ? LinkPredProp(n) : LinkFoodProp(n);
     const float next = v + (predation ? mortSum_[prey] : foodSum_[predator]) - old;
-    if (next > 1) {
+    // The links of this prey's mortality (or this predator's diet), the other share left out.
+    std::vector<std::vector<double>> rows;
+    const auto row = [&](int pred, int pry, double share) {
+        if (predation ? pry == prey : pred == predator)
+            rows.push_back(
+                {double(pred), double(pry), predation ? 0.0 : share, predation ? share : 0.0});
+    };
+    for (int l = 1; l <= NLinks; ++l)
+        row(LinkPred(l), LinkPrey(l), l == n ? v : predation ? LinkPredProp(l) : LinkFoodProp(l));
+    if (n == 0)
+        row(predator, prey, v);
+    if (!inputs::editBlockRuleRefusal(PopulationParameterFile(), &LinkFoodProp, rows).empty()) {
         c.link = n;
         c.overOne = true;
         c.sum = next;

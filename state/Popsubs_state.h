@@ -35,7 +35,7 @@ KESTRAVA_ARRAY(float, TroutCatch, state::Plain, state::SimReaches, basic::Bnd(47
 // Types 1..NSpecies are the species; NSpecies + 1, + 2, + 3 the food types "Aquat. insects",
 // "Terr. insects" and "Cladophora". While a ratio holds 0 the production steps see no change
 // in the animals' eating.
-KESTRAVA_VAR(Integer, NSpecies, state::PopFile);
+KESTRAVA_VAR(Integer, NSpecies, state::Plain);
 // By (reach, type)
 KESTRAVA_ARRAY(float, FoodConsRatio, state::Plain, basic::Bnd(0, MaxReach), basic::Bnd(0, MaxType));
 // The base year's ratios
@@ -44,70 +44,70 @@ KESTRAVA_ARRAY(float, BaseFoodConsRatio, state::Plain, basic::Bnd(0, MaxReach),
 // Share of mortality not from eating
 KESTRAVA_ARRAY(float, OtherMortProp, state::PopSetUp, basic::Bnd(0, MaxType));
 
-// ---- the population parameter file (every table it carries is tagged PopFile) -----------
-KESTRAVA_ARRAY(std::string, SpeciesName, state::PopFile, basic::Bnd(0, MaxType + 2));
+// ---- the population parameter file ------------------------------------------------------
+KESTRAVA_ARRAY(std::string, SpeciesName, state::Plain, basic::Bnd(0, MaxType + 2));
 // Share staying in its reach.
-KESTRAVA_ARRAY(float, Wpo, state::PopFile, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, Wpo, state::Plain, basic::Bnd(0, MaxType));
 // Weight at maturity (kg).
-KESTRAVA_ARRAY(float, Alpha, state::PopFile, basic::Bnd(0, MaxType));
-KESTRAVA_ARRAY(float, AlphaMax, state::PopFile, basic::Bnd(0, MaxType)); // at low density
-KESTRAVA_ARRAY(float, Rho, state::PopFile, basic::Bnd(0, MaxType));      // growth slope
-KESTRAVA_ARRAY(float, Sbase, state::PopFile, basic::Bnd(0, MaxType));    // adult survival
+KESTRAVA_ARRAY(float, Alpha, state::Plain, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, AlphaMax, state::Plain, basic::Bnd(0, MaxType)); // at low density
+KESTRAVA_ARRAY(float, Rho, state::Plain, basic::Bnd(0, MaxType));      // growth slope
+KESTRAVA_ARRAY(float, Sbase, state::Plain, basic::Bnd(0, MaxType));    // adult survival
 // Juvenile survival.
-KESTRAVA_ARRAY(float, SbaseJuv, state::PopFile, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, SbaseJuv, state::Plain, basic::Bnd(0, MaxType));
 // Juvenile age classes.
-KESTRAVA_ARRAY(Integer, AgeMat, state::PopFile, basic::Bnd(0, MaxType));
-KESTRAVA_ARRAY(float, Fec, state::PopFile, basic::Bnd(0, MaxType)); // eggs per kg
+KESTRAVA_ARRAY(Integer, AgeMat, state::Plain, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, Fec, state::Plain, basic::Bnd(0, MaxType)); // eggs per kg
 // Egg-to-fry survival.
-KESTRAVA_ARRAY(float, Sfry, state::PopFile, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, Sfry, state::Plain, basic::Bnd(0, MaxType));
 // Fry to age 1.
-KESTRAVA_ARRAY(float, SeJuv, state::PopSetUp | state::PopFile, basic::Bnd(0, MaxType));
-KESTRAVA_ARRAY(float, CompK, state::PopFile, basic::Bnd(0, MaxType)); // "Comp K"
+KESTRAVA_ARRAY(float, SeJuv, state::PopSetUp, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, CompK, state::Plain, basic::Bnd(0, MaxType)); // "Comp K"
 // Egg and fry predation share.
-KESTRAVA_ARRAY(float, Ppred, state::PopFile, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, Ppred, state::Plain, basic::Bnd(0, MaxType));
 // Reach of that predation.
-KESTRAVA_ARRAY(Integer, RchFry, state::PopFile, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(Integer, RchFry, state::Plain, basic::Bnd(0, MaxType));
 // First month it matters.
-KESTRAVA_ARRAY(Integer, Pwk1, state::PopFile, basic::Bnd(0, MaxType));
-KESTRAVA_ARRAY(Integer, Pwk2, state::PopFile, basic::Bnd(0, MaxType)); // last month
-KESTRAVA_ARRAY(float, Htype, state::PopFile, basic::Bnd(0, MaxType));  // dilution exponent
-KESTRAVA_ARRAY(float, BaseAbundance, state::PopSetUp | state::PopFile, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(Integer, Pwk1, state::Plain, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(Integer, Pwk2, state::Plain, basic::Bnd(0, MaxType)); // last month
+KESTRAVA_ARRAY(float, Htype, state::Plain, basic::Bnd(0, MaxType));  // dilution exponent
+KESTRAVA_ARRAY(float, BaseAbundance, state::PopSetUp, basic::Bnd(0, MaxType));
 // Kept unchanged.
-KESTRAVA_ARRAY(Integer, SpareInts, state::PopFile, basic::Bnd(0, MaxType), basic::Bnd(0, 3));
-KESTRAVA_ARRAY(std::string, HabFactorName, state::PopFile, basic::Bnd(0, NFactors));
-KESTRAVA_ARRAY(std::string, StageName, state::PopFile, basic::Bnd(0, NStages));
+KESTRAVA_ARRAY(Integer, SpareInts, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, 3));
+KESTRAVA_ARRAY(std::string, HabFactorName, state::Plain, basic::Bnd(0, NFactors));
+KESTRAVA_ARRAY(std::string, StageName, state::Plain, basic::Bnd(0, NStages));
 // -1: the factor acts
-KESTRAVA_ARRAY(Integer, HabFlag, state::PopFile, state::Counted(0, NSpecies),
+KESTRAVA_ARRAY(Integer, HabFlag, state::Plain, state::Counted(0, NSpecies),
                basic::Bnd(0, NFactors), basic::Bnd(0, NStages));
-KESTRAVA_ARRAY(float, HabCurve, state::PopFile, state::Counted(0, NSpecies),
+KESTRAVA_ARRAY(float, HabCurve, state::Plain, state::Counted(0, NSpecies),
                basic::Bnd(0, NFactors), basic::Bnd(0, NStages), basic::Bnd(0, NCurvePoints));
-KESTRAVA_ARRAY(float, HabScale, state::PopFile, state::Counted(0, NSpecies),
+KESTRAVA_ARRAY(float, HabScale, state::Plain, state::Counted(0, NSpecies),
                basic::Bnd(0, NFactors), basic::Bnd(0, NStages));
-KESTRAVA_ARRAY(Integer, HabWhen, state::PopFile, state::Counted(0, NSpecies),
+KESTRAVA_ARRAY(Integer, HabWhen, state::Plain, state::Counted(0, NSpecies),
                basic::Bnd(0, NFactors), basic::Bnd(0, NStages));
-KESTRAVA_ARRAY(Integer, HabDur, state::PopFile, state::Counted(0, NSpecies),
+KESTRAVA_ARRAY(Integer, HabDur, state::Plain, state::Counted(0, NSpecies),
                basic::Bnd(0, NFactors), basic::Bnd(0, NStages));
-KESTRAVA_ARRAY(Integer, HabWhere, state::PopFile, state::Counted(0, NSpecies),
+KESTRAVA_ARRAY(Integer, HabWhere, state::Plain, state::Counted(0, NSpecies),
                basic::Bnd(0, NFactors), basic::Bnd(0, NStages));
 // By month of age.
-KESTRAVA_ARRAY(float, VulMonth, state::PopFile, basic::Bnd(0, MaxType), basic::Bnd(0, 12));
-KESTRAVA_ARRAY(Integer, BreedMonth, state::PopFile, basic::Bnd(0, MaxType));
-KESTRAVA_ARRAY(Boolean, HabOnlyFlag, state::PopFile, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, VulMonth, state::Plain, basic::Bnd(0, MaxType), basic::Bnd(0, 12));
+KESTRAVA_ARRAY(Integer, BreedMonth, state::Plain, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(Boolean, HabOnlyFlag, state::Plain, basic::Bnd(0, MaxType));
 // By type and simulation year.
-KESTRAVA_ARRAY(float, HarvestRate, state::PopFile, basic::Bnd(0, MaxType),
+KESTRAVA_ARRAY(float, HarvestRate, state::Plain, basic::Bnd(0, MaxType),
                basic::Bnd(0, MaxHarvestYears));
-KESTRAVA_ARRAY(Integer, MinAgeTaken, state::PopSetUp | state::PopFile, basic::Bnd(0, MaxType));
-KESTRAVA_ARRAY(float, HatchAdd, state::PopFile, basic::Bnd(0, MaxType));
-KESTRAVA_ARRAY(Integer, HatchYr1, state::PopFile, basic::Bnd(0, MaxType));
-KESTRAVA_ARRAY(float, HatchYr2, state::PopFile, basic::Bnd(0, MaxType));
-KESTRAVA_VAR(Integer, NLinks, state::PopFile);
+KESTRAVA_ARRAY(Integer, MinAgeTaken, state::PopSetUp, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, HatchAdd, state::Plain, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(Integer, HatchYr1, state::Plain, basic::Bnd(0, MaxType));
+KESTRAVA_ARRAY(float, HatchYr2, state::Plain, basic::Bnd(0, MaxType));
+KESTRAVA_VAR(Integer, NLinks, state::Plain);
 // Predator type.
-KESTRAVA_ARRAY(Integer, LinkPred, state::PopFile, basic::Bnd(0, MaxLinks));
-KESTRAVA_ARRAY(Integer, LinkPrey, state::PopFile, basic::Bnd(0, MaxLinks)); // prey type
+KESTRAVA_ARRAY(Integer, LinkPred, state::Plain, basic::Bnd(0, MaxLinks));
+KESTRAVA_ARRAY(Integer, LinkPrey, state::Plain, basic::Bnd(0, MaxLinks)); // prey type
 // Share of the predator's diet.
-KESTRAVA_ARRAY(float, LinkFoodProp, state::PopFile, basic::Bnd(0, MaxLinks));
+KESTRAVA_ARRAY(float, LinkFoodProp, state::Plain, basic::Bnd(0, MaxLinks));
 // Share of the prey's mortality.
-KESTRAVA_ARRAY(float, LinkPredProp, state::PopFile, basic::Bnd(0, MaxLinks));
+KESTRAVA_ARRAY(float, LinkPredProp, state::Plain, basic::Bnd(0, MaxLinks));
 
 // ---- observed population data ----------------------------------------------------------
 KESTRAVA_ARRAY(float, StdCatch, state::Plain, basic::Bnd(1, MaxModelIndex), state::Reaches,

@@ -23,9 +23,6 @@ enum Tags : unsigned {
     // A result of the run's own years: every run starts with it as a just-started program has
     // it for the river read, so that no run carries what the runs before it left.
     RunResult = 1u << 2,
-    // The population parameter file carries it: kept while a file is read, put back when the
-    // file is refused.
-    PopFile = 1u << 3,
     // Dimensioned by its own reader or step alone (SizeAfresh, SizeBy, Fresh), by its
     // declaration: empty at the start and left as it is when the reach-breaks file is read, so
     // that empty tells its users it is not found yet.

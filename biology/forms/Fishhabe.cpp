@@ -2,6 +2,7 @@
 
 #include "biology/forms/population_boxes.h"
 #include "biology/Popsubs.h"
+#include "platform/inputs/parameter_file.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -387,7 +389,17 @@ void Fishhabe::VulTime_MouseDown(int button, int, double x, double y) {
     if (!(button & ui::vbLeftButton) || !shown() || std::isnan(x) || std::isnan(y))
         return;
     const int a = static_cast<int>(std::clamp(std::floor(x) + 1, 1.0, 12.0));
-    Popsubs::VulMonth(c, a) = static_cast<float>(std::max(y, 0.0));
+    // Weights the population file's reader would refuse (beyond its range, or all twelve 0)
+    // are not stored.
+    const float w = static_cast<float>(std::max(y, 0.0));
+    std::vector<double> weights;
+    for (int m = 1; m <= 12; ++m)
+        weights.push_back(m == a ? w : Popsubs::VulMonth(c, m));
+    const inputs::ParameterFile& file = Popsubs::PopulationParameterFile();
+    if (!inputs::editRefusal(file, &Popsubs::VulMonth, {c, 1, a}, w).empty() ||
+        !inputs::editRuleRefusal(file, &Popsubs::VulMonth, weights).empty())
+        return;
+    Popsubs::VulMonth(c, a) = w;
     showVulnerability(a);
     VulTime->picture().Refresh();
 }

@@ -299,7 +299,7 @@ float numberOf(kqt::TextBox* box) {
 bool heldNumber(basic::Array<float>& a, int index, kqt::TextBox* box) {
     if (index == 0) // the titles' row
         return true;
-    const bool held = Popsubs::SpeciesParameterRefusal(a, basic::Val(box->Text())).empty();
+    const bool held = Popsubs::SpeciesValueRefusal(&a, basic::Val(box->Text())).empty();
     PopBoxes::Tint(box, held ? ui::RGB(255, 255, 255) : ui::RGB(255, 0, 0));
     return held;
 }
@@ -386,7 +386,7 @@ void FparEdit::wholeChange(int c, int index) {
 void FparEdit::numberLeft(int c, int index) {
     const Column& col = columns()[c];
     kqt::TextBox& box = *(this->*col.boxes)[index];
-    const std::string why = Popsubs::SpeciesParameterRefusal(*col.number, basic::Val(box.Text()));
+    const std::string why = Popsubs::SpeciesValueRefusal(col.number, basic::Val(box.Text()));
     if (why.empty())
         return;
     const float stored = (*col.number)(index);

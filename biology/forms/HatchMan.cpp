@@ -143,8 +143,7 @@ void HatchMan::Form_Load() {
 // leaving it tells the range and shows the stored value again.
 void HatchMan::fert_Change(int index) {
     const bool held =
-        Popsubs::SpeciesParameterRefusal(Popsubs::HatchAdd, basic::Val(fert[index]->Text()))
-            .empty();
+        Popsubs::SpeciesValueRefusal(&Popsubs::HatchAdd, basic::Val(fert[index]->Text())).empty();
     PopBoxes::Tint(fert[index], held ? ui::RGB(255, 255, 255) : ui::RGB(255, 0, 0));
     if (held)
         Popsubs::StoreSingle(Popsubs::HatchAdd(index), fert[index]->Text());
@@ -152,7 +151,7 @@ void HatchMan::fert_Change(int index) {
 
 void HatchMan::fert_LostFocus(int index) {
     const std::string why =
-        Popsubs::SpeciesParameterRefusal(Popsubs::HatchAdd, basic::Val(fert[index]->Text()));
+        Popsubs::SpeciesValueRefusal(&Popsubs::HatchAdd, basic::Val(fert[index]->Text()));
     if (why.empty())
         return;
     ui::MsgBox("Species " + std::to_string(index) + " (" + Popsubs::SpeciesName(index) +

@@ -22,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -237,7 +238,7 @@ inline void runAtBounds(const std::string& appFile, const std::string& path,
 
 // The lowest and the highest value a described value takes, as its kind holds them.
 inline void describedBounds(const inputs::Value& v, double& lo, double& hi) {
-    const inputs::Domain& d = v.domain;
+    const inputs::Domain d = inputs::domainOf(v);
     if (v.kind == inputs::Kind::Single) {
         const float l = static_cast<float>(d.lo);
         lo = d.aboveLo ? std::nextafter(l, INFINITY) : l;
@@ -258,7 +259,8 @@ inline bool describedBeyond(const inputs::Value& v, double& beyond) {
                         : v.kind == inputs::Kind::Long ? 2147483647
                                                        : 32767;
     if (lo > -most) {
-        beyond = v.domain.aboveLo ? v.domain.lo : lo - std::max(1.0, std::fabs(lo));
+        const inputs::Domain d = inputs::domainOf(v);
+        beyond = d.aboveLo ? d.lo : lo - std::max(1.0, std::fabs(lo));
         return true;
     }
     if (hi < most) {
@@ -275,7 +277,9 @@ inline bool describedBeyond(const inputs::Value& v, double& beyond) {
 // sum that must be whole or none keeps its first values up to the whole, or none), written,
 // read back whole by `refusal` (the reader, "" for a file taken) and run `years` years. A file
 // of sections is given as its sections, written one after the other. A count that sizes the
-// file's later tables is tried outside its domain but kept as it stands in the mixes. Returns
+// file's later tables, or any value that shapes the lines after it (Value::shapes), is tried
+// outside its domain but kept as it stands in the mixes; a rule that sums by groups keeps
+// each group's first values. Returns
 // the number of values walked.
 inline std::size_t runAtDescribedBounds(
     const std::vector<const inputs::ParameterFile*>& files, const std::string& path,
@@ -306,8 +310,8 @@ inline std::size_t runAtDescribedBounds(
         write();
         v->target->set(live, at, was);
         const std::string told = refusal(path);
-        EXPECT_NE(told.find(inputs::valueName(*v, at) + " is "), std::string::npos)
-            << inputs::valueName(*v, at) << " at " << beyond << ": " << told;
+        EXPECT_NE(told.find(inputs::nameOf(*v, at) + " is "), std::string::npos)
+            << inputs::nameOf(*v, at) << " at " << beyond << ": " << told;
     }
     const auto liveOf = [](const inputs::Value* v) {
         return const_cast<void*>((*v->target).variable());
@@ -324,6 +328,31 @@ inline std::size_t runAtDescribedBounds(
         return at;
     };
     // The values of one rule made to hold together.
+    // A rule that sums one value of a block's repeats in groups by another of their lines
+    // (SumAtMostBy): in file order, a value that would take its group's sum above the bound
+    // is put at its lowest.
+    const auto holdGroups = [&](const inputs::Block& b, const inputs::Rule& r) {
+        std::vector<const inputs::Line*> lines;
+        for (const inputs::Line& line : b.lines)
+            lines.push_back(&line);
+        inputs::Rule atKey = r, atValue = r;
+        atKey.first = atKey.last = r.key;
+        const std::vector<std::size_t> keys = covered(lines, atKey);
+        const std::vector<std::size_t> values = covered(lines, atValue);
+        std::map<double, float> sums;
+        for (std::size_t k = 0; k < values.size() && k < keys.size(); ++k) {
+            const auto& [kv, kat] = all[keys[k]];
+            const auto& [v, at] = all[values[k]];
+            float& sum = sums[kv->target->get(liveOf(kv), kat)];
+            if (sum + static_cast<float>(v->target->get(liveOf(v), at)) >
+                static_cast<float>(r.bound)) {
+                double lo = 0, hi = 0;
+                describedBounds(*v, lo, hi);
+                v->target->set(liveOf(v), at, lo);
+            }
+            sum += static_cast<float>(v->target->get(liveOf(v), at));
+        }
+    };
     const auto hold = [&](const inputs::Rule& r, const std::vector<std::size_t>& values) {
         double sum = 0;
         for (std::size_t i : values) {
@@ -350,7 +379,7 @@ inline std::size_t runAtDescribedBounds(
             const auto& [v, at] = all[i];
             double lo = 0, hi = 0;
             describedBounds(*v, lo, hi);
-            if (!v->sizes)
+            if (!v->sizes && !v->shapes)
                 v->target->set(liveOf(v), at, high[i] ? hi : lo);
         }
         for (const inputs::ParameterFile* file : files)
@@ -373,7 +402,10 @@ inline std::size_t runAtDescribedBounds(
                 for (const inputs::Line& line : b.lines)
                     lines.push_back(&line);
                 for (const inputs::Rule& r : b.rules)
-                    hold(r, covered(lines, r));
+                    if (r.kind == inputs::Rule::SumAtMostBy)
+                        holdGroups(b, r);
+                    else
+                        hold(r, covered(lines, r));
             }
         write();
         const std::string text = readText(path);

@@ -5,7 +5,6 @@
 #include "parameter_edges.h"
 #include "population_fixture.h"
 
-#include <map>
 #include <sstream>
 
 using testing::HasSubstr;
@@ -172,9 +171,13 @@ TEST_F(PopParFile, DamagedOrOutOfBoundsFilesAreRefusedAndTheParametersKept) {
         {"word.fis",
          edit(" 5000 ", " many "),
          {"line 13", "species 1 (Chub, canyon), Fec", "many"}},
-        {"many.fis", edit(" 2 ", " 18 "), {"line 1", "18 species", "1 to 17"}},
-        {"factors.fis", edit(" 6 ", " 7 "), {"line 1", "7 habitat factors"}},
-        {"stages.fis", edit(" 3 \r\n", " 4 \r\n"), {"line 1", "4 life stages"}},
+        {"many.fis", edit(" 2 ", " 18 "), {"line 1", "the species count is 18", "1 to 17"}},
+        {"factors.fis",
+         edit(" 6 ", " 7 "),
+         {"line 1", "the habitat factor count is 7; it must lie in 0 to 6"}},
+        {"stages.fis",
+         edit(" 3 \r\n", " 4 \r\n"),
+         {"line 1", "the life stage count is 4; it must lie in 0 to 3"}},
         {"years.fis",
          edit(" 100 ", " 101 ", species2),
          {"species 2 (Fish 2), the harvest year count is 101", "0 to 100"}},
@@ -193,7 +196,7 @@ TEST_F(PopParFile, DamagedOrOutOfBoundsFilesAreRefusedAndTheParametersKept) {
          {"trophic link 1, its prey type is 7", "1 to 5"}},
         {"weightless.fis",
          edit(weights, noWeights),
-         {"species 1 (Chub, canyon), the VulMonth weights of lines 17 to 28 are all 0; at least "
+         {"lines 17 to 28: species 1 (Chub, canyon), the VulMonth weights are all 0; at least "
           "one month of age must weigh above 0"}},
         {"diet.fis",
          good + " 1             4             .6            .1 \r\n"
@@ -278,6 +281,8 @@ TEST_F(PopParFile, SavedThenLoadedGivesTheSameParametersWhateverTheNames) {
         EXPECT_EQ(readBytes("again.fis"), saved);
     };
     ASSERT_TRUE(LoadParameters(sample)) << messages().back().text;
+    SaveParameters("sample.fis");
+    EXPECT_EQ(readBytes("sample.fis"), readBytes(sample));
     roundTrip("Canyon chub");
     for (const std::string name : {"marsh, wet", "  leading blanks", "trailing blank ", "\ttab", "",
                                    "say \"when\"", "#TRUE#", "1.5", ",", "a,b,c"}) {
@@ -294,60 +299,17 @@ TEST_F(PopParFile, SavedThenLoadedGivesTheSameParametersWhateverTheNames) {
     EXPECT_TRUE(messages().empty());
 }
 
-// A mix of bounds as a file the reader takes whole: a species whose twelve VulMonth weights are
-// all 0 weighs its first month of age 1, and a trophic link that would take its predator's diet
-// or its prey's deaths beyond the whole gives none.
-std::string takenWhole(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 2;
-    }
-    const auto items = [](const std::string& line) {
-        std::vector<std::string> out;
-        std::istringstream in(line);
-        for (std::string item; in >> item;)
-            out.push_back(item);
-        return out;
-    };
-    for (std::size_t i = 0; i + 17 < lines.size(); ++i) {
-        const auto next = items(lines[i + 1]);
-        if (next.size() != 9 || (next.back() != "True" && next.back() != "False"))
-            continue;
-        bool none = true;
-        for (std::size_t m = i + 6; m < i + 18; ++m)
-            none = none && std::stod(lines[m]) == 0;
-        if (none)
-            lines[i + 6] = " 1 ";
-    }
-    std::size_t first = lines.size();
-    while (first > 0 && (lines[first - 1].empty() || items(lines[first - 1]).size() == 4))
-        --first;
-    std::map<std::string, double> diet, deaths;
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        auto link = items(lines[i]);
-        if (link.empty())
-            continue;
-        for (auto [sum, share] :
-             {std::pair{&diet[link[0]], &link[2]}, std::pair{&deaths[link[1]], &link[3]}}) {
-            if (*sum + std::stod(*share) > 1)
-                *share = "0";
-            *sum += std::stod(*share);
-        }
-        lines[i] = link[0] + " " + link[1] + " " + link[2] + " " + link[3];
-    }
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        out += lines[i] + (i + 1 < lines.size() ? "\r\n" : "");
-    return out;
-}
-
 // Every bound the reader takes, all at once and mixed, runs the sample river ten years.
+// Walked from the file's description: each value refused just outside its domain naming it,
+// and the sample river run on the mixes of all their bounds (all low, all high, and drawn).
 TEST_F(PopParFile, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
-    edges::runAtBounds(
-        "default.fis", dir_ + "/edges.fis",
-        [](const std::string& path) { return Popsubs::ReadParameters(path); }, "10", takenWhole);
+    const std::size_t walked = edges::runAtDescribedBounds(
+        Popsubs::PopulationParameterFile(), dir_ + "/edges.fis",
+        [](const std::string& path) { return Popsubs::ReadParameters(path); }, "10");
+    // The head's 4 counts; each of the 3 species' 23 numbers of its own lines, 12 weights, 18
+    // habitat flags, its harvest line's 2 and 100 harvest rates; the 6 flagged responses' 4
+    // settings and 20 curve points; the 6 links' 4 values.
+    EXPECT_EQ(walked, 4u + 3 * (23 + 12 + 18 + 2 + 100) + 6 * (4 + 20) + 6 * 4);
 }
 
 } // namespace

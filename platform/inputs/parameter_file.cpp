@@ -22,15 +22,29 @@ std::string nameAt(const std::string& name, const At& at) {
     return out;
 }
 
-std::string valueName(const Value& v, const At& at) {
+std::string nameOf(const Value& v, const At& at) {
     return v.nameOf ? v.nameOf(at) : nameAt(v.name, at);
+}
+
+Domain domainOf(const Value& v) {
+    return v.domainOf ? v.domainOf() : v.domain;
 }
 
 namespace {
 
+// The repeats a block repeated to the end of the file has, as the file being read has them
+// so far, else as they stand.
+int tallyOf(const ToEnd& e) {
+    const void* var = e.tally->variable();
+    const void* s = stagedCopy(var);
+    return static_cast<int>(e.tally->get(s ? s : var, At{}));
+}
+
 // Each index pair a block is laid out for, as the repeats stand now.
 void eachIndex(const Block& b, const std::function<void(At)>& f) {
-    const int o1 = b.outer.first ? b.outer.first() : 0, o2 = b.outer.last ? b.outer.last() : 0;
+    int o1 = b.outer.first ? b.outer.first() : 0, o2 = b.outer.last ? b.outer.last() : 0;
+    if (b.toEnd)
+        o1 = 1, o2 = tallyOf(*b.toEnd);
     const int i1 = b.inner.first ? b.inner.first() : 0, i2 = b.inner.last ? b.inner.last() : 0;
     for (int o = o1; o <= o2; ++o)
         for (int i = i1; i <= i2; ++i)
@@ -58,21 +72,39 @@ void eachValueOf(const Line& line, At at, const std::function<void(const Value&,
 }
 
 std::string why(const Value& v, const At& at, double x) {
+    return valueRefusal(v, nameOf(v, at), x);
+}
+
+} // namespace
+
+std::string valueRefusal(const Value& v, const std::string& name, double x) {
     if (v.kind == Kind::Truth || v.kind == Kind::Text)
         return {};
-    const std::string name = valueName(v, at);
+    const Domain domain = domainOf(v);
     // A single-precision value against its bounds as single precision holds them; an editor's
     // number beyond single precision (or so small that it holds it as 0) is told as typed.
     const bool single = v.kind == Kind::Single &&
                         std::fabs(x) <= std::numeric_limits<float>::max() &&
                         (x == 0 || static_cast<float>(x) != 0);
-    return single ? v.domain.why(name, static_cast<float>(x)) : v.domain.why(name, x);
+    return single ? domain.why(name, static_cast<float>(x)) : domain.why(name, x);
 }
+
+namespace {
 
 // The first of `rules` that the values (by place, 1 first) break, or "".
 std::string brokenRule(const std::vector<Rule>& rules, const At& at,
                        const std::vector<double>& byPlace) {
     for (const Rule& r : rules) {
+        if (r.kind == Rule::SumAtMostBy)
+            continue; // through a block's repeats only: brokenGroup
+        if (r.saysOf) {
+            Rule told = r;
+            told.says = r.saysOf(at);
+            told.saysOf = {};
+            if (std::string w = brokenRule({told}, at, byPlace); !w.empty())
+                return w;
+            continue;
+        }
         if (r.kind == Rule::Ascending) {
             for (int p = r.first + 1; p <= r.last && p <= static_cast<int>(byPlace.size()); ++p) {
                 At here = at;
@@ -110,6 +142,38 @@ std::string brokenRule(const Line& line, const At& at, const std::vector<double>
     return brokenRule(line.rules, at, byPlace);
 }
 
+// The first group of a SumAtMostBy rule over a block's repeats (`rows`: each repeat's values
+// by place) whose sum passes the bound, told with the groups' lines (`lines`, one a row, none
+// told when empty); "" when every group holds.
+std::string brokenGroup(const Rule& r, const std::vector<std::vector<double>>& rows,
+                        const std::vector<int>& lines) {
+    struct Group {
+        float sum = 0;
+        std::string lines;
+    };
+    std::map<double, Group> groups;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        if (static_cast<int>(row.size()) < std::max(r.key, r.first) || r.key < 1 || r.first < 1)
+            continue;
+        Group& g = groups[row[static_cast<std::size_t>(r.key - 1)]];
+        g.sum += static_cast<float>(row[static_cast<std::size_t>(r.first - 1)]);
+        if (i < lines.size())
+            g.lines += (g.lines.empty() ? "" : ", ") + std::to_string(lines[i]);
+    }
+    for (const auto& [key, g] : groups) {
+        if (g.sum <= static_cast<float>(r.bound))
+            continue;
+        std::string says = r.says;
+        if (const std::size_t k = says.find("{k}"); k != std::string::npos)
+            says.replace(k, 3, basic::GenD(key));
+        return says + (g.lines.empty() ? "" : " (lines " + g.lines + ")") + " sum to " +
+               basic::GenS(g.sum) + "; they must sum to at most " +
+               basic::GenS(static_cast<float>(r.bound));
+    }
+    return {};
+}
+
 double readItem(basic::TextIn& in, Kind k) {
     switch (k) {
     case Kind::Single:
@@ -126,7 +190,10 @@ double readItem(basic::TextIn& in, Kind k) {
     return 0;
 }
 
-basic::Item itemOf(Kind k, double v) {
+basic::Item itemOf(const Value& value, double v) {
+    const Kind k = value.kind;
+    if (k == Kind::Truth && value.words)
+        return std::string(v != 0 ? "True" : "False");
     switch (k) {
     case Kind::Single:
         return static_cast<float>(v);
@@ -146,7 +213,7 @@ basic::Item itemOf(Kind k, double v) {
 // be (a name no item reads back as is Unwritable); on a comma line Write # quotes it.
 std::string textItem(const Value& v, const At& at, bool zoned) {
     const std::string t = v.target->text(v.target->variable(), at);
-    return zoned ? nameItem(t, valueName(v, at)) : t;
+    return zoned ? nameItem(t, nameOf(v, at)) : t;
 }
 
 // The file being staged now, for current().
@@ -172,6 +239,11 @@ const void* stagedCopy(const void* variable) {
 }
 
 Staged stage(const ParameterFile& file, const std::string& path) {
+    Reading reading;
+    return stage(file, path, reading);
+}
+
+Staged stage(const ParameterFile& file, const std::string& path, Reading& reading) {
     // One staged copy per variable, whichever of its elements the file fills.
     Staged staged;
     struct Active {
@@ -182,14 +254,17 @@ Staged stage(const ParameterFile& file, const std::string& path) {
     auto copyOf = [&](const Value& v) {
         auto [it, fresh] = staged.copies_.try_emplace(v.target->variable());
         if (fresh)
-            it->second = {&*v.target, v.target->staged(), v.sizes ? &v : nullptr};
+            it->second = {&*v.target, v.target->staged(), v.sizes ? &v : nullptr, v.transient};
         return it->second.copy.get();
     };
     basic::TextIn in(path);
     for (const Block& b : file.blocks) {
         std::vector<double> inBlock; // the values the block's rules cover, through its repeats
         int firstLine = 0;
-        eachIndex(b, [&](At at) {
+        // Each repeat's values and line, for the rules that group them.
+        std::vector<std::vector<double>> rows;
+        std::vector<int> rowLines;
+        const auto readRepeat = [&](At at) {
             for (const Line& line : b.lines) {
                 if (!present(line, at))
                     continue;
@@ -203,6 +278,8 @@ Staged stage(const ParameterFile& file, const std::string& path) {
                     continue;
                 }
                 if (line.head == Line::Text) {
+                    reading.line = in.lineNumber();
+                    reading.value = line.values.empty() ? line.label : nameOf(line.values[0], at);
                     const std::string text = in.lineInput();
                     for (const Value& v : line.values)
                         v.target->setText(copyOf(v), at, text);
@@ -213,19 +290,25 @@ Staged stage(const ParameterFile& file, const std::string& path) {
                 else if (line.head == Line::Index)
                     in.inputInteger();
                 std::vector<double> byPlace;
+                int lineFirst = 0;
                 eachValueOf(line, at, [&](const Value& v, const At& here) {
+                    reading.line = in.lineNumber();
+                    reading.value = nameOf(v, here);
                     if (v.kind == Kind::Text) { // a name among the numbers
                         v.target->setText(copyOf(v), here, in.inputString());
                         byPlace.push_back(0);
                         return;
                     }
                     const double x = readItem(in, v.kind);
+                    if (lineFirst == 0)
+                        lineFirst = in.lastItemLine();
                     if (const std::string w = why(v, here, x); !w.empty())
                         throw Refused(in.lastItemLine(), w);
                     v.target->set(copyOf(v), here, x);
                     byPlace.push_back(x);
                     for (const Rule& r : b.rules)
-                        if (here.place >= r.first && here.place <= r.last) {
+                        if (r.kind != Rule::SumAtMostBy && here.place >= r.first &&
+                            here.place <= r.last) {
                             if (firstLine == 0)
                                 firstLine = in.lastItemLine();
                             inBlock.push_back(x);
@@ -234,16 +317,52 @@ Staged stage(const ParameterFile& file, const std::string& path) {
                 });
                 if (!line.tail.empty())
                     in.inputString();
-                if (const std::string w = brokenRule(line, at, byPlace); !w.empty())
+                if (const std::string w = brokenRule(line, at, byPlace); !w.empty()) {
+                    if (line.column && lineFirst != 0 && lineFirst != in.lastItemLine())
+                        throw Refused("lines " + std::to_string(lineFirst) + " to " +
+                                      std::to_string(in.lastItemLine()) + ": " + w);
                     throw Refused(in.lastItemLine(), w);
+                }
+                if (!line.values.empty()) {
+                    rows.push_back(std::move(byPlace));
+                    rowLines.push_back(in.lastItemLine());
+                }
             }
-        });
-        std::vector<Rule> spanning = b.rules;
-        for (Rule& r : spanning)
-            r.first = 1, r.last = static_cast<int>(inBlock.size());
+        };
+        if (b.toEnd) {
+            // Repeats while anything but blank lines is left.
+            int n = 0;
+            const int i1 = b.inner.first ? b.inner.first() : 0;
+            const int i2 = b.inner.last ? b.inner.last() : 0;
+            while (!in.eof()) {
+                if (++n > b.toEnd->most)
+                    throw Refused(in.lineNumber(), "the file holds more than " +
+                                                       std::to_string(b.toEnd->most) + " " +
+                                                       b.toEnd->what);
+                for (int i = i1; i <= i2; ++i)
+                    readRepeat({n, i, 1});
+            }
+            const Target& tally = b.toEnd->tally;
+            auto [it, fresh] = staged.copies_.try_emplace(tally->variable());
+            if (fresh)
+                it->second = {&*tally, tally->staged(), nullptr, false};
+            tally->set(it->second.copy.get(), At{}, n);
+        } else {
+            eachIndex(b, readRepeat);
+        }
+        std::vector<Rule> spanning;
+        for (const Rule& r : b.rules)
+            if (r.kind != Rule::SumAtMostBy) {
+                spanning.push_back(r);
+                spanning.back().first = 1, spanning.back().last = static_cast<int>(inBlock.size());
+            }
         if (const std::string w = brokenRule(spanning, At{}, inBlock); !w.empty())
             throw Refused("lines " + std::to_string(firstLine) + " to " +
                           std::to_string(in.lastItemLine()) + ": " + w);
+        for (const Rule& r : b.rules)
+            if (r.kind == Rule::SumAtMostBy)
+                if (const std::string w = brokenGroup(r, rows, rowLines); !w.empty())
+                    throw Refused(in.lastItemLine(), w);
     }
     return staged;
 }
@@ -257,7 +376,7 @@ void Staged::apply() {
             c.count->sizes();
         }
     for (auto& [variable, c] : copies_)
-        if (!c.count)
+        if (!c.count && !c.transient)
             c.holder->swapIn(c.copy.get());
     copies_.clear();
 }
@@ -289,7 +408,7 @@ void writeFile(const ParameterFile& file, basic::TextOut& out) {
                     const basic::Item item =
                         v.kind == Kind::Text
                             ? basic::Item(textItem(v, here, line.zoned))
-                            : itemOf(v.kind, v.target->get(v.target->variable(), here));
+                            : itemOf(v, v.target->get(v.target->variable(), here));
                     if (!line.zoned)
                         out.write({item}, --left > 0);
                     else if (--left > 0 && !line.column)
@@ -305,8 +424,8 @@ void writeFile(const ParameterFile& file, basic::TextOut& out) {
 
 namespace {
 
-// The line that holds `variable` (at `at`, when given: its place must match too, unless the
-// line holds the variable in a value of one place) and where.
+// The line that holds `variable` (at `at`, when given: its place must match too, unless it is
+// 0 or the line holds the variable in a value of one place) and where.
 const Line* lineOf(const ParameterFile& file, const void* variable, const At* at,
                    const Value** value = nullptr, At* where = nullptr) {
     for (const Block& b : file.blocks)
@@ -317,7 +436,7 @@ const Line* lineOf(const ParameterFile& file, const void* variable, const At* at
             eachValueOf(line, at ? *at : At{}, [&](const Value& v, const At& here) {
                 if (found || v.target->variable() != variable)
                     return;
-                if (!at || here.place == at->place) {
+                if (!at || at->place == 0 || here.place == at->place) {
                     found = &line;
                     if (value)
                         *value = &v;
@@ -356,6 +475,40 @@ std::string editRuleRefusal(const ParameterFile& file, const void* variable,
                             const std::vector<double>& typed) {
     const Line* line = lineOf(file, variable, nullptr);
     return line ? brokenRule(line->rules, At{}, typed) : std::string();
+}
+
+const Value* describedValue(const ParameterFile& file, const void* variable, const At& at) {
+    const Value* v = nullptr;
+    lineOf(file, variable, &at, &v);
+    return v;
+}
+
+std::string editBlockRuleRefusal(const ParameterFile& file, const void* variable,
+                                 const std::vector<std::vector<double>>& rows) {
+    const Line* line = lineOf(file, variable, nullptr);
+    for (const Block& b : file.blocks) {
+        bool holds = false;
+        for (const Line& l : b.lines)
+            holds = holds || &l == line;
+        if (!holds)
+            continue;
+        for (const Rule& r : b.rules) {
+            if (r.kind == Rule::SumAtMostBy) {
+                if (std::string w = brokenGroup(r, rows, {}); !w.empty())
+                    return w;
+                continue;
+            }
+            std::vector<double> spanned;
+            for (const auto& row : rows)
+                for (int p = r.first; p <= r.last && p <= static_cast<int>(row.size()); ++p)
+                    spanned.push_back(row[static_cast<std::size_t>(p - 1)]);
+            Rule whole = r;
+            whole.first = 1, whole.last = static_cast<int>(spanned.size());
+            if (std::string w = brokenRule({whole}, At{}, spanned); !w.empty())
+                return w;
+        }
+    }
+    return {};
 }
 
 } // namespace inputs

@@ -59,6 +59,18 @@
 // value may be named from what the file has given before it ("VegGrowth of vegetation type 2
 // (shrub)": named), and a table whose entries beyond the file's counts keep what they hold is
 // filled through `kept` rather than `element`.
+//
+// Files of species (the population parameter file is one): a value's name and a rule's words
+// may follow what the file has given so far (a species' name read before them: named,
+// saying), and a value's domain too (a type number up to the file's species count and its
+// food types: bounded); a name may be one text item among a line's values, quoted as it needs
+// (textItem); a truth may be written True / False (truthWords); a line's values may stand one
+// to a line (column); a subscript may be worked out from the indices (derived: a factor and a
+// stage from one running index, so that a species' lines and its responses share one block,
+// the species' own lines onlyWhere the running index is at its first or last); a value may be
+// read only to shape the reading (transient: a count the writer always writes whole); a block
+// may repeat to the end of the file (toEnd), and its rules may sum a value of its repeats in
+// groups by another value of their lines (sumAtMostBy: the links' diet shares by predator).
 #pragma once
 #include "platform/basic/basic.h"
 #include "platform/inputs/input_report.h"
@@ -88,7 +100,12 @@ enum class Kind { Single, Long, Integer, Truth, Text };
 struct Sub {
     enum From { Outer, Inner, Place, Fixed } from = Fixed; // Fixed: `plus` itself
     int plus = 0;
+    // Set: the subscript worked out from the indices (a habitat factor and a life stage from
+    // one running index), in place of the rest.
+    std::function<int(const At&)> by = {};
     int of(const At& at) const {
+        if (by)
+            return by(at);
         return plus + (from == Outer   ? at.outer
                        : from == Inner ? at.inner
                        : from == Place ? at.place
@@ -139,10 +156,27 @@ struct Value {
     // put in place first and `sizes` called (to dimension the tables that follow it), and
     // only then are the file's other values put in place.
     std::function<void()> sizes = {};
-    // Set: the name from the indices and from what the file has given so far (a vegetation
-    // type's name read before it), in place of `name`.
+    // Set: the name from the indices and what the file has given so far (a species' name
+    // read before it, through current()), in place of `name`.
     std::function<std::string(const At&)> nameOf = {};
+    // Set: the domain from what the file has given so far (a type number up to the file's
+    // species count and its three food types), in place of `domain`.
+    std::function<Domain()> domainOf = {};
+    // A Truth written as the words True and False rather than #TRUE# and #FALSE#.
+    bool words = false;
+    // Read for the reading's own use, not put in place (the number of habitat factors a file
+    // holds, where the model always keeps all of them): its variable keeps what it holds, and
+    // the writer writes that. current() gives what the file said while it is read.
+    bool transient = false;
+    // The value decides the shape of the lines after it (a count of rows, a flag that a later
+    // line's `when` reads): the bounds walk tries it outside its domain but keeps it as it
+    // stands in its mixes, so that the lines walked stay the lines written.
+    bool shapes = false;
 };
+
+// The name and the domain of `v` at `at`, as the reader tells them.
+std::string nameOf(const Value& v, const At& at);
+Domain domainOf(const Value& v);
 
 // A rule over the values at places first..last of one line: their sum at most `bound`, or
 // above it, or each not below the one before it (Ascending); `says` is what the refusal names
@@ -150,12 +184,23 @@ struct Value {
 // for a sum that must lie above the bound, the whole refusal.
 // WholeOrNone: their sum lies within `tolerance` of `bound`, or they are all 0 ("the effort
 // shares of the reaches sum to .75; they must sum to 1 (or all be 0)").
+//
+// SumAtMostBy (a block's rule only): through the block's repeats, the values at place `first`
+// summed in groups by the value at place `key` of the same line (the diet shares of the links
+// by their predator's type), each group's sum at most `bound` as single precision adds them
+// in file order; `says` names a group, "{k}" standing for its key ("the LinkFoodProp of the
+// trophic links in which type {k} is the predator"), and the refusal adds the group's lines:
+// "... (lines 330, 331) sum to 1.1; they must sum to at most 1".
 struct Rule {
-    enum Kind { SumAtMost, SumAbove, Ascending, WholeOrNone } kind = SumAtMost;
+    enum Kind { SumAtMost, SumAbove, Ascending, WholeOrNone, SumAtMostBy } kind = SumAtMost;
     double bound = 1;
     int first = 1, last = 1;
     std::string says;
     double tolerance = 0;
+    int key = 0; // SumAtMostBy: the place of the value that groups
+    // Set: what the refusal names from the indices and what the file has given so far, in
+    // place of `says`.
+    std::function<std::string(const At&)> saysOf = {};
 };
 
 // Heads: a quoted name, the outer index as a number, nothing; Text: the line is one whole
@@ -177,8 +222,21 @@ struct Line {
     bool zoned = false;
     // Not empty: a quoted label after the values (12,"S"), read and passed over.
     std::string tail = {};
-    // The values one to a line (a column), each as a line of print zones holds it; read alike.
+    // The values one to a line (a column: a species' monthly weights), each as a line of print
+    // zones holds it; read alike. The line's rules are told naming the lines its values span
+    // ("lines 17 to 28: ").
     bool column = false;
+};
+
+// A block repeated to the end of the file (the trophic links after the species): the outer
+// index runs 1, 2, ... while anything but blank lines is left, the number of repeats read is
+// put in `tally` (staged and put in place with the file), the writer and forEachValue take
+// as many repeats as `tally` holds, and more than `most` repeats are refused: "line 340: the
+// file holds more than 200 trophic links" (`what` names them).
+struct ToEnd {
+    Target tally;
+    int most = 0;
+    std::string what;
 };
 
 struct Block {
@@ -187,6 +245,8 @@ struct Block {
     // Rules over the values at places first..last of the block's lines through all its
     // repeats, told naming the lines they span.
     std::vector<Rule> rules = {};
+    // Set: the block's outer repeat runs to the end of the file, in place of `outer`.
+    std::shared_ptr<const ToEnd> toEnd = {};
 };
 
 struct ParameterFile {
@@ -196,8 +256,6 @@ struct ParameterFile {
 
 // "{1}", "{2}" and "{p}" of a name replaced by the indices and the place.
 std::string nameAt(const std::string& name, const At& at);
-// The name of value `v` at `at`, as its refusal gives it (Value::nameOf, else nameAt).
-std::string valueName(const Value& v, const At& at);
 
 // Reads the file at `path` as `file` describes it, each value checked against its domain and
 // each line against its rules, into staged copies of the variables it fills; only when the
@@ -207,24 +265,42 @@ std::string valueName(const Value& v, const At& at);
 // no variable has changed.
 void readWhole(const ParameterFile& file, const std::string& path);
 
+// Where a reading is: the line and the name of the value being read, so that a caller that
+// tells a file that could not be read names the value the text layer stopped at ("could not
+// be read at line 13, species 1 (Chub), Fec: ...").
+struct Reading {
+    int line = 1;
+    std::string value;
+};
+
 // A file read whole into staged copies, not yet in place: apply() swaps them in (the counts
 // first, then the tables they size), as readWhole does at once.
 class Staged {
 public:
     void apply();
+    // The file's value of `live` as staged (a count to check before the file is put in
+    // place), or null when the file gives it none.
+    template <class T> const T* of(const T& live) const {
+        const auto it = copies_.find(&live);
+        return it == copies_.end() ? nullptr : static_cast<const T*>(it->second.copy.get());
+    }
 
 private:
     friend Staged stage(const ParameterFile& file, const std::string& path);
+    friend Staged stage(const ParameterFile& file, const std::string& path, Reading& reading);
     friend const void* stagedCopy(const void* variable);
     struct Copy {
         const Target::Holder* holder = nullptr;
         std::shared_ptr<void> copy;
         const Value* count = nullptr; // the value, when it is a count that sizes tables
+        bool transient = false;       // read for the reading's own use: never put in place
     };
     std::map<const void*, Copy> copies_;
 };
 // Reads as readWhole does and keeps what it read staged.
 Staged stage(const ParameterFile& file, const std::string& path);
+// The same, telling in `reading` the line and the name of each value as it is read.
+Staged stage(const ParameterFile& file, const std::string& path, Reading& reading);
 
 // While a file is being read: the staged copy of `variable` (what the file has given it so
 // far), or null when it has none yet or no file is being read.
@@ -246,13 +322,25 @@ void forEachValue(const ParameterFile& file,
 // For an editor: "" when `typed` may be stored in `variable` at `at`, else the reader's
 // message ("ErodeRate is 2; it must lie in 0 to 1"), without its line. A variable the file
 // does not hold has no rule. A value of one place on its line is found by its variable (and
-// the indices) alone, so that an editor need not know where on the line it stands.
+// the indices) alone, so that an editor need not know where on the line it stands. A place of 0 takes the variable's
+// value wherever it stands on its line (a species' table, one value of a line of many).
 std::string editRefusal(const ParameterFile& file, const void* variable, const At& at,
                         double typed);
 // The rules of the line that holds `variable` against the editor's typed values of that line
 // (by place, 1 first): "" when they hold.
 std::string editRuleRefusal(const ParameterFile& file, const void* variable,
                             const std::vector<double>& typed);
+// The value that holds `variable` at `at` (its place must match, unless it is 0), or null:
+// for an editor that names a value in its own words, with valueRefusal.
+const Value* describedValue(const ParameterFile& file, const void* variable, const At& at);
+// The rules through the repeats of the block that holds `variable` (SumAtMostBy, WholeOrNone,
+// ...) against an editor's whole table: `rows` holds each repeat's values by place, 1 first,
+// as they would stand with the typed value (a trophic link's four). "" when they hold, else
+// the reader's words without the lines.
+std::string editBlockRuleRefusal(const ParameterFile& file, const void* variable,
+                                 const std::vector<std::vector<double>>& rows);
+// The reader's check of `typed` for `v`, told under `name`: "" when it is taken.
+std::string valueRefusal(const Value& v, const std::string& name, double typed);
 
 // The description's building blocks.
 namespace layout {
@@ -323,8 +411,10 @@ private:
             return a(subs_[0].of(at));
         case 2:
             return a(subs_[0].of(at), subs_[1].of(at));
-        default:
+        case 3:
             return a(subs_[0].of(at), subs_[1].of(at), subs_[2].of(at));
+        default: // a curve's point of a species' response to a factor at a stage
+            return a(subs_[0].of(at), subs_[1].of(at), subs_[2].of(at), subs_[3].of(at));
         }
     }
     basic::Array<E>& a_;
@@ -418,8 +508,8 @@ inline Value named(std::function<std::string(const At&)> nameOf, Value v) {
     return v;
 }
 // Values one to a line, in print zones (" .4 ", then " .6 " below it).
-inline Line column(std::vector<Value> v) {
-    Line l{Line::None, {}, std::move(v), {}};
+inline Line column(std::vector<Value> v, std::vector<Rule> rules = {}) {
+    Line l{Line::None, {}, std::move(v), std::move(rules)};
     l.zoned = true;
     l.column = true;
     return l;
@@ -446,6 +536,55 @@ inline Line seek(std::string heading) {
 inline Line onlyWhere(std::function<bool(const At&)> when, Line l) {
     l.when = std::move(when);
     return l;
+}
+// A subscript worked out from the indices (Sub::by).
+inline Sub derived(std::function<int(const At&)> by) {
+    Sub s;
+    s.by = std::move(by);
+    return s;
+}
+// A truth written True / False.
+inline Value truthWords(std::string name, Target t) {
+    Value v{std::move(name), std::move(t), within(-1, 0), Kind::Truth, 1};
+    v.words = true;
+    return v;
+}
+// `v` with its domain from the file so far (Value::domainOf).
+inline Value bounded(std::function<Domain()> domainOf, Value v) {
+    v.domainOf = std::move(domainOf);
+    return v;
+}
+// `v` read for the reading's own use (Value::transient), shaping the lines after it.
+inline Value transient(Value v) {
+    v.transient = true;
+    v.shapes = true;
+    return v;
+}
+// `v`, a value that shapes the lines after it (Value::shapes).
+inline Value shaping(Value v) {
+    v.shapes = true;
+    return v;
+}
+// A line of values alone in print zones, with rules.
+inline Line zoned(std::vector<Value> v, std::vector<Rule> rules) {
+    Line l = zoned(std::move(v));
+    l.rules = std::move(rules);
+    return l;
+}
+// A rule whose words come from the indices and the file so far (Rule::saysOf).
+inline Rule saying(std::function<std::string(const At&)> saysOf, Rule r) {
+    r.saysOf = std::move(saysOf);
+    return r;
+}
+inline Rule sumAtMostBy(double bound, int place, int key, std::string says) {
+    Rule r{Rule::SumAtMostBy, bound, place, place, std::move(says)};
+    r.key = key;
+    return r;
+}
+// `b` repeated to the end of the file (Block::toEnd).
+inline Block toEnd(Block b, Target tally, int most, std::string what) {
+    b.toEnd = std::make_shared<const ToEnd>(ToEnd{std::move(tally), most, std::move(what)});
+    return b;
 }
 inline Rule sumAtMost(double bound, int first, int last, std::string says) {
     return {Rule::SumAtMost, bound, first, last, std::move(says)};
