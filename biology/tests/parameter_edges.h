@@ -1,8 +1,7 @@
-// Parameter files at the edges of what their readers take, run on the sample river. Each number
-// item a reader bounds is set to the lowest or the highest value the reader's own refusal of
-// an absurd value names, every item at once and in mixes, and the whole model is run headless
-// from the sample's start: no run may raise a run-time error or store a value that is not
-// finite.
+// Parameter files at the edges of what their readers take, run on the sample river. Each value
+// a file's description holds is set to the lowest or the highest value its domain takes, every
+// value at once and in mixes, and the whole model is run headless from the sample's start: no
+// run may raise a run-time error or store a value that is not finite.
 #pragma once
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
@@ -17,7 +16,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -25,17 +23,9 @@
 #include <map>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace edges {
-
-// One number item of a file's text, where it stands, and the lowest and highest values its
-// reader takes.
-struct Item {
-    std::size_t at = 0, len = 0;
-    std::string lo, hi;
-};
 
 inline void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -44,109 +34,6 @@ inline void writeText(const std::string& path, const std::string& text) {
 inline std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The items of a parameter file's text that free reading takes as numbers (quoted texts and
-// words left out).
-inline std::vector<Item> numberItems(const std::string& text) {
-    std::vector<Item> items;
-    const auto separator = [](char c) { return std::strchr(" \t,\r\n", c) != nullptr; };
-    for (std::size_t i = 0; i < text.size();) {
-        if (separator(text[i])) {
-            ++i;
-        } else if (text[i] == '"') {
-            const std::size_t end = text.find('"', i + 1);
-            i = end == std::string::npos ? text.size() : end + 1;
-        } else {
-            std::size_t j = i;
-            while (j < text.size() && !separator(text[j]))
-                ++j;
-            double v = 0;
-            if (basic::NumberItem(std::string_view(text).substr(i, j - i), v))
-                items.push_back({i, j - i, {}, {}});
-            i = j;
-        }
-    }
-    return items;
-}
-
-// The text with item k replaced.
-inline std::string withItem(const std::string& text, const Item& k, const std::string& v) {
-    return text.substr(0, k.at) + v + text.substr(k.at + k.len);
-}
-
-// The bounds a refusal names ("... is 1E+30; it must lie in 0 to 1000", "... it must lie above
-// 0, up to 1E+07"): the lowest value taken (just above the lower bound where it is excluded)
-// and the highest, written so that they read back as the reader holds them.
-inline bool boundsNamed(const std::string& message, std::string& lo, std::string& hi) {
-    const auto numberAt = [&](std::size_t at, std::size_t end, double& v) {
-        return at != std::string::npos && end != std::string::npos &&
-               basic::NumberItem(message.substr(at, end - at), v);
-    };
-    const auto endOf = [&](std::size_t at) {
-        while (at < message.size() && std::strchr(" ;,)\n", message[at]) == nullptr &&
-               !(message[at] == '.' && (at + 1 == message.size() || message[at + 1] == '\n')))
-            ++at;
-        return at;
-    };
-    double l = 0, h = 0;
-    bool above = false;
-    if (std::size_t at = message.rfind("must lie in "); at != std::string::npos) {
-        at += 12;
-        const std::size_t to = message.find(" to ", at);
-        if (!numberAt(at, to, l) || !numberAt(to + 4, endOf(to + 4), h))
-            return false;
-    } else if (at = message.rfind("must lie above "); at != std::string::npos) {
-        at += 15;
-        const std::size_t upTo = message.find(", up to ", at);
-        if (!numberAt(at, upTo, l) || !numberAt(upTo + 8, endOf(upTo + 8), h))
-            return false;
-        above = true;
-    } else {
-        return false;
-    }
-    const float low =
-        above ? std::nextafter(static_cast<float>(l), INFINITY) : static_cast<float>(l);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(low));
-    lo = buf;
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(static_cast<float>(h)));
-    hi = buf;
-    return true;
-}
-
-// Every number item of `text` that the reader bounds, with its bounds: each is tried at a value
-// far beyond any bound (of single precision, of 32 and of 16 bits, as the reader may read it)
-// with the rest as it stands, and the refusal (told by `refusal`, "" for a file taken) names
-// them. Items the reader takes at any value, refuses without bounds or refuses at a bound (a
-// count that shapes the rest of the file) are left as they stand.
-inline std::vector<Item>
-boundedItems(const std::string& text, const std::string& path,
-             const std::function<std::string(const std::string&)>& refusal) {
-    const auto taken = [&](const std::string& t) {
-        writeText(path, t);
-        return refusal(path).empty();
-    };
-    std::vector<Item> bounded;
-    for (Item k : numberItems(text))
-        for (const char* beyond : {"1E+30", "2000000000", "30000"}) {
-            writeText(path, withItem(text, k, beyond));
-            if (!boundsNamed(refusal(path), k.lo, k.hi))
-                continue;
-            if (taken(withItem(text, k, k.lo)) && taken(withItem(text, k, k.hi)))
-                bounded.push_back(k);
-            break;
-        }
-    return bounded;
-}
-
-// The text with every bounded item at its low (false) or high (true) bound.
-inline std::string atBounds(const std::string& text, const std::vector<Item>& items,
-                            const std::vector<bool>& high) {
-    std::string out = text;
-    for (std::size_t i = items.size(); i-- > 0;)
-        out = withItem(out, items[i], high[i] ? items[i].hi : items[i].lo);
-    return out;
 }
 
 // The mixes of bounds tried: all low, all high and some drawn at random (the same each run).
@@ -206,34 +93,6 @@ inline std::string runFault(ui::MessageRecorder& messages, const char* years) {
         if (!fault.empty())
             return fault;
     return {};
-}
-
-// Runs the sample river with the file at `appFile` replaced by each mix of its bounded items'
-// bounds (written to `path` and read with `load`), `years` years each; `adjust` may make a
-// mix a file the reader takes as a whole (shares that must sum to one). The sample's own file
-// is read back at the end.
-inline void runAtBounds(const std::string& appFile, const std::string& path,
-                        const std::function<std::string(const std::string&)>& refusal,
-                        const char* years,
-                        const std::function<std::string(std::string)>& adjust = nullptr) {
-    ui::ScopedRecorder messages;
-    ASSERT_TRUE(shelltest::StartSample(false));
-    const std::string sample = readText(basic::AppDir() + appFile);
-    const std::vector<Item> items = boundedItems(sample, path, refusal);
-    ASSERT_FALSE(items.empty());
-    int mix = 0;
-    for (const auto& high : mixes(items.size())) {
-        SCOPED_TRACE("mix " + std::to_string(mix++));
-        std::string text = atBounds(sample, items, high);
-        if (adjust)
-            text = adjust(text);
-        writeText(path, text);
-        ASSERT_EQ(refusal(path), "") << text;
-        EXPECT_EQ(runFault(*messages, years), "") << text;
-    }
-    writeText(path, sample);
-    EXPECT_EQ(refusal(path), "");
-    shelltest::ResetProgramState();
 }
 
 // The lowest and the highest value a described value takes, as its kind holds them.

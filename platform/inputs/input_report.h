@@ -83,22 +83,6 @@ struct Domain {
     std::string why(const std::string& what, float v) const;
 };
 
-// A table an editor changes, its field named as its file's reader names it, with its domain.
-template <class Table> struct FieldRule {
-    const Table* table;
-    const char* name;
-    Domain domain;
-};
-// For the rule of `table` among `rules`: "" when `value` lies within its domain (or no rule
-// names the table), else "<name> is <value>; it <rule>".
-template <class Table, std::size_t N>
-std::string fieldRefusal(const FieldRule<Table> (&rules)[N], const Table& table, double value) {
-    for (const FieldRule<Table>& r : rules)
-        if (r.table == &table)
-            return r.domain.why(r.name, value);
-    return {};
-}
-
 // Any finite value that single precision holds.
 inline constexpr Domain AnySingle{};
 constexpr Domain within(double lo, double hi) {
