@@ -1,6 +1,6 @@
-// A small file of species described once: names and truths among the values, a column of
-// values, a count read only to shape the reading, names and domains that follow what the file
-// has given, and links that run to the end of the file with their sums by type.
+// A small file of fish populations described once: names and truths among the values, a
+// column of values, a count read only to shape the reading, names and domains that follow what
+// the file has given, and links that run to the end of the file with their sums by type.
 #include "platform/inputs/parameter_file.h"
 
 #include <gtest/gtest.h>
