@@ -211,7 +211,7 @@ basic::Item itemOf(const Value& value, double v) {
 
 // A text item of a line of values as written: in print zones a name, quoted only where it must
 // be (a name no item reads back as is Unwritable); on a comma line Write # quotes it.
-std::string textItem(const Value& v, const At& at, bool zoned) {
+std::string writtenText(const Value& v, const At& at, bool zoned) {
     const std::string t = v.target->text(v.target->variable(), at);
     return zoned ? nameItem(t, nameOf(v, at)) : t;
 }
@@ -407,7 +407,7 @@ void writeFile(const ParameterFile& file, basic::TextOut& out) {
                 eachValueOf(line, at, [&](const Value& v, const At& here) {
                     const basic::Item item =
                         v.kind == Kind::Text
-                            ? basic::Item(textItem(v, here, line.zoned))
+                            ? basic::Item(writtenText(v, here, line.zoned))
                             : itemOf(v, v.target->get(v.target->variable(), here));
                     if (!line.zoned)
                         out.write({item}, --left > 0);
