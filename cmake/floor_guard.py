@@ -9,8 +9,8 @@ compile it reads the compiler's own list of every file the source read (the depf
 -MF) and resolves each to its real file, so neither the spelling of the include nor the path it
 went by matters. A file read is accepted only when it is the real file of one in the trees of
 the command's include folders (its own floor and the floors it links), lies in the build's
-generated folders (outside the floor trees), or lies in a system include folder (the
-compiler's own search list and the command's -isystem folders outside the sources and the
+generated folders (outside the floor trees), or lies in a system folder (the compiler's own
+search list and installation, and the command's -isystem folders outside the sources and the
 build). A compile that writes no depfile is refused: nothing it read could be checked.
 
 Usage: floor_guard.py <floors folder> <source root> <build folder> -- <compiler command...>
@@ -79,9 +79,12 @@ def tree_files(root):
 
 
 def compiler_search_folders(compiler, build):
-    """The compiler's own include search list, kept in the build folder per compiler."""
+    """The compiler's own folders: its include search list and its own installation (clang's
+    resource folder, gcc's installation folder), whose files it reads unasked (the sanitizers'
+    ignore lists among them) and which are as much the system's as its headers. Kept in the
+    build folder per compiler."""
     key = "".join(c if c.isalnum() else "_" for c in compiler)
-    cache = os.path.join(build, "floor_guard_search", key)
+    cache = os.path.join(build, "floor_guard_system", key)
     try:
         with open(cache, encoding="utf-8") as f:
             return f.read().split("\n")
@@ -97,7 +100,19 @@ def compiler_search_folders(compiler, build):
             inside = False
         elif inside:
             folders.append(os.path.realpath(line.strip()))
-    if r.returncode == 0 and folders:
+    ok = r.returncode == 0 and folders
+    own = subprocess.run([compiler, "-print-resource-dir"], capture_output=True, text=True)
+    if own.returncode == 0 and own.stdout.strip():
+        folders.append(os.path.realpath(own.stdout.strip()))
+    else:  # gcc: its installation folder holds its own headers and files
+        dirs = subprocess.run([compiler, "-print-search-dirs"], capture_output=True, text=True)
+        install = [ln[len("install:") :].strip() for ln in dirs.stdout.splitlines()
+                   if ln.startswith("install:")]
+        if dirs.returncode == 0 and install and install[0]:
+            folders.append(os.path.realpath(install[0]))
+        else:
+            ok = False
+    if ok:
         os.makedirs(os.path.dirname(cache), exist_ok=True)
         tmp = f"{cache}.{os.getpid()}"
         with open(tmp, "w", encoding="utf-8") as f:
@@ -157,7 +172,8 @@ def main(argv):
     system += [real(f) for f in flag_folders(cmd, ("-isystem",))]
     system = [f for f in system if not under(f, source) and not under(f, build)]
 
-    source_file = deps[0]
+    # The compiled file by its -c argument: clang lists files of its own before it in the depfile.
+    source_file = cmd[cmd.index("-c") + 1] if "-c" in cmd and cmd.index("-c") + 1 < len(cmd) else deps[0]
     faults = []
     for d in deps:
         p = real(d)

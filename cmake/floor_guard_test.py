@@ -42,20 +42,41 @@ def without_depfile(cmd):
     return c
 
 
-def compile_probe(build, cmd, probe_src, text, body="return 0;"):
+def with_clang_sanitizer(cmd):
+    """The command compiled by clang with AddressSanitizer, which makes clang read its own
+    ignore list from its resource folder (listed in the depfile like any header); None when no
+    clang is at hand."""
+    k = cmd.index("--") + 1
+    while k < len(cmd) and (not cmd[k] or cmd[k].endswith("ccache")):
+        k += 1
+    clang = cmd[k] if "clang" in os.path.basename(cmd[k]) else shutil.which("clang++")
+    if not clang:
+        return None
+    c = cmd[:k] + [clang] + cmd[k + 1 :]
+    c.insert(c.index("-c"), "-fsanitize=address")
+    return c
+
+
+def compile_probe(build, cmd, probe_src, text, body="return 0;", work=None):
+    """Compiles the probe; its object is left in work when given, else only told of."""
     with open(probe_src, "w") as f:
         f.write(text + "\nint floor_probe_symbol() { " + body + " }\n")
-    work = tempfile.mkdtemp(prefix="floorprobe")
-    obj = os.path.join(work, "probe.o")
-    c = list(cmd)
-    c[c.index("-c") + 1] = probe_src
-    c[c.index("-o") + 1] = obj
-    if "-MF" in c:
-        c[c.index("-MF") + 1] = obj + ".d"
-        c[c.index("-MT") + 1] = obj
-    env = dict(os.environ, CCACHE_DISABLE="1")
-    r = subprocess.run(c, cwd=build, capture_output=True, text=True, env=env)
-    return r.returncode, r.stderr, obj if os.path.exists(obj) else None
+    own = work is None
+    work = tempfile.mkdtemp(prefix="floorprobe") if own else work
+    try:
+        obj = os.path.join(work, "probe.o")
+        c = list(cmd)
+        c[c.index("-c") + 1] = probe_src
+        c[c.index("-o") + 1] = obj
+        if "-MF" in c:
+            c[c.index("-MF") + 1] = obj + ".d"
+            c[c.index("-MT") + 1] = obj
+        env = dict(os.environ, CCACHE_DISABLE="1")
+        r = subprocess.run(c, cwd=build, capture_output=True, text=True, env=env)
+        return r.returncode, r.stderr, obj if os.path.exists(obj) else None
+    finally:
+        if own:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 def configure_refuses_a_link_in_a_floor(source):
@@ -87,22 +108,23 @@ def link_check_refuses_an_upward_call(build, source, cmd, folder):
     if clean.returncode != 0:
         return False, "the build's own archives fail the link check:\n" + clean.stderr
     probe = os.path.join(folder, f"floor_probe_{os.getpid()}.cpp")
-    try:
-        rc, err, obj = compile_probe(build, cmd, probe, "namespace Graphs { void ClearGraphs(); }",
-                                     "Graphs::ClearGraphs(); return 0;")
-    finally:
-        if os.path.exists(probe):
-            os.remove(probe)
-    if rc != 0 or not obj:
-        return False, "the declaration-only call did not compile:\n" + err
-    archive = None
-    with open(table, encoding="utf-8") as f:
-        for line in f:
-            fields = line.rstrip("\n").split("\t")
-            if fields[0] == "ostrel_physical":
-                archive = fields[1]
     work = tempfile.mkdtemp(prefix="floorcall")
     try:
+        try:
+            rc, err, obj = compile_probe(build, cmd, probe,
+                                         "namespace Graphs { void ClearGraphs(); }",
+                                         "Graphs::ClearGraphs(); return 0;", work)
+        finally:
+            if os.path.exists(probe):
+                os.remove(probe)
+        if rc != 0 or not obj:
+            return False, "the declaration-only call did not compile:\n" + err
+        archive = None
+        with open(table, encoding="utf-8") as f:
+            for line in f:
+                fields = line.rstrip("\n").split("\t")
+                if fields[0] == "ostrel_physical":
+                    archive = fields[1]
         copy = os.path.join(work, "libprobe_physical.a")
         shutil.copy(archive, copy)
         subprocess.run(["ar", "r", copy, obj], check=True, capture_output=True)
@@ -157,6 +179,13 @@ def main():
     # A compile that writes no list of what it read cannot be checked, whatever it includes.
     borrowed["physical, no depfile"] = (without_depfile(borrowed["physical"][0]), phys_dir)
     cases.append(("physical, no depfile", '#include "physical/Physical.h"', False))
+    # The compiler's own files (clang's sanitizer ignore list) are the system's, not a floor's.
+    clang = with_clang_sanitizer(borrowed["physical"][0])
+    if clang:
+        borrowed["physical, clang's own files"] = (clang, phys_dir)
+        cases.append(("physical, clang's own files", '#include "physical/Physical.h"', True))
+    else:
+        print("skip [physical, clang's own files]: no clang++ on the path")
     failures = 0
     try:
         results = []
