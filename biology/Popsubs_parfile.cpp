@@ -43,7 +43,7 @@ basic::Array<Integer> FileHarvestYears = [] {
 
 // "species 2 (Chub)", as the file read so far names it.
 std::string who(const inputs::At& at) {
-    const auto& names = inputs::current(SpeciesName);
+    const auto& names = inputs::asReadSoFar(SpeciesName);
     return "species " + std::to_string(at.outer) + " (" +
            (names.InRange({at.outer}) ? names(at.outer) : std::string()) + ")";
 }
@@ -53,10 +53,10 @@ std::string who(const inputs::At& at) {
 // The counts as the tables hold them: a count the file gives beyond them is refused where it
 // stands, before any row it would add is read.
 int factors() {
-    return std::clamp<int>(inputs::current(FileFactors), 0, NFactors);
+    return std::clamp<int>(inputs::asReadSoFar(FileFactors), 0, NFactors);
 }
 int stages() {
-    return std::clamp<int>(inputs::current(FileStages), 0, NStages);
+    return std::clamp<int>(inputs::asReadSoFar(FileStages), 0, NStages);
 }
 int responses() {
     return factors() * stages();
@@ -72,17 +72,11 @@ std::string response(const inputs::At& at) {
            " of stage " + std::to_string(stageOf(at));
 }
 
-// A table the file fills only in part (the species it holds of the types, the factors it
-// gives): its staged copy starts as the table stands, so that what the file leaves out keeps
-// what it held.
-template <class E> inputs::Target kept(basic::Array<E>& a, std::vector<inputs::Sub> subs) {
-    return inputs::layout::element(a, std::move(subs), std::function([&a] { return a; }));
-}
 // A table of the species' habitat responses, staged at the file's species count, all 0.
 template <class E> inputs::Target perResponse(basic::Array<E>& a, std::vector<inputs::Sub> subs) {
-    return inputs::layout::element(a, std::move(subs), std::function([&a] {
-                                       return state::Fresh(a, NSpecies, inputs::current(NSpecies));
-                                   }));
+    return inputs::layout::entryStagedFrom(
+        a, std::move(subs),
+        std::function([&a] { return state::Fresh(a, NSpecies, inputs::asReadSoFar(NSpecies)); }));
 }
 
 } // namespace
@@ -93,7 +87,8 @@ const inputs::ParameterFile& PopulationParameterFile() {
     using inputs::Kind;
     using inputs::Value;
     const auto species = [] {
-        return repeat([] { return 1; }, [] { return static_cast<int>(inputs::current(NSpecies)); });
+        return repeat([] { return 1; },
+                      [] { return static_cast<int>(inputs::asReadSoFar(NSpecies)); });
     };
     // A value of species {1}, named as the file's species.
     const auto of = [](const std::string& what, Value v) {
@@ -101,11 +96,11 @@ const inputs::ParameterFile& PopulationParameterFile() {
                      std::move(v));
     };
     const auto single = [&](const char* what, basic::Array<float>& table, const inputs::Domain& d) {
-        return of(what, value(what, kept(table, {outer()}), d));
+        return of(what, value(what, entryKeepingUnread(table, {outer()}), d));
     };
     const auto whole = [&](const char* what, basic::Array<Integer>& table,
                            const inputs::Domain& d = {}) {
-        return of(what, value(what, kept(table, {outer()}), d, Kind::Integer));
+        return of(what, value(what, entryKeepingUnread(table, {outer()}), d, Kind::Integer));
     };
     const auto factor = derived(factorOf), stage = derived(stageOf);
     // Of a response of species {1}: its factor and stage from the running index.
@@ -122,43 +117,44 @@ const inputs::ParameterFile& PopulationParameterFile() {
     const auto last = [](const At& at) { return at.inner == std::max(1, responses()); };
     const auto flagged = [](const At& at) {
         return at.inner <= responses() &&
-               inputs::current(HabFlag)(at.outer, factorOf(at), stageOf(at)) == -1;
+               inputs::asReadSoFar(HabFlag)(at.outer, factorOf(at), stageOf(at)) == -1;
     };
     // A link's predator or prey: one of the file's species or its three food types.
     const auto type = [](const char* what, basic::Array<Integer>& table) {
-        return bounded([] { return within(1, inputs::current(NSpecies) + 3); },
-                       value(what, kept(table, {outer()}), {}, Kind::Integer));
+        return bounded([] { return within(1, inputs::asReadSoFar(NSpecies) + 3); },
+                       value(what, entryKeepingUnread(table, {outer()}), {}, Kind::Integer));
     };
     static const inputs::ParameterFile file{
         "population parameter file",
         {
-            block({zoned(
-                {count("the species count", NSpecies, within(1, MaxSpecies),
-                       [] {
-                           state::SizeAfresh(HabCurve, HabFlag, HabWhen, HabDur, HabWhere,
-                                             HabScale);
-                       }),
-                 transient(value("the curve point count", FileCurvePoints, {}, Kind::Integer)),
-                 transient(value("the habitat factor count", FileFactors, within(0, NFactors),
-                                 Kind::Integer)),
-                 transient(value("the life stage count", FileStages, within(0, NStages),
-                                 Kind::Integer))})}),
+            block({zoned({count("the species count", NSpecies, within(1, MaxSpecies),
+                                [] {
+                                    state::SizeAfresh(HabCurve, HabFlag, HabWhen, HabDur, HabWhere,
+                                                      HabScale);
+                                }),
+                          readOnlyToShape(
+                              value("the curve point count", FileCurvePoints, {}, Kind::Integer)),
+                          readOnlyToShape(value("the habitat factor count", FileFactors,
+                                                within(0, NFactors), Kind::Integer)),
+                          readOnlyToShape(value("the life stage count", FileStages,
+                                                within(0, NStages), Kind::Integer))})}),
             // The sixth factor is always the warm tributaries and backwaters, whatever a file
             // of fewer factors leaves of the names.
             block({zoned({textItem("the name of habitat factor {1}",
-                                   element(HabFactorName, {outer()}, std::function([] {
-                                               auto names = HabFactorName;
-                                               names(6) = "Warm Trib/backwater Area";
-                                               return names;
-                                           })))})},
+                                   entryStagedFrom(HabFactorName, {outer()}, std::function([] {
+                                                       auto names = HabFactorName;
+                                                       names(6) = "Warm Trib/backwater Area";
+                                                       return names;
+                                                   })))})},
                   repeat([] { return 1; }, factors)),
-            block({zoned({textItem("the name of life stage {1}", kept(StageName, {outer()}))})},
+            block({zoned({textItem("the name of life stage {1}",
+                                   entryKeepingUnread(StageName, {outer()}))})},
                   repeat([] { return 1; }, stages)),
             // Each species: its own lines with the first of its responses, its harvest with
             // the last.
             block(
                 {onlyWhere(first, zoned({textItem("the name of species {1}",
-                                                  kept(SpeciesName, {outer()}))})),
+                                                  entryKeepingUnread(SpeciesName, {outer()}))})),
                  onlyWhere(
                      first,
                      zoned({single("BaseAbundance", BaseAbundance, inputs::AnySingle),
@@ -169,17 +165,19 @@ const inputs::ParameterFile& PopulationParameterFile() {
                             single("SbaseJuv", SbaseJuv, JuvenileSurvival),
                             single("CompK", CompK, Density),
                             of("HabOnlyFlag",
-                               truthWords("HabOnlyFlag", kept(HabOnlyFlag, {outer()})))})),
-                 onlyWhere(
-                     first,
-                     zoned({single("Fec", Fec, Fecundity), single("Sfry", Sfry, FrySurvival),
-                            single("SeJuv", SeJuv, FrySurvival),
-                            of("the first spare integer",
-                               value("the first spare integer",
-                                     kept(SpareInts, {outer(), fixed(1)}), {}, Kind::Integer)),
-                            of("the second spare integer",
-                               value("the second spare integer",
-                                     kept(SpareInts, {outer(), fixed(2)}), {}, Kind::Integer))})),
+                               truthWords("HabOnlyFlag",
+                                          entryKeepingUnread(HabOnlyFlag, {outer()})))})),
+                 onlyWhere(first,
+                           zoned({single("Fec", Fec, Fecundity), single("Sfry", Sfry, FrySurvival),
+                                  single("SeJuv", SeJuv, FrySurvival),
+                                  of("the first spare integer",
+                                     value("the first spare integer",
+                                           entryKeepingUnread(SpareInts, {outer(), fixed(1)}), {},
+                                           Kind::Integer)),
+                                  of("the second spare integer",
+                                     value("the second spare integer",
+                                           entryKeepingUnread(SpareInts, {outer(), fixed(2)}), {},
+                                           Kind::Integer))})),
                  onlyWhere(first, zoned({single("Ppred", Ppred, Share),
                                          whole("RchFry", RchFry, within(0, MaxReach)),
                                          whole("Pwk1", Pwk1, within(0, 12)),
@@ -192,19 +190,20 @@ const inputs::ParameterFile& PopulationParameterFile() {
                                          whole("BreedMonth", BreedMonth, within(1, 12))})),
                  // The year's juvenile mortality is shared out over the months by these
                  // weights.
-                 onlyWhere(first,
-                           column({of("VulMonth of month of age {p}",
-                                       values(12, "VulMonth of month of age {p}",
-                                              kept(VulMonth, {outer(), place()}), Weight))},
-                                   {saying(
-                                       [](const At& at) {
-                                           return who(at) +
-                                                  ", the VulMonth weights are all 0; at least "
-                                                  "one month of age must weigh above 0";
-                                       },
-                                       sumAbove(0, 1, 12, {}))})),
-                 onlyWhere([](const At& at) { return at.inner <= responses(); },
-                           zoned({shaping(setting("HabFlag", HabFlag, {}, Kind::Integer))})),
+                 onlyWhere(
+                     first,
+                     column({of("VulMonth of month of age {p}",
+                                values(12, "VulMonth of month of age {p}",
+                                       entryKeepingUnread(VulMonth, {outer(), place()}), Weight))},
+                            {saying(
+                                [](const At& at) {
+                                    return who(at) + ", the VulMonth weights are all 0; at least "
+                                                     "one month of age must weigh above 0";
+                                },
+                                sumAbove(0, 1, 12, {}))})),
+                 onlyWhere(
+                     [](const At& at) { return at.inner <= responses(); },
+                     zoned({shapingLaterLines(setting("HabFlag", HabFlag, {}, Kind::Integer))})),
                  onlyWhere(flagged,
                            zoned({setting("HabWhen", HabWhen, {}, Kind::Integer),
                                   setting("HabDur", HabDur, {}, Kind::Integer),
@@ -218,20 +217,21 @@ const inputs::ParameterFile& PopulationParameterFile() {
                                       Suitability))})),
                  onlyWhere(last, zoned({whole("MinAgeTaken", MinAgeTaken),
                                         of("the harvest year count",
-                                           transient(value("the harvest year count",
-                                                           kept(FileHarvestYears, {outer()}),
-                                                           within(0, MaxHarvestYears),
-                                                           Kind::Integer)))})),
+                                           readOnlyToShape(value(
+                                               "the harvest year count",
+                                               entryKeepingUnread(FileHarvestYears, {outer()}),
+                                               within(0, MaxHarvestYears), Kind::Integer)))})),
                  onlyWhere(last, column({of("HarvestRate of year {p}",
-                                             values(
-                                                 [](const At& at) {
-                                                     return std::clamp<int>(
-                                                         inputs::current(FileHarvestYears)(
-                                                             at.outer),
-                                                         0, MaxHarvestYears);
-                                                 },
-                                                 "HarvestRate of year {p}",
-                                                 kept(HarvestRate, {outer(), place()}), Share))}))},
+                                            values(
+                                                [](const At& at) {
+                                                    return std::clamp<int>(
+                                                        inputs::asReadSoFar(FileHarvestYears)(
+                                                            at.outer),
+                                                        0, MaxHarvestYears);
+                                                },
+                                                "HarvestRate of year {p}",
+                                                entryKeepingUnread(HarvestRate, {outer(), place()}),
+                                                Share))}))},
                 species(), repeat([] { return 1; }, [] { return std::max(1, responses()); })),
             // The links run to the end of the file; blank lines after them make none. The
             // links' shares of one type's diet (as predator) and of its mortality (as prey)
@@ -241,9 +241,9 @@ const inputs::ParameterFile& PopulationParameterFile() {
             toEnd(block({zoned({type("trophic link {1}, its predator type", LinkPred),
                                 type("trophic link {1}, its prey type", LinkPrey),
                                 value("trophic link {1}, LinkFoodProp",
-                                      kept(LinkFoodProp, {outer()}), Share),
+                                      entryKeepingUnread(LinkFoodProp, {outer()}), Share),
                                 value("trophic link {1}, LinkPredProp",
-                                      kept(LinkPredProp, {outer()}), Share)})},
+                                      entryKeepingUnread(LinkPredProp, {outer()}), Share)})},
                         {}, {},
                         {sumAtMostBy(1, 3, 1,
                                      "the LinkFoodProp of the trophic links in which type {k} "
@@ -271,7 +271,7 @@ std::string ReadParameters(const std::string& path) {
     }
     // A run's populations are set up for its species: another count would leave its tables
     // out of step until the next run.
-    const Integer read = *staged->of(NSpecies);
+    const Integer read = *staged->valueInFile(NSpecies);
     if (Main::RunInProgress != basic::False && read != NSpecies)
         return "holds " + std::to_string(read) + " species, but the run under way follows " +
                std::to_string(NSpecies) + ". Load it when the run has ended.";

@@ -17,7 +17,7 @@ using basic::Bnd;
 namespace {
 
 using inputs::At;
-using inputs::current;
+using inputs::asReadSoFar;
 using inputs::within;
 
 // The values the month steps can run on: rates, coefficients and amounts up to far beyond any
@@ -60,8 +60,8 @@ void fitIndicatorPopulations() {
 
 // "vegetation type 2 (shrub)", with the name the file gave the type.
 std::string vegetationType(const At& at) {
-    return "vegetation type " + std::to_string(at.outer) + " (" + current(VegTypeName)(at.outer) +
-           ")";
+    return "vegetation type " + std::to_string(at.outer) + " (" +
+           asReadSoFar(VegTypeName)(at.outer) + ")";
 }
 
 } // namespace
@@ -93,7 +93,7 @@ const inputs::ParameterFile& ProductionParameterFile() {
     using namespace inputs::layout;
     using inputs::Kind;
     const auto repeatTo = [](const Integer& count) {
-        return repeat([] { return 1; }, [&count] { return static_cast<int>(current(count)); });
+        return repeat([] { return 1; }, [&count] { return static_cast<int>(asReadSoFar(count)); });
     };
     // A value of a vegetation type, named with the type's name: "VegGrowth of vegetation
     // type 1 (marsh)".
@@ -108,12 +108,12 @@ const inputs::ParameterFile& ProductionParameterFile() {
                 return "VegCompetition of " + vegetationType(at) + " with type " +
                        std::to_string(at.place);
             },
-            values(std::move(count), "VegCompetition", kept(VegCompetition, {outer(), place()}),
-                   d));
+            values(std::move(count), "VegCompetition",
+                   entryKeepingUnread(VegCompetition, {outer(), place()}), d));
     };
     const auto noTables = [] {};
-    // Every table is filled through `kept`: entries beyond the file's counts keep what they
-    // held, as an editor may still show them.
+    // Every table is filled through entryKeepingUnread: entries beyond the file's counts keep
+    // what they held, as an editor may still show them.
     static const inputs::ParameterFile file{
         "production parameter file",
         {
@@ -159,68 +159,78 @@ const inputs::ParameterFile& ProductionParameterFile() {
             // Each vegetation type: its name, the substrate classes it grows on, its growth,
             // flood damage, water levels and production, its competition with every type and
             // its mortality at each damage class, one to a line.
-            block(
-                {zoned({textItem("the name of vegetation type {1}", kept(VegTypeName, {outer()}))}),
-                 bare({values(5, "substrate class {p} of vegetation type {1}",
-                              kept(VegSubstrateOK, {outer(), place()}), within(-1, 0),
-                              Kind::Truth)}),
-                 // A negative damage would give damage classes below the mortality table and
-                 // covers that grow under a flood.
-                 zoned({ofType("VegGrowth",
-                               value("VegGrowth", kept(VegGrowth, {outer()}), VegGrowthRate)),
-                        ofType("the flood damage (VegDkill)",
-                               value("VegDkill", kept(VegDkill, {outer()}), VegFloodDamage)),
-                        ofType("VegWmin", value("VegWmin", kept(VegWmin, {outer()}), WaterLevel,
-                                                Kind::Integer)),
-                        ofType("VegWmax", value("VegWmax", kept(VegWmax, {outer()}), WaterLevel,
-                                                Kind::Integer)),
-                        ofType("VegBugProd",
-                               value("VegBugProd", kept(VegBugProd, {outer()}), VegBugs)),
-                        ofType("VegDetrProd",
-                               value("VegDetrProd", kept(VegDetrProd, {outer()}), VegLitter))}),
-                 column({competition([](const At& at) { return at.outer - 1; }, Competition),
-                         competition([](const At&) { return 1; }, SelfCompetition),
-                         competition(
-                             [](const At& at) {
-                                 return static_cast<int>(current(NVegTypes)) - at.outer;
-                             },
-                             Competition)}),
-                 column(
-                     {named(
-                         [](const At& at) {
-                             return "mortality point " + std::to_string(at.place) + " of " +
-                                    vegetationType(at);
-                         },
-                         values([](const At&) { return static_cast<int>(current(NVegMortPoints)); },
-                                "VegMortCurve", kept(VegMortCurve, {outer(), place()}),
-                                VegMortality))})},
-                repeatTo(NVegTypes)),
+            block({zoned({textItem("the name of vegetation type {1}",
+                                   entryKeepingUnread(VegTypeName, {outer()}))}),
+                   lineOfValues({values(5, "substrate class {p} of vegetation type {1}",
+                                        entryKeepingUnread(VegSubstrateOK, {outer(), place()}),
+                                        within(-1, 0), Kind::Truth)}),
+                   // A negative damage would give damage classes below the mortality table and
+                   // covers that grow under a flood.
+                   zoned({ofType("VegGrowth",
+                                 value("VegGrowth", entryKeepingUnread(VegGrowth, {outer()}),
+                                       VegGrowthRate)),
+                          ofType("the flood damage (VegDkill)",
+                                 value("VegDkill", entryKeepingUnread(VegDkill, {outer()}),
+                                       VegFloodDamage)),
+                          ofType("VegWmin", value("VegWmin", entryKeepingUnread(VegWmin, {outer()}),
+                                                  WaterLevel, Kind::Integer)),
+                          ofType("VegWmax", value("VegWmax", entryKeepingUnread(VegWmax, {outer()}),
+                                                  WaterLevel, Kind::Integer)),
+                          ofType("VegBugProd",
+                                 value("VegBugProd", entryKeepingUnread(VegBugProd, {outer()}),
+                                       VegBugs)),
+                          ofType("VegDetrProd",
+                                 value("VegDetrProd", entryKeepingUnread(VegDetrProd, {outer()}),
+                                       VegLitter))}),
+                   column({competition([](const At& at) { return at.outer - 1; }, Competition),
+                           competition([](const At&) { return 1; }, SelfCompetition),
+                           competition(
+                               [](const At& at) {
+                                   return static_cast<int>(asReadSoFar(NVegTypes)) - at.outer;
+                               },
+                               Competition)}),
+                   column(
+                       {named(
+                           [](const At& at) {
+                               return "mortality point " + std::to_string(at.place) + " of " +
+                                      vegetationType(at);
+                           },
+                           values(
+                               [](const At&) {
+                                   return static_cast<int>(asReadSoFar(NVegMortPoints));
+                               },
+                               "VegMortCurve", entryKeepingUnread(VegMortCurve, {outer(), place()}),
+                               VegMortality))})},
+                  repeatTo(NVegTypes)),
             block({zoned({count("the number of indicator populations", NIndPops, IndPops,
                                 fitIndicatorPopulations),
                           count("the number of indicator food types", NIndFoodTypes, FoodTypes,
                                 noTables)})}),
             block({zoned({textItem("the name of indicator food type {1}",
-                                   kept(IndFoodName, {outer()}))})},
+                                   entryKeepingUnread(IndFoodName, {outer()}))})},
                   repeatTo(NIndFoodTypes)),
             // Each indicator population: its recruitment, survival, density response, food
             // relation and immigrants, its name last, then its share of each food type, one
             // to a line.
-            block(
-                {zoned(
-                     {value("PopR of indicator population {1}", kept(PopR, {outer()}), PopRate),
-                      value("PopS of indicator population {1}", kept(PopS, {outer()}), PopSurvival),
-                      value("PopV of indicator population {1}", kept(PopV, {outer()}), PopResponse),
-                      value("PopA1 of indicator population {1}", kept(PopA1, {outer()}), PopFood),
-                      value("PopA2 of indicator population {1}", kept(PopA2, {outer()}),
-                            PopHalfFood),
-                      value("PopImmig of indicator population {1}", kept(PopImmig, {outer()}),
-                            PopImmigrants),
-                      textItem("the name of indicator population {1}",
-                               kept(IndPopName, {outer()}))}),
-                 column({values([](const At&) { return static_cast<int>(current(NIndFoodTypes)); },
-                                "PopFoodProp of indicator population {1}",
-                                kept(PopFoodProp, {outer(), place()}), PopFoodShare)})},
-                repeatTo(NIndPops)),
+            block({zoned({value("PopR of indicator population {1}",
+                                entryKeepingUnread(PopR, {outer()}), PopRate),
+                          value("PopS of indicator population {1}",
+                                entryKeepingUnread(PopS, {outer()}), PopSurvival),
+                          value("PopV of indicator population {1}",
+                                entryKeepingUnread(PopV, {outer()}), PopResponse),
+                          value("PopA1 of indicator population {1}",
+                                entryKeepingUnread(PopA1, {outer()}), PopFood),
+                          value("PopA2 of indicator population {1}",
+                                entryKeepingUnread(PopA2, {outer()}), PopHalfFood),
+                          value("PopImmig of indicator population {1}",
+                                entryKeepingUnread(PopImmig, {outer()}), PopImmigrants),
+                          textItem("the name of indicator population {1}",
+                                   entryKeepingUnread(IndPopName, {outer()}))}),
+                   column({values(
+                       [](const At&) { return static_cast<int>(asReadSoFar(NIndFoodTypes)); },
+                       "PopFoodProp of indicator population {1}",
+                       entryKeepingUnread(PopFoodProp, {outer(), place()}), PopFoodShare)})},
+                  repeatTo(NIndPops)),
         }};
     return file;
 }

@@ -66,10 +66,11 @@ void SaveTribHabitat(const std::string& path) {
 const inputs::ParameterFile& TribHabitatFile() {
     using namespace inputs::layout;
     using inputs::At;
-    using inputs::current;
+    using inputs::asReadSoFar;
     using inputs::Kind;
     const auto noTables = [] {};
-    // Only the file's own reaches are filled (`kept`), whatever reaches are simulated now.
+    // Only the file's own reaches are filled (entryKeepingUnread), whatever reaches are
+    // simulated now.
     static const inputs::ParameterFile file{
         "tributary habitat file",
         {
@@ -80,13 +81,14 @@ const inputs::ParameterFile& TribHabitatFile() {
             // size at full extent and its extent at each flow class, one to a line.
             block({onlyWhere([](const At& at) { return at.inner == 1; },
                              zoned({value("the tributary's accessible length of reach {1}",
-                                          kept(TribAccessLength, {outer()}), AccessLength)})),
+                                          entryKeepingUnread(TribAccessLength, {outer()}),
+                                          AccessLength)})),
                    zoned({named(
                        [](const At& at) {
                            return KindName[at.inner] + std::string(" of reach ") +
                                   std::to_string(at.outer);
                        },
-                       value("the habitat size", kept(TribHabMax, {inner(), outer()}),
+                       value("the habitat size", entryKeepingUnread(TribHabMax, {inner(), outer()}),
                              HabitatSize))}),
                    column({named(
                        [](const At& at) {
@@ -95,9 +97,10 @@ const inputs::ParameterFile& TribHabitatFile() {
                                   std::to_string(at.outer);
                        },
                        values(Classes + 1, "the extent",
-                              kept(TribHabCurve, {inner(), outer(), place(-1)}), Extent))})},
-                  repeat([] { return static_cast<int>(current(FileFirstReach)); },
-                         [] { return static_cast<int>(current(FileLastReach)); }),
+                              entryKeepingUnread(TribHabCurve, {inner(), outer(), place(-1)}),
+                              Extent))})},
+                  repeat([] { return static_cast<int>(asReadSoFar(FileFirstReach)); },
+                         [] { return static_cast<int>(asReadSoFar(FileLastReach)); }),
                   repeat(1, Kinds)),
         }};
     return file;

@@ -131,10 +131,10 @@ const inputs::ParameterFile& GraphicsSetupFile() {
                          int yRow) {
         const std::string of = std::string(" of ") + name + " slot {1}";
         return block(
-            {line(key, {value("the graph" + of, element(table, {outer()}), Whole, Kind::Integer),
-                        value("the Y minimum of slot {1}", element(YMin, {fixed(yRow), outer()}),
+            {line(key, {value("the graph" + of, entry(table, {outer()}), Whole, Kind::Integer),
+                        value("the Y minimum of slot {1}", entry(YMin, {fixed(yRow), outer()}),
                               inputs::AnySingle),
-                        value("the Y maximum of slot {1}", element(YMax, {fixed(yRow), outer()}),
+                        value("the Y maximum of slot {1}", entry(YMax, {fixed(yRow), outer()}),
                               inputs::AnySingle)})},
             repeat(1, 6));
     };
@@ -142,15 +142,15 @@ const inputs::ParameterFile& GraphicsSetupFile() {
         "graphics setup file",
         {
             block({line("VisForms-{1}",
-                        {value("the shown-window flag {1}", element(VisForms, {outer()}), CheckBox,
+                        {value("the shown-window flag {1}", entry(VisForms, {outer()}), CheckBox,
                                Kind::Integer)})},
                   repeat(1, 4)),
             // A window of less than a year is told and replaced once the file is taken.
             block({line("TimeWindow",
                         {value("TimeWindow", Main::TimeWindow, Whole, Kind::Integer)})}),
             block({line("IndSliceKCFS-{1}",
-                        {value("the index discharge {1}",
-                               element(Physical::IndSliceKCFS, {outer()}), Discharge)})},
+                        {value("the index discharge {1}", entry(Physical::IndSliceKCFS, {outer()}),
+                               Discharge)})},
                   repeat(1, 4)),
             // 0: the maps and profiles every month, else in that month only.
             block({line("Profile Month", {value("the profile month", Main::ProfileMonth,
@@ -158,13 +158,13 @@ const inputs::ParameterFile& GraphicsSetupFile() {
                    line("ShowSandBox", {truth("ShowSandBox", Sediment::ShowSandBox)}),
                    line("PlotObsAvg", {truth("PlotObsAvg", Main::PlotObsAvg)})}),
             slot("TS_Graph-{1}", "time-series", TSGraph, 1),
-            block({line("Map-{1}", {value("the legend of map slot {1}", element(MapSel, {outer()}),
+            block({line("Map-{1}", {value("the legend of map slot {1}", entry(MapSel, {outer()}),
                                           Whole, Kind::Integer)})},
                   repeat(1, 6)),
             slot("Profile-{1}", "profile", ProfileSel, 2),
             block({line("CX_Profile-{1}",
-                        {value("the profile panel flag {1}", element(CXProfile, {outer()}),
-                               CheckBox, Kind::Integer)})},
+                        {value("the profile panel flag {1}", entry(CXProfile, {outer()}), CheckBox,
+                               Kind::Integer)})},
                   repeat(1, 3)),
         }};
     return file;

@@ -46,17 +46,17 @@ const inputs::ParameterFile& ExpSequenceFile() {
             block({textLine("\"Experimental monthly temperature pattern\"")}),
             // The dam's release temperature is water's: 0 to 100 deg C.
             block({line([](const At& at) { return Main::MonthName(at.outer); },
-                        {value("the temperature of month {1}", element(ExpTemp, {outer()}),
+                        {value("the temperature of month {1}", entry(ExpTemp, {outer()}),
                                inputs::within(0, 100))})},
                   repeat(1, 12)),
             block({textLine(""), textLine("\"Year\",\"Diurnal_Pattern\",\"Exp._Temp_Year\"")}),
             // A code that names no pattern of the list is kept as it stands (the list may be
             // another's); the year has no pattern and the run says so.
             block({line([](const At& at) { return basic::Trim(basic::Str(at.outer + 1900)); },
-                        {value("the diurnal code of year {1}", element(DiurnalCode, {outer()}),
+                        {value("the diurnal code of year {1}", entry(DiurnalCode, {outer()}),
                                inputs::within(-32768, 32767), inputs::Kind::Integer),
                          truth("the experimental temperature of year {1}",
-                               element(ExpTempYear, {outer()}))})},
+                               entry(ExpTempYear, {outer()}))})},
                   repeat(48, 147)),
         }};
     return file;

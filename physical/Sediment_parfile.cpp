@@ -167,10 +167,10 @@ const inputs::ParameterFile& PhysicalParameterFile() {
             // The user's one-year pattern: the dam's monthly release volumes, then each
             // tributary's monthly flows, each row headed by its number.
             block({indexedLine({values(12, "the dam's monthly release volume",
-                                       element(UserMonSeq, {outer(1), place()}), DamMonthVolume)})},
+                                       entry(UserMonSeq, {outer(1), place()}), DamMonthVolume)})},
                   repeat(0, 0)),
             block({indexedLine({values(12, "a tributary's monthly flow",
-                                       element(UserMonSeq, {outer(1), place()}), TribMonthFlow)})},
+                                       entry(UserMonSeq, {outer(1), place()}), TribMonthFlow)})},
                   repeat([] { return 1; }, [] { return static_cast<int>(morph::NTribs); })),
             block({
                 single("MaxRelSeasonAdjust", MaxRelSeasonAdjust, AnnualVolume),
@@ -189,15 +189,14 @@ const inputs::ParameterFile& PhysicalParameterFile() {
                 // The three shares split one load, so together they are at most all of it; the
                 // sand that reaches the highest stage is split by the eddy and margin shares'
                 // sum, so those two are not both 0.
-                line("SandDest()",
-                     {values(3, "SandDest({p})", element(SandDest, {place()}), Share)},
+                line("SandDest()", {values(3, "SandDest({p})", entry(SandDest, {place()}), Share)},
                      {sumAbove(
                           0, 1, 2,
                           "the eddy and channel-margin shares of SandDest() are both 0; at least "
                           "one must lie above 0"),
                       sumAtMost(1, 1, 3, "the shares of SandDest()")}),
                 line("IniPropSliceFull()", {values(3, "IniPropSliceFull({p})",
-                                                   element(IniPropSliceFull, {place()}), Share)}),
+                                                   entry(IniPropSliceFull, {place()}), Share)}),
                 single("RelStoreHalfSat", RelStoreHalfSat, HalfSaturation),
                 single("RelStoreSlope", RelStoreSlope, CurveSlope),
                 single("BedThickMax", BedThickMax, BedThickness),
@@ -210,10 +209,11 @@ const inputs::ParameterFile& PhysicalParameterFile() {
             // Each simulated reach's camping-beach curve of each storage type: its scale, then
             // the camps at fifty stages.
             block({line("BeachMax-{1}-{2}",
-                        {value("BeachMax-{1}-{2}", element(BeachMax, {outer(), inner()}), BeachTop,
+                        {value("BeachMax-{1}-{2}", entry(BeachMax, {outer(), inner()}), BeachTop,
                                Kind::Integer)}),
-                   bare({values(50, "point {p} of the beach curve {1}-{2}",
-                                element(BeachCurve, {outer(), inner(), place()}), BeachCamps)})},
+                   lineOfValues(
+                       {values(50, "point {p} of the beach curve {1}-{2}",
+                               entry(BeachCurve, {outer(), inner(), place()}), BeachCamps)})},
                   repeat([] { return static_cast<int>(Main::FirstReach); },
                          [] { return static_cast<int>(Main::LastReach); }),
                   repeat(1, 3)),

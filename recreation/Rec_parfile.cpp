@@ -265,20 +265,20 @@ const inputs::ParameterFile& AnglingSection() {
     using inputs::At;
     using inputs::Kind;
     const auto fished = [](const At& at) {
-        return inputs::current(Fished)(at.outer) != basic::False;
+        return inputs::asReadSoFar(Fished)(at.outer) != basic::False;
     };
     static const inputs::ParameterFile file{
         "angling section",
         {
-            block({bare({truth("DynamicEffort", DynamicEffort),
-                         value("DyEffort50", DyEffort50, EffortHalfPoint),
-                         value("DyEffortSlope", DyEffortSlope, EffortSlope),
-                         value("DyEffortMax", DyEffortMax, EffortMax)})}),
+            block({lineOfValues({truth("DynamicEffort", DynamicEffort),
+                                 value("DyEffort50", DyEffort50, EffortHalfPoint),
+                                 value("DyEffortSlope", DyEffortSlope, EffortSlope),
+                                 value("DyEffortMax", DyEffortMax, EffortMax)})}),
             // The effort of a reach and a month is its share of the year's: the shares sum to
             // one, as the angling window keeps them. A program that never had angling
             // parameters saves shares of 0: a year of no angling.
             block({indexedLine({value("the effort share of reach {1}",
-                                      element(ReachEffort, {outer()}), EffortShare)})},
+                                      entry(ReachEffort, {outer()}), EffortShare)})},
                   repeat([] { return static_cast<int>(Main::FirstReach); },
                          [] { return static_cast<int>(Main::LastReach); }),
                   {},
@@ -286,22 +286,22 @@ const inputs::ParameterFile& AnglingSection() {
             block({line("TotalMaxEffort",
                         {value("TotalMaxEffort", TotalMaxEffort, YearEffort, Kind::Long)})}),
             block({line([](const At& at) { return Main::MonthName(at.outer); },
-                        {value("the effort share of month {1}", element(MonthEffort, {outer()}),
+                        {value("the effort share of month {1}", entry(MonthEffort, {outer()}),
                                EffortShare),
                          value("the relative catchability of month {1}",
-                               element(MonthRelQ, {outer()}), RelativeQ)})},
+                               entry(MonthRelQ, {outer()}), RelativeQ)})},
                   repeat(1, 12), {},
                   {wholeOrNone(1, ShareSumTolerance, 1, 1, "the effort shares of the months")}),
             // Each loaded species: whether it is fished and, when it is, its catchability and
             // the vulnerability of each juvenile age.
-            block({indexedLine({truth("species {1} is fished", element(Fished, {outer()}))}),
+            block({indexedLine({truth("species {1} is fished", entry(Fished, {outer()}))}),
                    onlyWhere(fished, line("qMax", {value("the catchability of species {1}",
-                                                         element(QMax, {outer()}), Catchability)})),
+                                                         entry(QMax, {outer()}), Catchability)})),
                    onlyWhere(fished,
                              line("AgeVul",
                                   {values([](const At& at) { return vulnerabilityAges(at.outer); },
                                           "the vulnerability of age {p} of species {1}",
-                                          element(AgeVul, {outer(), place()}), Vulnerability)}))},
+                                          entry(AgeVul, {outer(), place()}), Vulnerability)}))},
                   repeat([] { return 1; }, [] { return loadedSpecies(); })),
         }};
     return file;
@@ -312,13 +312,14 @@ const inputs::ParameterFile& RaftingSection() {
     using inputs::Kind;
     const auto trips = [] {
         return repeat([] { return 1; },
-                      [] { return static_cast<int>(inputs::current(NTripTypes)); });
+                      [] { return static_cast<int>(inputs::asReadSoFar(NTripTypes)); });
     };
     // A trip table staged at the size the file's number of trip types gives it.
     const auto trip = [](auto& table, std::vector<inputs::Sub> subs) {
-        return element(table, std::move(subs), std::function([&table] {
-                           return state::Fresh(table, NTripTypes, inputs::current(NTripTypes));
-                       }));
+        return entryStagedFrom(table, std::move(subs), std::function([&table] {
+                                   return state::Fresh(table, NTripTypes,
+                                                       inputs::asReadSoFar(NTripTypes));
+                               }));
     };
     const auto counts = [&](const char* name, basic::Array<Integer>& table,
                             const inputs::Domain& d) {
@@ -330,9 +331,9 @@ const inputs::ParameterFile& RaftingSection() {
     };
     // The people a camp of each size holds, and its size letter.
     const auto camp = [](int k, const char* letter) {
-        return bare({value("the size of a camp", element(PeoplePerCamp, {fixed(k)}), People,
-                           Kind::Integer)},
-                    letter);
+        return lineOfValues(
+            {value("the size of a camp", entry(PeoplePerCamp, {fixed(k)}), People, Kind::Integer)},
+            letter);
     };
     static const inputs::ParameterFile file = [&] {
         inputs::ParameterFile f{
@@ -357,7 +358,7 @@ const inputs::ParameterFile& RaftingSection() {
         };
         for (int h = 1; h <= 6; ++h) {
             f.blocks.push_back(block({textLine("RecHeadings(" + std::to_string(h) + ")",
-                                               element(RecHeadings, {fixed(h)}))}));
+                                               entry(RecHeadings, {fixed(h)}))}));
             f.blocks.push_back(tables[h - 1]);
         }
         f.blocks.push_back(

@@ -136,8 +136,8 @@ inline bool describedBeyond(const inputs::Value& v, double& beyond) {
 // sum that must be whole or none keeps its first values up to the whole, or none), written,
 // read back whole by `refusal` (the reader, "" for a file taken) and run `years` years. A file
 // of sections is given as its sections, written one after the other. A count that sizes the
-// file's later tables, or any value that shapes the lines after it (Value::shapes), is tried
-// outside its domain but kept as it stands in the mixes; a rule that sums by groups keeps
+// file's later tables, or any value that shapes the lines after it (Value::shapesLaterLines), is
+// tried outside its domain but kept as it stands in the mixes; a rule that sums by groups keeps
 // each group's first values. Returns
 // the number of values walked.
 inline std::size_t runAtDescribedBounds(
@@ -238,7 +238,7 @@ inline std::size_t runAtDescribedBounds(
             const auto& [v, at] = all[i];
             double lo = 0, hi = 0;
             describedBounds(*v, lo, hi);
-            if (!v->sizes && !v->shapes)
+            if (!v->sizesLaterTables && !v->shapesLaterLines)
                 v->target->set(liveOf(v), at, high[i] ? hi : lo);
         }
         for (const inputs::ParameterFile* file : files)

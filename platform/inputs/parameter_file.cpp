@@ -216,7 +216,7 @@ std::string writtenText(const Value& v, const At& at, bool zoned) {
     return zoned ? nameItem(t, nameOf(v, at)) : t;
 }
 
-// The file being staged now, for current().
+// The file being staged now, for asReadSoFar().
 Staged* staging = nullptr;
 
 } // namespace
@@ -254,7 +254,8 @@ Staged stage(const ParameterFile& file, const std::string& path, Reading& readin
     auto copyOf = [&](const Value& v) {
         auto [it, fresh] = staged.copies_.try_emplace(v.target->variable());
         if (fresh)
-            it->second = {&*v.target, v.target->staged(), v.sizes ? &v : nullptr, v.transient};
+            it->second = {&*v.target, v.target->staged(), v.sizesLaterTables ? &v : nullptr,
+                          v.neverPutInPlace};
         return it->second.copy.get();
     };
     basic::TextIn in(path);
@@ -373,10 +374,10 @@ void Staged::apply() {
     for (auto& [variable, c] : copies_)
         if (c.count) {
             c.holder->swapIn(c.copy.get());
-            c.count->sizes();
+            c.count->sizesLaterTables();
         }
     for (auto& [variable, c] : copies_)
-        if (!c.count && !c.transient)
+        if (!c.count && !c.neverPutInPlace)
             c.holder->swapIn(c.copy.get());
     copies_.clear();
 }
@@ -406,9 +407,8 @@ void writeFile(const ParameterFile& file, basic::TextOut& out) {
                     out.write({at.outer}, left > 0);
                 eachValueOf(line, at, [&](const Value& v, const At& here) {
                     const basic::Item item =
-                        v.kind == Kind::Text
-                            ? basic::Item(writtenText(v, here, line.zoned))
-                            : itemOf(v, v.target->get(v.target->variable(), here));
+                        v.kind == Kind::Text ? basic::Item(writtenText(v, here, line.zoned))
+                                             : itemOf(v, v.target->get(v.target->variable(), here));
                     if (!line.zoned)
                         out.write({item}, --left > 0);
                     else if (--left > 0 && !line.column)

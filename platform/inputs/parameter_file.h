@@ -7,7 +7,7 @@
 // How to describe a file. A file is a list of blocks; a block is a list of lines repeated for
 // each index of up to two ranges (a reach, then a storage type; a row of a pattern); a line
 // starts with its head (a quoted name, the block's index as a number, or nothing) and holds
-// values, each bound to a variable of the state room: a scalar, or an array element whose
+// values, each bound to a variable of the state room: a scalar, or a table's entry whose
 // subscripts are taken from the indices (Outer, Inner) and the value's place on its line
 // (Place, 1 for the first value), each plus an offset. In names, "{1}", "{2}" and "{p}" stand
 // for the outer and inner index and the place. For example, the lines
@@ -19,10 +19,10 @@
 //     const inputs::ParameterFile Phy{"physical parameter file", {
 //         block({line("ErodeRate", {value("ErodeRate", ErodeRate, Share)})}),
 //         block({line("SandDest()", {values(3, "SandDest({p})",
-//                                           element(SandDest, {place()}), Share)},
+//                                           entry(SandDest, {place()}), Share)},
 //                     {sumAtMost(1, 1, 3, "the shares of SandDest()")})}),
 //         block({line("BeachMax-{1}-{2}", {value("BeachMax-{1}-{2}",
-//                                                element(BeachMax, {outer(), inner()}),
+//                                                entry(BeachMax, {outer(), inner()}),
 //                                                BeachTop, Kind::Integer)})},
 //               repeat([] { return FirstReach; }, [] { return LastReach; }),
 //               repeat(1, 3)),
@@ -48,8 +48,9 @@
 // be a whole text (a trip type's name, a fixed heading), a heading that the reading looks for
 // (seek), a line that is there only when a value read before it says so (when), a line of
 // print zones or with a quoted label after its values; a value may be a count that sizes the
-// later tables (sizes), its tables staged at the size the file gives (element with `fresh`),
-// and a repeat or a number of values may follow what the file has given so far (current).
+// later tables (sizesLaterTables), its tables staged at the size the file gives
+// (entryStagedFrom), and a repeat or a number of values may follow what the file has given so
+// far (asReadSoFar).
 // stage() reads a file without putting it in place, so that a file of two sections, each read
 // on its own, is taken only when both are.
 //
@@ -58,7 +59,7 @@
 // last, read freely: textItem), a line may be a column of values one to a line (column), a
 // value may be named from what the file has given before it ("VegGrowth of vegetation type 2
 // (shrub)": named), and a table whose entries beyond the file's counts keep what they hold is
-// filled through `kept` rather than `element`.
+// filled through entryKeepingUnread rather than entry.
 //
 // Files of species (the population parameter file is one): a value's name and a rule's words
 // may follow what the file has given so far (a species' name read before them: named,
@@ -68,7 +69,7 @@
 // to a line (column); a subscript may be worked out from the indices (derived: a factor and a
 // stage from one running index, so that a species' lines and its responses share one block,
 // the species' own lines onlyWhere the running index is at its first or last); a value may be
-// read only to shape the reading (transient: a count the writer always writes whole); a block
+// read only to shape the reading (readOnlyToShape: a count the writer always writes whole); a block
 // may repeat to the end of the file (toEnd), and its rules may sum a value of its repeats in
 // groups by another value of their lines (sumAtMostBy: the links' diet shares by predator).
 #pragma once
@@ -153,25 +154,25 @@ struct Value {
     // Set: the number of values, from the indices (a species' ages), in place of `count`.
     std::function<int(const At&)> countAt = {};
     // Set: the value is a count that sizes later tables. When the whole file is taken it is
-    // put in place first and `sizes` called (to dimension the tables that follow it), and
-    // only then are the file's other values put in place.
-    std::function<void()> sizes = {};
+    // put in place first and this called (to dimension the tables that follow it), and only
+    // then are the file's other values put in place.
+    std::function<void()> sizesLaterTables = {};
     // Set: the name from the indices and what the file has given so far (a species' name
-    // read before it, through current()), in place of `name`.
+    // read before it, through asReadSoFar()), in place of `name`.
     std::function<std::string(const At&)> nameOf = {};
     // Set: the domain from what the file has given so far (a type number up to the file's
     // species count and its three food types), in place of `domain`.
     std::function<Domain()> domainOf = {};
     // A Truth written as the words True and False rather than #TRUE# and #FALSE#.
     bool words = false;
-    // Read for the reading's own use, not put in place (the number of habitat factors a file
-    // holds, where the model always keeps all of them): its variable keeps what it holds, and
-    // the writer writes that. current() gives what the file said while it is read.
-    bool transient = false;
+    // Read for the reading's own use (the number of habitat factors a file holds, where the
+    // model always keeps all of them): its variable keeps what it holds, and the writer
+    // writes that. asReadSoFar() gives what the file said while it is read.
+    bool neverPutInPlace = false;
     // The value decides the shape of the lines after it (a count of rows, a flag that a later
     // line's `when` reads): the bounds walk tries it outside its domain but keeps it as it
     // stands in its mixes, so that the lines walked stay the lines written.
-    bool shapes = false;
+    bool shapesLaterLines = false;
 };
 
 // The name and the domain of `v` at `at`, as the reader tells them.
@@ -214,7 +215,7 @@ struct Line {
     std::vector<Rule> rules;
     // Set: the head's name from the indices (a month's name), in place of `label`.
     std::function<std::string(const At&)> labelOf = {};
-    // Set: the line is there only where this holds (read through current(), so that a value
+    // Set: the line is there only where this holds (read through asReadSoFar(), so that a value
     // read before it on the file decides).
     std::function<bool(const At&)> when = {};
     // The values written in print zones (a leading blank or minus sign, a trailing blank,
@@ -280,7 +281,7 @@ public:
     void apply();
     // The file's value of `live` as staged (a count to check before the file is put in
     // place), or null when the file gives it none.
-    template <class T> const T* of(const T& live) const {
+    template <class T> const T* valueInFile(const T& live) const {
         const auto it = copies_.find(&live);
         return it == copies_.end() ? nullptr : static_cast<const T*>(it->second.copy.get());
     }
@@ -293,7 +294,7 @@ private:
         const Target::Holder* holder = nullptr;
         std::shared_ptr<void> copy;
         const Value* count = nullptr; // the value, when it is a count that sizes tables
-        bool transient = false;       // read for the reading's own use: never put in place
+        bool neverPutInPlace = false; // read for the reading's own use
     };
     std::map<const void*, Copy> copies_;
 };
@@ -307,7 +308,7 @@ Staged stage(const ParameterFile& file, const std::string& path, Reading& readin
 const void* stagedCopy(const void* variable);
 // The variable as the file being read has it so far, else as it stands: for the repeats, the
 // conditions and the table sizes that follow a value of the same file (a count, a flag).
-template <class T> const T& current(const T& live) {
+template <class T> const T& asReadSoFar(const T& live) {
     const void* s = stagedCopy(&live);
     return s ? *static_cast<const T*>(s) : live;
 }
@@ -322,8 +323,9 @@ void forEachValue(const ParameterFile& file,
 // For an editor: "" when `typed` may be stored in `variable` at `at`, else the reader's
 // message ("ErodeRate is 2; it must lie in 0 to 1"), without its line. A variable the file
 // does not hold has no rule. A value of one place on its line is found by its variable (and
-// the indices) alone, so that an editor need not know where on the line it stands. A place of 0 takes the variable's
-// value wherever it stands on its line (a species' table, one value of a line of many).
+// the indices) alone, so that an editor need not know where on the line it stands. A place of 0
+// takes the variable's value wherever it stands on its line (a species' table, one value of a line
+// of many).
 std::string editRefusal(const ParameterFile& file, const void* variable, const At& at,
                         double typed);
 // The rules of the line that holds `variable` against the editor's typed values of that line
@@ -362,13 +364,13 @@ private:
     T& v_;
 };
 
-template <class E> class ElementHolder final : public Target::Holder {
+template <class E> class EntryHolder final : public Target::Holder {
 public:
-    // `fresh`, when set, gives the staged copy: the table dimensioned as the file being read
-    // sizes it (by a count read before it), all zero.
-    ElementHolder(basic::Array<E>& a, std::vector<Sub> subs,
-                  std::function<basic::Array<E>()> fresh = {})
-        : a_(a), subs_(std::move(subs)), fresh_(std::move(fresh)) {}
+    // `stagedStart`, when set, gives what the staged copy starts as (the table dimensioned as
+    // the file being read sizes it, all zero; or the table as it stands).
+    EntryHolder(basic::Array<E>& a, std::vector<Sub> subs,
+                std::function<basic::Array<E>()> stagedStart = {})
+        : a_(a), subs_(std::move(subs)), stagedStart_(std::move(stagedStart)) {}
     const void* variable() const override { return &a_; }
     double get(const void* var, const At& at) const override {
         if constexpr (std::is_arithmetic_v<E>)
@@ -393,8 +395,8 @@ public:
             cell(*static_cast<basic::Array<E>*>(var), at) = v;
     }
     std::shared_ptr<void> staged() const override {
-        if (fresh_)
-            return std::make_shared<basic::Array<E>>(fresh_());
+        if (stagedStart_)
+            return std::make_shared<basic::Array<E>>(stagedStart_());
         auto copy = std::make_shared<basic::Array<E>>(a_);
         for (std::size_t i = 0; i < copy->size(); ++i)
             copy->data()[i] = E{};
@@ -419,24 +421,27 @@ private:
     }
     basic::Array<E>& a_;
     std::vector<Sub> subs_;
-    std::function<basic::Array<E>()> fresh_;
+    std::function<basic::Array<E>()> stagedStart_;
 };
 
 template <class T> Target scalar(T& v) {
     return Target(std::make_shared<ScalarHolder<T>>(v));
 }
-template <class E> Target element(basic::Array<E>& a, std::vector<Sub> subs) {
-    return Target(std::make_shared<ElementHolder<E>>(a, std::move(subs)));
+template <class E> Target entry(basic::Array<E>& a, std::vector<Sub> subs) {
+    return Target(std::make_shared<EntryHolder<E>>(a, std::move(subs)));
 }
-// An element of a table that a count of the file sizes: `fresh` gives its staged copy.
+// An entry of a table whose staged copy starts as `stagedStart` gives it: a table that a count
+// of the file sizes, dimensioned as the file being read sizes it, all zero.
 template <class E>
-Target element(basic::Array<E>& a, std::vector<Sub> subs, std::function<basic::Array<E>()> fresh) {
-    return Target(std::make_shared<ElementHolder<E>>(a, std::move(subs), std::move(fresh)));
+Target entryStagedFrom(basic::Array<E>& a, std::vector<Sub> subs,
+                       std::function<basic::Array<E>()> stagedStart) {
+    return Target(std::make_shared<EntryHolder<E>>(a, std::move(subs), std::move(stagedStart)));
 }
-// An element of a table whose entries the file does not reach (beyond its counts, outside its
+// An entry of a table whose entries the file does not reach (beyond its counts, outside its
 // reaches) keep what they hold: its staged copy starts as the table stands.
-template <class E> Target kept(basic::Array<E>& a, std::vector<Sub> subs) {
-    return element(a, std::move(subs), std::function<basic::Array<E>()>([&a] { return a; }));
+template <class E> Target entryKeepingUnread(basic::Array<E>& a, std::vector<Sub> subs) {
+    return entryStagedFrom(a, std::move(subs),
+                           std::function<basic::Array<E>()>([&a] { return a; }));
 }
 inline Sub outer(int plus = 0) {
     return {Sub::Outer, plus};
@@ -473,10 +478,11 @@ inline Value values(std::function<int(const At&)> count, std::string name, Targe
     v.countAt = std::move(count);
     return v;
 }
-// A count that sizes later tables (Value::sizes).
-template <class T> Value count(std::string name, T& v, Domain d, std::function<void()> sizes) {
+// A count that sizes later tables (Value::sizesLaterTables).
+template <class T>
+Value count(std::string name, T& v, Domain d, std::function<void()> sizesLaterTables) {
     Value c{std::move(name), scalar(v), d, Kind::Integer, 1};
-    c.sizes = std::move(sizes);
+    c.sizesLaterTables = std::move(sizesLaterTables);
     return c;
 }
 inline Line line(std::string label, std::vector<Value> v, std::vector<Rule> rules = {}) {
@@ -487,7 +493,7 @@ inline Line indexedLine(std::vector<Value> v, std::vector<Rule> rules = {}) {
     return {Line::Index, {}, std::move(v), std::move(rules)};
 }
 // A line of values alone, with a quoted label after them when `tail` is not empty.
-inline Line bare(std::vector<Value> v, std::string tail = {}) {
+inline Line lineOfValues(std::vector<Value> v, std::string tail = {}) {
     Line l{Line::None, {}, std::move(v), {}};
     l.tail = std::move(tail);
     return l;
@@ -554,15 +560,15 @@ inline Value bounded(std::function<Domain()> domainOf, Value v) {
     v.domainOf = std::move(domainOf);
     return v;
 }
-// `v` read for the reading's own use (Value::transient), shaping the lines after it.
-inline Value transient(Value v) {
-    v.transient = true;
-    v.shapes = true;
+// `v` read only to shape the reading (Value::neverPutInPlace), so shaping the lines after it.
+inline Value readOnlyToShape(Value v) {
+    v.neverPutInPlace = true;
+    v.shapesLaterLines = true;
     return v;
 }
-// `v`, a value that shapes the lines after it (Value::shapes).
-inline Value shaping(Value v) {
-    v.shapes = true;
+// `v`, a value that shapes the lines after it (Value::shapesLaterLines).
+inline Value shapingLaterLines(Value v) {
+    v.shapesLaterLines = true;
     return v;
 }
 // A line of values alone in print zones, with rules.

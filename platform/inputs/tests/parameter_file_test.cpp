@@ -35,19 +35,17 @@ struct Small {
         }
         file = {
             "small file",
-            {block(
-                 {line("Rate", {value("Rate", rate, inputs::within(0, 1))}),
-                  line("On", {truth("On", on)}),
-                  line("Shares()",
-                       {values(3, "Shares({p})", element(shares, {place()}), inputs::within(0, 1))},
-                       {sumAtMost(1, 1, 3, "the shares")})}),
-             block(
-                 {line("Reach-{1}", {value("the scale of reach {1}", element(scale, {outer()}),
-                                           inputs::within(0, 100), inputs::Kind::Integer)}),
-                  indexedLine({values(3, "mile {p} of reach {1}",
-                                      element(miles, {outer(), place()}), inputs::within(0, 1000))},
-                              {ascending(1, 3, "mile {p} of reach {1}")})},
-                 repeat([] { return 1; }, [this] { return reaches; }))}};
+            {block({line("Rate", {value("Rate", rate, inputs::within(0, 1))}),
+                    line("On", {truth("On", on)}),
+                    line("Shares()",
+                         {values(3, "Shares({p})", entry(shares, {place()}), inputs::within(0, 1))},
+                         {sumAtMost(1, 1, 3, "the shares")})}),
+             block({line("Reach-{1}", {value("the scale of reach {1}", entry(scale, {outer()}),
+                                             inputs::within(0, 100), inputs::Kind::Integer)}),
+                    indexedLine({values(3, "mile {p} of reach {1}",
+                                        entry(miles, {outer(), place()}), inputs::within(0, 1000))},
+                                {ascending(1, 3, "mile {p} of reach {1}")})},
+                   repeat([] { return 1; }, [this] { return reaches; }))}};
     }
 };
 
@@ -134,12 +132,12 @@ struct Sectioned {
     inputs::ParameterFile first, second;
     Array<std::string> freshNames() const {
         Array<std::string> a;
-        a.ReDim(basic::Bnd(1, inputs::current(n)));
+        a.ReDim(basic::Bnd(1, inputs::asReadSoFar(n)));
         return a;
     }
     Array<float> freshTable() const {
         Array<float> a;
-        a.ReDim(basic::Bnd(1, inputs::current(n)), basic::Bnd(1, 2));
+        a.ReDim(basic::Bnd(1, inputs::asReadSoFar(n)), basic::Bnd(1, 2));
         return a;
     }
     Sectioned() {
@@ -156,18 +154,18 @@ struct Sectioned {
         const inputs::Domain share = inputs::within(0, 1);
         first = {"first section",
                  {block({indexedLine(
-                            {value("the share of reach {1}", element(shares, {outer()}), share)})},
+                            {value("the share of reach {1}", entry(shares, {outer()}), share)})},
                         repeat(1, 2), {}, {wholeOrNone(1, 1e-5, 1, 1, "the shares")}),
                   block({line([](const inputs::At&) { return std::string("jan"); },
                               {value("jan", jan, inputs::within(0, 10))})}),
-                  block({indexedLine({truth("flag {1}", element(flag, {outer()}))}),
+                  block({indexedLine({truth("flag {1}", entry(flag, {outer()}))}),
                          onlyWhere(
                              [this](const inputs::At& at) {
-                                 return inputs::current(flag)(at.outer) != basic::False;
+                                 return inputs::asReadSoFar(flag)(at.outer) != basic::False;
                              },
                              line("Ages", {values([](const inputs::At& at) { return at.outer + 1; },
-                                                  "age {p} of {1}",
-                                                  element(ages, {outer(), place()}), share)}))},
+                                                  "age {p} of {1}", entry(ages, {outer(), place()}),
+                                                  share)}))},
                         repeat(1, 2))}};
         second = {
             "second section",
@@ -179,16 +177,17 @@ struct Sectioned {
                                      table.ReDim(basic::Bnd(1, n), basic::Bnd(1, 2));
                                  })}),
                     textLine("Names")}),
-             block({textLine("name {1}", element(names, {outer()},
-                                                 std::function([this] { return freshNames(); })))},
-                   repeat([] { return 1; }, [this] { return int(inputs::current(n)); })),
+             block({textLine("name {1}", entryStagedFrom(names, {outer()}, std::function([this] {
+                                                             return freshNames();
+                                                         })))},
+                   repeat([] { return 1; }, [this] { return int(inputs::asReadSoFar(n)); })),
              block({zoned({values(2, "cell {1}-{p}",
-                                  element(table, {outer(), place()},
-                                          std::function([this] { return freshTable(); })),
+                                  entryStagedFrom(table, {outer(), place()},
+                                                  std::function([this] { return freshTable(); })),
                                   inputs::within(-10, 10))})},
-                   repeat([] { return 1; }, [this] { return int(inputs::current(n)); })),
-             block({bare({value("the size", size, inputs::within(0, 99), inputs::Kind::Integer)},
-                         "S")})}};
+                   repeat([] { return 1; }, [this] { return int(inputs::asReadSoFar(n)); })),
+             block({lineOfValues(
+                 {value("the size", size, inputs::within(0, 99), inputs::Kind::Integer)}, "S")})}};
     }
     void write(const std::string& path) {
         inputs::writeFileReplacing(path, [&](basic::TextOut& out) {
@@ -270,7 +269,7 @@ struct Kinds {
     inputs::ParameterFile file;
     Kinds() {
         using inputs::At;
-        using inputs::current;
+        using inputs::asReadSoFar;
         name.ReDim(basic::Bnd(1, 3)), tag.ReDim(basic::Bnd(1, 3)), rate.ReDim(basic::Bnd(1, 3));
         level.ReDim(basic::Bnd(1, 3)), share.ReDim(basic::Bnd(1, 3), basic::Bnd(1, 3));
         for (int k = 1; k <= 3; ++k) {
@@ -281,22 +280,24 @@ struct Kinds {
             for (int p = 1; p <= 3; ++p)
                 share(k, p) = 0.125f * p;
         }
-        const auto kinds = [this] { return static_cast<int>(current(n)); };
+        const auto kinds = [this] { return static_cast<int>(asReadSoFar(n)); };
         file = {
             "kinds file",
             {block({zoned({count("the number of kinds", n, inputs::within(0, 3), [] {})})}),
-             block({zoned({textItem("the name of kind {1}", kept(name, {outer()}))}),
+             block({zoned({textItem("the name of kind {1}", entryKeepingUnread(name, {outer()}))}),
                     zoned({named(
                                [this](const At& at) {
                                    return "the rate of kind " + std::to_string(at.outer) + " (" +
-                                          current(name)(at.outer) + ")";
+                                          asReadSoFar(name)(at.outer) + ")";
                                },
-                               value("rate", kept(rate, {outer()}), inputs::within(0, 1))),
-                           value("the level of kind {1}", kept(level, {outer()}),
+                               value("rate", entryKeepingUnread(rate, {outer()}),
+                                     inputs::within(0, 1))),
+                           value("the level of kind {1}", entryKeepingUnread(level, {outer()}),
                                  inputs::within(-5, 5), inputs::Kind::Integer),
-                           textItem("the tag of kind {1}", kept(tag, {outer()}))}),
+                           textItem("the tag of kind {1}", entryKeepingUnread(tag, {outer()}))}),
                     column({values([kinds](const At&) { return kinds(); }, "share {p} of kind {1}",
-                                   kept(share, {outer(), place()}), inputs::within(0, 1))})},
+                                   entryKeepingUnread(share, {outer(), place()}),
+                                   inputs::within(0, 1))})},
                    repeat([] { return 1; }, kinds))}};
     }
 };
