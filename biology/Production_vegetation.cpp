@@ -20,7 +20,7 @@ constexpr float MaxVegDamage = 32000;
 // A type keeps its cover within the range of water levels it tolerates and loses a twentieth
 // of it outside (taken without a branch: flooding asks it of every type of every slice).
 float tolerance(float wmin, float wmax, float waterIndex) {
-    return (waterIndex >= wmin) & (waterIndex <= wmax) ? 1.0f : 0.95f;
+    return ((waterIndex >= wmin) & (waterIndex <= wmax)) ? 1.0f : 0.95f;
 }
 } // namespace
 

@@ -125,8 +125,9 @@ const inputs::ParameterFile& GraphicsSetupFile() {
     // A check-box value is 0 or 1; a slot names a graph or legend by its number, any that 16
     // bits hold (the catalogue's own are checked once it is loaded); the index discharges are
     // the flows whose stages mark the reference slices.
-    constexpr inputs::Domain CheckBox = inputs::within(0, 1), Whole = inputs::within(-32768, 32767),
-                             Discharge = inputs::within(0, 1e6);
+    static constexpr inputs::Domain CheckBox = inputs::within(0, 1),
+                                    Whole = inputs::within(-32768, 32767),
+                                    Discharge = inputs::within(0, 1e6);
     const auto slot = [](const char* key, const char* name, basic::Array<Integer>& table,
                          int yRow) {
         const std::string of = std::string(" of ") + name + " slot {1}";

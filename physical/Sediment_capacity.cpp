@@ -1,8 +1,8 @@
 #include "physical/Sediment_capacity.h"
 
-#include "platform/inputs/input_report.h"
 #include "physical/morph.h"
 #include "physical/Physical.h"
+#include "platform/inputs/input_report.h"
 #include "platform/workbook/workbook.h"
 #include "state/Main_state.h"
 
@@ -40,8 +40,6 @@ std::string where(const std::string& workbook, const std::string& sheet) {
     return workbook + ", sheet " + sheet;
 }
 
-// A discharge of the pool table, cfs.
-constexpr inputs::Domain TableDischarge = inputs::within(0, 1e7);
 // A discharge of the eddy table, cfs: at least 1, so that a deposit's volume spread over the
 // discharges between two rows stays within single precision.
 constexpr inputs::Domain EddyDischarge = inputs::within(1, 1e7);

@@ -130,10 +130,11 @@ TEST_F(FilesAndFolders, OnlyRegularFilesAreReadOrWritten) {
         {"copied onto", [](const std::string& n) { FileCopy("legend.mde", n); }},
     };
     for (const auto& [name, kind] : names)
-        for (const auto& [use, call] : uses) {
+        for (const auto& [use, each] : uses) {
             SCOPED_TRACE(std::string(name) + " " + use);
-            EXPECT_EQ(errorOf([&] { call(name); }), ErrPathAccess);
-            EXPECT_THAT(errorText([&] { call(name); }),
+            const auto call = [&, name = name, &each = each] { each(name); };
+            EXPECT_EQ(errorOf(call), ErrPathAccess);
+            EXPECT_THAT(errorText(call),
                         HasSubstr(std::string(" is not a regular file but ") + kind));
         }
     EXPECT_EQ(readBytes("legend.mde"), "legend");
@@ -161,9 +162,10 @@ TEST_F(FilesAndFolders, AFailedWriteLeavesTheOldFileWhole) {
         {"written whole", [&](const std::string& n) { WriteWholeFile(n, text); }},
         {"copied onto", [&](const std::string& n) { FileCopy("src/new.txt", n); }},
     };
-    for (const auto& [what, write] : writers) {
+    for (const auto& [what, each] : writers) {
         SCOPED_TRACE(what);
         writeBytes("params.phy", old);
+        const auto& write = each;
         const std::string said = onFullDisk([&] {
             write("PARAMS.phy");
             return std::string();
