@@ -3,6 +3,7 @@
 
 #include "display/VectorMap.h"
 #include "platform/basic/basic_error.h"
+#include "platform/inputs/input_report.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
@@ -65,9 +66,11 @@ bool SaveEditedLegends() {
     try {
         SaveLegendFile(Main::LegendFile);
         return true;
-    } catch (const basic::Error& e) {
-        ui::MsgBox("The Legend File " + Main::LegendFile + " could not be written: " +
-                       basic::errorText(e.number()) + "\r\nThe file is left as it was.",
+    } catch (const std::exception& e) {
+        // The reason as the other editors' saves give it: a full disk, a protected file or
+        // folder, something other than a file in the legend file's place.
+        ui::MsgBox("The Legend File " + Main::LegendFile + " could not be saved:\r\n" +
+                       inputs::errorDescription(e) + "\r\nThe file is left as it was.",
                    ui::vbOKOnly);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "display/frmSetGraphics_logic.h"
 #include "display/tests/maps_profiles_fixture.h"
 #include "platform/basic/basic_textfile.h"
+#include "platform/basic/tests/full_disk.h"
 #include "platform/ui/ui_color.h"
 #include "shell/Main.h"
 
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -173,12 +176,70 @@ TEST_F(StoredLimits, LegendFileIsReplacedWholeOrLeftAsItWas) {
     ASSERT_TRUE(Legend::SaveEditedLegends());
     Legend::LoadLegendFile(Main::LegendFile);
     EXPECT_FLOAT_EQ(Legend::Legends(0).Upper, 42);
+}
 
-    Main::LegendFile = app.path("no such folder/model.mde");
-    EXPECT_FALSE(Legend::SaveEditedLegends());
-    ASSERT_EQ(rec->messages().size(), 1u);
-    EXPECT_NE(rec->lastText().find(Main::LegendFile), std::string::npos);
-    EXPECT_NE(rec->lastText().find("left as it was"), std::string::npos);
+// A save the machine refuses names the legend file and says why, as the other editors' saves
+// do, and the old file stays.
+TEST_F(StoredLimits, ALegendFileThatCannotBeWrittenIsToldWithItsReason) {
+    enum Stands { OldFile, Protected, ReadOnlyFolder, Folder, Fifo, NoFolder };
+    struct Case {
+        const char* what;
+        Stands stands;
+        bool fullDisk;
+        const char* says;
+    } cases[] = {
+        {"a full disk", OldFile, true, "could not be written: the file would grow larger"},
+        {"a write-protected file", Protected, false, "is write-protected, so it is not replaced"},
+        {"a read-only folder", ReadOnlyFolder, false, "does not let files be made in it"},
+        {"a folder", Folder, false, "is not a regular file but a folder"},
+        {"a FIFO", Fifo, false, "is not a regular file but a FIFO"},
+        {"no such folder", NoFolder, false, "Path not found"},
+    };
+    const std::filesystem::path folder = app.path("legends");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Permissions do not hold the administrator back.
+        if (c.stands == ReadOnlyFolder && ::geteuid() == 0)
+            continue;
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file =
+            c.stands == NoFolder ? folder / "no such folder" / "model.mde" : folder / "model.mde";
+        const std::string old = "the old legends\r\n";
+        if (c.stands == OldFile || c.stands == Protected || c.stands == ReadOnlyFolder)
+            std::ofstream(file, std::ios::binary) << old;
+        if (c.stands == Protected)
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        if (c.stands == ReadOnlyFolder)
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+        if (c.stands == Folder)
+            std::filesystem::create_directory(file);
+        if (c.stands == Fifo)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        Main::LegendFile = file.string();
+        const auto save = [&] {
+            ui::ScopedRecorder told;
+            const bool saved = Legend::SaveEditedLegends();
+            return std::string(saved ? "saved" : "") +
+                   (told->messages().empty() ? "" : told->lastText());
+        };
+        const std::string said = c.fullDisk ? onFullDisk(save) : save();
+        EXPECT_NE(said.find("The Legend File " + file.string() + " could not be saved"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_NE(said.find("The file is left as it was."), std::string::npos) << said;
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        if (c.stands == OldFile || c.stands == Protected || c.stands == ReadOnlyFolder) {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+        }
+        std::size_t left = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
+            ++left;
+        EXPECT_EQ(left, c.stands == NoFolder ? 0u : 1u);
+        std::filesystem::remove_all(folder);
+    }
 }
 
 } // namespace
