@@ -33,10 +33,18 @@ bool SaveDamTemperatures(const std::string& workbook, const std::string& sheet) 
         path = basic::ResolvePath(workbook);
     } catch (...) {
     }
+    // A folder or a FIFO in the workbook's place is told as what it is, not as no workbook.
+    std::error_code ec;
+    const std::filesystem::file_status stands = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(stands))
+        return refuse("it is a folder, not a workbook");
+    if (std::filesystem::is_fifo(stands))
+        return refuse("it is not a regular file but a FIFO");
+    if (std::filesystem::exists(stands) && !std::filesystem::is_regular_file(stands))
+        return refuse("it is not a regular file");
     if (!basic::FileExists(path))
         return refuse("the workbook does not exist");
     // A read-only file must stay as it is even though its folder would let it be replaced.
-    std::error_code ec;
     const auto perms = std::filesystem::status(path, ec).permissions();
     if (ec || (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
         return refuse("the workbook is read-only");

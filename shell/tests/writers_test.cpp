@@ -172,7 +172,7 @@ TEST(Writers, AProtectedFileOrAFolderInItsPlaceIsNeverReplaced) {
                         HasSubstr("the workbook is read-only"))},
         {"a folder", true,
          testing::AnyOf(HasSubstr("is not a regular file but a folder"),
-                        HasSubstr("the workbook does not exist"))},
+                        HasSubstr("it is a folder, not a workbook"))},
     };
     for (const Condition& c : conditions)
         for (const Writer& w : everyWriter(app, reaches)) {

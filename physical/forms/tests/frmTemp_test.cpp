@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <QApplication>
 #include <QKeyEvent>
+#include <sys/stat.h>
 
 using testing::HasSubstr;
 
@@ -186,25 +187,36 @@ TEST_F(TempWindow, TemperaturesAreWrittenBackAsTyped) {
 }
 
 TEST_F(TempWindow, AWorkbookThatCannotTakeTheTemperaturesIsLeftAsItWasAndTheVariablesStored) {
+    // What stands in the workbook's place.
+    enum Stands { Workbook, ReadOnly, Folder, Fifo, Nothing };
     struct Case {
         const char* what;
         std::string sheet;
-        bool readOnly;
+        Stands stands;
         const char* says;
     } cases[] = {
-        {"no such column", tempSheet(12, "Month,MVDOut,EQ,Note"), false, "EQUILIB"},
-        {"thirteen rows", tempSheet(13), false, "13 data rows"},
-        {"read-only", tempSheet(), true, "read-only"},
+        {"no such column", tempSheet(12, "Month,MVDOut,EQ,Note"), Workbook, "EQUILIB"},
+        {"thirteen rows", tempSheet(13), Workbook, "13 data rows"},
+        {"read-only", tempSheet(), ReadOnly, "the workbook is read-only"},
+        {"a folder", "", Folder, "it is a folder, not a workbook"},
+        {"a FIFO", "", Fifo, "it is not a regular file but a FIFO"},
+        {"missing", "", Nothing, "the workbook does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         msgs_->clear();
         std::filesystem::remove("physical.xls");
-        workbook("physical.xls", {{"MVDEQTemp", c.sheet}});
-        if (c.readOnly)
+        if (c.stands == Workbook || c.stands == ReadOnly)
+            workbook("physical.xls", {{"MVDEQTemp", c.sheet}});
+        if (c.stands == ReadOnly)
             std::filesystem::permissions("physical.xls", std::filesystem::perms::owner_read |
                                                              std::filesystem::perms::group_read);
-        const std::string before = readBytes("physical.xls");
+        if (c.stands == Folder)
+            std::filesystem::create_directory("physical.xls");
+        if (c.stands == Fifo)
+            ASSERT_EQ(::mkfifo("physical.xls", 0600), 0);
+        const bool file = c.stands == Workbook || c.stands == ReadOnly;
+        const std::string before = file ? readBytes("physical.xls") : "";
         auto w = open();
         w->gdT->SetTextMatrix(2, 1, "9.25");
         w->chkSave->SetValue(1);
@@ -213,10 +225,13 @@ TEST_F(TempWindow, AWorkbookThatCannotTakeTheTemperaturesIsLeftAsItWasAndTheVari
         EXPECT_THAT(messages()[0].text, HasSubstr("physical.xls"));
         EXPECT_THAT(messages()[0].text, HasSubstr("MVDEqTemp$"));
         EXPECT_THAT(messages()[0].text, HasSubstr(c.says));
-        EXPECT_EQ(readBytes("physical.xls"), before);
+        if (file) {
+            EXPECT_EQ(readBytes("physical.xls"), before);
+            std::filesystem::permissions("physical.xls", std::filesystem::perms::owner_all);
+        }
+        EXPECT_EQ(std::filesystem::is_directory("physical.xls"), c.stands == Folder);
         EXPECT_EQ(Production::BaseTemp(2), 9.25f);
         EXPECT_FALSE(w->isLoaded());
-        std::filesystem::permissions("physical.xls", std::filesystem::perms::owner_all);
     }
 }
 
