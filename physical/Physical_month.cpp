@@ -40,6 +40,17 @@ float InterpByVolume(const Array<float>& table, int month, float volume) {
     return InterpByVolume(VolumeBracket(MonRelVol, volume), table, month);
 }
 
+namespace {
+
+// How a year that cannot load its own scenario goes on: on the tables last read, named.
+std::string goesOnWithLoadedScenario() {
+    if (LoadedScenarioFile.empty())
+        return "The run goes on with no release scenario loaded.";
+    return "The run goes on with the release scenario already loaded, " + LoadedScenarioFile + ".";
+}
+
+} // namespace
+
 void LoadYearScenario(Integer& year) {
     const Integer code = DiurnalCode(Main::CurYear);
     if (code != LoadedScenario || year == 1) {
@@ -51,9 +62,8 @@ void LoadYearScenario(Integer& year) {
                                  " gives the calendar year " + std::to_string(Main::CurYear) +
                                  " the diurnal pattern " + std::to_string(code) +
                                  ", which the pattern list diurnal_scenarios.txt (patterns 1 to " +
-                                 std::to_string(NDiurnalScenarios) +
-                                 ") does not hold. The run goes on with the release scenario "
-                                 "already loaded.");
+                                 std::to_string(NDiurnalScenarios) + ") does not hold. " +
+                                 goesOnWithLoadedScenario());
             return;
         }
         const std::string file = DiurnalScenario(code) + ".sts";
@@ -66,9 +76,9 @@ void LoadYearScenario(Integer& year) {
             // A pattern not yet processed: the year runs on the tables as they stand, and the
             // analyst hears of each missing file once a run.
             Main::RunMessage("Missing release-scenario files", file,
-                             "The release-scenario file " + file + " of the year's diurnal "
-                             "pattern is missing (looked for in " + basic::CurDir() +
-                             "). The run goes on with the release scenario already loaded.");
+                             "The release-scenario file " + file +
+                                 " of the year's diurnal pattern is missing (looked for in " +
+                                 basic::CurDir() + "). " + goesOnWithLoadedScenario());
         }
     }
 }

@@ -259,6 +259,7 @@ bool ReadScenarioFile(const std::string& path) {
         return false;
     }
     ScenDesc = sc->desc;
+    LoadedScenarioFile = path;
     MaxDailyFlow = sc->maxDailyFlow;
     DownRamp = sc->downRamp;
     UpRamp = sc->upRamp;

@@ -76,6 +76,9 @@ KESTRAVA_ARRAY(Integer, DiurnalCode, state::Plain, basic::Bnd(48, 148));
 KESTRAVA_ARRAY(float, AnnRelVol, state::Plain, basic::Bnd(48, 148));
 
 KESTRAVA_VAR(std::string, ScenDesc, state::Preview);
+// The release-scenario file whose tables were last read into the scenario tables ("" before
+// any), so that a year that cannot load its own can say which scenario it runs on.
+KESTRAVA_VAR(std::string, LoadedScenarioFile, state::Preview);
 KESTRAVA_VAR(float, MaxDailyFlow, state::Preview); // highest release flow, cfs
 KESTRAVA_VAR(float, DownRamp, state::Preview); // cfs per hour
 KESTRAVA_VAR(float, UpRamp, state::Preview); // cfs per hour

@@ -1,5 +1,6 @@
 // Release-scenario files: written from the tables and read back, the no-action baseline, and
 // files that do not fit the loaded reaches or end early.
+#include "physical/Physical_month.h"
 #include "physical/Physical_scenario.h"
 #include "physical/Processor_scenariofile.h"
 #include "river_fixture.h"
@@ -99,6 +100,44 @@ TEST_F(ScenarioFile, ReadsBackWhatWasWrittenWithFlowsToTheWholeCfs) {
     EXPECT_EQ(ScenHourlyFlow(2, 4, 2, 3, 5), 7052);
     EXPECT_EQ(ScenHourlyFlow(2, 12, 6, 2, 24), 7242);
     EXPECT_EQ(ScenHourlyFlow(1, 1, 1, 1, 1), 0); // reach 1 is not simulated
+}
+
+// A year whose own scenario cannot be loaded (its file missing, or no pattern of the list)
+// runs on the tables last read, and the message names that scenario file.
+TEST_F(ScenarioFile, AYearWithoutItsScenarioNamesTheScenarioItRunsOn) {
+    Physical::NDiurnalScenarios = 2;
+    Physical::DiurnalScenario(1) = "lowsteady";
+    Physical::DiurnalScenario(2) = "unprocessed";
+    Main::ExpFile = "default.exp";
+    const struct {
+        const char* what;
+        const char* before; // the scenario file read before the year, if any
+        basic::Integer code;
+        const char* says;
+    } cases[] = {
+        {"a missing file", "lowsteady.sts", 2,
+         "The release-scenario file unprocessed.sts of the year's diurnal pattern is missing"},
+        {"no pattern", "lowsteady.sts", 0, "does not hold"},
+        {"nothing read yet", nullptr, 2, "unprocessed.sts"},
+    };
+    writeScenario("lowsteady.sts");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        msgs_->clear();
+        Physical::LoadedScenarioFile.clear();
+        if (c.before)
+            ASSERT_TRUE(Physical::ReadScenarioFile(c.before));
+        Main::CurYear = 60;
+        Physical::DiurnalCode(60) = c.code;
+        basic::Integer year = 1;
+        Physical::LoadYearScenario(year);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_THAT(messages()[0].text, HasSubstr(c.says));
+        EXPECT_THAT(messages()[0].text,
+                    HasSubstr(c.before ? "The run goes on with the release scenario already "
+                                         "loaded, lowsteady.sts."
+                                       : "The run goes on with no release scenario loaded."));
+    }
 }
 
 // A file is parsed once and kept; when it changes on disk (the policy editor processed it
