@@ -175,7 +175,13 @@ std::string StartMessage() {
                    "). The model goes on without it.");
         return {};
     }
-    return ReadStartMessage(path);
+    try {
+        return ReadStartMessage(path);
+    } catch (const basic::Error& e) {
+        ui::MsgBox("An input file cannot be read (" + std::string(e.what()) +
+                   "). The model goes on without it.");
+        return {};
+    }
 }
 
 void ReadDiurnalScenarioList(const std::string& path) {

@@ -194,8 +194,31 @@ TextIn::TextIn(const std::string& path) {
     open(path);
 }
 
+namespace {
+
+// A text saved as UTF-16 (as some editors save "Unicode" text): with its byte-order mark, or
+// without one when the first characters are each a byte and a NUL, as plain letters, digits
+// and line ends are in UTF-16. Read as bytes it would give NULs and names no file bears.
+bool isUtf16(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return true;
+    const std::size_t pairs = std::min<std::size_t>(bytes.size() / 2, 64);
+    std::size_t low = 0, high = 0; // a NUL after the byte (little-endian) or before it
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const char a = bytes[2 * i], b = bytes[2 * i + 1];
+        low += a != '\0' && b == '\0';
+        high += a == '\0' && b != '\0';
+    }
+    return pairs > 0 && (2 * low > pairs || 2 * high > pairs);
+}
+
+} // namespace
+
 std::string ReadTextFile(const std::string& path) {
     std::string text = ReadWholeFile(path);
+    if (isUtf16(text))
+        raise(ErrPathAccess, path + " is saved as UTF-16 text, which is not read: save it as "
+                                    "plain text (ANSI or UTF-8) and load it again");
     // Ctrl-Z marks the end of a text file's data; what follows it was never part of it.
     const std::size_t z = text.find(CtrlZ);
     if (z != std::string::npos)

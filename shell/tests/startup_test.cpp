@@ -122,6 +122,35 @@ TEST(StartMessage, LinesJoinedWithoutBreaks) {
     EXPECT_EQ(Main::ReadStartMessage(app.path("none.txt")), "");
 }
 
+// The start message and the diurnal pattern list saved as UTF-16 are refused naming the file,
+// where read as bytes the message showed NULs and the patterns became names no file bears.
+TEST(StartMessage, AndTheDiurnalListInUtf16AreRefusedNamingTheFile) {
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("noaction\r\nlowsteady\r\n"))
+        utf16 += std::string{c, '\0'};
+    TempAppDir app;
+    app.write("start_message.txt", utf16);
+    app.write("diurnal_scenarios.txt", utf16);
+    ui::ScopedRecorder rec;
+    EXPECT_EQ(Main::StartMessage(), "");
+    ASSERT_EQ(rec->messages().size(), 1u);
+    EXPECT_THAT(rec->lastText(),
+                testing::HasSubstr(app.path("start_message.txt") + " is saved as UTF-16 text"));
+    EXPECT_THAT(rec->lastText(), testing::HasSubstr("The model goes on without it."));
+
+    Physical::NDiurnalScenarios = 1;
+    Physical::DiurnalScenario(1) = "kept";
+    try {
+        Main::ReadDiurnalScenarioList(app.path("diurnal_scenarios.txt"));
+        ADD_FAILURE() << "the list was read";
+    } catch (const basic::Error& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr(app.path("diurnal_scenarios.txt") +
+                                                 " is saved as UTF-16 text"));
+    }
+    EXPECT_EQ(Physical::NDiurnalScenarios, 1);
+    EXPECT_EQ(Physical::DiurnalScenario(1), "kept");
+}
+
 TEST(DiurnalList, AnEmptyPatternNameRefusesTheListNamingTheLine) {
     TempAppDir app;
     app.write("d.txt", "noaction,lowfluct\n\"\",steady\n");

@@ -241,6 +241,48 @@ TEST_F(CommaAndZonedFiles, ReadingFaultsNameTheFile) {
     EXPECT_EQ(errorOf([&] { notOpen.printLine("x"); }), ErrBadFile);
 }
 
+// UTF-16 text (as some editors save "Unicode") is refused naming the file, with or without
+// its byte-order mark, where read as bytes it gave NULs and names no file bears; a UTF-8 mark
+// is passed over, and plain text is read as it stands.
+TEST_F(CommaAndZonedFiles, TextInUtf16IsRefusedNamingTheFile) {
+    const auto utf16 = [](const std::string& text, bool little) {
+        std::string bytes;
+        for (char c : text)
+            bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return bytes;
+    };
+    const std::string text = "noaction\r\nlowsteady\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    } cases[] = {
+        {"UTF-16LE with its mark", "\xFF\xFE" + utf16(text, true), true},
+        {"UTF-16BE with its mark", "\xFE\xFF" + utf16(text, false), true},
+        {"UTF-16LE without a mark", utf16(text, true), true},
+        {"UTF-16BE without a mark", utf16(text, false), true},
+        {"one character of UTF-16LE", utf16("7", true), true},
+        {"UTF-8 with its mark", Bom + text, false},
+        {"plain text", text, false},
+        {"plain text of one character", "7", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("list.txt", c.bytes);
+        try {
+            TextIn in("list.txt");
+            const std::string first = in.lineInput();
+            EXPECT_FALSE(c.refused) << "read as " << printable(first);
+            EXPECT_TRUE(first == "noaction" || first == "7") << printable(first);
+        } catch (const Error& e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_STREQ(e.what(), "Path/File access error: list.txt is saved as UTF-16 text, "
+                                   "which is not read: save it as plain text (ANSI or UTF-8) "
+                                   "and load it again");
+        }
+    }
+}
+
 TEST_F(CommaAndZonedFiles, NamesFoundWithoutRegardToCase) {
     std::filesystem::create_directory("Hydro");
     writeBytes("Hydro/Flows.STS", "42\r\n");
