@@ -51,6 +51,16 @@ void CreateLaunchSchedule(Integer iType);
 std::string LaunchWarning(Integer nParties);
 
 void InitRafting();
+// While one stands (a start-up, which sets up the rafting twice), a "Links" that another
+// program holds is waited for once: a later set-up finds it as the first did and links its
+// camps in a database of its own at once, telling the same reason.
+class HeldLinksWaitedOnce {
+public:
+    HeldLinksWaitedOnce();
+    ~HeldLinksWaitedOnce();
+    HeldLinksWaitedOnce(const HeldLinksWaitedOnce&) = delete;
+    HeldLinksWaitedOnce& operator=(const HeldLinksWaitedOnce&) = delete;
+};
 void LoadCampCandidates();
 std::string CampQuery(float lo, float hi);
 void LoadCamps();

@@ -145,10 +145,18 @@ private:
     std::string dir_;
 };
 
+// The set-ups of one start-up (HeldLinksWaitedOnce) standing, and why the first of them found
+// "Links" held by another program ("" when it did not).
+int WaitOnceScopes = 0;
+std::string HeldWhy;
+
 // The application directory's "Links", held by this program and open, when the set-up can
 // re-make the camps link in it now; otherwise none, and `why` names the file and says what
-// stands in the way (the set-up then links the camps in a database of its own).
-std::optional<wb::Database> openLinks(const std::string& links, LinksLock& lock, std::string& why) {
+// stands in the way (the set-up then links the camps in a database of its own); `held` tells
+// that another program held it for the whole wait.
+std::optional<wb::Database> openLinks(const std::string& links, LinksLock& lock, std::string& why,
+                                      bool& held) {
+    held = false;
     try {
         if (!basic::FileExists(links)) {
             const std::string dir = basic::DirOf(links);
@@ -163,6 +171,7 @@ std::optional<wb::Database> openLinks(const std::string& links, LinksLock& lock,
             return std::nullopt;
         }
         if (!lock.take(links, wb::HeldDatabaseWaitMs)) {
+            held = true;
             why = "The database " + links + " is held by another program (it stayed locked for " +
                   std::to_string(wb::HeldDatabaseWaitMs / 1000) + " seconds).";
             return std::nullopt;
@@ -171,6 +180,8 @@ std::optional<wb::Database> openLinks(const std::string& links, LinksLock& lock,
         db.requireWritable();
         return db;
     } catch (const std::exception& e) {
+        const auto* engine = dynamic_cast<const wb::Error*>(&e);
+        held = engine && engine->number() == wb::ErrHeld;
         why = inputs::errorDescription(e) + ".";
         return std::nullopt;
     }
@@ -198,6 +209,15 @@ std::unique_ptr<wb::Recordset> campRows(const char* orderBy) {
 
 } // namespace
 
+HeldLinksWaitedOnce::HeldLinksWaitedOnce() {
+    ++WaitOnceScopes;
+}
+
+HeldLinksWaitedOnce::~HeldLinksWaitedOnce() {
+    if (--WaitOnceScopes == 0)
+        HeldWhy.clear();
+}
+
 std::string CampQuery(float lo, float hi) {
     return "SELECT *  FROM Camps WHERE MILE >= " + basic::CStr(lo) + " AND MILE < " +
            basic::CStr(hi) + " ORDER BY PREF DESC";
@@ -221,7 +241,16 @@ void InitRafting() {
         } else {
             LinksLock lock;
             OwnLinks own;
-            std::optional<wb::Database> held = openLinks(links, lock, whyOwn);
+            // Found held once in this start-up, it is not waited for again.
+            std::optional<wb::Database> held;
+            if (WaitOnceScopes > 0 && !HeldWhy.empty()) {
+                whyOwn = HeldWhy;
+            } else {
+                bool heldByAnother = false;
+                held = openLinks(links, lock, whyOwn, heldByAnother);
+                if (heldByAnother && WaitOnceScopes > 0)
+                    HeldWhy = whyOwn;
+            }
             const std::string where = held ? links : own.make();
             wb::Database db = held ? std::move(*held) : wb::Database::openPath(where);
             if (Util::CheckExcelLink(db, "Camps", workbook) == basic::False) {

@@ -215,6 +215,8 @@ void ReadDiurnalScenarioList(const std::string& path) {
 
 bool Initialize() {
     BindModelHooks();
+    // The rafting is set up twice below; a Links held by another program stalls it once.
+    Rec::HeldLinksWaitedOnce waitOnce;
     try {
         if (!waitForRunMode())
             return false;

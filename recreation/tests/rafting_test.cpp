@@ -442,7 +442,7 @@ TEST_F(LinkedCamps, MissingWorkbookOrSheetLeavesNoCamps) {
 // stands in its way as it would in an analyst's.
 struct SetUpSeen {
     int firstNight = -1;
-    long ms = -1;
+    long ms = -1, secondMs = -1; // the first set-up's time, and the second's
     std::string told;
 };
 
@@ -466,12 +466,18 @@ SetUpSeen setUpInAnotherProgram(const std::function<std::function<void()>()>& ho
                                  ::setuid(OrdinaryUser) != 0))
             ::_exit(1);
         ::setenv("TMPDIR", "/tmp", 1); // a temporary folder every user may write
-        const auto start = std::chrono::steady_clock::now();
-        Rec::InitRafting();
-        const long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::steady_clock::now() - start)
-                                              .count());
-        std::string out = std::to_string(Rec::NCampCand(1, 1)) + "\n" + std::to_string(ms) + "\n";
+        // Twice, as a start-up sets it up.
+        Rec::HeldLinksWaitedOnce startUp;
+        const auto timed = [] {
+            const auto start = std::chrono::steady_clock::now();
+            Rec::InitRafting();
+            return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count());
+        };
+        const long ms = timed(), secondMs = timed();
+        std::string out = std::to_string(Rec::NCampCand(1, 1)) + "\n" + std::to_string(ms) + "\n" +
+                          std::to_string(secondMs) + "\n";
         for (const auto& m : messages)
             out += m.text + "\n";
         writeAllTo(ends[1], out);
@@ -491,7 +497,7 @@ SetUpSeen setUpInAnotherProgram(const std::function<std::function<void()>()>& ho
     undo();
     SetUpSeen seen;
     std::istringstream in(said);
-    if (!(in >> seen.firstNight >> seen.ms))
+    if (!(in >> seen.firstNight >> seen.ms >> seen.secondMs))
         return {};
     in.ignore(1);
     seen.told.assign(std::istreambuf_iterator<char>(in), {});
@@ -500,8 +506,9 @@ SetUpSeen setUpInAnotherProgram(const std::function<std::function<void()>()>& ho
 
 // The application's "Links" held by another program (a lock on the whole file, a lock of the
 // database engine's), write-protected, or in a folder that lets nothing be made: the trips
-// still get their camps, linked in a database of the set-up's own, the set-up waits a few
-// seconds at most, and the message names what stood in the way. Links itself is left as it is.
+// still get their camps, linked in a database of the set-up's own, the start-up's two set-ups
+// wait the few seconds the message tells once between them, and the message names what stood
+// in the way, once. Links itself is left as it is.
 TEST_F(LinkedCamps, LinksHeldOrProtectedStillGivesTheCampsAndTellsWhy) {
     camps({0, 10, 75.3, 75.33334, 100, 150.6, 150.67, 225.9, 226});
     const std::string links = dir_ + "/Links";
@@ -574,7 +581,10 @@ TEST_F(LinkedCamps, LinksHeldOrProtectedStillGivesTheCampsAndTellsWhy) {
 
         EXPECT_EQ(seen.firstNight, camps);
         EXPECT_LT(seen.ms, wb::HeldDatabaseWaitMs + 2000);
+        EXPECT_GE(seen.secondMs, 0);
+        EXPECT_LT(seen.secondMs, wb::HeldDatabaseWaitMs);
         EXPECT_THAT(seen.told, ::testing::HasSubstr(c.says));
+        EXPECT_EQ(seen.told.find(c.says), seen.told.rfind(c.says)) << seen.told;
         EXPECT_THAT(seen.told, ::testing::HasSubstr(dir_));
         EXPECT_THAT(seen.told, ::testing::HasSubstr("the rafting trips have their camps"));
         if (std::filesystem::exists(links))
