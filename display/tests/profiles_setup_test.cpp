@@ -7,6 +7,7 @@
 #include "display/tests/maps_profiles_fixture.h"
 #include "physical/Physical.h"
 #include "physical/Sediment_profile.h"
+#include "platform/basic/tests/scratch_dir.h"
 
 #include <unistd.h>
 
@@ -234,7 +235,8 @@ TEST_F(SmallRiver, SlotsBeyondTheCatalogueGetTheDefaults) {
 // and the sample river run on mixes of all bounds, the slots beyond the catalogue taking their
 // defaults as a load gives them.
 TEST(SampleGraphicsSetup, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
-    const std::string path = testing::TempDir() + "/edges_" + std::to_string(::getpid()) + ".grs";
+    const TestFolder folder;
+    const std::string path = folder.path("edges.grs");
     const std::size_t walked = edges::runAtDescribedBounds(
         Graphs::GraphicsSetupFile(), path,
         [](const std::string& p) -> std::string {

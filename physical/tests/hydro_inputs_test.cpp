@@ -2,6 +2,7 @@
 #include "biology/tests/parameter_edges.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_month.h"
+#include "platform/basic/tests/scratch_dir.h"
 #include "river_fixture.h"
 
 #include <unistd.h>
@@ -106,7 +107,8 @@ TEST_F(ReleasePlan, AShortExperimentalSequenceLeavesTheSequenceInUse) {
 // range naming it, and the sample river run on mixes of all bounds (the codes at the ends of
 // 16 bits name no pattern, and the years run on the scenario loaded).
 TEST(SampleExpSequence, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
-    const std::string path = testing::TempDir() + "/edges_" + std::to_string(::getpid()) + ".exp";
+    const TestFolder folder;
+    const std::string path = folder.path("edges.exp");
     const std::size_t walked = edges::runAtDescribedBounds(
         Physical::ExpSequenceFile(), path,
         [](const std::string& p) { return Physical::ReadExpSequenceFile(p); }, "10");

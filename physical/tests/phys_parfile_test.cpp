@@ -4,6 +4,7 @@
 #include "biology/Production.h"
 #include "biology/tests/parameter_edges.h"
 #include "physical/Sediment_parfile.h"
+#include "platform/basic/tests/scratch_dir.h"
 #include "sand_river_fixture.h"
 
 #include <unistd.h>
@@ -269,8 +270,8 @@ TEST_F(PhysParFile, CoupledSharesAndTheFilesShapeAreToldAsTheyAre) {
 // Every value the file's description holds, walked from the description: each refused just
 // outside its domain naming it, and the sample river run on mixes of all their bounds.
 TEST(PhysParFileBounds, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
-    // One file of this process's own: the whole program runs beside its single tests.
-    const std::string path = testing::TempDir() + "/edges_" + std::to_string(getpid()) + ".phy";
+    const TestFolder folder;
+    const std::string path = folder.path("edges.phy");
     const std::size_t walked = edges::runAtDescribedBounds(
         Sediment::PhysicalParameterFile(), path,
         [](const std::string& p) { return Sediment::ReadPhysicalParameters(p); }, "10");

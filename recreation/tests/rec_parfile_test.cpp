@@ -3,6 +3,7 @@
 #include "biology/Popsubs.h"
 #include "biology/tests/parameter_edges.h"
 #include "physical/tests/river_fixture.h"
+#include "platform/basic/tests/scratch_dir.h"
 #include "recreation/Rec.h"
 #include "recreation/Rec_parfile.h"
 
@@ -295,8 +296,8 @@ TEST(SampleRecreationFile, LaunchScheduleIsTheOneTheProgramWorksOut) {
 // outside its domain naming it, and the sample river run ten years on mixes of all their
 // bounds, the rafting set-up following each file as the File menu's load makes it.
 TEST(SampleRecreationFile, TheSampleRiverRunsOnEveryBoundTheReaderTakes) {
-    const std::string path = std::filesystem::temp_directory_path().string() + "/kestrava_edges_" +
-                             std::to_string(::getpid()) + ".rec";
+    const TestFolder folder;
+    const std::string path = folder.path("edges.rec");
     const std::size_t walked = edges::runAtDescribedBounds(
         {&Rec::AnglingSection(), &Rec::RaftingSection()}, path,
         [](const std::string& file) -> std::string {

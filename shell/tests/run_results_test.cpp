@@ -11,6 +11,7 @@
 #include "physical/Physical.h"
 #include "physical/Physical_hydraulics.h"
 #include "physical/Sediment.h"
+#include "platform/basic/tests/scratch_dir.h"
 #include "platform/ui/ui_host.h"
 #include "platform/workbook/workbook.h"
 #include "recreation/Rec.h"
@@ -100,13 +101,11 @@ std::map<std::string, std::string> runResults(const ui::MessageRecorder& message
         Main::DumpVarSel(j) = basic::True;
     for (int r = Main::FirstReach; r <= Main::LastReach; ++r)
         Main::DumpReachSel(r) = basic::True;
-    const std::string dump =
-        (std::filesystem::temp_directory_path() / ("kestrava_dump_" + std::to_string(::getpid())))
-            .string();
+    const TestFolder folder;
+    const std::string dump = folder.path("dump.out");
     Main::DumpResults(dump);
     std::ifstream in(dump, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove(dump);
     Digest d;
     d.add(bytes.data(), bytes.size());
     out["dump"] = d.text() + " " + std::to_string(bytes.size());

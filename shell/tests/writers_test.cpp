@@ -14,6 +14,7 @@
 #include "physical/Processor_scenariofile.h"
 #include "physical/Sediment.h"
 #include "platform/basic/tests/full_disk.h"
+#include "platform/basic/tests/scratch_dir.h"
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
 #include "shell/tests/shell_fixture.h"
@@ -95,8 +96,8 @@ std::vector<Writer> everyWriter(const std::string& app, const std::string& reach
 }
 
 // The whole model started on the sample river gives every writer something to write; the
-// writers then work in a folder of their own, which is current.
-std::filesystem::path startWholeModelInAFolder() {
+// writers then work in the test's folder, which is current.
+std::filesystem::path startWholeModelInAFolder(const TestFolder& folder) {
     shelltest::ResetProgramState();
     basic::SetAppDir(KESTRAVA_APP_DIR);
     Main::SplashChoiceMade = basic::True;
@@ -105,9 +106,7 @@ std::filesystem::path startWholeModelInAFolder() {
         ui::ScopedRecorder startup;
         EXPECT_TRUE(Main::Initialize());
     }
-    char tmpl[] = "/tmp/kestrava-writers-XXXXXX";
-    EXPECT_NE(mkdtemp(tmpl), nullptr);
-    const std::filesystem::path dir = tmpl;
+    const std::filesystem::path dir = folder.path();
     basic::ChDir(dir.string());
     std::filesystem::copy_file(std::string(KESTRAVA_APP_DIR) + "/Reaches.csv", dir / "Reaches.csv");
     return dir;
@@ -118,7 +117,8 @@ std::filesystem::path startWholeModelInAFolder() {
 TEST(Writers, AFullDiskLeavesEveryOldFileWholeAndNamesIt) {
     basic::DirGuard back;
     const std::string app = KESTRAVA_APP_DIR;
-    const std::filesystem::path dir = startWholeModelInAFolder();
+    const TestFolder folder;
+    const std::filesystem::path dir = startWholeModelInAFolder(folder);
     const std::string reaches = (dir / "Reaches.csv").string();
     const std::vector<Writer> writers = everyWriter(app, reaches);
     for (const Writer& w : writers) {
@@ -149,7 +149,6 @@ TEST(Writers, AFullDiskLeavesEveryOldFileWholeAndNamesIt) {
         EXPECT_NE(after.inode, before.inode);
     }
     basic::ChDir(app);
-    std::filesystem::remove_all(dir);
 }
 
 // A file the analyst has write-protected, or a folder of the file's name, where a writer saves:
@@ -159,7 +158,8 @@ TEST(Writers, AFullDiskLeavesEveryOldFileWholeAndNamesIt) {
 TEST(Writers, AProtectedFileOrAFolderInItsPlaceIsNeverReplaced) {
     basic::DirGuard back;
     const std::string app = KESTRAVA_APP_DIR;
-    const std::filesystem::path dir = startWholeModelInAFolder();
+    const TestFolder folder;
+    const std::filesystem::path dir = startWholeModelInAFolder(folder);
     const std::string reaches = (dir / "Reaches.csv").string();
     struct Condition {
         const char* what;
@@ -214,16 +214,14 @@ TEST(Writers, AProtectedFileOrAFolderInItsPlaceIsNeverReplaced) {
             std::filesystem::remove_all(file);
         }
     basic::ChDir(app);
-    std::filesystem::remove_all(dir);
 }
 
 // Inputs and outputs are regular files: a FIFO (or a folder) in the place of a file the
 // start-up reads or rewrites is refused naming it, and start-up goes on or stops as for a
 // damaged file, where opening the FIFO once made it wait for ever.
 TEST(Writers, AFifoOrFolderInPlaceOfAStartUpFileIsRefusedNamingIt) {
-    char tmpl[] = "/tmp/kestrava-fifo-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::filesystem::path dir = tmpl;
+    const TestFolder folder;
+    const std::filesystem::path dir = folder.path();
     // The sample river's data, without its programs.
     shelltest::CopySampleData(dir, [](const std::filesystem::directory_entry& e) {
         return e.is_directory() ||
@@ -273,11 +271,11 @@ TEST(Writers, AFifoOrFolderInPlaceOfAStartUpFileIsRefusedNamingIt) {
     }
     basic::SetAppDir(KESTRAVA_APP_DIR);
     std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(dir);
 }
 
 // Start-up reads the sample's parameter files; each written back is the file, byte for byte.
 TEST(Writers, TheSampleParameterFilesAreWrittenBackByteForByte) {
+    const TestFolder folder;
     ui::ScopedRecorder told;
     ASSERT_TRUE(shelltest::StartSample(false));
     const std::pair<const char*, std::function<void(const std::string&)>> files[] = {
@@ -288,8 +286,7 @@ TEST(Writers, TheSampleParameterFilesAreWrittenBackByteForByte) {
     };
     for (const auto& [file, save] : files) {
         SCOPED_TRACE(file);
-        const std::string path =
-            testing::TempDir() + "/written_back_" + std::to_string(::getpid()) + "_" + file;
+        const std::string path = folder.path(file);
         save(path);
         EXPECT_EQ(bytesOf(path), bytesOf(basic::AppDir() + file));
     }

@@ -1,5 +1,5 @@
-// A fresh folder made current for one test and removed afterwards, and the error number a
-// call raises (0 when it raises none).
+// A folder of a test's own under the temporary folder, a fresh folder made current for one
+// test, both removed afterwards, and the error number a call raises (0 when it raises none).
 #pragma once
 #include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
@@ -9,17 +9,54 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <system_error>
+
+// A folder of the running test's own in the temporary folder (TMPDIR, else /tmp), named after
+// the test, made afresh and removed with all it holds when this goes, so that the files a test
+// writes never outlive it and two programs' tests never meet in one file.
+class TestFolder {
+public:
+    TestFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "";
+        for (char& c : name)
+            if (c == '/')
+                c = '_'; // a parameterized test's name
+        std::error_code ec;
+        const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+        std::string tmpl = ((ec ? std::filesystem::path("/tmp") : tmp) /
+                            ("kestrava-" + name.substr(0, 100) + "-XXXXXX"))
+                               .string();
+        if (::mkdtemp(tmpl.data()))
+            path_ = tmpl;
+        else
+            ADD_FAILURE() << "no folder could be made as " << tmpl;
+    }
+    ~TestFolder() {
+        std::error_code ec;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ec);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string path(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
 
 class ScratchDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kbasic-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        folder_ = std::make_unique<TestFolder>();
+        dir_ = folder_->path();
+        ASSERT_FALSE(dir_.empty());
         basic::ChDir(dir_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { folder_.reset(); }
     static void writeBytes(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
     }
@@ -27,6 +64,7 @@ protected:
         std::ifstream in(name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    std::unique_ptr<TestFolder> folder_;
     std::string dir_;
     basic::DirGuard guard_;
 };

@@ -1,6 +1,7 @@
 // A small file of fish populations described once: names and truths among the values, a
 // column of values, a count read only to shape the reading, names and domains that follow what
 // the file has given, and links that run to the end of the file with their sums by type.
+#include "platform/basic/tests/scratch_dir.h"
 #include "platform/inputs/parameter_file.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,8 @@ std::string refusal(Herd& h, const std::string& path, inputs::Reading* at = null
 
 TEST(ParameterFileOfSpecies, WrittenAndReadBackWithItsNamesColumnsAndLinksToTheEnd) {
     Herd h;
-    const std::string path = testing::TempDir() + "/herd_" + std::to_string(getpid()) + ".txt";
+    const TestFolder folder;
+    const std::string path = folder.path("herd.txt");
     inputs::writeFileReplacing(path, [&](basic::TextOut& out) { inputs::writeFile(h.file, out); });
     const std::string good = text(path);
     EXPECT_EQ(good, " 2             2 \r\n"

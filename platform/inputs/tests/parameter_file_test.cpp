@@ -1,6 +1,7 @@
 // A small parameter file described once: written and read back as it was, each refusal naming
 // the line and the value, a refused file leaving every variable as it was, and the editors'
 // check giving the reader's words.
+#include "platform/basic/tests/scratch_dir.h"
 #include "platform/inputs/parameter_file.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,8 @@ std::string text(const std::string& path) {
 
 TEST(ParameterFile, WrittenReadBackAndRefusedWholeNamingTheLine) {
     Small s;
-    const std::string path = testing::TempDir() + "/small_" + std::to_string(getpid()) + ".par";
+    const TestFolder folder;
+    const std::string path = folder.path("small.par");
     inputs::writeFileReplacing(path, [&](basic::TextOut& out) { inputs::writeFile(s.file, out); });
     const std::string good = text(path);
     EXPECT_EQ(good, "\"Rate\",.5\r\n\"On\",#TRUE#\r\n\"Shares()\",.25,.25,.5\r\n\"Reach-1\",10\r\n"
@@ -199,8 +201,8 @@ struct Sectioned {
 
 TEST(ParameterFile, SectionsCountsTextsAndWholeSharesAreReadAsWritten) {
     Sectioned s;
-    const std::string path =
-        testing::TempDir() + "/sectioned_" + std::to_string(::getpid()) + ".par";
+    const TestFolder folder;
+    const std::string path = folder.path("sectioned.par");
     s.write(path);
     const std::string good = text(path);
     EXPECT_EQ(good, "1,.25\r\n2,.75\r\n\"jan\",3\r\n1,#TRUE#\r\n\"Ages\",.125,.5\r\n2,#FALSE#\r\n"
@@ -304,7 +306,8 @@ struct Kinds {
 
 TEST(ParameterFile, NamesAmongNumbersAndColumnsAreReadAsWrittenAndTheRestKept) {
     Kinds s;
-    const std::string path = testing::TempDir() + "/kinds_" + std::to_string(::getpid()) + ".par";
+    const TestFolder folder;
+    const std::string path = folder.path("kinds.par");
     inputs::writeFileReplacing(path, [&](basic::TextOut& out) { inputs::writeFile(s.file, out); });
     const std::string good = text(path);
     EXPECT_EQ(good, " 2 \r\nreed\r\n .25          -2            t1\r\n .125 \r\n .25 \r\n"

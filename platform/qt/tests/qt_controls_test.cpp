@@ -2,6 +2,7 @@
 #include "platform/qt/qt_controls.h"
 
 #include "platform/basic/basic_error.h"
+#include "platform/basic/tests/scratch_dir.h"
 #include "platform/ui/ui_host.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +108,8 @@ TEST(ControlsQt, OptionAndCheckSetFromCodeClick) {
 }
 
 TEST(ControlsQt, FileListShowsThePatternsFilesOfTheFolder) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "controls_file_list";
-    fs::create_directories(dir);
+    const TestFolder folder;
+    const fs::path dir = folder.path();
     for (const char* n : {"b_high.sts", "A_low.sts", "notes.txt"})
         std::ofstream(dir / n) << "x";
     kqt::FileListBox files;

@@ -8,6 +8,7 @@
 #include "platform/qt/qt_picture.h"
 
 #include "platform/basic/basic_error.h"
+#include "platform/basic/tests/scratch_dir.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -782,7 +783,8 @@ TEST(Demonstration, MainWindowWithTwoChildrenAChartAndAPictureRendersToPng) {
     pic.PolygonPx({{20, 20}, {80, 30}, {60, 70}});
 
     const QImage shot = main.grab().toImage();
-    const std::string png = ::testing::TempDir() + "/kestrava_mdi_demo.png";
+    const TestFolder folder;
+    const std::string png = folder.path("kestrava_mdi_demo.png");
     ASSERT_TRUE(shot.save(QString::fromStdString(png), "PNG"));
     EXPECT_TRUE(std::filesystem::file_size(png) > 1000);
     const QPoint chartAt = chart->mapTo(&main, QPoint(0, 0));

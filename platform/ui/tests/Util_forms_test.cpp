@@ -2,6 +2,7 @@
 #include "platform/ui/Util_forms.h"
 
 #include "platform/basic/basic_error.h"
+#include "platform/basic/tests/scratch_dir.h"
 #include "platform/ui/ui_host.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@ namespace fs = std::filesystem;
 
 TEST(UtilForms, FileExistsShowsTheMessageOnlyWhenGivenOne) {
     ui::ScopedRecorder rec;
-    const fs::path dir = fs::path(::testing::TempDir()) / "util_forms_exists";
-    fs::create_directories(dir);
+    const TestFolder folder;
+    const fs::path dir = folder.path();
     const std::string file = (dir / "model.mde").string();
     std::ofstream(file) << "legend\r\n";
 
