@@ -8,14 +8,21 @@ another, through /proc, through a doubled slash or through a symbolic link anywh
 compile it reads the compiler's own list of every file the source read (the depfile named by
 -MF) and resolves each to its real file, so neither the spelling of the include nor the path it
 went by matters. A file read is accepted only when it is the real file of one in the trees of
-the command's include folders (its own floor and the floors it links), lies in the build's
-generated folders (outside the floor trees), or lies in a system folder (the compiler's own
-search list and installation, and the command's -isystem folders outside the sources and the
-build). A compile that writes no depfile is refused: nothing it read could be checked.
+the command's include folders (its own floor and the floors it links), is one the build
+declares it generates for the target (--generated: its sources written by the build, the moc
+and resource files of its autogen folder) or one the command names, or lies in a system folder
+(the compiler's own search list and installation, and the command's -isystem folders outside
+the sources and the build). A copy of a header put by hand into the build folder is none of
+these. A compile that writes no depfile is refused: nothing it read could be checked.
 
-Usage: floor_guard.py <floors folder> <source root> <build folder> -- <compiler command...>
+A compile given the include folder of a tree its floor does not stand on (--trees: the trees of
+its floor and those below, from the build's declared order) is refused too.
+
+Usage: floor_guard.py <floors folder> <source root> <build folder> [--trees T,...]
+       [--generated LIST] -- <compiler command...>
 """
 import os
+import re
 import subprocess
 import sys
 
@@ -121,6 +128,29 @@ def compiler_search_folders(compiler, build):
     return folders
 
 
+# The files Qt's code generators write into a target's autogen folder.
+AUTOGEN = re.compile(r"^(mocs_compilation.*\.cpp|moc_.*\.(cpp|h)|.*\.moc|qrc_.*\.cpp|ui_.*\.h)$")
+
+
+def declared_generated(listing):
+    """The files ("file" lines) and autogen folders ("autogen" lines) the build declares it
+    generates for the compile's target; none when it declares nothing."""
+    files, dirs = set(), []
+    if not listing:
+        return files, dirs
+    try:
+        with open(listing, encoding="utf-8") as f:
+            for line in f:
+                kind, _, path = line.rstrip("\n").partition("\t")
+                if kind == "file":
+                    files.add(os.path.realpath(path))
+                elif kind == "autogen":
+                    dirs.append(os.path.realpath(path))
+    except OSError:
+        pass
+    return files, dirs
+
+
 def refuse(obj, depfile, lines):
     for line in lines:
         sys.stderr.write(line + "\n")
@@ -135,10 +165,23 @@ def refuse(obj, depfile, lines):
 
 def main(argv):
     if "--" not in argv:
-        sys.stderr.write("floor_guard: usage: floor_guard.py FLOORS SOURCE BUILD -- COMMAND...\n")
+        sys.stderr.write(__doc__)
         return 2
     cut = argv.index("--")
-    floors, source, build = (os.path.realpath(p) for p in argv[1:cut])
+    head = argv[1:cut]
+    trees, generated = None, None
+    if "--trees" in head and head.index("--trees") + 1 < len(head):
+        k = head.index("--trees")
+        trees = set(t for t in head[k + 1].split(",") if t)
+        head = head[:k] + head[k + 2 :]
+    if "--generated" in head and head.index("--generated") + 1 < len(head):
+        k = head.index("--generated")
+        generated = head[k + 1]
+        head = head[:k] + head[k + 2 :]
+    if len(head) != 3:
+        sys.stderr.write(__doc__)
+        return 2
+    floors, source, build = (os.path.realpath(p) for p in head)
     cmd = argv[cut + 1 :]
     while cmd and not cmd[0]:  # no compiler launcher of its own
         cmd = cmd[1:]
@@ -163,7 +206,18 @@ def main(argv):
             f"{obj or '?'}: error: the compile wrote no list of the files it read "
             f"({depfile or 'no -MF given'}), so its floor cannot be checked"])
 
+    # The compiled file by its -c argument: clang lists files of its own before it in the depfile.
+    source_file = cmd[cmd.index("-c") + 1] if "-c" in cmd else deps[0]
     roots = [real(r) for r in flag_folders(cmd, ("-I",)) if under(real(r), floors)]
+    # The trees its floor may stand on (the build's declared order): a higher tree among the
+    # include folders is refused, however the build came to give it.
+    above = [r for r in roots
+             if trees is not None and os.path.relpath(r, floors).split(os.sep)[0] not in trees]
+    if above:
+        return refuse(obj, depfile, [
+            f"{source_file}: error: is given the include folder {r}, the tree "
+            f"{os.path.relpath(r, floors).split(os.sep)[0]}, which is not on its floor or below "
+            f"(its floor stands on {', '.join(sorted(trees))})" for r in above])
     allowed = set()
     for r in roots:
         allowed |= tree_files(r)
@@ -172,15 +226,22 @@ def main(argv):
     system += [real(f) for f in flag_folders(cmd, ("-isystem",))]
     system = [f for f in system if not under(f, source) and not under(f, build)]
 
-    # The compiled file by its -c argument: clang lists files of its own before it in the depfile.
-    source_file = cmd[cmd.index("-c") + 1] if "-c" in cmd and cmd.index("-c") + 1 < len(cmd) else deps[0]
+    made_files, made_dirs = declared_generated(generated)
+    # A file the command itself names (the source, an ignore list) is the build's own choice.
+    named = set()
+    for a in cmd:
+        for part in (a, a.partition("=")[2]):
+            if part:
+                named.add(real(part))
     faults = []
     for d in deps:
         p = real(d)
         if p in allowed:
             continue
-        if under(p, build) and not under(p, floors):
-            continue  # generated: moc, resources, configured headers
+        if under(p, build) and not under(p, floors) and (
+                p in named or p in made_files
+                or (any(under(p, g) for g in made_dirs) and AUTOGEN.match(os.path.basename(p)))):
+            continue
         if any(under(p, f) for f in system):
             continue
         faults.append((d, p))
@@ -189,7 +250,8 @@ def main(argv):
     floors_of = ", ".join(os.path.relpath(r, floors) for r in roots)
     return refuse(obj, depfile, [
         f"{source_file}: error: reads {d}" + (f" (the file {p})" if p != d else "")
-        + f", which is not on a floor this file stands on (its floors are {floors_of})"
+        + f", which is not on a floor this file stands on (its floors are {floors_of}) nor a "
+        "file the build declares it generates"
         for d, p in faults])
 
 
