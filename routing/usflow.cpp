@@ -134,22 +134,13 @@ std::string general(double v) {
     return std::string(buf, r.ptr);
 }
 
-// Written beside the target and renamed over it, so readers never see half a file.
+// Written beside the target and renamed over it, so readers never see half a file, and the
+// file keeps the mode and group of the one it replaces.
 void writeWhole(const std::string& path, const std::string& text) {
-    std::string tmpl = path + ".XXXXXX";
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0)
-        fail(path, 0, "cannot be written");
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmpl.c_str(), path.c_str()) != 0) {
-        std::remove(tmpl.c_str());
-        fail(path, 0, "cannot be written");
+    try {
+        basic::WriteWholeFile(path, text);
+    } catch (const basic::Error& e) {
+        throw InputError(basic::messageOf(e));
     }
 }
 

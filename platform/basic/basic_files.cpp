@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,6 +218,30 @@ std::string folderOf(const std::string& path) {
     return dir.empty() ? "the current folder" : "the folder " + dir;
 }
 
+// The new text of a file shared by a group keeps the old file's group, so that the others of
+// the group may still write it, and its owner where this user may give files away; the error
+// when the group cannot be kept, 0 when it is.
+int keepOwnerAndGroup(int fd, const struct stat& old) {
+    struct stat made;
+    if (::fstat(fd, &made) != 0)
+        return errno;
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
+        return 0;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0 || made.st_gid == old.st_gid)
+        return 0;
+    return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 ? 0 : errno;
+}
+
+// A group as a message names it: its name, or its number when it has none.
+std::string groupName(gid_t gid) {
+    std::vector<char> buf(4096);
+    struct group g;
+    struct group* found = nullptr;
+    if (::getgrgid_r(gid, &g, buf.data(), buf.size(), &found) == 0 && found && g.gr_name)
+        return g.gr_name;
+    return std::to_string(gid);
+}
+
 } // namespace
 
 bool IsWriteProtected(const std::string& name) {
@@ -340,8 +365,20 @@ FileReplacement::FileReplacement(const std::string& name) : name_(name) {
                                      ")");
         raise(ErrPathAccess, name + " cannot be written: " + PlainReason(err));
     }
-    if (existed)
+    if (existed) {
+        // The group first, then the mode: a change of owner or group clears the set-id bits.
+        if (const int err = keepOwnerAndGroup(fd, st)) {
+            ::close(fd);
+            ::unlink(temp_.c_str());
+            temp_.clear();
+            raise(ErrPathAccess,
+                  name + " is not replaced: it belongs to the group " + groupName(st.st_gid) +
+                      ", which a file saved by this user cannot be given (" + PlainReason(err) +
+                      "), and the others of the group would lose it. Save it as "
+                      "a member of that group, or under another name");
+        }
         (void)::fchmod(fd, st.st_mode & 07777);
+    }
     f_ = ::fdopen(fd, "wb");
     if (!f_) {
         const int err = errno;

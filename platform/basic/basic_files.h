@@ -65,7 +65,9 @@ std::string ReadWholeFile(const std::string& name);
 // though its folder would let the rename through. Every error names the file being written,
 // never the temporary one, and says why in plain words: 76 when its folder does not exist, 75
 // when it is no regular file, is write-protected or cannot be written. Destroyed without
-// commit() the temporary file is removed and the old file stays.
+// commit() the temporary file is removed and the old file stays. A file that belongs to a
+// group keeps it (and its owner, where this user may give files away): when the new text
+// cannot be given the group, the save is refused (75) before anything is written.
 class FileReplacement {
 public:
     explicit FileReplacement(const std::string& name);

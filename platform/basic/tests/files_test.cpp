@@ -1,6 +1,6 @@
 // Folders and file names as the program meets them: the application directory, the current
 // directory, and names written in another case than the files on disk.
-#include "full_disk.h"
+#include "other_user.h"
 #include "platform/basic/basic.h"
 #include "scratch_dir.h"
 
@@ -197,6 +197,69 @@ TEST_F(FilesAndFolders, AFailedWriteLeavesTheOldFileWhole) {
     struct stat st;
     ASSERT_EQ(::stat("params.phy", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A file shared by a group is saved by its members in turn: the new text keeps the old file's
+// group and mode, and its owner where the saver may give files away (the administrator); a
+// saver who cannot give the new text that group leaves the file as it was, told why.
+TEST_F(FilesAndFolders, AReplacedFileKeepsItsGroupOrIsNotReplaced) {
+    if (!canActAsOtherUser())
+        GTEST_SKIP() << "giving a file to another user and group needs the administrator";
+    const uid_t owner = 1234;
+    const gid_t shared = 100;
+    // A group-writable folder, as the group's shared application folder.
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    const auto share = [&](const char* name, mode_t mode) {
+        writeBytes(name, "old\r\n");
+        ASSERT_EQ(::chown(name, owner, shared), 0);
+        ASSERT_EQ(::chmod(name, mode), 0);
+    };
+    const auto expectOwned = [](const char* name, uid_t uid, gid_t gid, mode_t mode) {
+        struct stat st;
+        ASSERT_EQ(::stat(name, &st), 0);
+        EXPECT_EQ(st.st_uid, uid);
+        EXPECT_EQ(st.st_gid, gid);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    };
+    const std::pair<const char*, std::function<void(const std::string&)>> writers[] = {
+        {"TextOut",
+         [](const std::string& n) {
+             TextOut out(n);
+             out.printLine("new");
+             out.close();
+         }},
+        {"written whole", [](const std::string& n) { WriteWholeFile(n, "new\r\n"); }},
+    };
+    for (const auto& [what, write] : writers) {
+        SCOPED_TRACE(what);
+        share("params.phy", 0664);
+        write("params.phy");
+        EXPECT_EQ(readBytes("params.phy"), "new\r\n");
+        expectOwned("params.phy", owner, shared, 0664);
+
+        // A user outside the group: the save is refused before anything is replaced.
+        share("params.phy", 0666);
+        const std::string said = asOtherUser([&] {
+            write("params.phy");
+            return std::string();
+        });
+        EXPECT_THAT(said, HasSubstr("params.phy is not replaced: it belongs to the group "));
+        EXPECT_THAT(said, HasSubstr("(permission denied)"));
+        EXPECT_THAT(said, Not(HasSubstr("saving")));
+        EXPECT_EQ(readBytes("params.phy"), "old\r\n");
+        expectOwned("params.phy", owner, shared, 0666);
+        EXPECT_EQ(ListFiles(".", "*"), std::vector<std::string>{"params.phy"});
+    }
+    // That user's own group is kept, though the owner cannot be.
+    writeBytes("own.phy", "old\r\n");
+    ASSERT_EQ(::chown("own.phy", owner, OtherGroup), 0);
+    ASSERT_EQ(::chmod("own.phy", 0664), 0);
+    EXPECT_EQ(asOtherUser([] {
+                  WriteWholeFile("own.phy", "new\r\n");
+                  return std::string();
+              }),
+              "");
+    expectOwned("own.phy", OtherUser, OtherGroup, 0664);
 }
 
 // A file put back with its old size and modification time (a copy that keeps times, an

@@ -1,7 +1,8 @@
 // A write that fails as on a full disk, for the tests of the writers: the writer runs in a
 // child process whose files cannot grow beyond a few bytes (RLIMIT_FSIZE, with SIGXFSZ
 // ignored so that the write fails with EFBIG instead of ending the process), which needs no
-// privilege and no small file system.
+// privilege and no small file system. Other conditions of a process (another user) are made
+// the same way, in a child process of their own.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -30,26 +31,28 @@ inline std::string readAllFrom(int fd) {
     return text;
 }
 
-// Runs `write` in such a child and returns what it said: the text it returns (the messages it
-// showed), followed by "raised: <what>" when it raised an error; "child ended" and its status
-// when it did not come back.
-inline std::string onFullDisk(const std::function<std::string()>& write, rlim_t limit = 16) {
+// Runs `act` in a child process made ready by `prepare` (false when it cannot be) and returns
+// what it said: the text it returns (the messages it showed), followed by "raised: <what>" when
+// it raised an error; "child ended" and its status when it did not come back.
+inline std::string inChildProcess(const std::function<bool()>& prepare,
+                                  const std::function<std::string()>& act) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         return "no pipe";
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeEnds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &small);
         std::string said;
-        try {
-            said = write();
-        } catch (const std::exception& e) {
-            said += std::string("raised: ") + e.what();
-        } catch (...) {
-            said += "raised: an unknown error";
+        if (!prepare()) {
+            said = "raised: the child process could not be made ready";
+        } else {
+            try {
+                said = act();
+            } catch (const std::exception& e) {
+                said += std::string("raised: ") + e.what();
+            } catch (...) {
+                said += "raised: an unknown error";
+            }
         }
         writeAllTo(pipeEnds[1], said);
         ::_exit(0);
@@ -62,4 +65,15 @@ inline std::string onFullDisk(const std::function<std::string()>& write, rlim_t 
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "child ended with status " + std::to_string(status);
     return said;
+}
+
+// `write` run in such a child whose files cannot grow beyond `limit` bytes.
+inline std::string onFullDisk(const std::function<std::string()>& write, rlim_t limit = 16) {
+    return inChildProcess(
+        [limit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{limit, limit};
+            return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+        },
+        write);
 }
