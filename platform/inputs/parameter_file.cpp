@@ -1,8 +1,11 @@
 #include "platform/inputs/parameter_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
 
 namespace inputs {
 
@@ -71,8 +74,23 @@ void eachValueOf(const Line& line, At at, const std::function<void(const Value&,
             f(v, at);
 }
 
+// A single-precision value is held against its bounds as single precision holds them; an
+// editor's number beyond single precision (or so small that it holds it as 0) is told as typed.
+bool asSingle(const Value& v, double x) {
+    return v.kind == Kind::Single && std::fabs(x) <= std::numeric_limits<float>::max() &&
+           (x == 0 || static_cast<float>(x) != 0);
+}
+
+// Whether the reader takes `x` for `v`, without naming it: a name is built only for a refusal.
+bool takes(const Value& v, double x) {
+    if (v.kind == Kind::Truth || v.kind == Kind::Text)
+        return true;
+    const Domain domain = domainOf(v);
+    return asSingle(v, x) ? domain.holdsSingle(static_cast<float>(x)) : domain.holds(x);
+}
+
 std::string why(const Value& v, const At& at, double x) {
-    return valueRefusal(v, nameOf(v, at), x);
+    return takes(v, x) ? std::string() : valueRefusal(v, nameOf(v, at), x);
 }
 
 } // namespace
@@ -81,12 +99,7 @@ std::string valueRefusal(const Value& v, const std::string& name, double x) {
     if (v.kind == Kind::Truth || v.kind == Kind::Text)
         return {};
     const Domain domain = domainOf(v);
-    // A single-precision value against its bounds as single precision holds them; an editor's
-    // number beyond single precision (or so small that it holds it as 0) is told as typed.
-    const bool single = v.kind == Kind::Single &&
-                        std::fabs(x) <= std::numeric_limits<float>::max() &&
-                        (x == 0 || static_cast<float>(x) != 0);
-    return single ? domain.why(name, static_cast<float>(x)) : domain.why(name, x);
+    return asSingle(v, x) ? domain.why(name, static_cast<float>(x)) : domain.why(name, x);
 }
 
 namespace {
@@ -219,6 +232,101 @@ std::string writtenText(const Value& v, const At& at, bool zoned) {
 // The file being staged now, for asReadSoFar().
 Staged* staging = nullptr;
 
+// The items a line of the file holds as the free reading takes them: commas end items, and on
+// a line of print zones blanks end numbers; a quoted text or any other text is one item.
+int itemsOn(std::string_view t, bool zoned) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    int n = 0;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < t.size() && blank(t[i]))
+            ++i;
+        if (i >= t.size())
+            return n;
+        ++n;
+        const char c = t[i];
+        const bool number = zoned && (std::isdigit(static_cast<unsigned char>(c)) || c == '.' ||
+                                      c == '-' || c == '+' || c == '#');
+        if (c == '"') {
+            const std::size_t close = t.find('"', i + 1);
+            i = close == std::string_view::npos ? t.size() : close + 1;
+        }
+        while (i < t.size() && t[i] != ',' && !(number && blank(t[i])))
+            ++i;
+        while (i < t.size() && blank(t[i]))
+            ++i;
+        if (i < t.size() && t[i] == ',')
+            ++i;
+    }
+}
+
+std::string valuesText(int n) {
+    return n == 0 ? "no values" : n == 1 ? "1 value" : std::to_string(n) + " values";
+}
+
+// Where the reading first left the description's lines. Values are read freely across line
+// ends, so a line of one value fewer shifts every value after it one place early, and the
+// value a refusal names may be another's; the refusal then says where the shift began. Only
+// positions are kept while the file is read; the line is looked at again only for a refusal.
+class LineWatch {
+public:
+    // A line of the description (or one value of a column) starts at the reading's place.
+    void start(const basic::TextIn& in, const Line& line, const At& at, bool oneValue) {
+        if (left_)
+            return;
+        from_ = in.here();
+        end_ = in.lineEnd();
+        line_ = &line;
+        at_ = at;
+        oneValue_ = oneValue;
+        open_ = true;
+    }
+    // It has been read: its items stood on its line alone when the reading now stands just
+    // after that line's end (or at the file's end).
+    void end(const basic::TextIn& in) {
+        if (left_ || !open_)
+            return;
+        open_ = false;
+        const std::size_t h = in.here();
+        left_ = !((h > end_ && h <= end_ + 2) || (h <= end_ && in.eof()));
+    }
+    // For a refusal: where the reading left the lines ("line 1 holds 4 values; the description
+    // gives 5"), or "" when it kept to them up to where it stopped.
+    std::string where(const basic::TextIn& in, const std::string& path) {
+        // A line still being read has left its place once the reading went on past its end.
+        if (!left_ && !(open_ && in.here() > end_ + 2))
+            return {};
+        const int line = in.lineAt(from_);
+        std::string text;
+        try {
+            basic::TextIn again(path);
+            for (int k = 1; k <= line; ++k) {
+                if (again.eof())
+                    return {};
+                text = again.lineInput();
+            }
+        } catch (const std::exception&) {
+            return {};
+        }
+        int given = 1, holds = itemsOn(text, line_->zoned);
+        if (!oneValue_) {
+            given = 0;
+            for (const Value& v : line_->values)
+                given += countOf(v, at_);
+            holds -= (line_->head == Line::Name || line_->head == Line::Index ? 1 : 0) +
+                     (line_->tail.empty() ? 0 : 1);
+        }
+        return "line " + std::to_string(line) + " holds " + valuesText(std::max(holds, 0)) +
+               "; the description gives " + std::to_string(given);
+    }
+
+private:
+    bool left_ = false, open_ = false, oneValue_ = false;
+    std::size_t from_ = 0, end_ = 0;
+    const Line* line_ = nullptr;
+    At at_;
+};
+
 } // namespace
 
 void forEachValue(const ParameterFile& file,
@@ -259,111 +367,153 @@ Staged stage(const ParameterFile& file, const std::string& path, Reading& readin
         return it->second.copy.get();
     };
     basic::TextIn in(path);
-    for (const Block& b : file.blocks) {
-        std::vector<double> inBlock; // the values the block's rules cover, through its repeats
-        int firstLine = 0;
-        // Each repeat's values and line, for the rules that group them.
-        std::vector<std::vector<double>> rows;
-        std::vector<int> rowLines;
-        const auto readRepeat = [&](At at) {
-            for (const Line& line : b.lines) {
-                if (!present(line, at))
-                    continue;
-                if (line.head == Line::Seek) {
-                    bool found = false;
-                    while (!found && !in.eof())
-                        found = basic::UCase(in.lineInput()) == basic::UCase(line.label);
-                    if (!found)
-                        throw Refused("it has no line \"" + line.label + "\" that starts its " +
-                                      file.kind);
-                    continue;
-                }
-                if (line.head == Line::Text) {
-                    reading.line = in.lineNumber();
-                    reading.value = line.values.empty() ? line.label : nameOf(line.values[0], at);
-                    const std::string text = in.lineInput();
-                    for (const Value& v : line.values)
-                        v.target->setText(copyOf(v), at, text);
-                    continue;
-                }
-                if (line.head == Line::Name)
-                    in.inputString();
-                else if (line.head == Line::Index)
-                    in.inputInteger();
-                std::vector<double> byPlace;
-                int lineFirst = 0;
-                eachValueOf(line, at, [&](const Value& v, const At& here) {
-                    reading.line = in.lineNumber();
-                    reading.value = nameOf(v, here);
-                    if (v.kind == Kind::Text) { // a name among the numbers
-                        v.target->setText(copyOf(v), here, in.inputString());
-                        byPlace.push_back(0);
-                        return;
+    // What is being read, named only when the reading stops on it: a name costs more to build
+    // than the value it names costs to read, and a whole file is read at every start-up.
+    const Value* valueNow = nullptr;
+    const std::string* labelNow = nullptr;
+    At atNow;
+    std::size_t placeNow = 0;
+    LineWatch watch;
+    try {
+        for (const Block& b : file.blocks) {
+            std::vector<double> inBlock; // the values the block's rules cover, through its repeats
+            int firstLine = 0;
+            // Each repeat's values and line, for the rules that group them.
+            std::vector<std::vector<double>> rows;
+            std::vector<int> rowLines;
+            const auto readRepeat = [&](At at) {
+                for (const Line& line : b.lines) {
+                    if (!present(line, at))
+                        continue;
+                    if (line.head == Line::Seek) {
+                        bool found = false;
+                        while (!found && !in.eof())
+                            found = basic::UCase(in.lineInput()) == basic::UCase(line.label);
+                        if (!found)
+                            throw Refused("it has no line \"" + line.label + "\" that starts its " +
+                                          file.kind);
+                        continue;
                     }
-                    const double x = readItem(in, v.kind);
-                    if (lineFirst == 0)
-                        lineFirst = in.lastItemLine();
-                    if (const std::string w = why(v, here, x); !w.empty())
-                        throw Refused(in.lastItemLine(), w);
-                    v.target->set(copyOf(v), here, x);
-                    byPlace.push_back(x);
-                    for (const Rule& r : b.rules)
-                        if (r.kind != Rule::SumAtMostBy && here.place >= r.first &&
-                            here.place <= r.last) {
-                            if (firstLine == 0)
-                                firstLine = in.lastItemLine();
-                            inBlock.push_back(x);
-                            break;
+                    if (line.head == Line::Text) {
+                        placeNow = in.here();
+                        valueNow = line.values.empty() ? nullptr : &line.values[0];
+                        labelNow = &line.label;
+                        atNow = at;
+                        const std::string text = in.lineInput();
+                        for (const Value& v : line.values)
+                            v.target->setText(copyOf(v), at, text);
+                        continue;
+                    }
+                    if (!line.column)
+                        watch.start(in, line, at, false);
+                    if (line.head == Line::Name)
+                        in.inputString();
+                    else if (line.head == Line::Index)
+                        in.inputInteger();
+                    std::vector<double> byPlace;
+                    int lineFirst = 0;
+                    eachValueOf(line, at, [&](const Value& v, const At& here) {
+                        placeNow = in.here();
+                        valueNow = &v;
+                        atNow = here;
+                        if (line.column)
+                            watch.start(in, line, here, true);
+                        if (v.kind == Kind::Text) { // a name among the numbers
+                            v.target->setText(copyOf(v), here, in.inputString());
+                            byPlace.push_back(0);
+                            if (line.column)
+                                watch.end(in);
+                            return;
                         }
-                });
-                if (!line.tail.empty())
-                    in.inputString();
-                if (const std::string w = brokenRule(line, at, byPlace); !w.empty()) {
-                    if (line.column && lineFirst != 0 && lineFirst != in.lastItemLine())
-                        throw Refused("lines " + std::to_string(lineFirst) + " to " +
-                                      std::to_string(in.lastItemLine()) + ": " + w);
-                    throw Refused(in.lastItemLine(), w);
+                        const double x = readItem(in, v.kind);
+                        if (line.column)
+                            watch.end(in);
+                        if (lineFirst == 0)
+                            lineFirst = in.lastItemLine();
+                        if (const std::string w = why(v, here, x); !w.empty())
+                            throw Refused(in.lastItemLine(), w);
+                        v.target->set(copyOf(v), here, x);
+                        byPlace.push_back(x);
+                        for (const Rule& r : b.rules)
+                            if (r.kind != Rule::SumAtMostBy && here.place >= r.first &&
+                                here.place <= r.last) {
+                                if (firstLine == 0)
+                                    firstLine = in.lastItemLine();
+                                inBlock.push_back(x);
+                                break;
+                            }
+                    });
+                    if (!line.tail.empty())
+                        in.inputString();
+                    if (!line.column)
+                        watch.end(in);
+                    if (const std::string w = brokenRule(line, at, byPlace); !w.empty()) {
+                        if (line.column && lineFirst != 0 && lineFirst != in.lastItemLine())
+                            throw Refused("lines " + std::to_string(lineFirst) + " to " +
+                                          std::to_string(in.lastItemLine()) + ": " + w);
+                        throw Refused(in.lastItemLine(), w);
+                    }
+                    if (!line.values.empty()) {
+                        rows.push_back(std::move(byPlace));
+                        rowLines.push_back(in.lastItemLine());
+                    }
                 }
-                if (!line.values.empty()) {
-                    rows.push_back(std::move(byPlace));
-                    rowLines.push_back(in.lastItemLine());
+            };
+            if (b.toEnd) {
+                // Repeats while anything but blank lines is left.
+                int n = 0;
+                const int i1 = b.inner.first ? b.inner.first() : 0;
+                const int i2 = b.inner.last ? b.inner.last() : 0;
+                while (!in.eof()) {
+                    if (++n > b.toEnd->most)
+                        throw Refused(in.lineNumber(), "the file holds more than " +
+                                                           std::to_string(b.toEnd->most) + " " +
+                                                           b.toEnd->what);
+                    for (int i = i1; i <= i2; ++i)
+                        readRepeat({n, i, 1});
                 }
+                const Target& tally = b.toEnd->tally;
+                auto [it, fresh] = staged.copies_.try_emplace(tally->variable());
+                if (fresh)
+                    it->second = {&*tally, tally->staged(), nullptr, false};
+                tally->set(it->second.copy.get(), At{}, n);
+            } else {
+                eachIndex(b, readRepeat);
             }
-        };
-        if (b.toEnd) {
-            // Repeats while anything but blank lines is left.
-            int n = 0;
-            const int i1 = b.inner.first ? b.inner.first() : 0;
-            const int i2 = b.inner.last ? b.inner.last() : 0;
-            while (!in.eof()) {
-                if (++n > b.toEnd->most)
-                    throw Refused(in.lineNumber(), "the file holds more than " +
-                                                       std::to_string(b.toEnd->most) + " " +
-                                                       b.toEnd->what);
-                for (int i = i1; i <= i2; ++i)
-                    readRepeat({n, i, 1});
-            }
-            const Target& tally = b.toEnd->tally;
-            auto [it, fresh] = staged.copies_.try_emplace(tally->variable());
-            if (fresh)
-                it->second = {&*tally, tally->staged(), nullptr, false};
-            tally->set(it->second.copy.get(), At{}, n);
-        } else {
-            eachIndex(b, readRepeat);
+            std::vector<Rule> spanning;
+            for (const Rule& r : b.rules)
+                if (r.kind != Rule::SumAtMostBy) {
+                    spanning.push_back(r);
+                    spanning.back().first = 1,
+                    spanning.back().last = static_cast<int>(inBlock.size());
+                }
+            if (const std::string w = brokenRule(spanning, At{}, inBlock); !w.empty())
+                throw Refused("lines " + std::to_string(firstLine) + " to " +
+                              std::to_string(in.lastItemLine()) + ": " + w);
+            for (const Rule& r : b.rules)
+                if (r.kind == Rule::SumAtMostBy)
+                    if (const std::string w = brokenGroup(r, rows, rowLines); !w.empty())
+                        throw Refused(in.lastItemLine(), w);
         }
-        std::vector<Rule> spanning;
-        for (const Rule& r : b.rules)
-            if (r.kind != Rule::SumAtMostBy) {
-                spanning.push_back(r);
-                spanning.back().first = 1, spanning.back().last = static_cast<int>(inBlock.size());
-            }
-        if (const std::string w = brokenRule(spanning, At{}, inBlock); !w.empty())
-            throw Refused("lines " + std::to_string(firstLine) + " to " +
-                          std::to_string(in.lastItemLine()) + ": " + w);
-        for (const Rule& r : b.rules)
-            if (r.kind == Rule::SumAtMostBy)
-                if (const std::string w = brokenGroup(r, rows, rowLines); !w.empty())
-                    throw Refused(in.lastItemLine(), w);
+    } catch (...) {
+        // Named while the file's staged values still stand, for a name that follows them.
+        reading.line = in.lineAt(placeNow);
+        reading.value = valueNow ? nameOf(*valueNow, atNow) : labelNow ? *labelNow : "";
+        const std::string left = watch.where(in, path);
+        if (left.empty())
+            throw;
+        const std::string told = " (" + left + ", so what follows is read out of place)";
+        try {
+            throw;
+        } catch (const Refused& r) {
+            throw Refused(r.what() + told);
+        } catch (const basic::Error& e) {
+            // The text layer's error with the same number, its detail told further.
+            const std::string prefix = std::string(basic::errorText(e.number())) + ": ";
+            std::string detail = e.what();
+            detail.erase(0, detail.rfind(prefix, 0) == 0 ? prefix.size() : 0);
+            throw basic::Error(e.number(), detail + told);
+        }
     }
     return staged;
 }

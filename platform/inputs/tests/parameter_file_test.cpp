@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -270,8 +271,8 @@ struct Kinds {
     Array<basic::Integer> level;
     inputs::ParameterFile file;
     Kinds() {
-        using inputs::At;
         using inputs::asReadSoFar;
+        using inputs::At;
         name.ReDim(basic::Bnd(1, 3)), tag.ReDim(basic::Bnd(1, 3)), rate.ReDim(basic::Bnd(1, 3));
         level.ReDim(basic::Bnd(1, 3)), share.ReDim(basic::Bnd(1, 3), basic::Bnd(1, 3));
         for (int k = 1; k <= 3; ++k) {
@@ -348,6 +349,116 @@ TEST(ParameterFile, NamesAmongNumbersAndColumnsAreReadAsWrittenAndTheRestKept) {
     EXPECT_EQ(inputs::editRefusal(s.file, &s.rate, {2, 0, 1}, -1),
               "the rate of kind 2 (a, b) is -1; it must lie in 0 to 1");
     EXPECT_EQ(inputs::editRefusal(s.file, &s.share, {1, 0, 2}, 0.5), "");
+}
+
+// A folder of the test's own under the temporary folder, removed at its end.
+struct Folder {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("parameter_file_" + std::to_string(::getpid()));
+    Folder() { std::filesystem::create_directories(dir); }
+    ~Folder() { std::filesystem::remove_all(dir); }
+    std::string file(const std::string& name, const std::string& text) const {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+};
+
+// What a refused reading says, or "" when the file is taken.
+std::string refusal(const inputs::ParameterFile& f, const std::string& path,
+                    inputs::Reading* reading = nullptr) {
+    inputs::Reading r;
+    try {
+        inputs::stage(f, path, r);
+    } catch (const std::exception& e) {
+        if (reading)
+            *reading = r;
+        return e.what();
+    }
+    return {};
+}
+
+// A whole file is read at every start-up: a value's name is built only for a message.
+TEST(ParameterFile, AValueIsNamedOnlyWhenTheReadingStopsOnIt) {
+    Folder folder;
+    int namings = 0;
+    float a = 0, b = 0;
+    const auto counted = [&namings](const char* name) {
+        return [&namings, name](const inputs::At&) {
+            ++namings;
+            return std::string(name);
+        };
+    };
+    const inputs::ParameterFile f{
+        "counted file",
+        {block(
+            {line("A", {named(counted("the counted A"), value("A", a, inputs::within(0, 1)))}),
+             line("B", {named(counted("the counted B"), value("B", b, inputs::within(0, 9)))})})}};
+    inputs::readWhole(f, folder.file("good.par", "\"A\",.5\r\n\"B\",2\r\n"));
+    EXPECT_EQ(namings, 0);
+    EXPECT_FLOAT_EQ(b, 2);
+    inputs::Reading at;
+    EXPECT_EQ(refusal(f, folder.file("far.par", "\"A\",.5\r\n\"B\",20\r\n"), &at),
+              "line 2: the counted B is 20; it must lie in 0 to 9");
+    EXPECT_EQ(
+        refusal(f, folder.file("text.par", "\"A\",.5\r\n\"B\",x\r\n"), &at).find("Type mismatch"),
+        0u);
+    EXPECT_EQ(at.line, 2);
+    EXPECT_EQ(at.value, "the counted B");
+}
+
+// Values are read freely across line ends, so a line of a value fewer or more shifts the
+// values after it, and the value refused may be another's: the refusal says where the
+// reading first left the description's lines.
+TEST(ParameterFile, ARefusalSaysWhereTheReadingFirstLeftTheLines) {
+    Folder folder;
+    Small s;
+    float z[10] = {};
+    const auto any = inputs::AnySingle;
+    const inputs::ParameterFile zonedFile{
+        "zoned file",
+        {block({zoned({value("A1", z[0], any), value("A2", z[1], any), value("A3", z[2], any),
+                       value("A4", z[3], any), value("A5", z[4], any)}),
+                zoned({value("B1", z[5], any), value("B2", z[6], any),
+                       value("B3", z[7], inputs::within(0, 10)),
+                       value("B4", z[8], inputs::within(0, 1e6)), value("B5", z[9], any)})})}};
+    const std::string good = "\"Rate\",.5\r\n\"On\",#TRUE#\r\n\"Shares()\",.25,.25,.5\r\n"
+                             "\"Reach-1\",10\r\n1,11,12,13\r\n\"Reach-2\",20\r\n2,21,22,23\r\n";
+    const std::string shifted = ", so what follows is read out of place)";
+    const struct {
+        const char* name;
+        const inputs::ParameterFile& file;
+        std::string text, says; // says: "" for a file that is taken
+    } cases[] = {
+        {"a line of one value fewer", zonedFile, " 1 2 3 4\r\n 1 4000 3 4000 5\r\n",
+         "line 2: B3 is 4000; it must lie in 0 to 10 (line 1 holds 4 values; the description "
+         "gives 5" +
+             shifted},
+        {"a line of one value more", zonedFile, " 1 2 3 4 5 6\r\n 1 4000 3 4000 5\r\n",
+         "line 2: B3 is 4000; it must lie in 0 to 10 (line 1 holds 6 values; the description "
+         "gives 5" +
+             shifted},
+        {"a value refused in its place", zonedFile, " 1 2 3 4 5\r\n 1 4000 30 4000 5\r\n",
+         "line 2: B3 is 30; it must lie in 0 to 10"},
+        {"a line of one value more that reads through", zonedFile, " 1 2 3 4 5 6\r\n 1 2 3 4 5\r\n",
+         ""},
+        {"a headed line of one value fewer", s.file,
+         std::string(good).replace(good.find(",.5\r\n\"Reach"), 3, ""),
+         "(line 3 holds 2 values; the description gives 3" + shifted},
+        {"a headed line of one value more", s.file,
+         std::string(good).replace(good.find(",.5"), 3, ",.5,.7"),
+         "line 1 holds 2 values; the description gives 1" + shifted},
+        {"a blank line", s.file, std::string(good).replace(good.find("\"On\""), 0, "\r\n"),
+         "line 2 holds no values; the description gives 1" + shifted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string said = refusal(c.file, folder.file("shaped.par", c.text));
+        if (c.says.empty())
+            EXPECT_EQ(said, "");
+        else
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    }
 }
 
 } // namespace
