@@ -595,6 +595,7 @@ bool ProcessHydro(const std::string& name) {
     // file its reader takes replaces the one of the hydrology folder and the application
     // directory's.
     const std::string work = basic::JoinPath(basic::ResolvePath(hydro), name + ".new");
+    bool hydroCopyWritten = false;
     try {
         basic::ChDir(basic::ResolvePath(hydro));
         DimScenarioTables();
@@ -620,9 +621,18 @@ bool ProcessHydro(const std::string& name) {
             throw ProcessingStopped("the scenario file made is not one its reader takes (" +
                                     inputs::errorDescription(e, work) + ")");
         }
+        // Both copies are written out before either takes its place, so that a copy that
+        // cannot be replaced (write-protected, a folder, in a folder closed to this user)
+        // leaves the other as it was too.
         const std::string made = basic::ReadWholeFile(work);
-        basic::WriteWholeFile(name, made);
-        basic::WriteWholeFile(basic::AppDir() + name, made);
+        basic::FileReplacement inHydro(name), inApp(basic::AppDir() + name);
+        inHydro.write(made);
+        inApp.write(made);
+        inHydro.complete();
+        inApp.complete();
+        inHydro.commit();
+        hydroCopyWritten = true;
+        inApp.commit();
         basic::RemoveIfExists(work);
     } catch (const std::exception& e) {
         // Nothing half made is left (a file processed before stays as it was), and the model
@@ -634,8 +644,13 @@ bool ProcessHydro(const std::string& name) {
         }
         before.restore();
         ui::MsgBox("Processing of the release scenario " + name + " stopped" + at + ": " +
-                   ui::errorMessage(e) + "\nThe scenario file " + name +
-                   " was not written and the scenario tables are as they were.");
+                   ui::errorMessage(e) +
+                   (hydroCopyWritten
+                        ? "\nThe scenario file " + name + " of the hydrology folder " + hydro +
+                              " holds the new scenario, but the application folder's " + name +
+                              " was not written: it and the scenario tables are as they were."
+                        : "\nThe scenario file " + name +
+                              " was not written and the scenario tables are as they were."));
         return false;
     }
     return true;

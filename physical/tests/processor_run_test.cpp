@@ -391,6 +391,69 @@ TEST_F(ProcessingRun, AScenarioFileItsReaderWouldRefuseReplacesNothing) {
     EXPECT_EQ(Physical::PowerValue(5, 2), 42);
 }
 
+// The scenario goes to the hydrology folder and to the application folder: a copy that cannot
+// be replaced leaves the other as it was too, and the message says that nothing was written.
+TEST_F(ProcessingRun, ACopyThatCannotBeReplacedLeavesBothAsTheyWere) {
+    steadyDispatchInProcess();
+    namespace fs = std::filesystem;
+    enum Condition { Folder, WriteProtected, FolderClosed };
+    struct Case {
+        const char* what;
+        const char* file; // the copy that cannot be replaced
+        Condition condition;
+        const char* says;
+    } cases[] = {
+        {"application copy a folder", "policy.sts", Folder, "is not a regular file but a folder"},
+        {"application copy write-protected", "policy.sts", WriteProtected, "is write-protected"},
+        {"application folder closed", "policy.sts", FolderClosed,
+         "does not let files be made in it"},
+        {"hydrology copy a folder", "hydro/policy.sts", Folder,
+         "is not a regular file but a folder"},
+        {"hydrology copy write-protected", "hydro/policy.sts", WriteProtected,
+         "is write-protected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The administrator may make files in any folder.
+        if (c.condition == FolderClosed && geteuid() == 0)
+            continue;
+        msgs_->clear();
+        fs::remove_all("policy.sts");
+        fs::remove_all("hydro/policy.sts");
+        writeBytes("policy.sts", "the scenario in use\r\n");
+        writeBytes("hydro/policy.sts", "processed before\r\n");
+        const fs::path closed =
+            fs::path(c.file).parent_path().empty() ? fs::path(".") : fs::path(c.file).parent_path();
+        if (c.condition == Folder) {
+            fs::remove(c.file);
+            fs::create_directory(c.file);
+        } else if (c.condition == WriteProtected) {
+            fs::permissions(c.file, fs::perms::owner_read);
+        } else {
+            fs::permissions(closed, fs::perms::owner_write, fs::perm_options::remove);
+        }
+        const bool processed = ProcessHydro("policy.sts");
+        fs::permissions(closed, fs::perms::owner_all, fs::perm_options::add);
+        ASSERT_FALSE(processed);
+        ASSERT_EQ(messages().size(), 1u);
+        const std::string& text = messages()[0].text;
+        EXPECT_THAT(text, HasSubstr(c.says)) << text;
+        EXPECT_THAT(text, HasSubstr("\nThe scenario file policy.sts was not written and the "
+                                    "scenario tables are as they were."));
+        for (const auto& [copy, old] : {std::pair{"policy.sts", "the scenario in use\r\n"},
+                                        std::pair{"hydro/policy.sts", "processed before\r\n"}}) {
+            if (copy != std::string(c.file) || c.condition != Folder) {
+                EXPECT_EQ(readBytes(copy), old) << copy;
+            }
+        }
+        EXPECT_EQ(fs::is_directory(c.file), c.condition == Folder);
+        EXPECT_TRUE(basic::ListFiles(".", "policy.sts.*").empty());
+        EXPECT_TRUE(basic::ListFiles("hydro", "policy.sts.*").empty());
+        EXPECT_EQ(Physical::PowerValue(5, 2), 42);
+        fs::permissions(c.file, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
 // The folder's work files have fixed names: a second processing, in this program (a click at a
 // started program's yield) or in another, is refused at once; a holder that dies lets go.
 TEST_F(ProcessingRun, ASecondProcessingOfTheHydrologyFolderIsRefusedAtOnce) {

@@ -409,7 +409,7 @@ void FileReplacement::write(std::string_view bytes) {
         fail(errno);
 }
 
-void FileReplacement::commit() {
+void FileReplacement::complete() {
     if (!f_)
         raise(ErrBadFile, name_);
     errno = 0;
@@ -427,9 +427,16 @@ void FileReplacement::commit() {
         discard();
         refuseProtected();
     }
+    complete_ = true;
+}
+
+void FileReplacement::commit() {
+    if (!complete_)
+        complete();
     if (std::rename(temp_.c_str(), target_.c_str()) != 0)
         fail(errno);
     temp_.clear();
+    complete_ = false;
 }
 
 void FileReplacement::discard() noexcept {
@@ -441,6 +448,7 @@ void FileReplacement::discard() noexcept {
         ::unlink(temp_.c_str());
         temp_.clear();
     }
+    complete_ = false;
 }
 
 void WriteWholeFile(const std::string& name, std::string_view bytes) {

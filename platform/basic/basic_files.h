@@ -67,7 +67,9 @@ std::string ReadWholeFile(const std::string& name);
 // when it is no regular file, is write-protected or cannot be written. Destroyed without
 // commit() the temporary file is removed and the old file stays. A file that belongs to a
 // group keeps it (and its owner, where this user may give files away): when the new text
-// cannot be given the group, the save is refused (75) before anything is written.
+// cannot be given the group, the save is refused (75) before anything is written. Several
+// files that go together are each complete()d before any is commit()ted, so that none is
+// replaced while another could not be written.
 class FileReplacement {
 public:
     explicit FileReplacement(const std::string& name);
@@ -76,6 +78,9 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     void write(std::string_view bytes);
+    // The new text written out and found fit to take the file's place; only the rename is
+    // left, which commit() does (completing first when that was not done).
+    void complete();
     void commit();
     void discard() noexcept;
     const std::string& name() const { return name_; }
@@ -85,6 +90,7 @@ private:
     void refuseProtected() const;
     std::string name_, target_, temp_;
     std::FILE* f_ = nullptr;
+    bool complete_ = false;
 };
 // The whole of `bytes` written as the file `name` through a FileReplacement.
 void WriteWholeFile(const std::string& name, std::string_view bytes);
