@@ -587,6 +587,10 @@ bool ProcessHydro(const std::string& name) {
                    "files. Process it again when that one has ended.");
         return false;
     }
+    // A processing killed midway leaves its temporary files; the claim on the folder tells
+    // that none of them is still being written by a processing.
+    basic::RemoveLeftoverSaves(hydro);
+    basic::RemoveLeftoverSaves(basic::AppDir(), name);
     RunGuard guard;
     ScenarioTables before;
     basic::TextOut out;

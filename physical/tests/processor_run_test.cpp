@@ -454,6 +454,33 @@ TEST_F(ProcessingRun, ACopyThatCannotBeReplacedLeavesBothAsTheyWere) {
     }
 }
 
+// A processing killed midway leaves its temporary files; the next one removes those of
+// programs that are gone, and only theirs.
+TEST_F(ProcessingRun, LeftoversOfAKilledProcessingAreRemovedByTheNext) {
+    steadyDispatchInProcess();
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(getpid());
+    const std::vector<std::string> removed = {"hydro/policy.sts.new.saving-" + dead + "-3",
+                                              "hydro/usflowON.in.saving-" + dead + "-1",
+                                              "policy.sts.saving-" + dead + "-2"};
+    const std::vector<std::string> kept = {"hydro/policy.sts.new.saving-" + alive + "-9",
+                                           "other.sts.saving-" + dead + "-1",
+                                           "hydro/policy.sts.saving-" + dead};
+    for (const auto& n : removed)
+        writeBytes(n, "half a scenario");
+    for (const auto& n : kept)
+        writeBytes(n, "not the processing's");
+    ASSERT_TRUE(ProcessHydro("policy.sts"));
+    for (const auto& n : removed)
+        EXPECT_FALSE(std::filesystem::exists(n)) << n;
+    for (const auto& n : kept)
+        EXPECT_TRUE(std::filesystem::exists(n)) << n;
+}
+
 // The folder's work files have fixed names: a second processing, in this program (a click at a
 // started program's yield) or in another, is refused at once; a holder that dies lets go.
 TEST_F(ProcessingRun, ASecondProcessingOfTheHydrologyFolderIsRefusedAtOnce) {

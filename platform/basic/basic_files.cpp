@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -218,6 +219,27 @@ std::string folderOf(const std::string& path) {
     return dir.empty() ? "the current folder" : "the folder " + dir;
 }
 
+// What names the temporary file of a save: "<file>.saving-PID-N".
+constexpr std::string_view SavingMark = ".saving-";
+
+// The program that wrote the temporary file `entry`, 0 when it is none.
+pid_t saverOf(const std::string& entry) {
+    const std::size_t mark = entry.rfind(SavingMark);
+    if (mark == std::string::npos || mark == 0)
+        return 0;
+    const std::size_t dash = entry.find('-', mark + SavingMark.size());
+    const auto digits = [&](std::size_t from, std::size_t to) {
+        return to > from && to - from <= 9 &&
+               std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(from),
+                           entry.begin() + static_cast<std::ptrdiff_t>(to),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string::npos || !digits(mark + SavingMark.size(), dash) ||
+        !digits(dash + 1, entry.size()))
+        return 0;
+    return static_cast<pid_t>(std::stol(entry.substr(mark + SavingMark.size())));
+}
+
 // The new text of a file shared by a group keeps the old file's group, so that the others of
 // the group may still write it, and its owner where this user may give files away; the error
 // when the group cannot be kept, 0 when it is.
@@ -349,7 +371,8 @@ FileReplacement::FileReplacement(const std::string& name) : name_(name) {
     static unsigned serial = 0;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp_ = target_ + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+        temp_ = std::string(target_).append(SavingMark) + std::to_string(::getpid()) + "-" +
+                std::to_string(++serial);
         fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -455,6 +478,28 @@ void WriteWholeFile(const std::string& name, std::string_view bytes) {
     FileReplacement out(name);
     out.write(bytes);
     out.commit();
+}
+
+void RemoveLeftoverSaves(const std::string& dir, const std::string& of) {
+    const std::string d = ResolvePath(dir.empty() ? "." : dir);
+    DIR* h = ::opendir(d.c_str());
+    if (!h)
+        return;
+    std::vector<std::string> gone;
+    while (const dirent* e = ::readdir(h)) {
+        const std::string n = e->d_name;
+        const pid_t saver = saverOf(n);
+        if (saver <= 0 || (!of.empty() && !sameIgnoringCase(n.substr(0, n.rfind(SavingMark)), of)))
+            continue;
+        // A saver still running may be writing it; one on another machine sharing the folder
+        // is not told apart, so callers clear only the files that their claim covers.
+        if (::kill(saver, 0) != 0 && errno == ESRCH)
+            gone.push_back(JoinPath(d, n));
+    }
+    ::closedir(h);
+    for (const std::string& p : gone)
+        if (isFile(p))
+            ::unlink(p.c_str());
 }
 
 bool StampOf(const std::string& name, FileStamp& stamp) {

@@ -94,6 +94,10 @@ private:
 };
 // The whole of `bytes` written as the file `name` through a FileReplacement.
 void WriteWholeFile(const std::string& name, std::string_view bytes);
+// The temporary files ("<file>.saving-PID-N") that saves left in folder `dir` when their
+// program was killed, removed: only those of programs that are gone (no process PID runs
+// here), and when `of` is given only those of that file.
+void RemoveLeftoverSaves(const std::string& dir, const std::string& of = {});
 
 // What tells one version of a file from another for a cache of what was read from it: its
 // identity (device and inode), size, and modification and change times. A file put back with
