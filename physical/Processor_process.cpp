@@ -575,7 +575,7 @@ bool ProcessHydro(const std::string& name) {
         lock.emplace(basic::JoinPath(basic::ResolvePath(hydro), LockFileName));
     } catch (const std::exception& e) {
         ui::MsgBox("The release scenario " + name + " cannot be processed: the hydrology folder " +
-                   hydro + " cannot be claimed for the processing (" + ui::errorMessage(e) + ").");
+                   hydro + " cannot be claimed for the processing: " + ui::errorMessage(e) + ".");
         return false;
     }
     if (!lock->held()) {

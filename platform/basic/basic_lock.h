@@ -12,7 +12,9 @@ namespace basic {
 class FolderLock {
 public:
     // Error 75 naming the lock file when it cannot be made, opened or locked (other than by
-    // being held already).
+    // being held already), saying why in plain words and what to do. A lock file made here is
+    // open to every user (mode 0666 whatever the umask), so that one user's claim never shuts
+    // out the others who work in the folder.
     explicit FolderLock(const std::string& lockFile);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
