@@ -131,8 +131,8 @@ Integer readReach(basic::TextIn& in) {
     const int line = in.lineNumber();
     const Integer r = in.inputInteger();
     if (r < 1 || r > Main::NReaches)
-        throw std::runtime_error("line " + std::to_string(line) + " names reach " +
-                                 std::to_string(r) + ", which the reach-breaks file does not hold");
+        throw inputs::Refused("line " + std::to_string(line) + " names reach " + std::to_string(r) +
+                              ", which the reach-breaks file does not hold");
     return r;
 }
 
@@ -142,7 +142,7 @@ struct StageTables {
 };
 
 [[noreturn]] void badRow(int line, const std::string& what) {
-    throw std::runtime_error("line " + std::to_string(line) + ": " + what);
+    throw inputs::Refused("line " + std::to_string(line) + ": " + what);
 }
 
 // Every simulated reach has its `what` in a table file, or the file is damaged.
@@ -155,7 +155,7 @@ void requireEveryReach(const Array<Integer>& seen, const char* what) {
             missing += basic::Str(r);
         }
     if (!missing.empty())
-        throw std::runtime_error(std::string("it holds no ") + what + " for reach" + missing);
+        throw inputs::Refused(std::string("it holds no ") + what + " for reach" + missing);
 }
 
 // A value of a table file outside its field's domain: the file is damaged.
@@ -287,8 +287,8 @@ void readHab(const std::string& path, SliceTables& t) {
     in.inputString(); // the thickness written there is not used: slices keep SliceThick
     in.inputString();
     if (n < 1 || n > NSlices)
-        throw std::runtime_error("it holds " + std::to_string(n) +
-                                 " slices per reach; the model uses " + std::to_string(NSlices));
+        throw inputs::Refused("it holds " + std::to_string(n) +
+                              " slices per reach; the model uses " + std::to_string(NSlices));
     Array<Integer> seen(Bnd(1, Main::NReaches));
     while (!in.eof()) {
         const Integer r = readReach(in);

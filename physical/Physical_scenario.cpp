@@ -26,8 +26,8 @@ std::string unquoted(std::string s) {
 float amount(basic::TextIn& in, const char* what) {
     const float v = in.inputSingle();
     if (v < 0)
-        throw std::runtime_error("line " + std::to_string(in.lastItemLine()) + ": " + what + " " +
-                                 basic::GenS(v) + " is negative");
+        throw inputs::Refused("line " + std::to_string(in.lastItemLine()) + ": " + what + " " +
+                              basic::GenS(v) + " is negative");
     return v;
 }
 
@@ -55,8 +55,8 @@ public:
 
 private:
     [[noreturn]] void refuse(const char* what) const {
-        throw std::runtime_error("line " + std::to_string(line()) + " holds " + what + " than " +
-                                 holds_);
+        throw inputs::Refused("line " + std::to_string(line()) + " holds " + what + " than " +
+                              holds_);
     }
     basic::TextIn& in_;
     const char* holds_;
@@ -143,8 +143,8 @@ std::string reachRangeOfFile(const std::string& path) {
 }
 
 // A reach line that is not the one the reach table puts there: `text` says where and what.
-struct ReachMismatch : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct ReachMismatch : inputs::Refused {
+    using inputs::Refused::Refused;
 };
 
 void readScenario(const std::string& path, Scenario& sc) {

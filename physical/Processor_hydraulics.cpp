@@ -42,8 +42,8 @@ void requireEveryClass(const std::string& workbook, const std::string& sheet) {
                        ") has no rows at" + classes + " cfs";
     }
     if (!missing.empty())
-        throw std::runtime_error("Sheet " + sheet + " of " + workbook +
-                                 " lacks discharge classes:" + missing);
+        throw inputs::Refused("Sheet " + sheet + " of " + workbook +
+                              " lacks discharge classes:" + missing);
 }
 
 // The month step looks stages up by discharge and widths by stage: a reach whose mean stage
@@ -56,10 +56,10 @@ void requireRisingStages(const std::string& workbook, const std::string& sheet) 
                     "the mean stage at " + std::to_string(DischargeClass[c - 1]) + " cfs",
                     StarsStage(r, c - 1), StarsStage(r, c), true);
                 !why.empty())
-                throw std::runtime_error("Sheet " + sheet + " of " + workbook + ", reach " +
-                                         std::to_string(r) + " (" + Main::ReachName(r) + "): " +
-                                         why + " (at " + std::to_string(DischargeClass[c - 2]) +
-                                         " cfs); the stages must rise with the discharge");
+                throw inputs::Refused("Sheet " + sheet + " of " + workbook + ", reach " +
+                                      std::to_string(r) + " (" + Main::ReachName(r) + "): " + why +
+                                      " (at " + std::to_string(DischargeClass[c - 2]) +
+                                      " cfs); the stages must rise with the discharge");
 }
 
 // Adds one sheet row to the sums of its reach and discharge class.
@@ -117,22 +117,22 @@ void ReadStarsOutput(const std::string& workbook, const std::string& sheet) {
         try {
             addStarsRow(*rs, row, cls, problems);
         } catch (const basic::Error& e) {
-            throw std::runtime_error(workbook + ", sheet " + sheet + ", row " +
-                                     std::to_string(row) + ": " + e.what());
+            throw inputs::Refused(workbook + ", sheet " + sheet + ", row " + std::to_string(row) +
+                                  ": " + e.what());
         }
     }
     rs->Close();
     book.Close();
     if (row == 1)
-        throw std::runtime_error("Sheet " + sheet + " of " + workbook +
-                                 " holds only its heading row: the stage tables are built from "
-                                 "its rows");
+        throw inputs::Refused("Sheet " + sheet + " of " + workbook +
+                              " holds only its heading row: the stage tables are built from "
+                              "its rows");
     bool placed = false;
     for (int r = 1; r <= Main::NReaches && !placed; ++r)
         for (int c = 1; c <= 12 && !placed; ++c)
             placed = StarsCount(r, c) > 0;
     if (!placed && !problems.empty())
-        throw std::runtime_error(problems.text() + "\nNo row is left to build the tables from.");
+        throw inputs::Refused(problems.text() + "\nNo row is left to build the tables from.");
     for (int r = 1; r <= Main::NReaches; ++r)
         for (int c = 1; c <= 12; ++c)
             if (StarsCount(r, c) > 0) {
