@@ -10,6 +10,8 @@
 #include "state/Main_state.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace Legend {
@@ -60,15 +62,49 @@ std::string errorAtLine(const std::exception& e, const std::string& path, int li
     return text;
 }
 
+// The legends by map id and series, each key to the first legend that has it (as a search from
+// the first legend finds it): a catalogue of thousands of series is matched to its legends in
+// one pass rather than one search of every legend per series.
+class LegendIndex {
+public:
+    LegendIndex() {
+        first.reserve(std::size_t(LegendCount()) * 2);
+        for (int k = 1; k <= LegendCount(); ++k)
+            add(LegGraphId(k), LegSet(k), Integer(k));
+    }
+    Integer find(Integer mapId, Integer series) const {
+        const auto it = first.find(key(mapId, series));
+        return it == first.end() ? Integer(0) : it->second;
+    }
+    // A legend appended under the key: found from now on unless an earlier one has it.
+    void add(Integer mapId, Integer series, Integer k) { first.emplace(key(mapId, series), k); }
+
+private:
+    static std::uint32_t key(Integer mapId, Integer series) {
+        return std::uint32_t(std::uint16_t(mapId)) << 16 | std::uint16_t(series);
+    }
+    std::unordered_map<std::uint32_t, Integer> first;
+};
+
 // The legends of the catalogue's series in catalogue order (a legend two graphs of one map id
 // share, once for each), as the legend file is rewritten.
 std::vector<Integer> catalogueOrder() {
+    const LegendIndex index;
     std::vector<Integer> order;
     for (int g = 1; g <= NGraphs; ++g)
         for (int s = 1; s <= NSets(g); ++s)
-            if (const Integer k = FindLegend(g, s))
+            if (const Integer k = index.find(GraphMapId(g), Integer(s)))
                 order.push_back(k);
     return order;
+}
+
+// A legend's new name when the catalogue names its series otherwise; False when it has the name.
+bool renameTo(Integer k, Integer graph, Integer series) {
+    std::string name = Graphs::SeriesDisplayName(graph, series);
+    if (Legends(k - 1).Name == name)
+        return false;
+    Legends(k - 1).Name = std::move(name);
+    return true;
 }
 
 // The legends in use put in catalogue order without the file: what rewriting it and reading
@@ -177,19 +213,43 @@ void SyncLegendsWithGraphFile() {
     // and rewriting would empty the legend file.
     if (NGraphs < 1 || !NSets.IsDimensioned())
         return;
-    bool changed = false;
-    int series = 0;
-    for (int g = 1; g <= NGraphs; ++g)
+    // Each series in catalogue order either names its legend afresh or appends one with the
+    // defaults of the first graph of its map id (which a later graph of that id then shares).
+    // The legends to append are counted first, so that the tables are sized once.
+    struct Step {
+        Integer graph, series, legend;
+        bool append;
+    };
+    std::vector<Step> steps;
+    LegendIndex index;
+    std::unordered_map<Integer, Integer> firstGraphOfMapId;
+    int appended = 0;
+    for (int g = 1; g <= NGraphs; ++g) {
+        firstGraphOfMapId.emplace(GraphMapId(g), Integer(g));
         for (int s = 1; s <= NSets(g); ++s) {
-            ++series;
-            if (LegendExists(GraphMapId(g), s)) {
-                if (RenameLegend(g, s))
-                    changed = true;
+            const Integer mapId = GraphMapId(g);
+            if (const Integer k = index.find(mapId, Integer(s))) {
+                steps.push_back({Integer(g), Integer(s), k, false});
             } else {
-                AppendLegend(GraphOfMapId(GraphMapId(g)), s);
-                changed = true;
+                const Integer added = basic::I16(LegendCount() + ++appended);
+                index.add(mapId, Integer(s), added);
+                steps.push_back({firstGraphOfMapId.at(mapId), Integer(s), added, true});
             }
         }
+    }
+    const int series = int(steps.size());
+    bool changed = appended > 0;
+    if (appended > 0)
+        setLegendCount(LegendCount() + appended, true);
+    for (const Step& step : steps) {
+        if (step.append) {
+            InitDefaultLegend(step.graph, step.series, Legends(step.legend - 1));
+            LegGraphId(step.legend) = GraphMapId(step.graph);
+            LegSet(step.legend) = step.series;
+        } else if (renameTo(step.legend, step.graph, step.series)) {
+            changed = true;
+        }
+    }
     // Legends of series the catalogue no longer has are dropped by the rewrite.
     if (!changed && LegendCount() != series)
         changed = true;
@@ -295,13 +355,7 @@ void AppendLegend(Integer graph, Integer series) {
 
 Boolean RenameLegend(Integer graph, Integer series) {
     const Integer k = FindLegend(graph, series);
-    if (k == 0)
-        return basic::False;
-    const std::string name = Graphs::SeriesDisplayName(graph, series);
-    if (Legends(k - 1).Name == name)
-        return basic::False;
-    Legends(k - 1).Name = name;
-    return basic::True;
+    return k != 0 && renameTo(k, graph, series) ? basic::True : basic::False;
 }
 
 Integer CountLegendEntries(Integer graphCount, Integer lastSeriesCount) {

@@ -232,6 +232,34 @@ TEST_F(Legends, SyncAddsRenamesDropsAndRewritesInCatalogueOrder) {
     EXPECT_EQ(readAll(Main::LegendFile), written);
 }
 
+// Graphs of one map id share its legends, named after the last of them; of two legends of one
+// series in the file the first serves, and the rewrite keeps it for each graph of the id.
+TEST_F(Legends, GraphsOfOneMapIdShareTheFirstLegendOfEachSeries) {
+    load("3, 2\r\n1, M, 2, Flow, \" min\", \" max\", 0, 1, 11\r\n"
+         "2, M, 2, Stage, \" lo\", \" hi\", 0, 1, 12\r\n"
+         "3, M, 2, Spill, \" min\", \" max\", 0, 1, 11\r\n");
+    app.write("model.mde", " 3 \r\n" + record("Stage lo", 12, 1, " 0 0 0 30 \r\n") +
+                               record("Stage lo again", 12, 1, " 0 0 0 40 \r\n") +
+                               record("Flow max", 11, 2, " 0 0 0 50 \r\n"));
+    Legend::LoadLegendFile(Main::LegendFile);
+    Legend::SyncLegendsWithGraphFile();
+    const struct {
+        const char* name;
+        int mapId, set;
+        float upper;
+    } want[] = {{"Spill min", 11, 1, 1}, {"Spill max", 11, 2, 50}, {"Stage lo", 12, 1, 30},
+                {"Stage hi", 12, 2, 1},  {"Spill min", 11, 1, 1},  {"Spill max", 11, 2, 50}};
+    ASSERT_EQ(Legend::LegendCount(), 6);
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Legend::Legends(k - 1).Name, want[k - 1].name);
+        EXPECT_EQ(Main::LegGraphId(k), want[k - 1].mapId);
+        EXPECT_EQ(Main::LegSet(k), want[k - 1].set);
+        EXPECT_EQ(Legend::Legends(k - 1).Upper, want[k - 1].upper);
+    }
+    EXPECT_EQ(Legend::FindLegend(3, 2), 2);
+}
+
 TEST_F(Legends, AFileInCatalogueOrderIsNeitherRewrittenNorReadAgain) {
     std::string file = " 6 \r\n";
     const char* names[] = {"Flow min", "Flow max", "Stage lo", "Stage hi", "Seda", "Sed obs"};
