@@ -23,6 +23,29 @@ ui::Chart& chart(int slot) {
     return Charts[slot - 1];
 }
 
+// A series' line and marker style numbers.
+struct Pen {
+    int line, marker;
+};
+
+// How the first run slot draws series s of graph g: the observations as square markers, the
+// model's series in the catalogue's styles.
+Pen seriesPen(Integer g, int s) {
+    if (IsObservedSeries(g, Integer(s)))
+        return {ui::chLineNone, ui::chMarkSquare};
+    return {GraphStyleB(g), GraphStyleA(g)};
+}
+
+// The run overlaid on an earlier one is told from it at any density of months: a line the
+// earlier run draws is dashed here (dash-dotted beside a dashed one), with markers along it;
+// the series the earlier run draws as markers only take markers of another shape.
+Pen overlaidPen(Pen earlier, int marker) {
+    if (earlier.line == ui::chLineNone)
+        return {ui::chLineNone,
+                earlier.marker == ui::chMarkSquare ? ui::chMarkDiamond : ui::chMarkSquare};
+    return {earlier.line == ui::chLineDash ? ui::chLineDashDot : ui::chLineDash, marker};
+}
+
 // A slot shows a graph when it names one the catalogue has.
 Integer shownGraph(int slot) {
     const Integer g = TSGraph(slot);
@@ -70,17 +93,16 @@ void FormatGraphs() {
         const int sets = NSets(g);
         const int n = sets * (RunSlot + 1);
         c.SetSeriesCount(n);
-        int overlayMarker = 2;
+        int overlayMarker = ui::chMarkSquare;
         for (int k = 1; k <= n; ++k) {
+            const int s = k <= sets ? k : k - sets;
+            const basic::Long col = SetColors(s);
+            const Pen earlier = seriesPen(g, s);
             if (k <= sets) {
-                const basic::Long col = SetColors(k);
-                if (IsObservedSeries(g, Integer(k)))
-                    c.SetSeriesStyle(col, col, 5, 2, k - 1);
-                else
-                    c.SetSeriesStyle(col, col, GraphStyleB(g), GraphStyleA(g), k - 1);
+                c.SetSeriesStyle(col, col, earlier.line, earlier.marker, k - 1);
             } else {
-                const int s = k - sets;
-                c.SetSeriesStyle(SetColors(s), SetColors(s), 5, overlayMarker, k - 1);
+                const Pen over = overlaidPen(earlier, overlayMarker);
+                c.SetSeriesStyle(col, col, over.line, over.marker, k - 1);
                 if (s == sets)
                     ++overlayMarker;
             }

@@ -149,12 +149,20 @@ TEST(FormatGraphs, StylesForOneAndTwoRunSlots) {
     Main::RunSlot = 1;
     Graphs::FormatGraphs();
     ASSERT_EQ(Charts[0].SeriesCount(), 4);
-    for (int k = 2; k < 4; ++k) {
+    // The overlaid run in the earlier run's colours, told from it by its pens: the model's
+    // series dashed with squares along them (dash-dotted beside a dashed catalogue line), the
+    // observations as diamonds.
+    for (int k = 2; k < 4; ++k)
         EXPECT_EQ(Charts[0].seriesStyle(k).lineColor, Main::SetColors(k - 1)) << k;
-        EXPECT_EQ(Charts[0].seriesStyle(k).line, 5);
-        EXPECT_EQ(Charts[0].seriesStyle(k).marker, 2);
-    }
+    EXPECT_EQ(Charts[0].seriesStyle(2).line, ui::chLineDash);
+    EXPECT_EQ(Charts[0].seriesStyle(2).marker, ui::chMarkSquare);
+    EXPECT_EQ(Charts[0].seriesStyle(3).line, ui::chLineNone);
+    EXPECT_EQ(Charts[0].seriesStyle(3).marker, ui::chMarkDiamond);
     EXPECT_EQ(Charts[0].seriesStyle(0).line, 1);
+    Main::GraphStyleB(1) = ui::chLineDash;
+    Graphs::FormatGraphs();
+    EXPECT_EQ(Charts[0].seriesStyle(0).line, ui::chLineDash);
+    EXPECT_EQ(Charts[0].seriesStyle(2).line, ui::chLineDashDot);
 }
 
 // Fills slot `slot` with value 100 * slot + month for `months` months.

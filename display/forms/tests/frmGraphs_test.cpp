@@ -159,9 +159,9 @@ TEST(GraphsWindow, LegendListsBothRunsOfAnOverlay) {
     EXPECT_EQ(alone.lb[1]->Caption(), " min");
 }
 
-// Each legend sample is drawn as its chart draws the series: this run, overlaid, as square
-// markers without a line, the earlier run in the catalogue's pens (a dashed line, the observed
-// series as markers); the profiles' overlay in black in its own pen.
+// Each legend sample is drawn as its chart draws the series: this run, overlaid, as a broken
+// line with square markers on it, the earlier run in the catalogue's pens (a dashed line, the
+// observed series as markers); the profiles' overlay in black in its own pen.
 TEST(GraphsWindow, LegendSamplesShowTheChartsPensAndMarkers) {
     twoGraphs();
     overlaidRuns();
@@ -192,20 +192,36 @@ TEST(GraphsWindow, LegendSamplesShowTheChartsPensAndMarkers) {
         }
         if (std::string(kind) != "time_series")
             continue;
+        // Beside the earlier run's dashes this run's line is dash-dotted; its observations are
+        // diamonds beside the earlier squares.
         EXPECT_EQ(leg.lin[1]->Series().marker, ui::chMarkSquare);
-        EXPECT_EQ(leg.lin[1]->Series().line, ui::chLineNone);
-        // On the screen: this run's sample is squares and no line between them, the earlier
+        EXPECT_EQ(leg.lin[1]->Series().line, ui::chLineDashDot);
+        EXPECT_EQ(leg.lin[3]->Series().marker, ui::chMarkDiamond);
+        EXPECT_EQ(leg.lin[3]->Series().line, ui::chLineNone);
+        // On the screen: this run's sample is a broken line with squares on it, the earlier
         // run's a line without markers.
         auto drawn = [&](int i) {
             return leg.lin[i]->grab().toImage().convertToFormat(QImage::Format_RGB32);
         };
         const QImage squares = drawn(1), dashes = drawn(4);
-        const QPoint mid = leg.lin[1]->MarkerPoints().at(1);
+        const std::vector<QPoint> marks = leg.lin[1]->MarkerPoints();
+        ASSERT_EQ(marks.size(), 3u);
         EXPECT_EQ(kqt::fromQColor(
-                      squares.pixelColor(mid + QPoint(kqt::LineControl::MarkerRadius - 1, 0))),
+                      squares.pixelColor(marks[1] + QPoint(0, kqt::LineControl::MarkerRadius - 1))),
                   ui::Color(1001));
-        const QPoint between = (leg.lin[1]->MarkerPoints().at(0) + mid) / 2;
-        EXPECT_NE(kqt::fromQColor(squares.pixelColor(between)), ui::Color(1001));
+        // Along the line between the markers: the line's colour, broken.
+        int lineShown = 0, broken = 0;
+        for (int x = marks[0].x() + kqt::LineControl::MarkerRadius + 2;
+             x < marks[2].x() - kqt::LineControl::MarkerRadius - 1; ++x) {
+            if (std::abs(x - marks[1].x()) <= kqt::LineControl::MarkerRadius + 1)
+                continue;
+            const bool coloured =
+                kqt::fromQColor(squares.pixelColor(x, marks[1].y())) == ui::Color(1001);
+            lineShown += coloured;
+            broken += !coloured;
+        }
+        EXPECT_GT(lineShown, 4);
+        EXPECT_GT(broken, 0);
         EXPECT_TRUE(leg.lin[4]->MarkerPoints().empty());
         int lineColoured = 0;
         for (int x = 0; x < dashes.width(); ++x)

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <numeric>
 
 namespace {
 
@@ -409,24 +410,32 @@ TEST(ChartQt, LongCaptionIsShortenedToItsChartWithSeriesNamesInTheirColours) {
     EXPECT_EQ(countColour(img, w.captionPieces(w.rect())[1].box, QColor(0, 0, 0)), 0);
 }
 
-// An overlaid earlier run is drawn as markers only beside this run's line. At a graph's
-// opening size and maximised its markers can be seen: squares at least 6 pixels across,
-// larger on a taller plot, standing apart on a month-by-month plot instead of running together.
-TEST(ChartQt, OverlayMarkersCanBeSeenAtEverySize) {
+// A run overlaid on an earlier one is drawn as a dashed line with square markers along it. At a
+// graph's opening size and maximised, a month or a year a point: its markers can be seen
+// (squares at least 6 pixels across, larger on a taller plot, standing apart instead of running
+// together), and its line is broken where the earlier run's is whole.
+TEST(ChartQt, AnOverlaidRunIsToldFromTheEarlierAtEverySizeAndDensity) {
+    const struct Case {
+        QSize size;
+        int points;
+    } cases[] = {{QSize(128, 73), 120},  {QSize(220, 60), 120},   {QSize(209, 143), 120},
+                 {QSize(600, 300), 120}, {QSize(600, 300), 1200}, {QSize(600, 300), 25}};
     double lastRadius = 0;
-    for (QSize size : {QSize(128, 73), QSize(220, 60), QSize(209, 143), QSize(600, 300)}) {
-        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.size.width()) + " x " + std::to_string(k.size.height()) +
+                     ", " + std::to_string(k.points) + " points");
         kqt::ChartWidget w;
-        w.resize(size);
+        w.resize(k.size);
         ui::Chart& c = w.chart();
-        c.SetXCount(120);
+        c.SetXCount(k.points);
         c.SetAutoScale(false);
         c.SetYMin(0);
         c.SetYMax(10);
         c.SetSeriesCount(2);
         c.SetSeriesStyle(ui::RGB(255, 0, 0), ui::RGB(255, 0, 0), ui::chLineSolid, 0, 0);
-        c.SetSeriesStyle(ui::RGB(0, 0, 255), ui::RGB(0, 0, 255), ui::chLineNone, 2, 1);
-        for (int i = 0; i < 120; ++i) {
+        c.SetSeriesStyle(ui::RGB(0, 0, 255), ui::RGB(0, 0, 255), ui::chLineDash, ui::chMarkSquare,
+                         1);
+        for (int i = 0; i < k.points; ++i) {
             c.AppendValue(0, 7.5);
             c.AppendValue(1, 2.5);
         }
@@ -435,23 +444,55 @@ TEST(ChartQt, OverlayMarkersCanBeSeenAtEverySize) {
         const QRect plot = w.plotRect(img.rect());
         const double radius = w.markerRadius(img.rect());
         EXPECT_GE(radius, 3);
-        EXPECT_GE(radius, lastRadius);
-        lastRadius = radius;
-        // Two pixels above the markers' centre line: only the squares, as runs of blue.
-        const int y = int(std::lround(plot.bottom() - 0.25 * plot.height())) - 2;
-        std::vector<int> runs;
-        int run = 0;
-        for (int x = plot.left() + 6; x <= plot.right() - 6; ++x) {
-            if (QColor(img.pixel(x, y)) == QColor(0, 0, 255)) {
-                ++run;
-            } else if (run > 0) {
-                runs.push_back(run);
+        if (k.points == 120) {
+            EXPECT_GE(radius, lastRadius);
+            lastRadius = radius;
+        }
+        // Runs of one colour along a row of the plot, those cut by the ends of the row left out.
+        const int from = plot.left() + 6, to = plot.right() - 6;
+        auto runsAt = [&](int y, QColor colour) {
+            std::vector<int> runs;
+            int run = 0;
+            for (int x = from; x <= to + 1; ++x) {
+                if (x <= to && QColor(img.pixel(x, y)) == colour) {
+                    ++run;
+                    continue;
+                }
+                if (run > 0 && x - run > from && x <= to)
+                    runs.push_back(run);
                 run = 0;
             }
-        }
-        ASSERT_GE(runs.size(), 3u);
-        for (int r : runs)
+            return runs;
+        };
+        auto count = [&](int y, QColor colour) {
+            int n = 0;
+            for (int x = from; x <= to; ++x)
+                n += QColor(img.pixel(x, y)) == colour;
+            return n;
+        };
+        // The row a flat series is drawn along, near where its value stands.
+        auto rowOf = [&](double share, QColor colour) {
+            const int at = int(std::lround(plot.bottom() - share * plot.height()));
+            int best = at;
+            for (int y = at - 2; y <= at + 2; ++y)
+                if (count(y, colour) > count(best, colour))
+                    best = y;
+            return best;
+        };
+        const QColor blue(0, 0, 255), red(255, 0, 0);
+        const int y = rowOf(0.25, blue);
+        // Two pixels off the line: only the squares, as runs of blue.
+        const std::vector<int> squares = runsAt(y - 2, blue);
+        ASSERT_GE(squares.size(), 3u);
+        for (int r : squares)
             EXPECT_GE(r, 6);
+        // Along the line: blue joins the squares over most of the row, but broken (a solid
+        // line would fill it).
+        const int width = to - from + 1;
+        EXPECT_GT(count(y, blue), width / 2);
+        EXPECT_LT(count(y, blue), width);
+        // The earlier run's line is whole.
+        EXPECT_EQ(count(rowOf(0.75, red), red), width);
     }
 }
 
