@@ -24,7 +24,7 @@ namespace kqt {
 QtHost::~QtHost() {
     // The host outlives the application object at exit; a widget can only go while it lives.
     if (QCoreApplication::instance())
-        delete dialog_;
+        delete dialog_.data();
 }
 
 void keepAboveOnTopWindows(QWidget* dialog) {
@@ -50,6 +50,18 @@ QWidget* shownMainWindow() {
     return frame;
 }
 
+// Moves a dialog about to show over the middle of a window, kept within that window's screen.
+void standOver(QWidget& dialog, const QWidget& over) {
+    QRect r = dialog.frameGeometry();
+    r.moveCenter(over.frameGeometry().center());
+    if (const QScreen* screen = over.screen()) {
+        const QRect room = screen->availableGeometry();
+        r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
+        r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));
+    }
+    dialog.move(r.topLeft());
+}
+
 // A message box stands over the middle of the main window once that is shown, whichever
 // window raised it (a loader at start-up, an editor, the run), kept on the main window's
 // screen; before that, over the window it belongs to, or the screen's middle.
@@ -62,17 +74,8 @@ protected:
         QMessageBox::showEvent(e); // sizes the box to its text and centres it on its parent
         if (e->spontaneous())
             return;
-        QWidget* main = shownMainWindow();
-        if (!main)
-            return;
-        QRect r = geometry();
-        r.moveCenter(main->frameGeometry().center());
-        if (const QScreen* screen = main->screen()) {
-            const QRect room = screen->availableGeometry();
-            r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
-            r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));
-        }
-        move(r.topLeft());
+        if (QWidget* main = shownMainWindow())
+            standOver(*this, *main);
     }
 };
 
@@ -140,11 +143,16 @@ QStringList fileDialogFilters(const std::string& ext) {
 }
 
 QFileDialog& QtHost::dialog() {
+    // Owned by the main window once that is shown, so that the window manager keeps it over
+    // that window rather than in the middle of the screen.
+    QWidget* main = shownMainWindow();
     if (!dialog_) {
-        dialog_ = new QFileDialog(nullptr);
+        dialog_ = new QFileDialog(main);
         dialog_->setOption(QFileDialog::DontUseNativeDialog);
         dialog_->setOption(QFileDialog::HideNameFilterDetails);
-        dialog_->setDirectory(QDir::current());
+        dialog_->setDirectory(folder_.isEmpty() ? QDir::current() : QDir(folder_));
+    } else if (main && dialog_->parentWidget() != main) {
+        dialog_->setParent(main, dialog_->windowFlags());
     }
     return *dialog_;
 }
@@ -161,6 +169,13 @@ std::string QtHost::fileDialog(const ui::FileDialogRequest& req) {
     if (!req.keepName)
         d.selectFile(qs(req.initial));
     keepAboveOnTopWindows(&d);
+    if (const QWidget* main = shownMainWindow()) {
+        // Laid out at its size first, so that its middle is the main window's.
+        d.ensurePolished();
+        if (!d.testAttribute(Qt::WA_Resized))
+            d.resize(d.sizeHint());
+        standOver(d, *main);
+    }
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int result = d.exec();
     QApplication::restoreOverrideCursor();
@@ -172,7 +187,8 @@ std::string QtHost::fileDialog(const ui::FileDialogRequest& req) {
     // stays the application directory: inputs read by their default names (the year's
     // release-scenario files, the workbooks, the cross-section database) are never looked for
     // in a folder the user once browsed.
-    d.setDirectory(QFileInfo(chosen).absolutePath());
+    folder_ = QFileInfo(chosen).absolutePath();
+    d.setDirectory(folder_);
     return ss(QDir::fromNativeSeparators(chosen));
 }
 

@@ -3,11 +3,12 @@
 #pragma once
 #include "platform/ui/ui_host.h"
 
+#include <functional>
+#include <QFileDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
-class QFileDialog;
 class QWidget;
 
 namespace kqt {
@@ -29,11 +30,14 @@ public:
     std::optional<ui::Rect> availableScreenArea(const ui::Window& window,
                                                 const ui::Window& parent) override;
 
-    // The one file dialog of the main window: it keeps its folder and last name between uses.
+    // The one file dialog of the main window: it keeps its folder and last name between uses,
+    // and opens over the main window once that is shown, as the messages do.
     QFileDialog& dialog();
 
 private:
-    QFileDialog* dialog_ = nullptr;
+    // The dialog goes with the window it stands over; the folder browsed to outlives it.
+    QPointer<QFileDialog> dialog_;
+    QString folder_;
     bool hourglass_ = false;
 };
 
@@ -74,7 +78,11 @@ inline std::function<void()> guarded(std::function<void()> handler) {
 // program did, so that an error returns to the code that made the change.
 void raiseEvent(const std::function<void()>& handler, bool byUser);
 
-inline QString qs(const std::string& s) { return QString::fromStdString(s); }
-inline std::string ss(const QString& s) { return s.toStdString(); }
+inline QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline std::string ss(const QString& s) {
+    return s.toStdString();
+}
 
 } // namespace kqt

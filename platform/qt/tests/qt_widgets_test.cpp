@@ -717,6 +717,45 @@ TEST(HostQt, MessageBoxStandsOverTheMainWindowOnceItShows) {
     ui::installHost(previous);
 }
 
+// A file dialog, as every message, stands over the middle of the main window once that shows,
+// whichever window asked for it, and goes with that window.
+TEST(HostQt, FileDialogStandsOverTheMainWindow) {
+    kqt::QtHost host;
+    kqt::Form editor;
+    editor.setGeometry(20, 20, 200, 150);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    auto dialogAt = [&] {
+        QRect at;
+        const QWidget* owner = nullptr;
+        whenModal([&](QWidget* w) {
+            at = w->frameGeometry();
+            owner = w->parentWidget();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        host.fileDialog({ui::FileDialogKind::Save, "Save Physical Parameters File", "phy", ""});
+        return std::pair{at, owner};
+    };
+    {
+        kqt::Form main;
+        main.setGeometry(250, 180, 300, 240);
+        ui::SetMainWindow(&main);
+        main.show();
+        for (const QPoint moved : {QPoint(0, 0), QPoint(40, 30)}) {
+            main.move(main.pos() + moved);
+            const auto [at, owner] = dialogAt();
+            EXPECT_EQ(owner, main.frame()->window());
+            EXPECT_LE((at.center() - main.frameGeometry().center()).manhattanLength(), 8)
+                << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        }
+        ui::SetMainWindow(nullptr);
+    }
+    // The main window gone, the dialog went with it; the next one is made afresh.
+    const auto [at, owner] = dialogAt();
+    EXPECT_TRUE(at.isValid());
+    EXPECT_EQ(owner, nullptr);
+}
+
 TEST(HostQt, FileDialogOffersTheExtensionAndCancelGivesNothing) {
     kqt::QtHost host;
     QStringList filters;
