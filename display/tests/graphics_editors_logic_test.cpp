@@ -214,8 +214,9 @@ TEST_F(StoredLimits, ALegendFileThatCannotBeWrittenIsToldWithItsReason) {
                                                      std::filesystem::perms::owner_exec);
         if (c.stands == Folder)
             std::filesystem::create_directory(file);
-        if (c.stands == Fifo)
+        if (c.stands == Fifo) {
             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
         Main::LegendFile = file.string();
         const auto save = [&] {
             ui::ScopedRecorder told;

@@ -125,8 +125,9 @@ TEST_F(ScenarioFile, AYearWithoutItsScenarioNamesTheScenarioItRunsOn) {
         SCOPED_TRACE(c.what);
         msgs_->clear();
         Physical::LoadedScenarioFile.clear();
-        if (c.before)
+        if (c.before) {
             ASSERT_TRUE(Physical::ReadScenarioFile(c.before));
+        }
         Main::CurYear = 60;
         Physical::DiurnalCode(60) = c.code;
         basic::Integer year = 1;

@@ -213,8 +213,9 @@ TEST_F(TempWindow, AWorkbookThatCannotTakeTheTemperaturesIsLeftAsItWasAndTheVari
                                                              std::filesystem::perms::group_read);
         if (c.stands == Folder)
             std::filesystem::create_directory("physical.xls");
-        if (c.stands == Fifo)
+        if (c.stands == Fifo) {
             ASSERT_EQ(::mkfifo("physical.xls", 0600), 0);
+        }
         const bool file = c.stands == Workbook || c.stands == ReadOnly;
         const std::string before = file ? readBytes("physical.xls") : "";
         auto w = open();
