@@ -9,7 +9,9 @@
 #include "state/Main_state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace Physical {
 
@@ -21,7 +23,25 @@ float curve(double coefficient, double exponent, float flow) {
 
 const ui::Color Red = ui::RGB(255, 0, 0);
 
+// The row of UserMonSeq that series s fills, as the physical parameter file numbers its
+// pattern rows: the dam 0, the tributaries 1 on.
+inputs::At patternRow(int s, int month) {
+    return {s - 1, 0, month};
+}
+
+// What the physical parameter file's reader says of `v` for `variable`, as a sentence, or "".
+std::string parameterRefusal(const void* variable, const inputs::At& at, double v) {
+    std::string why = inputs::editRefusal(Sediment::PhysicalParameterFile(), variable, at, v);
+    if (!why.empty())
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    return why;
+}
+
 } // namespace
+
+std::string PatternValueRefusal(int s, double v) {
+    return parameterRefusal(&Sediment::UserMonSeq, patternRow(s, 1), v);
+}
 
 float Vetrased(float flow, const std::string& kind) {
     return kind == "sand" ? curve(2698.303, 0.74076, flow) : curve(1701.6998, 0.80988, flow);
@@ -72,7 +92,16 @@ bool DrawMove(HydrographSeries& h, ui::Picture& plot, double x, double y) {
     bool changed = false;
     if (xm != h.lastX) {
         const int step = xm < h.lastX ? -1 : 1;
-        const float v = static_cast<float>(std::max(y, 0.0));
+        float v = static_cast<float>(std::max(y, 0.0));
+        if (h.seqType[s] == 2) {
+            const inputs::Value* d = inputs::describedValue(
+                Sediment::PhysicalParameterFile(), &Sediment::UserMonSeq, patternRow(s, 1));
+            if (!d)
+                throw basic::Error(basic::ErrInternal,
+                                   "the physical parameter file describes no monthly pattern");
+            v = static_cast<float>(std::clamp(static_cast<double>(v), inputs::domainOf(*d).lo,
+                                              inputs::domainOf(*d).hi));
+        }
         for (int k = h.lastX;; k += step) {
             if (k >= 0 && k < 12) {
                 h.values(s, k + 1) = v;
@@ -122,6 +151,16 @@ bool LoadRepeatYear(HydrographSeries& h, int s) {
 }
 
 bool CommitHydrograph(const HydrographSeries& h, const HydrographSettings& set) {
+    const std::pair<const void*, float> settings[] = {
+        {&Sediment::MaxRelSeasonAdjust, set.maxRelSeasonAdjust},
+        {&Sediment::MVDSSConc, set.mvdSSConc},
+        {&Sediment::PreMVDPropSand, set.preMVDPropSand},
+        {&Sediment::PostMVDPropSand, set.postMVDPropSand}};
+    for (const auto& [variable, v] : settings)
+        if (const std::string why = parameterRefusal(variable, {}, v); !why.empty()) {
+            ui::MsgBox(why + ".\nThe hydrograph and the sediment settings are unchanged.");
+            return false;
+        }
     const float yearSum = SeriesYearVolume(h, 1);
     const bool damPattern = h.seqType[1] != 1;
     if (damPattern && set.relative && yearSum == 0) {

@@ -23,10 +23,16 @@ float SeriesYearVolume(const HydrographSeries& h, int s);
 // Draws series s as red bars under its Y maximum, with month ticks for a one-year pattern.
 void PlotSeries(ui::Picture& plot, const HydrographSeries& h, int s);
 
+// "" when `v` may stand in the one-year pattern of series s (its row of UserMonSeq), else what
+// the physical parameter file's reader would say of it, as a sentence ("The dam's monthly
+// release volume is -100; it must lie in 0 to 1E+07").
+std::string PatternValueRefusal(int s, double v);
+
 // Mouse drawing on the plot of a one-year series, in the plot's scale (x months 0..12).
 void DrawPress(HydrographSeries& h, double x);
-// While drawing: months from the last drawn position to Int(x) take y (below 0 taken as 0),
-// for type 2 also into UserMonSeq; the bar is painted. True when months changed.
+// While drawing: months from the last drawn position to Int(x) take y (taken into what the
+// physical parameter file holds for the series' pattern: 0 and more, up to its top), for type
+// 2 also into UserMonSeq; the bar is painted. True when months changed.
 bool DrawMove(HydrographSeries& h, ui::Picture& plot, double x, double y);
 void DrawRelease(HydrographSeries& h);
 
@@ -47,7 +53,8 @@ struct HydrographSettings {
 };
 // The commit: the dam's release volumes, each existing tributary's inflow and sediment, the
 // inflow accumulated down the reaches and the dam's sediment settings. False, with a message
-// and nothing stored, when a relative pattern has months that sum to 0.
+// and nothing stored, when a setting is one the physical parameter file's reader refuses or
+// a relative pattern has months that sum to 0.
 bool CommitHydrograph(const HydrographSeries& h, const HydrographSettings& s);
 
 } // namespace Physical

@@ -6,6 +6,7 @@
 #include "physical/Sediment.h"
 #include "physical/Sediment_budget.h"
 #include "physical/Sediment_capacity.h"
+#include "physical/Sediment_parfile.h"
 #include "state/Main_state.h"
 #include "state/Rec_state.h"
 
@@ -216,7 +217,10 @@ bool SetBeachMax(int reach, int size, double value) {
     if (!IsBeachCell(reach, size) || !(value >= 0.5 && value < 32767.5))
         return false;
     const basic::Integer top = basic::CInt(value);
-    if (top < 1)
+    // A scale of no camps draws no curve; any other the physical parameter file must take.
+    if (top < 1 || !inputs::editRefusal(Sediment::PhysicalParameterFile(), &Sediment::BeachMax,
+                                        {reach, size, 1}, top)
+                        .empty())
         return false;
     Sediment::BeachMax(reach, size) = top;
     return true;
@@ -268,10 +272,18 @@ void BeachSketch::move(ui::Picture& pic, int reach, int size, double x, double y
     pic.BoxFilled(lo, pic.ScaleTop(), hi, pic.ScaleTop() + pic.ScaleHeight(), pic.BackColor);
     pic.BoxFilled(lo, y, hi, 0, Red);
     if (a != SketchX) {
+        // The camps drawn are what the physical parameter file holds for a curve's point.
+        const inputs::Value* point = inputs::describedValue(
+            Sediment::PhysicalParameterFile(), &Sediment::BeachCurve, {reach, size, 1});
+        if (!point)
+            throw basic::Error(basic::ErrInternal,
+                               "the physical parameter file describes no beach curve");
+        const inputs::Domain d = inputs::domainOf(*point);
+        const float camps = static_cast<float>(std::clamp(y, std::max(0.0, d.lo), d.hi));
         const int dir = a > SketchX ? 1 : -1;
         for (int e = SketchX;; e += dir) {
             if (e >= 0 && e < 50)
-                Sediment::BeachCurve(reach, size, e + 1) = static_cast<float>(std::max(0.0, y));
+                Sediment::BeachCurve(reach, size, e + 1) = camps;
             if (e == a)
                 break;
         }

@@ -331,10 +331,14 @@ void DisSedIn::txConstFlow_KeyPress(int& key) {
         return;
     key = 0;
     const int s = H().current;
-    float v = static_cast<float>(basic::Val(txConstFlow->Text()));
-    // A tributary's rating curves hold for flows of 0 and more.
-    if (s != 1 && v < 0)
-        v = 0;
+    const double typed = basic::Val(txConstFlow->Text());
+    // The pattern is saved with the physical parameters: a flow their reader would refuse is
+    // told and not stored.
+    if (const std::string why = Physical::PatternValueRefusal(s, typed); !why.empty()) {
+        ui::MsgBox(why + ".\nThe pattern stays as it was.");
+        return;
+    }
+    const float v = static_cast<float>(typed);
     for (int m = 1; m <= 12; ++m) {
         H().values(s, m) = v;
         Sediment::UserMonSeq(s, m) = v;

@@ -305,7 +305,8 @@ bool frmSed::SetPars() {
                                  {txCFSHighBeachLimit, &Sediment::CFSHighBeachLimit, 1},
                                  {txBedThickMax, &Sediment::BedThickMax, 1},
                                  {txBedThickHalfSat, &Sediment::BedThickHalfSat, 1},
-                                 {txBedThickSlope, &Sediment::BedThickSlope, 1}};
+                                 {txBedThickSlope, &Sediment::BedThickSlope, 1},
+                                 {txBaseBeachRelFull, &Sediment::BaseBeachRelFull, 1}};
     for (int i = 1; i <= 3; ++i) {
         fields.push_back({txSandDest[i], &Sediment::SandDest, i});
         fields.push_back({txIniPropSliceFull[i], &Sediment::IniPropSliceFull, i});
@@ -439,7 +440,10 @@ void frmSed::txCFS_Change() {
 
 void frmSed::txRelStoreHalfSat_Change() {
     const float v = single(txRelStoreHalfSat);
-    if (v > 0) {
+    // The curve follows what is typed, as far as the physical parameter file takes it.
+    if (v > 0 &&
+        inputs::editRefusal(Sediment::PhysicalParameterFile(), &Sediment::RelStoreHalfSat, {}, v)
+            .empty()) {
         Sediment::RelStoreHalfSat = v;
         DrawRelStore();
     }
@@ -447,7 +451,10 @@ void frmSed::txRelStoreHalfSat_Change() {
 
 void frmSed::txRelStoreSlope_Change() {
     const float v = single(txRelStoreSlope);
-    if (v > 0) {
+    // The curve follows what is typed, as far as the physical parameter file takes it.
+    if (v > 0 &&
+        inputs::editRefusal(Sediment::PhysicalParameterFile(), &Sediment::RelStoreSlope, {}, v)
+            .empty()) {
         Sediment::RelStoreSlope = v;
         DrawRelStore();
     }

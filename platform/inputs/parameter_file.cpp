@@ -574,11 +574,27 @@ void writeFile(const ParameterFile& file, basic::TextOut& out) {
 
 namespace {
 
+// Whether the block is laid out for the row `at` stands in: its repeats, as they stand now,
+// reach its indices (a block that does not repeat holds every row). One table may be described
+// in several blocks by its rows, each with a domain of its own: the dam's monthly volumes and
+// the tributaries' monthly flows.
+bool laysOut(const Block& b, const At& at) {
+    const auto within = [](const Repeat& r, int index) {
+        return !r.first || (index >= r.first() && index <= r.last());
+    };
+    if (b.toEnd)
+        return at.outer >= 1 && at.outer <= std::max(tallyOf(*b.toEnd), b.toEnd->most);
+    return within(b.outer, at.outer) && within(b.inner, at.inner);
+}
+
 // The line that holds `variable` (at `at`, when given: its place must match too, unless it is
-// 0 or the line holds the variable in a value of one place) and where.
-const Line* lineOf(const ParameterFile& file, const void* variable, const At* at,
-                   const Value** value = nullptr, At* where = nullptr) {
-    for (const Block& b : file.blocks)
+// 0 or the line holds the variable in a value of one place) and where; with `ownRow`, only in
+// a block laid out for the row of `at`.
+const Line* lineIn(const ParameterFile& file, const void* variable, const At* at,
+                   const Value** value, At* where, bool ownRow) {
+    for (const Block& b : file.blocks) {
+        if (ownRow && !laysOut(b, *at))
+            continue;
         for (const Line& line : b.lines) {
             const Line* found = nullptr;
             const Value* single = nullptr;
@@ -607,7 +623,19 @@ const Line* lineOf(const ParameterFile& file, const void* variable, const At* at
             if (found)
                 return found;
         }
+    }
     return nullptr;
+}
+
+// As lineIn, a block laid out for the row of `at` taken first; a row that no block is laid out
+// for (a reach the file does not hold yet, which its next save writes) takes the variable's
+// first description.
+const Line* lineOf(const ParameterFile& file, const void* variable, const At* at,
+                   const Value** value = nullptr, At* where = nullptr) {
+    if (at)
+        if (const Line* l = lineIn(file, variable, at, value, where, true))
+            return l;
+    return lineIn(file, variable, at, value, where, false);
 }
 
 } // namespace

@@ -322,17 +322,19 @@ void forEachValue(const ParameterFile& file,
 
 // For an editor: "" when `typed` may be stored in `variable` at `at`, else the reader's
 // message ("ErodeRate is 2; it must lie in 0 to 1"), without its line. A variable the file
-// does not hold has no rule. A value of one place on its line is found by its variable (and
-// the indices) alone, so that an editor need not know where on the line it stands. A place of 0
-// takes the variable's value wherever it stands on its line (a species' table, one value of a line
-// of many).
+// does not hold has no rule. A table described in several blocks by its rows is checked
+// against the block laid out for the row of `at` (the dam's monthly volumes at outer 0, a
+// tributary's flows at its number). A value of one place on its line is found by its variable
+// (and the indices) alone, so that an editor need not know where on the line it stands. A
+// place of 0 takes the variable's value wherever it stands on its line (a species' table, one
+// value of a line of many).
 std::string editRefusal(const ParameterFile& file, const void* variable, const At& at,
                         double typed);
 // The rules of the line that holds `variable` against the editor's typed values of that line
 // (by place, 1 first): "" when they hold.
 std::string editRuleRefusal(const ParameterFile& file, const void* variable,
                             const std::vector<double>& typed);
-// The value that holds `variable` at `at` (its place must match, unless it is 0), or null:
+// The value that holds `variable` at `at` (its row and place as editRefusal finds them), or null:
 // for an editor that names a value in its own words, with valueRefusal.
 const Value* describedValue(const ParameterFile& file, const void* variable, const At& at);
 // The rules through the repeats of the block that holds `variable` (SumAtMostBy, WholeOrNone,

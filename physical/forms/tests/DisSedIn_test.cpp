@@ -1,7 +1,8 @@
 // The monthly hydrograph and tributary input editor on a small river: the rating curves, the
 // record and trace lists, drawing a one-year pattern, the commit over the dam's and the
 // tributaries' sequence types, and the faults mended (a trace never lands in a tributary's
-// series, a relative pattern of 0, a plot top of 0, negative constant flows, unreadable sheets).
+// series, a relative pattern of 0, a plot top of 0, constant flows the physical parameter file
+// refuses, unreadable sheets).
 #include "physical/Physical_hydrograph.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Sediment_parfile.h"
@@ -241,11 +242,16 @@ TEST_F(HydrographWindow, FaultsMendedAtExit) {
     EXPECT_THAT(messages().back().text, HasSubstr("sums to 0"));
     EXPECT_EQ(Physical::RelVol(1), before);
     w->chkRelative->SetValue(0);
-    // A negative constant flow for a tributary is taken as 0: no NaN concentrations.
+    // A negative constant flow for a tributary is refused as the physical parameter file's
+    // reader refuses it: the pattern stays, and no NaN concentrations follow.
     w->cbTribList->SetListIndex(1);
     w->opSeqType[2]->SetValue(true);
+    enter(*w->txConstFlow, "0");
     enter(*w->txConstFlow, "-20");
+    EXPECT_EQ(messages().back().text, "A tributary's monthly flow is -20; it must lie in 0 to "
+                                      "1000000.\nThe pattern stays as it was.");
     EXPECT_EQ(H().values(2, 1), 0);
+    EXPECT_EQ(Sediment::UserMonSeq(2, 1), 0);
     w->cmdExit_Click();
     EXPECT_FALSE(w->isLoaded());
     EXPECT_TRUE(std::isfinite(morph::TribSedConc(1, 2, 7)));

@@ -461,4 +461,35 @@ TEST(ParameterFile, ARefusalSaysWhereTheReadingFirstLeftTheLines) {
     }
 }
 
+// One table described by its rows in two blocks, each with a domain of its own (a dam's
+// monthly volumes and its tributaries' flows): an editor's check takes the domain of the row.
+TEST(ParameterFile, AnEditorsCheckTakesTheDomainOfItsRow) {
+    Array<float> flow;
+    flow.ReDim(basic::Bnd(1, 3), basic::Bnd(1, 2));
+    const inputs::ParameterFile f{
+        "pattern file",
+        {block({indexedLine({values(2, "the dam's volume", element(flow, {outer(1), place()}),
+                                    inputs::within(0, 100))})},
+               repeat(0, 0)),
+         block({indexedLine({values(2, "a tributary's flow", element(flow, {outer(1), place()}),
+                                    inputs::within(0, 10))})},
+               repeat(1, 2))}};
+    const struct {
+        inputs::At at;
+        double typed;
+        const char* told;
+    } cases[] = {
+        {{0, 0, 1}, 50, ""},
+        {{0, 0, 2}, 150, "the dam's volume is 150; it must lie in 0 to 100"},
+        {{1, 0, 1}, 50, "a tributary's flow is 50; it must lie in 0 to 10"},
+        {{2, 0, 2}, -1, "a tributary's flow is -1; it must lie in 0 to 10"},
+        {{2, 0, 2}, 5, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inputs::editRefusal(f, &flow, c.at, c.typed), c.told) << c.at.outer;
+    const inputs::Value* v = inputs::describedValue(f, &flow, {1, 0, 2});
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->name, "a tributary's flow");
+}
+
 } // namespace
