@@ -7,9 +7,12 @@ wrong", where n is the line of the file (the heading line of a table is row 1).
 Exit status 0 when the set is sound, 1 otherwise.
 
     python3 sample/check_sample.py [--source DIR] [--app DIR] [--workbooks] [--database]
+                                   [--describer PROGRAM]
 
 --workbooks and --database say that the build made physical.xls, riverware.xls
-and MileData, which must then be in the application directory.
+and MileData, which must then be in the application directory. --describer names the
+parameter_table program the build made (or KESTRAVA_PARAMETER_TABLE does): the parameter
+files are read through it, as the program's descriptions give their layouts and domains.
 """
 
 import argparse
@@ -18,7 +21,9 @@ import filecmp
 import glob
 import math
 import os
+import re
 import sqlite3
+import subprocess
 import sys
 
 EXTERNAL_OFFSET = 15.62
@@ -934,115 +939,107 @@ def check_workbook(report, path, folder):
 
 # ---------------------------------------------------------------------------
 
-BHP_SCALARS = [
-    ["OxyExchange", "GRa", "GRb", "GRc", "LakeOutflowO2"],
-    ["FineWgt", "BaseLightExt", "TurbLightExt", "MaxAlgae", "MinWinterProd", "PhotoEff",
-     "LakeDetritus", "AvgDetritusInit", "AlgalDetritusProd", "DetritusSink", "NatDetritus",
-     "TribDetritus"],
-    ["BenthosBase", "GrowthEff", "BaseLoss", "Q10", "Colonization", "LakeDrift", "DriftRate",
-     "DriftSink", "NatDrift"],
-    ["RmaxRatio", "AlgaeAvail", "DryingLossPower", "MinSandScour", "ScourRemain"],
-    ["LabileAlgal", "LabileTerr", "TerrDetritusPerSpate", "DetritusEaten", "RefractDecay"],
-]
 VEG_TYPES = ["marsh", "shrub", "tree"]
 
 
-class BhpLines:
-    """The production parameter file line by line, as its layout puts one statement a line."""
+class Described:
+    """A parameter file's values as the program's own description reads them (the program
+    parameter_table prints them): each value's line, indices, name and value, so that the
+    file's layout and the domains its reader keeps are not described here again. A file the
+    reader refuses is a fault, told in the reader's words."""
 
-    def __init__(self, report, path):
-        self.report, self.path = report, path
-        self.lines = read_lines(path)
-        self.n = 0
+    def __init__(self, report, path, kind, program):
+        self.path, self.values, self.ok = path, {}, False
+        if not program or not os.path.isfile(program):
+            report.fault(path, 0, "cannot be read as its description gives it: no "
+                         "parameter_table program (build it, or give --describer)")
+            return
+        run = subprocess.run([program, kind, path], capture_output=True, text=True)
+        for text in run.stdout.splitlines():
+            cells = text.split("\t")
+            if cells[0] == "refused":
+                told = cells[1] if len(cells) > 1 else ""
+                line = re.match(r"line (\d+): ", told)
+                report.fault(path, int(line.group(1)) if line else 0,
+                             told[line.end():] if line else told)
+                return
+            line, outer, inner, place = (int(x) for x in cells[:4])
+            self.values[(cells[4], outer, place)] = (line, cells[6])
+            self.values.setdefault((cells[4], outer, None), (line, cells[6]))
+        if run.returncode != 0:
+            report.fault(path, 0, "cannot be read: " + (run.stderr.strip() or "no table"))
+            return
+        self.ok = True
 
-    def text(self):
-        self.n += 1
-        if self.n > len(self.lines):
-            raise ValueError("the file ends early")
-        return self.lines[self.n - 1].strip()
+    # A value by its name in the description and its repeat's index; `place` where the name
+    # holds several values of a line.
+    def line(self, key, outer=0, place=None):
+        return self.values[(key, outer, place)][0]
 
-    def numbers(self, count):
-        items = self.text().replace(",", " ").split()
-        values = [number(t) for t in items[:count]]
-        if len(values) < count or None in values:
-            raise ValueError(f"expected {count} numbers: {self.lines[self.n - 1]!r}")
-        return values
+    def text(self, key, outer=0, place=None):
+        return self.values[(key, outer, place)][1]
 
-    def fault(self, text):
-        self.report.fault(self.path, self.n, text)
+    def number(self, key, outer=0, place=None):
+        return float(self.text(key, outer, place))
 
 
-def check_production_parameters(report, src):
-    """default.bhp: every divisor of the production steps above 0, shares within 0..1, the
-    three vegetation types of graph 22 and indicator populations that can be evaluated."""
+def check_production_parameters(report, src, describer):
+    """default.bhp, read as the production parameter file's description reads it (its reader
+    keeps every value within its domain); then the sample's stricter sense checks: the divisors
+    that the domains let be 0 above 0, GRc above 0, the three vegetation types of graph 22 and
+    indicator populations that can be evaluated."""
     path = os.path.join(src, "default.bhp")
     if not os.path.isfile(path):
         report.fault(path, 0, "file is missing")
         return
-    f = BhpLines(report, path)
-    p = {}
-    try:
-        for names in BHP_SCALARS:
-            p.update(zip(names, f.numbers(len(names))))
-            for name in names:
-                if name in ("BaseLightExt", "DetritusSink", "RefractDecay", "DriftSink",
-                            "BaseLoss", "RmaxRatio") and not p[name] > 0:
-                    f.fault(f"{name} must be above 0 (the steps divide by it): {p[name]}")
-                if name in ("LabileAlgal", "LabileTerr", "ScourRemain") and \
-                        not 0 <= p[name] <= 1:
-                    f.fault(f"{name} is a share and must lie within 0..1: {p[name]}")
-        if not p["AvgDetritusInit"] * p["LabileAlgal"] * p["GrowthEff"] > 0:
-            report.fault(path, 0, "AvgDetritusInit x LabileAlgal x GrowthEff must be above 0")
-        # River water is never below 0 deg C, so GRc above 0 keeps the saturation's divisor
-        # (water temperature + GRc) above 0.
-        if not p["GRc"] > 0:
-            report.fault(path, 1, "GRc must be above 0 (the oxygen saturation divides by the "
-                         "water temperature plus GRc)")
-        n_types, n_mort, min_cover = f.numbers(3)
-        if n_types != len(VEG_TYPES):
-            f.fault(f"{n_types:g} vegetation types; graph 22 shows exactly {len(VEG_TYPES)}")
-        if not min_cover > 0:
-            f.fault(f"MinVegCover must be above 0: {min_cover}")
-        for t in range(int(n_types)):
-            name = f.text()
-            if t < len(VEG_TYPES) and name != VEG_TYPES[t]:
-                f.fault(f"vegetation type {t + 1} must be {VEG_TYPES[t]!r}, not {name!r}")
-            flags = f.text().split(",")
-            if len(flags) != 5 or any(x.strip() not in ("#TRUE#", "#FALSE#") for x in flags):
-                f.fault("expected five substrate flags #TRUE# or #FALSE#")
-            elif "#TRUE#" not in (x.strip() for x in flags):
-                f.fault(f"type {name} grows on no substrate")
-            growth, dkill, wmin, wmax, _, _ = f.numbers(6)
-            if dkill < 0:
-                f.fault(f"negative flood damage VegDkill of {name}")
-            if wmin > wmax or wmin != int(wmin) or wmax != int(wmax):
-                f.fault(f"the water index range of {name} must be whole numbers, low first")
-            for _ in range(int(n_types)):
-                f.numbers(1)
-            for d in range(int(n_mort)):
-                (m,) = f.numbers(1)
-                if not 0 <= m <= 1:
-                    f.fault(f"mortality point {d + 1} of {name} must lie within 0..1: {m}")
-        n_pops, n_foods = f.numbers(2)
-        if not 2 <= n_pops <= 3 or n_foods != 3:
-            f.fault(f"{n_pops:g} populations and {n_foods:g} food types; the sample has two "
-                    f"or three populations and three food types")
-        for _ in range(int(n_foods)):
-            f.text()
-        for j in range(int(n_pops)):
-            r, surv, v = f.numbers(3)
-            if not 0 < surv < 1:
-                f.fault(f"PopS of population {j + 1} must lie strictly between 0 and 1: {surv}")
-            elif not r / (1 / surv - 1) > 1:
-                f.fault(f"PopR / (1 / PopS - 1) of population {j + 1} must be above 1")
-            if v == 0:
-                f.fault(f"PopV of population {j + 1} must not be 0")
-            for _ in range(int(n_foods)):
-                (share,) = f.numbers(1)
-                if share < 0:
-                    f.fault(f"negative food share of population {j + 1}")
-    except ValueError as e:
-        f.fault(str(e))
+    f = Described(report, path, "production", describer)
+    if not f.ok:
+        return
+    for name in ("BaseLightExt", "BaseLoss"):
+        if not f.number(name) > 0:
+            report.fault(path, f.line(name), f"{name} must be above 0 (the steps divide by it): "
+                         f"{f.text(name)}")
+    if not f.number("AvgDetritusInit") * f.number("LabileAlgal") * f.number("GrowthEff") > 0:
+        report.fault(path, 0, "AvgDetritusInit x LabileAlgal x GrowthEff must be above 0")
+    # River water is never below 0 deg C, so GRc above 0 keeps the saturation's divisor
+    # (water temperature + GRc) above 0.
+    if not f.number("GRc") > 0:
+        report.fault(path, f.line("GRc"), "GRc must be above 0 (the oxygen saturation divides by "
+                     "the water temperature plus GRc)")
+    n_types = int(f.number("the number of vegetation types"))
+    if n_types != len(VEG_TYPES):
+        report.fault(path, f.line("the number of vegetation types"),
+                     f"{n_types} vegetation types; graph 22 shows exactly {len(VEG_TYPES)}")
+    if not f.number("MinVegCover") > 0:
+        report.fault(path, f.line("MinVegCover"), f"MinVegCover must be above 0: "
+                     f"{f.text('MinVegCover')}")
+    for t in range(1, n_types + 1):
+        key = "the name of vegetation type {1}"
+        name = f.text(key, t)
+        if t <= len(VEG_TYPES) and name != VEG_TYPES[t - 1]:
+            report.fault(path, f.line(key, t),
+                         f"vegetation type {t} must be {VEG_TYPES[t - 1]!r}, not {name!r}")
+        flags = "substrate class {p} of vegetation type {1}"
+        if not any(f.number(flags, t, c) for c in range(1, 6)):
+            report.fault(path, f.line(flags, t), f"type {name} grows on no substrate")
+        if f.number("VegWmin", t) > f.number("VegWmax", t):
+            report.fault(path, f.line("VegWmin", t),
+                         f"the water index range of {name} must be low first")
+    n_pops = int(f.number("the number of indicator populations"))
+    n_foods = int(f.number("the number of indicator food types"))
+    if not 2 <= n_pops <= 3 or n_foods != 3:
+        report.fault(path, f.line("the number of indicator populations"),
+                     f"{n_pops} populations and {n_foods} food types; the sample has two or "
+                     f"three populations and three food types")
+    for j in range(1, n_pops + 1):
+        key = "PopS of indicator population {1}"
+        r, surv = f.number("PopR of indicator population {1}", j), f.number(key, j)
+        if not 0 < surv < 1:
+            report.fault(path, f.line(key, j),
+                         f"PopS of population {j} must lie strictly between 0 and 1: {surv}")
+        elif not r / (1 / surv - 1) > 1:
+            report.fault(path, f.line(key, j),
+                         f"PopR / (1 / PopS - 1) of population {j} must be above 1")
 
 
 OBSERVED_PRODUCTION = [
@@ -1076,22 +1073,23 @@ def check_observed_production(report, src, river):
                     report.fault(t.path, line, f'"{column}" {v} outside {lo}..{hi}')
 
 
-def check_production(report, src, river):
-    check_production_parameters(report, src)
+def check_production(report, src, river, describer):
+    check_production_parameters(report, src, describer)
     check_observed_production(report, src, river)
 
 
 # ---------------------------------------------------------------------------
 
-def check(src, app=None, workbooks=False, database=False):
+def check(src, app=None, workbooks=False, database=False, describer=None):
     src = os.path.abspath(src)
+    describer = describer or os.environ.get("KESTRAVA_PARAMETER_TABLE")
     app = os.path.abspath(app) if app else None
     report = Report(src)
     river = check_reaches(report, src)
     check_start_files(report, src)
     if river.reaches:
         check_physical(report, src, river)
-        check_production(report, src, river)
+        check_production(report, src, river, describer)
         check_trib_habitat(report, src, river)
     check_riverware(report, src)
     check_dispatch(report, src, read_scenarios(report, src))
@@ -1108,8 +1106,9 @@ def main(argv):
     parser.add_argument("--app")
     parser.add_argument("--workbooks", action="store_true")
     parser.add_argument("--database", action="store_true")
+    parser.add_argument("--describer", help="the parameter_table program the build made")
     args = parser.parse_args(argv[1:])
-    faults = check(args.source, args.app, args.workbooks, args.database)
+    faults = check(args.source, args.app, args.workbooks, args.database, args.describer)
     for f in faults:
         print(f)
     if faults:

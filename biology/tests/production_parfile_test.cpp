@@ -3,15 +3,18 @@
 #include "production_fixture.h"
 
 #include "platform/inputs/input_report.h"
+#include "platform/inputs/parameter_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
 
 using testing::HasSubstr;
 
-// Sets every parameter to a value of its own, with `types` vegetation types of `points`
-// mortality points and `pops` populations of `foods` food types.
+// Sets the parameters to values the layout tests below name, with `types` vegetation types of
+// `points` mortality points and `pops` populations of `foods` food types.
 void setParameters(int types, int points, int pops, int foods) {
     using namespace Production;
     // Steps of 1/64 keep every value exact in the file's seven digits and within the
@@ -91,75 +94,52 @@ void setParameters(int types, int points, int pops, int foods) {
     }
 }
 
-// Every parameter, as text, for comparing two sets.
-std::string snapshot() {
+// Sets every value the file's description holds to one of its own within its domain, exact in
+// the file's seven digits, with `types` vegetation types of `points` mortality points and
+// `pops` populations of `foods` food types: a value added to the description is round-tripped
+// with no list here to extend.
+void setEveryValue(int types, int points, int pops, int foods) {
     using namespace Production;
+    NVegTypes = static_cast<basic::Integer>(types);
+    NVegMortPoints = static_cast<basic::Integer>(points);
+    NIndPops = static_cast<basic::Integer>(pops);
+    NIndFoodTypes = static_cast<basic::Integer>(foods);
+    int k = 0;
+    inputs::forEachValue(
+        ProductionParameterFile(), [&](const inputs::Value& v, const inputs::At& at) {
+            if (v.sizesLaterTables)
+                return; // the counts, set above
+            void* var = const_cast<void*>(v.target->variable());
+            ++k;
+            if (v.kind == inputs::Kind::Text) {
+                v.target->setText(var, at, "name " + std::to_string(k));
+                return;
+            }
+            if (v.kind == inputs::Kind::Truth) {
+                v.target->set(var, at, k % 2 ? -1 : 0);
+                return;
+            }
+            const inputs::Domain d = inputs::domainOf(v);
+            const double lo = std::max(d.lo, -1e6), hi = std::min(d.hi, 1e6);
+            const double x = lo + (hi - lo) * (1 + k % 5) / 8.0;
+            v.target->set(var, at,
+                          v.kind == inputs::Kind::Single
+                              ? static_cast<float>(basic::Val(basic::GenS(static_cast<float>(x))))
+                              : std::nearbyint(x));
+        });
+}
+
+// Every value the file's description holds, named, as text, for comparing two sets.
+std::string snapshot() {
     std::string s;
-    auto add = [&](auto v) { s += basic::GenS(static_cast<float>(v)) + " "; };
-    for (float v : {OxyExchange,
-                    GRa,
-                    GRb,
-                    GRc,
-                    LakeOutflowO2,
-                    FineWgt,
-                    BaseLightExt,
-                    TurbLightExt,
-                    MaxAlgae,
-                    MinWinterProd,
-                    PhotoEff,
-                    LakeDetritus,
-                    AvgDetritusInit,
-                    AlgalDetritusProd,
-                    DetritusSink,
-                    NatDetritus,
-                    TribDetritus,
-                    BenthosBase,
-                    GrowthEff,
-                    BaseLoss,
-                    Q10,
-                    Colonization,
-                    LakeDrift,
-                    DriftRate,
-                    DriftSink,
-                    NatDrift,
-                    RmaxRatio,
-                    AlgaeAvail,
-                    DryingLossPower,
-                    MinSandScour,
-                    ScourRemain,
-                    LabileAlgal,
-                    LabileTerr,
-                    TerrDetritusPerSpate,
-                    DetritusEaten,
-                    RefractDecay,
-                    MinVegCover})
-        add(v);
-    add(NVegTypes);
-    add(NVegMortPoints);
-    for (int t = 1; t <= NVegTypes; ++t) {
-        s += VegTypeName(t) + "|";
-        for (int c = 1; c <= 5; ++c)
-            add(VegSubstrateOK(t, c));
-        for (float v : {VegGrowth(t), VegDkill(t), VegBugProd(t), VegDetrProd(t)})
-            add(v);
-        add(VegWmin(t));
-        add(VegWmax(t));
-        for (int k = 1; k <= NVegTypes; ++k)
-            add(VegCompetition(t, k));
-        for (int d = 1; d <= NVegMortPoints; ++d)
-            add(VegMortCurve(t, d));
-    }
-    add(NIndPops);
-    add(NIndFoodTypes);
-    for (int f = 1; f <= NIndFoodTypes; ++f)
-        s += IndFoodName(f) + "|";
-    for (int j = 1; j <= NIndPops; ++j) {
-        s += IndPopName(j) + "|";
-        for (float v : {PopR(j), PopS(j), PopV(j), PopA1(j), PopA2(j), PopImmig(j)})
-            add(v);
-        for (int f = 1; f <= NIndFoodTypes; ++f)
-            add(PopFoodProp(j, f));
-    }
+    inputs::forEachValue(
+        Production::ProductionParameterFile(), [&](const inputs::Value& v, const inputs::At& at) {
+            const void* var = v.target->variable();
+            s += inputs::nameOf(v, at) + "=" +
+                 (v.kind == inputs::Kind::Text ? v.target->text(var, at)
+                                               : basic::GenS(v.target->get(var, at))) +
+                 "\n";
+        });
     return s;
 }
 
@@ -170,7 +150,7 @@ TEST_F(ParameterFile, WrittenAndReadBackGivesTheSameParameters) {
         int types, points, pops, foods;
     } shapes[] = {{3, 10, 3, 3}, {5, 26, 30, 5}, {2, 0, 1, 0}, {0, 0, 0, 0}};
     for (const Shape& sh : shapes) {
-        setParameters(sh.types, sh.points, sh.pops, sh.foods);
+        setEveryValue(sh.types, sh.points, sh.pops, sh.foods);
         const std::string before = snapshot();
         Production::SaveParameters("p.bhp");
         setParameters(1, 1, 1, 1);

@@ -1,4 +1,5 @@
 #include "platform/inputs/parameter_file.h"
+#include "platform/inputs/parameter_lines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -687,6 +688,30 @@ std::string editBlockRuleRefusal(const ParameterFile& file, const void* variable
         }
     }
     return {};
+}
+
+} // namespace inputs
+
+namespace inputs {
+
+void forEachValueByLine(const ParameterFile& file,
+                        const std::function<void(const Value&, const At&, int line)>& visit) {
+    int written = 0; // the lines the writer has put before the one in hand
+    for (const Block& b : file.blocks)
+        eachIndex(b, [&](At at) {
+            for (const Line& line : b.lines) {
+                if (!present(line, at))
+                    continue;
+                int k = 0;
+                eachValueOf(line, at, [&](const Value& v, const At& here) {
+                    visit(v, here, written + 1 + (line.column ? k : 0));
+                    ++k;
+                });
+                // A line of no values at all (a column of none) is not written.
+                const bool empty = k == 0 && line.tail.empty() && line.head == Line::None;
+                written += line.column ? k : empty ? 0 : 1;
+            }
+        });
 }
 
 } // namespace inputs

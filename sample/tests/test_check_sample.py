@@ -40,7 +40,12 @@ def set_cell(column):
 # (what is broken, file, row, edit, the start of the expected fault)
 CASES = [
     ("a detritus sink of 0", "default.bhp", 2,
-     lambda t: t.replace(" 3             3 ", " 0             3 ", 1), "default.bhp, row 2"),
+     lambda t: t.replace(" 3             3 ", " 0             3 ", 1),
+     "default.bhp, row 2: DetritusSink is 0; it must lie in"),
+    # Read as the file's description reads it, a value its reader refuses is told in the
+    # reader's words; a GRc of 0 the reader takes, the sample's stricter sense check does not.
+    ("a GRc of 0", "default.bhp", 1, lambda t: t.replace(" 33.5 ", " 0    ", 1),
+     "default.bhp, row 1: GRc must be above 0"),
     ("a vegetation type out of graph 22's order", "default.bhp", 7,
      lambda t: t.replace("marsh", "reed"), "default.bhp, row 7"),
     ("an observed sample in month 13", "lower_production/Benthos.csv", 2, set_cell(2)("13"),
