@@ -351,16 +351,12 @@ TEST(ParameterFile, NamesAmongNumbersAndColumnsAreReadAsWrittenAndTheRestKept) {
     EXPECT_EQ(inputs::editRefusal(s.file, &s.share, {1, 0, 2}, 0.5), "");
 }
 
-// A folder of the test's own under the temporary folder, removed at its end.
-struct Folder {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("parameter_file_" + std::to_string(::getpid()));
-    Folder() { std::filesystem::create_directories(dir); }
-    ~Folder() { std::filesystem::remove_all(dir); }
+// The test's own folder, with a file of the given text written into it.
+struct Folder : TestFolder {
     std::string file(const std::string& name, const std::string& text) const {
-        const std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        const std::string at = path(name);
+        std::ofstream(at, std::ios::binary) << text;
+        return at;
     }
 };
 
