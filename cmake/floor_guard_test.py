@@ -290,16 +290,6 @@ def main():
               os.path.join(build, "ostrel_windows_autogen", "include", "frmMain.h"),
               os.path.join(build, "ostrel_windows_autogen", "include", "moc_floor_probe.cpp")]
     made_dirs = []
-    for c in copies:
-        d = os.path.dirname(c)
-        top = None
-        while not os.path.isdir(d):
-            top, d = d, os.path.dirname(d)
-        if top:
-            os.makedirs(os.path.dirname(c))
-            made_dirs.append(top)
-        with open(c, "w") as f:
-            f.write("#pragma once\nnamespace floor_probe { inline int copied() { return 1; } }\n")
     # A compile that writes no list of what it read cannot be checked, whatever it includes.
     borrowed["physical, no depfile"] = (without_depfile(borrowed["physical"][0]), phys_dir)
     cases.append(("physical, no depfile", '#include "physical/Physical.h"', False))
@@ -317,6 +307,16 @@ def main():
         print("skip [physical, clang's own files]: no clang++ on the path")
     failures = 0
     try:
+        for c in copies:
+            d = os.path.dirname(c)
+            top = None
+            while not os.path.isdir(d):
+                top, d = d, os.path.dirname(d)
+            if top:
+                os.makedirs(os.path.dirname(c))
+                made_dirs.append(top)
+            with open(c, "w") as f:
+                f.write("#pragma once\nnamespace floor_probe { inline int copied() { return 1; } }\n")
         results = []
         for floor, line, compiles in cases:
             cmd, folder = borrowed[floor]
@@ -331,7 +331,8 @@ def main():
         os.remove(inner_link)
         shutil.rmtree(outside, ignore_errors=True)
         for c in copies:
-            os.remove(c)
+            if os.path.exists(c):
+                os.remove(c)
         for d in reversed(made_dirs):
             shutil.rmtree(d, ignore_errors=True)
     for floor, line, compiles, rc, err, made in results:
