@@ -82,9 +82,18 @@ void LoadObservedCatch(const std::string& workbook, const std::string& sheet, In
                              row);
             } else if (y < FirstYearSlot || y > LastYearSlot) {
                 problems.add("of a year outside 47 to 98", row);
+            } else if (const bool summed = y >= firstYear && y <= lastYear;
+                       summed && !std::isfinite(StdCatch(m, r, FirstYearSlot) + v)) {
+                // The catches of the years asked for are summed for their mean: a row that
+                // would carry that sum beyond single precision is left out, like a catch that
+                // is.
+                problems.add("whose catch summed with the other years of its species and reach "
+                             "goes beyond single precision",
+                             row,
+                             code + " in reach " + std::to_string(r) + ", YR " + std::to_string(y));
             } else {
                 StdCatch(m, r, y) = v;
-                if (y >= firstYear && y <= lastYear) {
+                if (summed) {
                     StdCatch(m, r, FirstYearSlot) += v;
                     count(m, r) = basic::I16(count(m, r) + 1);
                 }
@@ -112,6 +121,10 @@ void LoadTroutAngling(const std::string& workbook, const std::string& sheet, Int
         float cpue, hours, catchCount;
     };
     std::vector<Survey> rows;
+    const auto inRange = [&](int y) { return y >= firstYear && y <= lastYear; };
+    // Each series' slot 47 as fill below makes it, row by row: a row that would carry it beyond
+    // single precision is left out, like a value that is.
+    float slot47[3] = {0, 0, 0};
     inputs::RowProblems problems(where(workbook, sheet));
     const bool read =
         inputs::readSheetRows(workbook, sheet, problems, [&](const wb::Recordset& rs, int row) {
@@ -130,8 +143,23 @@ void LoadTroutAngling(const std::string& workbook, const std::string& sheet, Int
                 problems.add(NegativeOrHuge, row, bad);
             else if (!whole || y < FirstYearSlot || y > LastYearSlot)
                 problems.add("of a year outside 47 to 98", row);
-            else
+            else {
+                const float values[3] = {s.cpue, s.hours, s.catchCount};
+                float next[3];
+                for (int i = 0; i < 3; ++i) {
+                    next[i] = y == FirstYearSlot ? values[i] : slot47[i];
+                    if (inRange(y))
+                        next[i] += values[i];
+                    if (!std::isfinite(next[i])) {
+                        problems.add("whose survey summed with the other years goes beyond single "
+                                     "precision",
+                                     row, "YR " + std::to_string(y));
+                        return true;
+                    }
+                }
+                std::copy(next, next + 3, slot47);
                 rows.push_back(s);
+            }
             return true;
         });
     if (!read)
@@ -140,7 +168,6 @@ void LoadTroutAngling(const std::string& workbook, const std::string& sheet, Int
 
     const int r1 = Main::FirstReach;
     int troutIndex = 0;
-    const auto inRange = [&](int y) { return y >= firstYear && y <= lastYear; };
     const long n =
         std::count_if(rows.begin(), rows.end(), [&](const Survey& s) { return inRange(s.year); });
     if (n == 0) {
@@ -190,15 +217,29 @@ void LoadTroutAngling(const std::string& workbook, const std::string& sheet, Int
                                  "as it was.");
         return;
     }
+    Array<float> index = StdCatch;
     for (int y = FirstYearSlot; y <= LastYearSlot; ++y)
-        StdCatch(trout, r1, y) = 0;
+        index(trout, r1, y) = 0;
     troutIndex = trout;
-    fill(StdCatch, 3, &Survey::cpue);
-    // The other reaches' index follows the survey's level in the first reach.
-    const float scale = StdCatch(trout, r1, FirstYearSlot) / old;
+    fill(index, 3, &Survey::cpue);
+    // The other reaches' index follows the survey's level in the first reach; an index that
+    // the scaling carries beyond single precision leaves the trout's index as it was.
+    const float scale = index(trout, r1, FirstYearSlot) / old;
     for (int r = r1 + 1; r <= Main::LastReach; ++r)
-        for (int y = FirstYearSlot; y <= LastYearSlot; ++y)
-            StdCatch(trout, r, y) *= scale;
+        for (int y = FirstYearSlot; y <= LastYearSlot; ++y) {
+            index(trout, r, y) *= scale;
+            if (!std::isfinite(index(trout, r, y))) {
+                inputs::showInputMessage(
+                    where(workbook, sheet) + ": the survey's catch per effort, " +
+                    basic::GenD(index(trout, r1, FirstYearSlot)) + " in reach " +
+                    std::to_string(r1) + " against an observed " + basic::GenD(old) + ", scales " +
+                    SpeciesName(trout) + "'s catch index of reach " + std::to_string(r) +
+                    ", year " + std::to_string(y) +
+                    " beyond single precision, so its catch index is left as it was.");
+                return;
+            }
+        }
+    StdCatch = std::move(index);
 }
 
 } // namespace Popsubs

@@ -2,9 +2,9 @@
 // reach and record month, which the graphs show beside the model's values.
 #include "biology/Production.h"
 
-#include "platform/inputs/input_report.h"
 #include "physical/morph_loaders.h"
 #include "physical/Physical_hydroinputs.h"
+#include "platform/inputs/input_report.h"
 #include "platform/workbook/workbook.h"
 #include "state/Main_state.h"
 
@@ -101,8 +101,22 @@ void LoadObservedProduction(const std::string& workbook, const std::string& shee
                                  row);
                     return true;
                 }
+                // The samples of a reach and month are summed for their mean: a row that would
+                // carry that sum beyond single precision is left out, like a value that is.
+                std::vector<float> next;
+                for (std::size_t c = 0; c < columns.size(); ++c) {
+                    next.push_back(obs(columns[c].slot, reach, k) + static_cast<float>(sums[c]));
+                    if (!std::isfinite(next.back())) {
+                        problems.add("whose observations summed with the others of their reach "
+                                     "and month go beyond single precision",
+                                     row,
+                                     "reach " + std::to_string(reach) + ", YR " +
+                                         basic::GenD(year) + " MNTH " + basic::GenD(month));
+                        return true;
+                    }
+                }
                 for (std::size_t c = 0; c < columns.size(); ++c)
-                    obs(columns[c].slot, reach, k) += static_cast<float>(sums[c]);
+                    obs(columns[c].slot, reach, k) = next[c];
                 ++count(reach, k);
                 return true;
             });

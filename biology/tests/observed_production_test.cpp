@@ -98,6 +98,42 @@ TEST_F(ObservedProduction, NegativeOrHugeObservationsAreSkippedAndToldOncePerShe
     EXPECT_FLOAT_EQ(Production::ObsProduction(6, 2, apr80), 3);
 }
 
+// Values each within single precision whose samples of one reach and month sum beyond it: the
+// row that would carry the sum over is left out, named with its reach and month, and the mean
+// is taken over the rows before it.
+TEST_F(ObservedProduction, SamplesWhoseSumOfAMonthOverflowsAreSkippedNamingReachAndMonth) {
+    const struct {
+        const char* sheet;
+        std::string rows;
+        int slot;
+    } cases[] = {
+        {"Benthos",
+         "USGS_Mile,YR,MNTH,DO,SECCHI,ALGAE,TOTMASM\n5,80,4,8,2,3e38,3\n"
+         "5,80,4,8,2,3e38,3\n",
+         3},
+        {"Drift",
+         "USGS_Mile,YR,MNTH,DETRITUS,INVERTS,ALGAE\n5,80,4,1e38,1e38,0\n"
+         "5,80,4,1e38,1e38,1e38\n",
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        msgs_->clear();
+        workbook("lower_production.xls", {{c.sheet, c.rows}});
+        Production::LoadObservedProduction("lower_production.xls", std::string(c.sheet) + "$", 48,
+                                           98);
+        ASSERT_EQ(messages().size(), 1u) << allMessages();
+        EXPECT_THAT(messages()[0].text,
+                    HasSubstr(std::string("lower_production.xls, sheet ") + c.sheet +
+                              "$:\n1 row whose observations summed with the others of their "
+                              "reach and month go beyond single precision (first at row 3: "
+                              "reach 2, YR 80 MNTH 4)"));
+        const int apr80 = (80 - 48) * 12 + 4;
+        EXPECT_FLOAT_EQ(Production::ObsProduction(c.slot, 2, apr80), c.slot == 3 ? 3e38f : 2e38f);
+        EXPECT_FLOAT_EQ(Production::ObsProduction(c.slot, 2, 0), c.slot == 3 ? 3e38f : 2e38f);
+    }
+}
+
 TEST_F(ObservedProduction, AMissingWorkbookSheetOrColumnIsNamedAndLeavesTheSeries) {
     Production::LoadObservedProduction("lower_production.xls", "Benthos$", 48, 98);
     ASSERT_EQ(messages().size(), 1u);

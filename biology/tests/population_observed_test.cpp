@@ -89,6 +89,47 @@ TEST_F(ObservedPopulations, NegativeOrHugeCatchesAreSkippedAndToldOncePerSheet) 
     EXPECT_EQ(Popsubs::TroutCatch(2, 50), 0.0f);
 }
 
+// Catches each within single precision whose sums for a mean, or whose rescaling by the
+// survey, go beyond it: the row that would carry a sum over is left out, named with its
+// species, reach and year; a rescaling that would leaves the trout's index as it was.
+TEST_F(ObservedPopulations, CatchesWhoseMeanOrRescalingOverflowsAreRefused) {
+    const struct {
+        const char* what;
+        std::string catches, survey, said;
+        float rbt2mean; // the trout's index of reach 2, slot 47, after the survey
+    } cases[] = {
+        {"two years of a reach summed", "RBT,2,48,3e38\nRBT,2,49,3e38\nRBT,3,48,1\n", "48,1,1,1\n",
+         "Catch$:\n1 row whose catch summed with the other years of its species and reach goes "
+         "beyond single precision (first at row 3: RBT in reach 2, YR 49)",
+         1},
+        {"two years of the survey summed", "RBT,2,48,1\nRBT,3,48,1\n", "48,3e38,1,1\n49,3e38,1,1\n",
+         "RBT_LF$:\n1 row whose survey summed with the other years goes beyond single precision "
+         "(first at row 3: YR 49)",
+         3e38f},
+        {"the other reaches rescaled", "RBT,2,48,1e-30\nRBT,3,48,1e10\n", "48,1e20,1,1\n",
+         "scales RAINBOW trout's catch index of reach 3, year 47 beyond single precision, so its "
+         "catch index is left as it was",
+         1e-30f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        msgs_->clear();
+        book("SPCODE,ModelIndex\nRBT,3\n", "SPECIES,REACH,YR,STDCATCH\n" + c.catches,
+             "YR,CPUE,ANGHR_1000,Catch\n" + c.survey);
+        Popsubs::LoadObservedCatch("pop.xls", "Catch$", 48, 97);
+        Popsubs::LoadTroutAngling("pop.xls", "RBT_LF$", 48, 97);
+        ASSERT_FALSE(messages().empty());
+        std::string all;
+        for (const auto& m : messages())
+            all += m.text + "\n";
+        EXPECT_THAT(all, HasSubstr(c.said));
+        for (int r = 2; r <= 4; ++r)
+            for (int y = 47; y <= 98; ++y)
+                ASSERT_TRUE(std::isfinite(Popsubs::StdCatch(3, r, y))) << r << " " << y;
+        EXPECT_EQ(Popsubs::StdCatch(3, 2, 47), c.rbt2mean);
+    }
+}
+
 TEST_F(ObservedPopulations, AMissingSheetLeavesTheTablesDimensioned) {
     workbook("pop.xls", {{"Other", "A\n1\n"}});
     Popsubs::LoadObservedCatch("pop.xls", "Catch$", 48, 97);
