@@ -203,12 +203,12 @@ TEST_F(FilesAndFolders, AFailedWriteLeavesTheOldFileWhole) {
 // group and mode, and its owner where the saver may give files away (the administrator); a
 // saver who cannot give the new text that group leaves the file as it was, told why.
 TEST_F(FilesAndFolders, AReplacedFileKeepsItsGroupOrIsNotReplaced) {
+    // A group-writable folder, as the group's shared application folder.
+    ASSERT_EQ(::chmod(".", 0777), 0);
     if (!canActAsOtherUser())
         GTEST_SKIP() << "giving a file to another user and group needs the administrator";
     const uid_t owner = 1234;
     const gid_t shared = 100;
-    // A group-writable folder, as the group's shared application folder.
-    ASSERT_EQ(::chmod(".", 0777), 0);
     const auto share = [&](const char* name, mode_t mode) {
         writeBytes(name, "old\r\n");
         ASSERT_EQ(::chown(name, owner, shared), 0);

@@ -33,9 +33,9 @@ TEST_F(LockTest, ALockFileMadeByOneUserCanBeTakenByTheOthers) {
     struct stat st;
     ASSERT_EQ(::stat("work.lock", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666u);
+    ASSERT_EQ(::chmod(".", 0777), 0);
     if (!canActAsOtherUser())
         GTEST_SKIP() << "another user's claim needs the administrator to start it";
-    ASSERT_EQ(::chmod(".", 0777), 0);
     EXPECT_EQ(asOtherUser([] { return basic::FolderLock("work.lock").held() ? "held" : "busy"; }),
               "held");
 }
@@ -85,8 +85,8 @@ TEST_F(LockTest, ALockFileThatCannotBeOneIsRefusedSayingWhyAndWhatToDo) {
         std::string said;
         if (c.who != Case::Self && canActAsOtherUser()) {
             said = asOtherUser(claim);
-        } else if (c.who == Case::Other) {
-            continue; // the test's own user may open its own files
+        } else if (c.who == Case::Other || (c.who == Case::Either && ::geteuid() == 0)) {
+            continue; // the test's own user may open its own files, root any folder
         } else {
             try {
                 said = claim();

@@ -19,7 +19,9 @@ inline std::string asOtherUser(const std::function<std::string()>& act) {
     return inChildProcess(becomeOtherUser, act);
 }
 
-// Tried once: root of a container may lack the rights to give files or itself away.
+// Whether that user can be started and work in the current folder (made open to all by the
+// caller): root of a container may lack the rights to give files or itself away, and a
+// temporary folder of the test's own user may be closed to others.
 inline bool canActAsOtherUser() {
     static const bool can = [] {
         if (::geteuid() != 0)
@@ -34,5 +36,7 @@ inline bool canActAsOtherUser() {
         ::unlink(probe.c_str());
         return gives && asOtherUser([] { return std::string("became"); }) == "became";
     }();
-    return can;
+    return can && asOtherUser([] {
+                      return std::string(::access(".", W_OK | X_OK) == 0 ? "works" : "shut out");
+                  }) == "works";
 }
