@@ -464,10 +464,10 @@ TEST(ParameterFile, AnEditorsCheckTakesTheDomainOfItsRow) {
     flow.ReDim(basic::Bnd(1, 3), basic::Bnd(1, 2));
     const inputs::ParameterFile f{
         "pattern file",
-        {block({indexedLine({values(2, "the dam's volume", element(flow, {outer(1), place()}),
+        {block({indexedLine({values(2, "the dam's volume", entry(flow, {outer(1), place()}),
                                     inputs::within(0, 100))})},
                repeat(0, 0)),
-         block({indexedLine({values(2, "a tributary's flow", element(flow, {outer(1), place()}),
+         block({indexedLine({values(2, "a tributary's flow", entry(flow, {outer(1), place()}),
                                     inputs::within(0, 10))})},
                repeat(1, 2))}};
     const struct {
