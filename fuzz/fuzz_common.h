@@ -135,6 +135,15 @@ private:
     std::vector<std::function<void()>> put_;
 };
 
+// The entry of `all` whose name the target was built for (a table of readers or files, each
+// with its `name`): a target built for none is a finding.
+template <class T> const T* chosen(const std::vector<T>& all, const char* name, const char* what) {
+    for (const T& each : all)
+        if (std::string(each.name) == name)
+            return &each;
+    finding(std::string("no such ") + what + ": " + name);
+}
+
 // A refusal is the reader's own error; the C++ library's text reaching a message is not.
 inline void ownErrorOnly(const std::exception& e) {
     if (basic::libraryFailure(e))

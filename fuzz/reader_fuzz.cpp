@@ -29,6 +29,7 @@
 #include "shell/Main.h"
 #include "state/state.h"
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -39,14 +40,18 @@ void writeFile(const std::string& name, const std::uint8_t* d, std::size_t n) {
     fuzz::writeFile(name, std::string(reinterpret_cast<const char*>(d), n));
 }
 
-constexpr int TextFormReader = 1, WorkbookReader = 2, StageTableReader = 5, StageSliceReader = 6,
-              RecParameterReader = 20, TribHabitatReader = 21;
+constexpr int TextFormReader = 1, WorkbookReader = 2, PhysParameterReader = 4, StageTableReader = 5,
+              StageSliceReader = 6, ProcessorOutputReader = 17, RecParameterReader = 20,
+              TribHabitatReader = 21, DispatchPriceReader = 22, RoutingProgram = 23;
 
-// The readers of files laid out by reach (the stage tables and slices, the recreation and
-// tributary habitat files) read the sample's river, whose files seed them.
+// The readers of files laid out by reach (the physical parameters' beach curves, the stage
+// tables and slices, the routed flows, the recreation and tributary habitat files) read the
+// sample's river, whose files seed them.
 bool sampleRiver() {
     const int reader = KESTRAVA_FUZZ_READER;
-    return reader == StageTableReader || reader == StageSliceReader || reader >= RecParameterReader;
+    return reader == PhysParameterReader || reader == StageTableReader ||
+           reader == StageSliceReader || reader == ProcessorOutputReader ||
+           reader >= RecParameterReader;
 }
 
 void read(const std::uint8_t* d, std::size_t n) {
@@ -94,7 +99,7 @@ void read(const std::uint8_t* d, std::size_t n) {
         writeFile(g_dir + "/Reaches.csv", d, n);
         Main::ReadReachBreaks(g_dir + "/Reaches.csv");
         return;
-    case 4: // the physical parameter file
+    case PhysParameterReader: // the physical parameter file
         writeFile(f, d, n);
         Sediment::LoadPhysicalParameters(f);
         return;
@@ -177,12 +182,13 @@ void read(const std::uint8_t* d, std::size_t n) {
         usflow::writeRouted(g_dir + "/out.dat", usflow::route(cmd, inflow, river));
         return;
     }
-    case 17: // the processor's readers of the dispatch and routing output
+    case ProcessorOutputReader: // the processor's readers of the dispatch and routing output
         writeFile(f, d, n);
         try {
             Processor::ReadDispatchOutput(f, 1, 1);
         } catch (const std::runtime_error&) {
         }
+        // A routing run of January's days, a record every 4 minutes, as the processing has it.
         Processor::ReadUSFlowOutput(1, 4, f);
         return;
     case 18: // the production parameter file
@@ -206,6 +212,22 @@ void read(const std::uint8_t* d, std::size_t n) {
         writeFile(f, d, n);
         morph::LoadTribHabitat(f);
         return;
+    case DispatchPriceReader: { // the dispatch program's price file, a month of 31 days
+        writeFile(f, d, n);
+        dovxbat::Hourly prices(745, 0.0);
+        dovxbat::DayIds ids{};
+        dovxbat::ReadPriceFile(f, "in", 744, prices, ids);
+        return;
+    }
+    case RoutingProgram: { // the routing program: its command file, the inflow and the river
+        const std::vector<std::string> files = fuzz::parts(d, n, 3);
+        fuzz::writeFile(g_dir + "/usflowON.in", files[0]);
+        fuzz::writeFile(g_dir + "/inflowON.dat", files[1]);
+        fuzz::writeFile(g_dir + "/caddqd.In", files[2]);
+        std::ostringstream said;
+        usflow::run(g_dir + "/usflowON.in", said);
+        return;
+    }
     default:
         fuzz::finding("no such reader");
     }
@@ -225,6 +247,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         Main::BindModelHooks(); // the catalogue reader checks the store's series, as after start-up
         fuzz::river(sampleRiver());
         Physical::DimScenarioTables();
+        Processor::USFlowDays = 3; // as the processing sets it
         g_start = new fuzz::Snapshot;
     }
     return 0;

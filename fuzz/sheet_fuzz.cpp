@@ -28,7 +28,6 @@
 #include "state/Sediment_state.h"
 #include "state/state.h"
 
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -195,11 +194,7 @@ const fuzz::Snapshot* g_start = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::scratchFolder();
-    for (const Reader& r : readers())
-        if (std::strcmp(r.name, KESTRAVA_FUZZ_SHEET) == 0)
-            g_reader = &r;
-    if (!g_reader)
-        fuzz::finding("no such sheet reader");
+    g_reader = fuzz::chosen(readers(), KESTRAVA_FUZZ_SHEET, "sheet reader");
     state::ResetToStart();
     fuzz::river(true);
     g_start = new fuzz::Snapshot;
