@@ -65,10 +65,7 @@ std::string shapeMismatch(const std::string& path) {
         lines.pop_back();
     const std::string notThisFile = "is not a physical parameter file: ";
     {
-        std::string first = lines.empty() ? std::string() : lines[0];
-        if (first.rfind("\xEF\xBB\xBF", 0) == 0)
-            first.erase(0, 3);
-        const auto items = lineItems(first);
+        const auto items = lineItems(lines.empty() ? std::string() : lines[0]);
         if (items.size() != 2 || !basic::IsNumberText(items[1]) ||
             basic::UCase(basic::Trim(items[0])) != "HEATEX")
             return notThisFile + "line 1 is not \"HeatEx\" and its value";

@@ -2,6 +2,7 @@
 
 #include "platform/basic/basic_error.h"
 #include "platform/basic/basic_files.h"
+#include "platform/basic/basic_textfile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,15 +39,14 @@ struct Line {
 std::vector<Line> readLines(const std::string& file, bool skipComments) {
     std::string bytes;
     try {
-        bytes = basic::ReadWholeFile(file);
+        // As every text file is read: a byte-order mark before the first item and whatever
+        // follows a Ctrl-Z are no part of the data (a run name would carry the mark into the
+        // routed-flow file's name).
+        bytes = basic::ReadTextFile(file);
     } catch (const basic::Error& e) {
         fail(file, 0,
              e.number() == basic::ErrFileNotFound ? "cannot be opened" : basic::messageOf(e));
     }
-    // Editors elsewhere may start a text file with a UTF-8 byte-order mark: it is no part of
-    // the first item (a run name would carry it into the routed-flow file's name).
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        bytes.erase(0, 3);
     std::istringstream in(std::move(bytes));
     std::vector<Line> lines;
     std::string text;
