@@ -25,19 +25,36 @@ public:
             if (c == '/')
                 c = '_'; // a parameterized test's name
         std::error_code ec;
-        const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-        std::string tmpl = ((ec ? std::filesystem::path("/tmp") : tmp) /
-                            ("kestrava-" + name.substr(0, 100) + "-XXXXXX"))
-                               .string();
-        if (::mkdtemp(tmpl.data()))
-            path_ = tmpl;
-        else
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            base = "/tmp";
+        // A death test's child (run as a program of its own) runs the test from its start and
+        // ends without its end: its folder goes inside the folder of the test that started it,
+        // and so goes with it.
+        const char* parent = std::getenv(Around);
+        const bool child = !GTEST_FLAG_GET(internal_run_death_test).empty();
+        if (child && parent && *parent)
+            base = parent;
+        std::string tmpl = (base / ("kestrava-" + name.substr(0, 100) + "-XXXXXX")).string();
+        if (!::mkdtemp(tmpl.data())) {
             ADD_FAILURE() << "no folder could be made as " << tmpl;
+            return;
+        }
+        path_ = tmpl;
+        if (parent)
+            outer_ = parent;
+        hadOuter_ = parent != nullptr;
+        ::setenv(Around, path_.c_str(), 1);
     }
     ~TestFolder() {
+        if (path_.empty())
+            return;
+        if (hadOuter_)
+            ::setenv(Around, outer_.c_str(), 1);
+        else
+            ::unsetenv(Around);
         std::error_code ec;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(path_, ec);
     }
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;
@@ -45,7 +62,10 @@ public:
     std::string path(const std::string& name) const { return path_ + "/" + name; }
 
 private:
-    std::string path_;
+    // The folder of the test running now, for a death test's child to make its own in.
+    static constexpr const char* Around = "KESTRAVA_TEST_FOLDER";
+    std::string path_, outer_;
+    bool hadOuter_ = false;
 };
 
 class ScratchDir : public ::testing::Test {
