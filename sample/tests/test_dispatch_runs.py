@@ -51,6 +51,11 @@ class DispatchRuns(unittest.TestCase):
             scenarios = list(csv.DictReader(f))
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", DOVXW95B_UNATTENDED="1")
         with tempfile.TemporaryDirectory() as work:
+            # Without a session's runtime folder the program's windows would make one in the
+            # temporary folder that outlives the test.
+            if not env.get("XDG_RUNTIME_DIR"):
+                env["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
+                os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
             for f in os.listdir(os.path.join(SAMPLE, "hydro")):
                 shutil.copy(os.path.join(SAMPLE, "hydro", f), work)
             for s in scenarios:
