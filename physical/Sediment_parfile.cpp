@@ -18,8 +18,6 @@ using basic::Item;
 
 namespace {
 
-constexpr int ScalarLines = 21; // from "MaxRelSeasonAdjust" to "BaseBeachRelFull"
-
 std::vector<std::string> lineItems(const std::string& line) {
     return inputs::commaItems(line);
 }
@@ -49,71 +47,82 @@ bool blankLine(const std::string& line) {
     return basic::Trim(line).empty();
 }
 
-// Why the file does not fit the river as it stands (its tributaries and reaches), or "" when
-// it does. The items are read by position, so a file of another shape would be read out of
+// Why the file's lines do not fit the river as it stands (its tributaries and reaches), or ""
+// when they do: the shape of the physical parameter file, worked out from its blocks (the
+// heading, the dam's pattern row, the tributaries' rows, the scalar lines, each reach's beach
+// curves). The items are read by position, so a file of another shape would be read out of
 // step; the row numbers of the pattern rows, the number of beach lines and the reach numbers
 // the beach keys carry tell what it was written for. Blank lines after the last curve are
 // passed over, as an editor may leave them; one inside the file is told where it stands.
-std::string shapeMismatch(const std::string& path) {
-    std::vector<std::string> lines;
-    {
-        basic::TextIn in(path);
-        while (!in.eof())
-            lines.push_back(in.lineInput());
-    }
+std::string riverMismatch(const inputs::ParameterFile& file, const std::vector<std::string>& read) {
+    const inputs::Block& heading = file.blocks[0];
+    const inputs::Block& dam = file.blocks[1];
+    const inputs::Block& tribs = file.blocks[2];
+    const inputs::Block& scalars = file.blocks[3];
+    const inputs::Block& beaches = file.blocks[4];
+    std::vector<std::string> lines = read;
     while (!lines.empty() && blankLine(lines.back()))
         lines.pop_back();
     const std::string notThisFile = "is not a physical parameter file: ";
     {
+        const inputs::Line& head = heading.lines[0];
         const auto items = lineItems(lines.empty() ? std::string() : lines[0]);
-        if (items.size() != 2 || !basic::IsNumberText(items[1]) ||
-            basic::UCase(basic::Trim(items[0])) != "HEATEX")
-            return notThisFile + "line 1 is not \"HeatEx\" and its value";
+        if (static_cast<int>(items.size()) != inputs::itemsWritten(head, {}) ||
+            !basic::IsNumberText(items[1]) ||
+            basic::UCase(basic::Trim(items[0])) != basic::UCase(head.label))
+            return notThisFile + "line 1 is not \"" + head.label + "\" and its value";
     }
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (blankLine(lines[i]))
             return "line " + std::to_string(i + 1) +
                    " is blank, where a line of parameters or "
                    "of a beach curve belongs";
-    const int nTribs = morph::NTribs;
-    int rows = 0; // pattern rows: a row number and twelve values
-    while (1 + rows < static_cast<int>(lines.size())) {
-        const auto items = lineItems(lines[1 + rows]);
-        if (items.size() != 13 || !basic::IsNumberText(items[0]))
+    const int headingLines = inputs::linesOfRepeat(heading, 0);
+    // Pattern rows: a row number and a month's values each.
+    const auto rowItems = static_cast<std::size_t>(inputs::itemsWritten(tribs.lines[0], {}));
+    int rows = 0;
+    while (headingLines + rows < static_cast<int>(lines.size())) {
+        const auto items = lineItems(lines[headingLines + rows]);
+        if (items.size() != rowItems || !basic::IsNumberText(items[0]))
             break;
         ++rows;
     }
     if (rows == 0)
-        return notThisFile + "line 2 is not a row of the monthly flow pattern (its number and "
-                             "twelve values)";
-    if (rows != nTribs + 1)
-        return "was written for " + std::to_string(rows - 1) +
-               (rows - 1 == 1 ? " tributary" : " tributaries") + ", but the river has " +
+        return notThisFile + "line " + std::to_string(headingLines + 1) +
+               " is not a row of the monthly flow pattern (its number and twelve values)";
+    const int damRows = dam.outer.last() - dam.outer.first() + 1;
+    const int nTribs = tribs.outer.last() - tribs.outer.first() + 1;
+    if (rows != damRows + nTribs)
+        return "was written for " + std::to_string(rows - damRows) +
+               (rows - damRows == 1 ? " tributary" : " tributaries") + ", but the river has " +
                std::to_string(nTribs);
-    const int nReaches = Main::LastReach - Main::FirstReach + 1;
-    const int beachLines = static_cast<int>(lines.size()) - (1 + rows + ScalarLines);
+    const int firstReach = beaches.outer.first(), lastReach = beaches.outer.last();
+    const int perReach = inputs::linesOfRepeat(beaches, firstReach);
+    const int nReaches = lastReach - firstReach + 1;
+    const int beachStart = headingLines + rows + inputs::linesOfRepeat(scalars, 0);
+    const int beachLines = static_cast<int>(lines.size()) - beachStart;
+    const int perCurve = static_cast<int>(beaches.lines.size());
     int firstKeyReach = 0, lastKeyReach = 0;
-    for (int i = 1 + rows + ScalarLines; i < static_cast<int>(lines.size()); i += 2) {
+    for (int i = beachStart; i < static_cast<int>(lines.size()); i += perCurve) {
         if (const int r = beachKeyReach(lineItems(lines[i])[0])) {
             if (firstKeyReach == 0)
                 firstKeyReach = r;
             lastKeyReach = r;
         }
     }
-    const std::string simulated = "the river simulates reaches " +
-                                  std::to_string(Main::FirstReach) + " to " +
-                                  std::to_string(Main::LastReach);
+    const std::string simulated = "the river simulates reaches " + std::to_string(firstReach) +
+                                  " to " + std::to_string(lastReach);
     const bool otherReaches =
-        firstKeyReach > 0 && (firstKeyReach != Main::FirstReach || lastKeyReach != Main::LastReach);
+        firstKeyReach > 0 && (firstKeyReach != firstReach || lastKeyReach != lastReach);
     if (otherReaches)
         return "holds beach curves for reaches " + std::to_string(firstKeyReach) + " to " +
                std::to_string(lastKeyReach) + ", but " + simulated;
-    if (beachLines != nReaches * 6) {
-        if (firstKeyReach == 0 && beachLines > 0 && beachLines % 6 == 0)
-            return "holds beach curves for " + std::to_string(beachLines / 6) + " reaches, but " +
-                   simulated;
+    if (beachLines != nReaches * perReach) {
+        if (firstKeyReach == 0 && beachLines > 0 && beachLines % perReach == 0)
+            return "holds beach curves for " + std::to_string(beachLines / perReach) +
+                   " reaches, but " + simulated;
         return "holds " + std::to_string(std::max(beachLines, 0)) + " lines of beach curves, but " +
-               simulated + ", which need " + std::to_string(nReaches * 6);
+               simulated + ", which need " + std::to_string(nReaches * perReach);
     }
     return {};
 }
@@ -132,9 +141,9 @@ void LoadPhysicalParameters(const std::string& path) {
 
 std::string ReadPhysicalParameters(const std::string& path) {
     try {
-        if (const std::string why = shapeMismatch(path); !why.empty())
-            return why + ". The file is not loaded.";
         inputs::readWhole(PhysicalParameterFile(), path);
+    } catch (const inputs::Misshapen& e) {
+        return std::string(e.what()) + ". The file is not loaded.";
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
@@ -214,7 +223,8 @@ const inputs::ParameterFile& PhysicalParameterFile() {
                   repeat([] { return static_cast<int>(Main::FirstReach); },
                          [] { return static_cast<int>(Main::LastReach); }),
                   repeat(1, 3)),
-        }};
+        },
+        riverMismatch};
     return file;
 }
 

@@ -330,6 +330,29 @@ private:
 
 } // namespace
 
+int itemsWritten(const Line& line, const At& at) {
+    int n =
+        (line.head == Line::Name || line.head == Line::Index ? 1 : 0) + (line.tail.empty() ? 0 : 1);
+    for (const Value& v : line.values)
+        n += countOf(v, at);
+    return n;
+}
+
+int linesOfRepeat(const Block& b, int outer) {
+    const int i1 = b.inner.first ? b.inner.first() : 0, i2 = b.inner.last ? b.inner.last() : 0;
+    int n = 0;
+    for (int i = i1; i <= i2; ++i)
+        for (const Line& line : b.lines) {
+            const At at{outer, i, 1};
+            if (!present(line, at))
+                continue;
+            // A column is a line a value; a line of no values at all is not written.
+            const int values = itemsWritten(line, at);
+            n += line.column ? values : values == 0 && line.head == Line::None ? 0 : 1;
+        }
+    return n;
+}
+
 void forEachValue(const ParameterFile& file,
                   const std::function<void(const Value&, const At&)>& visit) {
     for (const Block& b : file.blocks)
@@ -368,6 +391,13 @@ Staged stage(const ParameterFile& file, const std::string& path, Reading& readin
         return it->second.copy.get();
     };
     basic::TextIn in(path);
+    if (file.shape) {
+        std::vector<std::string> lines;
+        for (basic::TextIn lineByLine = in; !lineByLine.eof();)
+            lines.push_back(lineByLine.lineInput());
+        if (const std::string why = file.shape(file, lines); !why.empty())
+            throw Misshapen(why);
+    }
     // What is being read, named only when the reading stops on it: a name costs more to build
     // than the value it names costs to read, and a whole file is read at every start-up.
     const Value* valueNow = nullptr;

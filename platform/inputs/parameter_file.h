@@ -37,10 +37,10 @@
 // file order, the domains it already declares and its messages' names as the values' names;
 // (2) replace the reading loop and its copies by readWhole (a staged copy of each variable is
 // filled and swapped in only when the whole file is taken) and the writer's body by writeFile;
-// checks of the file's shape that come before any value (counts of rows for this river) stay
-// in front of readWhole; (3) let each editor of the file check a typed value with editRefusal
-// and its line's rules with editRuleRefusal; (4) walk it in its bounds test with
-// edges::runAtDescribedBounds (biology/tests/parameter_edges.h). A rule the kinds here do not
+// a check of the file's shape against the river (counts of rows) is the file's `shape`, worked
+// out from its blocks (itemsWritten, linesOfRepeat); (3) let each editor of the file check a typed
+// value with editRefusal and its line's rules with editRuleRefusal; (4) walk it in its bounds test
+// with edges::runAtDescribedBounds (biology/tests/parameter_edges.h). A rule the kinds here do not
 // give is added here, once, for every file.
 //
 // Files of sections, counts and texts (the recreation parameter file is one): a block's rules
@@ -253,7 +253,24 @@ struct Block {
 struct ParameterFile {
     std::string kind; // "physical parameter file"
     std::vector<Block> blocks;
+    // Set: why the file's lines, as the reader holds them (up to the last that is not blank),
+    // do not have the shape the blocks give for the river as it stands (a pattern row for each
+    // tributary, a beach curve for each reach), or "" when they do. Asked before any value is
+    // read, since values read by position out of step would be refused for the wrong reason;
+    // an answer is raised as Misshapen.
+    std::function<std::string(const ParameterFile&, const std::vector<std::string>&)> shape = {};
 };
+
+// A file whose lines do not have the shape its description gives for the river as it stands.
+struct Misshapen : Refused {
+    using Refused::Refused;
+};
+
+// The items a line holds at `at` as the writer writes it: its head, its values and its tail.
+int itemsWritten(const Line& line, const At& at);
+// The lines the writer writes for the outer index `outer` of `b` (every inner repeat's lines),
+// as the repeats stand now.
+int linesOfRepeat(const Block& b, int outer);
 
 // "{1}", "{2}" and "{p}" of a name replaced by the indices and the place.
 std::string nameAt(const std::string& name, const At& at);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -96,6 +97,51 @@ TEST(ParameterFile, WrittenReadBackAndRefusedWholeNamingTheLine) {
         EXPECT_FLOAT_EQ(s.shares(1), 0.125f);
         EXPECT_EQ(s.scale(1), 7);
     }
+}
+
+// A file's shape against the river is worked out from its blocks and asked of the lines the
+// reader holds before any value is read: a file for fewer reaches is refused as such, whole.
+TEST(ParameterFile, TheShapeIsAskedOfTheLinesFromTheBlocksBeforeAnyValue) {
+    Small s;
+    const auto& top = s.file.blocks[0];
+    const auto& reach = s.file.blocks[1];
+    EXPECT_EQ(inputs::linesOfRepeat(top, 0), 3);
+    EXPECT_EQ(inputs::linesOfRepeat(reach, 1), 2);
+    EXPECT_EQ(inputs::itemsWritten(top.lines[2], {}), 4);   // "Shares()" and its three
+    EXPECT_EQ(inputs::itemsWritten(reach.lines[1], {}), 4); // the index and three miles
+    Array<float> column3;
+    column3.ReDim(basic::Bnd(1, 3));
+    EXPECT_EQ(
+        inputs::linesOfRepeat(
+            block({column({values(3, "c", entry(column3, {place()}), inputs::within(0, 1))})}), 0),
+        3); // a column is a line a value
+
+    std::vector<std::string> seen;
+    s.file.shape = [&seen](const inputs::ParameterFile& f, const std::vector<std::string>& lines) {
+        seen = lines;
+        const int perReach = inputs::linesOfRepeat(f.blocks[1], 1);
+        const int held = static_cast<int>(lines.size()) - inputs::linesOfRepeat(f.blocks[0], 0);
+        const int reaches = f.blocks[1].outer.last() - f.blocks[1].outer.first() + 1;
+        return held == reaches * perReach
+                   ? std::string()
+                   : "holds " + std::to_string(held / perReach) + " reaches, but the river has " +
+                         std::to_string(reaches);
+    };
+    const TestFolder folder;
+    const std::string path = folder.path("small.par");
+    inputs::writeFileReplacing(path, [&](basic::TextOut& out) { inputs::writeFile(s.file, out); });
+    inputs::readWhole(s.file, path);
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_EQ(seen[3], "\"Reach-1\",10");
+
+    s.reaches = 3, s.rate = 0.125f;
+    try {
+        inputs::readWhole(s.file, path);
+        ADD_FAILURE() << "taken";
+    } catch (const inputs::Misshapen& e) {
+        EXPECT_STREQ(e.what(), "holds 2 reaches, but the river has 3");
+    }
+    EXPECT_FLOAT_EQ(s.rate, 0.125f);
 }
 
 TEST(ParameterFile, EditorsAreCheckedWithTheReadersWordsAndEveryValueIsWalked) {
