@@ -790,21 +790,23 @@ def check_dispatch(report, src, scenarios):
 MAINSTEM_CLASSES = range(4, 17)
 
 
-def check_trib_habitat(report, src, river):
-    """default.trb: the simulated reaches, 67 lines each; warm tributary habitat where a
-    tributary enters, ponds and warm backwaters where RC90 has backwaters, curves in
-    0..1 and a backwater area above 0 at every main-stem flow of the sample."""
+def check_trib_habitat(report, src, river, describer):
+    """default.trb, read as the tributary habitat file's description reads it (its reader keeps
+    every extent within 0..1); then the sample's stricter sense checks: the simulated reaches,
+    warm tributary habitat where a tributary enters, ponds and warm backwaters where RC90 has
+    backwaters, and a backwater area above 0 at every main-stem flow of the sample."""
     path = os.path.join(src, "default.trb")
     if not os.path.isfile(path):
         report.fault(path, 0, "file is missing")
         return
-    lines = read_lines(path)
-    head = lines[0].split() if lines else []
-    if [number(x) for x in head] != [river.first, river.last]:
-        report.fault(path, 1, f"reach range {head} is not the simulated {river.first} to {river.last}")
+    f = Described(report, path, "tributary-habitat", describer)
+    if not f.ok:
         return
-    if len(lines) != 1 + 67 * (river.last - river.first + 1):
-        report.fault(path, 0, f"{len(lines)} lines, not 67 per simulated reach")
+    reaches = [int(f.number("the first reach of the file")),
+               int(f.number("the last reach of the file"))]
+    if reaches != [river.first, river.last]:
+        report.fault(path, 1, f"reach range {reaches} is not the simulated {river.first} to "
+                     f"{river.last}")
         return
     phys = os.path.join(src, "physical")
     bw = {}
@@ -815,22 +817,17 @@ def check_trib_habitat(report, src, river):
     tribs = {river.reach_of(number(row["MVD_Mile"]))
              for _, row in Table(report, os.path.join(phys, "TribAttributes.csv"),
                                  ["MVD_Mile"]).rows if number(row["MVD_Mile"]) is not None}
-    for i, r in enumerate(range(river.first, river.last + 1)):
-        at = 2 + 67 * i
-        values = [number(x) for x in lines[at - 1:at + 66]]
-        if None in values:
-            report.fault(path, at + values.index(None), "not a number")
-            continue
-        access, sizes = values[0], [values[1 + 22 * k] for k in range(3)]
-        curves = [values[2 + 22 * k:23 + 22 * k] for k in range(3)]
-        for k in range(3):
-            if any(not 0 <= v <= 1 for v in curves[k]):
-                report.fault(path, at + 2 + 22 * k, f"reach {r}: a curve value outside 0..1")
+    for r in range(river.first, river.last + 1):
+        access_key = "the tributary's accessible length of reach {1}"
+        access = f.number(access_key, r)
+        sizes = [f.number("the habitat size", r, k) for k in range(1, 4)]
+        warm = [f.number("the extent", r, 3, c + 1) for c in MAINSTEM_CLASSES]
         if (access > 0 and sizes[0] > 0) != (r in tribs):
-            report.fault(path, at, f"reach {r}: tributary habitat does not match TribAttributes.csv")
-        if bw.get(r, 0) > 0 and (sizes[2] <= 0 or
-                                 min(curves[2][j] for j in MAINSTEM_CLASSES) <= 0):
-            report.fault(path, at + 45, f"reach {r} has backwaters but no warm backwater area")
+            report.fault(path, f.line(access_key, r),
+                         f"reach {r}: tributary habitat does not match TribAttributes.csv")
+        if bw.get(r, 0) > 0 and (sizes[2] <= 0 or min(warm) <= 0):
+            report.fault(path, f.line("the habitat size", r, 3),
+                         f"reach {r} has backwaters but no warm backwater area")
 
 
 def copied_files(src):
@@ -964,23 +961,24 @@ class Described:
                              told[line.end():] if line else told)
                 return
             line, outer, inner, place = (int(x) for x in cells[:4])
-            self.values[(cells[4], outer, place)] = (line, cells[6])
-            self.values.setdefault((cells[4], outer, None), (line, cells[6]))
+            for at in ((outer, inner, place), (outer, inner, None), (outer, None, place),
+                       (outer, None, None)):
+                self.values.setdefault((cells[4],) + at, (line, cells[6]))
         if run.returncode != 0:
             report.fault(path, 0, "cannot be read: " + (run.stderr.strip() or "no table"))
             return
         self.ok = True
 
-    # A value by its name in the description and its repeat's index; `place` where the name
+    # A value by its name in the description and its repeats' indices; `place` where the name
     # holds several values of a line.
-    def line(self, key, outer=0, place=None):
-        return self.values[(key, outer, place)][0]
+    def line(self, key, outer=0, inner=None, place=None):
+        return self.values[(key, outer, inner, place)][0]
 
-    def text(self, key, outer=0, place=None):
-        return self.values[(key, outer, place)][1]
+    def text(self, key, outer=0, inner=None, place=None):
+        return self.values[(key, outer, inner, place)][1]
 
-    def number(self, key, outer=0, place=None):
-        return float(self.text(key, outer, place))
+    def number(self, key, outer=0, inner=None, place=None):
+        return float(self.text(key, outer, inner, place))
 
 
 def check_production_parameters(report, src, describer):
@@ -1020,7 +1018,7 @@ def check_production_parameters(report, src, describer):
             report.fault(path, f.line(key, t),
                          f"vegetation type {t} must be {VEG_TYPES[t - 1]!r}, not {name!r}")
         flags = "substrate class {p} of vegetation type {1}"
-        if not any(f.number(flags, t, c) for c in range(1, 6)):
+        if not any(f.number(flags, t, place=c) for c in range(1, 6)):
             report.fault(path, f.line(flags, t), f"type {name} grows on no substrate")
         if f.number("VegWmin", t) > f.number("VegWmax", t):
             report.fault(path, f.line("VegWmin", t),
@@ -1090,7 +1088,7 @@ def check(src, app=None, workbooks=False, database=False, describer=None):
     if river.reaches:
         check_physical(report, src, river)
         check_production(report, src, river, describer)
-        check_trib_habitat(report, src, river)
+        check_trib_habitat(report, src, river, describer)
     check_riverware(report, src)
     check_dispatch(report, src, read_scenarios(report, src))
     if app:

@@ -3,10 +3,13 @@
 // the value's name in the description, its indices unfilled; the domain's bounds as the reader
 // holds them). A file the reader refuses is told as one line "refused" and the reader's words,
 // and the status is 1.
-//   parameter_table production FILE
+//   parameter_table production|tributary-habitat FILE
 #include "biology/Production.h"
+#include "biology/morph_habitat.h"
 #include "platform/inputs/input_report.h"
 #include "platform/inputs/parameter_lines.h"
+#include "state/Main_state.h"
+#include "state/Popsubs_state.h"
 #include "state/state.h"
 
 #include <cstdio>
@@ -18,6 +21,7 @@ namespace {
 
 const std::map<std::string, const inputs::ParameterFile& (*)()> Files = {
     {"production", Production::ProductionParameterFile},
+    {"tributary-habitat", morph::TribHabitatFile},
 };
 
 } // namespace
@@ -25,10 +29,15 @@ const std::map<std::string, const inputs::ParameterFile& (*)()> Files = {
 int main(int argc, char** argv) {
     const auto file = argc == 3 ? Files.find(argv[1]) : Files.end();
     if (file == Files.end()) {
-        std::fprintf(stderr, "usage: parameter_table production FILE\n");
+        std::fprintf(stderr, "usage: parameter_table production|tributary-habitat FILE\n");
         return 2;
     }
     state::ResetToStart();
+    // The tables by reach sized for as many reaches as a population may name, so that a file's
+    // own reaches fit whatever river the sample gives; the checker compares them with it.
+    Main::NReaches = Main::LastReach = static_cast<basic::Integer>(Popsubs::MaxReach);
+    Main::FirstReach = 1;
+    Main::AllocReachArrays();
     const inputs::ParameterFile& described = file->second();
     try {
         inputs::readWhole(described, argv[2]);

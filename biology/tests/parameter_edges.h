@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -286,6 +287,52 @@ runAtDescribedBounds(const inputs::ParameterFile& file, const std::string& path,
                      const char* years) {
     return runAtDescribedBounds(std::vector<const inputs::ParameterFile*>{&file}, path, refusal,
                                 years);
+}
+
+// Every value the file's description holds, named, as text, in file order as the indices
+// stand now: two sets compared through it compare every value, one added to the description
+// too.
+inline std::string describedValues(const inputs::ParameterFile& file) {
+    std::string s;
+    inputs::forEachValue(file, [&](const inputs::Value& v, const inputs::At& at) {
+        const void* var = v.target->variable();
+        const double x = v.target->get(var, at);
+        s += inputs::nameOf(v, at) + "=" +
+             (v.kind == inputs::Kind::Text     ? v.target->text(var, at)
+              : v.kind == inputs::Kind::Single ? basic::GenS(static_cast<float>(x))
+                                               : basic::GenS(x)) +
+             "\n";
+    });
+    return s;
+}
+
+// Sets every value the file's description holds, but its counts that size later tables, to
+// one of its own within its domain and exact in the file's seven digits: names "name 1",
+// "name 2", ...; truths in turn; numbers spread over their domains. A file whose lines tie
+// values by rules (shares that sum to at most 1) needs those set after.
+inline void setEveryValue(const inputs::ParameterFile& file) {
+    int k = 0;
+    inputs::forEachValue(file, [&](const inputs::Value& v, const inputs::At& at) {
+        if (v.sizesLaterTables)
+            return;
+        void* var = const_cast<void*>(v.target->variable());
+        ++k;
+        if (v.kind == inputs::Kind::Text) {
+            v.target->setText(var, at, "name " + std::to_string(k));
+            return;
+        }
+        if (v.kind == inputs::Kind::Truth) {
+            v.target->set(var, at, k % 2 ? -1 : 0);
+            return;
+        }
+        const inputs::Domain d = inputs::domainOf(v);
+        const double lo = std::max(d.lo, -1e6), hi = std::min(d.hi, 1e6);
+        const double x = lo + (hi - lo) * (1 + k % 5) / 8.0;
+        v.target->set(var, at,
+                      v.kind == inputs::Kind::Single
+                          ? static_cast<float>(basic::Val(basic::GenS(static_cast<float>(x))))
+                          : std::nearbyint(x));
+    });
 }
 
 } // namespace edges

@@ -3,10 +3,7 @@
 #include "production_fixture.h"
 
 #include "platform/inputs/input_report.h"
-#include "platform/inputs/parameter_file.h"
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -94,53 +91,21 @@ void setParameters(int types, int points, int pops, int foods) {
     }
 }
 
-// Sets every value the file's description holds to one of its own within its domain, exact in
-// the file's seven digits, with `types` vegetation types of `points` mortality points and
-// `pops` populations of `foods` food types: a value added to the description is round-tripped
-// with no list here to extend.
+// Every value of the production parameter file, named, for comparing two sets.
+std::string snapshot() {
+    return edges::describedValues(Production::ProductionParameterFile());
+}
+
+// Every value of the file of its own, with `types` vegetation types of `points` mortality
+// points and `pops` populations of `foods` food types: a value added to the description is
+// round-tripped with no list here to extend.
 void setEveryValue(int types, int points, int pops, int foods) {
     using namespace Production;
     NVegTypes = static_cast<basic::Integer>(types);
     NVegMortPoints = static_cast<basic::Integer>(points);
     NIndPops = static_cast<basic::Integer>(pops);
     NIndFoodTypes = static_cast<basic::Integer>(foods);
-    int k = 0;
-    inputs::forEachValue(
-        ProductionParameterFile(), [&](const inputs::Value& v, const inputs::At& at) {
-            if (v.sizesLaterTables)
-                return; // the counts, set above
-            void* var = const_cast<void*>(v.target->variable());
-            ++k;
-            if (v.kind == inputs::Kind::Text) {
-                v.target->setText(var, at, "name " + std::to_string(k));
-                return;
-            }
-            if (v.kind == inputs::Kind::Truth) {
-                v.target->set(var, at, k % 2 ? -1 : 0);
-                return;
-            }
-            const inputs::Domain d = inputs::domainOf(v);
-            const double lo = std::max(d.lo, -1e6), hi = std::min(d.hi, 1e6);
-            const double x = lo + (hi - lo) * (1 + k % 5) / 8.0;
-            v.target->set(var, at,
-                          v.kind == inputs::Kind::Single
-                              ? static_cast<float>(basic::Val(basic::GenS(static_cast<float>(x))))
-                              : std::nearbyint(x));
-        });
-}
-
-// Every value the file's description holds, named, as text, for comparing two sets.
-std::string snapshot() {
-    std::string s;
-    inputs::forEachValue(
-        Production::ProductionParameterFile(), [&](const inputs::Value& v, const inputs::At& at) {
-            const void* var = v.target->variable();
-            s += inputs::nameOf(v, at) + "=" +
-                 (v.kind == inputs::Kind::Text ? v.target->text(var, at)
-                                               : basic::GenS(v.target->get(var, at))) +
-                 "\n";
-        });
-    return s;
+    edges::setEveryValue(ProductionParameterFile());
 }
 
 class ParameterFile : public ProductionTest {};
