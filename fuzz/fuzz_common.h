@@ -5,6 +5,7 @@
 #include "physical/Physical_hydraulics.h"
 #include "physical/Processor_hydraulics.h"
 #include "platform/basic/basic.h"
+#include "shell/Main.h"
 #include "state/Main_state.h"
 #include "state/morph_state.h"
 #include "state/Physical_state.h"
@@ -84,6 +85,7 @@ inline void river(bool sample) {
     Physical::SliceThick = 2;
     morph::NTribs = 2;
     Main::NYears = 50;
+    Main::SetMonthTables(); // a month's days size the dispatch and routing files
     Main::AllocReachArrays();
     for (int r = 1; r <= reaches; ++r) {
         Main::ReachName(r) = "Reach " + std::to_string(r);

@@ -26,6 +26,9 @@ bool Initialize();
 // Binds every procedure a lower floor's step borrows from a higher floor (a step that meets one
 // unbound raises error 51 naming it): for harnesses and tests that run steps without start-up.
 void BindModelHooks();
+// The calendar of the record year, as start-up sets it: each month's days, name, first Sunday
+// and hours of daylight.
+void SetMonthTables();
 // The start message: the file's lines joined without line breaks; empty when there is none.
 std::string ReadStartMessage(const std::string& path);
 // The start window's message, from start_message.txt in the application directory whatever

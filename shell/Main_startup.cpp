@@ -8,12 +8,12 @@
 #include "display/Legend.h"
 #include "display/Profiles.h"
 #include "display/VectorMap.h"
-#include "platform/inputs/input_report.h"
 #include "physical/morph.h"
 #include "physical/Physical.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Processor.h"
 #include "physical/Sediment.h"
+#include "platform/inputs/input_report.h"
 #include "platform/ui/ui_host.h"
 #include "platform/workbook/workbook.h"
 #include "recreation/Rec.h"
@@ -104,22 +104,6 @@ void setDefaultFileNames() {
     DumpFile = app + "default.out";
 }
 
-void setMonthTables() {
-    static const float days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    static const char* names[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                  "jul", "aug", "sep", "oct", "nov", "dec"};
-    static const Integer sundays[] = {7, 4, 3, 7, 5, 2, 7, 4, 1, 6, 3, 1};
-    static const Integer firstLight[] = {8, 7, 7, 6, 6, 5, 5, 6, 6, 7, 7, 8};
-    static const Integer lastLight[] = {17, 18, 19, 20, 20, 21, 21, 20, 20, 19, 18, 17};
-    for (int m = 1; m <= 12; ++m) {
-        DaysInMonth(m) = days[m - 1];
-        MonthName(m) = names[m - 1];
-        FirstSunday(m) = sundays[m - 1];
-        DayHours(1, m) = firstLight[m - 1];
-        DayHours(2, m) = lastLight[m - 1];
-    }
-}
-
 // Waits on the start window until the analyst has chosen a run mode; false when the window
 // went away without a choice.
 bool waitForRunMode() {
@@ -142,6 +126,22 @@ void unloadStartWindow() {
 }
 
 } // namespace
+
+void SetMonthTables() {
+    static const float days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static const char* names[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                  "jul", "aug", "sep", "oct", "nov", "dec"};
+    static const Integer sundays[] = {7, 4, 3, 7, 5, 2, 7, 4, 1, 6, 3, 1};
+    static const Integer firstLight[] = {8, 7, 7, 6, 6, 5, 5, 6, 6, 7, 7, 8};
+    static const Integer lastLight[] = {17, 18, 19, 20, 20, 21, 21, 20, 20, 19, 18, 17};
+    for (int m = 1; m <= 12; ++m) {
+        DaysInMonth(m) = days[m - 1];
+        MonthName(m) = names[m - 1];
+        FirstSunday(m) = sundays[m - 1];
+        DayHours(1, m) = firstLight[m - 1];
+        DayHours(2, m) = lastLight[m - 1];
+    }
+}
 
 const std::vector<std::string>& BiologicalMenuItems() {
     static const std::vector<std::string> items = {
@@ -233,7 +233,7 @@ bool Initialize() {
         load("Graphs.LoadGraphicsSetup", [] { Graphs::LoadGraphicsSetup(GraphSetFile); });
         load("Rec.LoadRaftingParameters", [] { Rec::LoadRaftingParameters(RecParFile); });
         ui::DoEvents();
-        setMonthTables();
+        SetMonthTables();
         Physical::NSlices = 50;
         Physical::SliceThick = 2;
         Production::NElevBands = 100;
