@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace scenarios {
 
@@ -39,10 +42,21 @@ bool startUp(const std::string& appDir) {
 }
 
 std::string useScratchAppDir(const std::string& appDir) {
-    char tmpl[] = "/tmp/kestrava-scenarios-XXXXXX";
-    if (!mkdtemp(tmpl))
-        throw std::runtime_error("no scratch folder could be made in /tmp");
+    std::error_code ec;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    std::string tmpl = ((ec ? fs::path("/tmp") : tmp) / "kestrava-scenarios-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("no scratch folder could be made as " + tmpl);
     scratchDir = tmpl;
+    // The dispatch program's windows, without a session's runtime folder, would make one in
+    // the temporary folder that outlives the processing: they are given one in the scratch
+    // folder, which goes with it.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || !*runtime) {
+        const fs::path own = fs::path(scratchDir) / "runtime";
+        fs::create_directory(own);
+        fs::permissions(own, fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+    }
     const fs::path app = fs::absolute(appDir);
     fs::create_directory(fs::path(scratchDir) / "hydro");
     for (const auto& e : fs::directory_iterator(app / "hydro"))
