@@ -7,7 +7,7 @@
 #include "biology/Production.h"
 #include "biology/morph_habitat.h"
 #include "platform/inputs/input_report.h"
-#include "platform/inputs/parameter_lines.h"
+#include "platform/inputs/parameter_file.h"
 #include "state/Main_state.h"
 #include "state/Popsubs_state.h"
 #include "state/state.h"

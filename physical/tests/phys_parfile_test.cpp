@@ -252,7 +252,7 @@ TEST_F(PhysParFile, CoupledSharesAndTheFilesShapeAreToldAsTheyAre) {
          with("\"SandDest()\",.3,.2,.5", "\"SandDest()\",.1,.2,.7"), nullptr},
         {"blank lines after the last curve", good + "\r\n  \r\n\r\n", nullptr},
         {"a blank line between two curves", with("\"BeachMax-2-2\"", "\r\n\"BeachMax-2-2\""),
-         "line 28 is blank, where a line of parameters or of a beach curve belongs"},
+         "line 28 is blank, where a line of beach curves belongs"},
         {"a file of text", "a file of text\r\nthat holds no parameters\r\n",
          "is not a physical parameter file: line 1 is not \"HeatEx\" and its value"},
         {"a heading and then text", "\"HeatEx\",.1\r\nno pattern here\r\n",

@@ -1,5 +1,4 @@
 #include "platform/inputs/parameter_file.h"
-#include "platform/inputs/parameter_lines.h"
 
 #include <algorithm>
 #include <cctype>

@@ -37,11 +37,12 @@
 // file order, the domains it already declares and its messages' names as the values' names;
 // (2) replace the reading loop and its copies by readWhole (a staged copy of each variable is
 // filled and swapped in only when the whole file is taken) and the writer's body by writeFile;
-// a check of the file's shape against the river (counts of rows) is the file's `shape`, worked
-// out from its blocks (itemsWritten, linesOfRepeat); (3) let each editor of the file check a typed
-// value with editRefusal and its line's rules with editRuleRefusal; (4) walk it in its bounds test
-// with edges::runAtDescribedBounds (biology/tests/parameter_edges.h). A rule the kinds here do not
-// give is added here, once, for every file.
+// a file whose line count follows the river (a row for each tributary, curves for each reach)
+// takes riverMismatch as its `shape`, its blocks saying what they hold (holding); (3) let each
+// editor of the file check a typed value with editRefusal and its line's rules with
+// editRuleRefusal; (4) walk it in its bounds test with edges::runAtDescribedBounds
+// (biology/tests/parameter_edges.h). A rule the kinds here do not give is added here, once, for
+// every file.
 //
 // Files of sections, counts and texts (the recreation parameter file is one): a block's rules
 // may tie a value through all its repeats (shares of the reaches that sum to 1); a line may
@@ -240,6 +241,14 @@ struct ToEnd {
     std::string what;
 };
 
+// What a block's lines hold, and what its outer repeat runs over where the river sets it, for
+// the words of the river's shape check (riverMismatch): the "beach curves" of each one "reach"
+// of many "reaches" that "the river simulates". `one` empty: the block's repeats are fixed.
+struct Holds {
+    std::string what;
+    std::string one = {}, many = {}, river = {};
+};
+
 struct Block {
     std::vector<Line> lines;
     Repeat outer, inner; // unset: once
@@ -248,6 +257,7 @@ struct Block {
     std::vector<Rule> rules = {};
     // Set: the block's outer repeat runs to the end of the file, in place of `outer`.
     std::shared_ptr<const ToEnd> toEnd = {};
+    Holds holds = {};
 };
 
 struct ParameterFile {
@@ -260,6 +270,15 @@ struct ParameterFile {
     // an answer is raised as Misshapen.
     std::function<std::string(const ParameterFile&, const std::vector<std::string>&)> shape = {};
 };
+
+// A `shape` for a file whose line count follows the river, worked out from its blocks: the first
+// line is the file's own (its head and values), the blocks of fixed repeats hold the lines the
+// writer writes for them, a block whose repeats the river sets (Holds::one) holds a repeat for
+// each: rows headed by their number are counted ("was written for 1 tributary, but the river
+// has 2"), and the last block's lines are counted, with the outer index its first line's head
+// names ("holds beach curves for reaches 2 to 4, but the river simulates reaches 2 to 5"). A
+// blank line inside the file is told where it stands.
+std::string riverMismatch(const ParameterFile& file, const std::vector<std::string>& lines);
 
 // A file whose lines do not have the shape its description gives for the river as it stands.
 struct Misshapen : Refused {
@@ -336,6 +355,10 @@ void writeFile(const ParameterFile& file, basic::TextOut& out);
 // Every value of the file with its place, in file order, as the indices stand now.
 void forEachValue(const ParameterFile& file,
                   const std::function<void(const Value&, const At&)>& visit);
+// The same with the line of the file that the writer puts each value on (1 first), for a
+// checker that names where each value stands.
+void forEachValueByLine(const ParameterFile& file,
+                        const std::function<void(const Value&, const At&, int line)>& visit);
 
 // For an editor: "" when `typed` may be stored in `variable` at `at`, else the reader's
 // message ("ErodeRate is 2; it must lie in 0 to 1"), without its line. A variable the file
@@ -632,6 +655,11 @@ inline Repeat repeat(int first, int last) {
 inline Block block(std::vector<Line> lines, Repeat outer = {}, Repeat inner = {},
                    std::vector<Rule> rules = {}) {
     return {std::move(lines), std::move(outer), std::move(inner), std::move(rules)};
+}
+// `b`, told by riverMismatch as holding `h`.
+inline Block holding(Holds h, Block b) {
+    b.holds = std::move(h);
+    return b;
 }
 
 } // namespace layout

@@ -144,6 +144,95 @@ TEST(ParameterFile, TheShapeIsAskedOfTheLinesFromTheBlocksBeforeAnyValue) {
     EXPECT_FLOAT_EQ(s.rate, 0.125f);
 }
 
+// The river's shape check of any file, from what its blocks say they hold: a gauging file of a
+// heading, a row for each of the river's stations, a fixed line, and each simulated reach's
+// curve last. A line added to a block moves every count with it, and the words are the file's.
+TEST(ParameterFile, TheRiversShapeIsToldInTheWordsOfTheBlocks) {
+    float head = 1, fixedRate = 0.5f;
+    Array<float> rows, scale, curve;
+    rows.ReDim(basic::Bnd(1, 3), basic::Bnd(1, 2));
+    scale.ReDim(basic::Bnd(1, 9));
+    curve.ReDim(basic::Bnd(1, 9), basic::Bnd(1, 2));
+    int stations = 2, firstReach = 2, lastReach = 3;
+    const inputs::Domain any = inputs::within(0, 1000);
+    auto described = [&](bool extraFixedLine) {
+        std::vector<inputs::Line> fixed = {line("Rate", {value("Rate", fixedRate, any)})};
+        if (extraFixedLine)
+            fixed.push_back(line("Rate again", {value("Rate again", fixedRate, any)}));
+        return inputs::ParameterFile{
+            "gauging file",
+            {block({line("Gauges", {value("Gauges", head, any)})}),
+             holding({"the station table", "station", "stations", "the gauge list has"},
+                     block({indexedLine({values(2, "flow {p} of station {1}",
+                                                entry(rows, {outer(), place()}), any)})},
+                           repeat([] { return 1; }, [&] { return stations; }))),
+             holding({"settings"}, block(fixed)),
+             holding({"rating curves", "reach", "reaches", "the river simulates"},
+                     block({line("Curve-{1}", {value("scale {1}", entry(scale, {outer()}), any)}),
+                            lineOfValues({values(2, "point {p} of curve {1}",
+                                                 entry(curve, {outer(), place()}), any)})},
+                           repeat([&] { return firstReach; }, [&] { return lastReach; })))},
+            inputs::riverMismatch};
+    };
+    const std::vector<std::string> good = {"\"Gauges\",1",  "1,5,6", "2,7,8",         "\"Rate\",.5",
+                                           "\"Curve-2\",3", "1,2",   "\"Curve-3\",4", "3,4"};
+    auto without = [&](std::size_t k) {
+        auto l = good;
+        l.erase(l.begin() + static_cast<std::ptrdiff_t>(k));
+        return l;
+    };
+    auto with = [&](std::size_t k, const std::string& text) {
+        auto l = good;
+        l.insert(l.begin() + static_cast<std::ptrdiff_t>(k), text);
+        return l;
+    };
+    auto renamed = [&](const std::string& a, const std::string& b) {
+        auto l = good;
+        l[4] = a, l[6] = b;
+        return l;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string says;
+    } cases[] = {
+        {"the file as written", good, ""},
+        {"blank lines after the last", with(8, "  "), ""},
+        {"an empty file", {}, "is not a gauging file: line 1 is not \"Gauges\" and its value"},
+        {"another file",
+         {"a letter", "of two lines"},
+         "is not a gauging file: line 1 is not \"Gauges\" and its value"},
+        {"a station fewer", without(2), "was written for 1 station, but the gauge list has 2"},
+        {"a station more", with(3, "3,9,9"),
+         "was written for 3 stations, but the gauge list has 2"},
+        {"a blank among the stations", with(2, ""),
+         "line 3 is blank, where a line of the station table belongs"},
+        {"a blank among the curves", with(6, ""),
+         "line 7 is blank, where a line of rating curves belongs"},
+        {"curves of other reaches", renamed("\"Curve-5\",3", "\"Curve-6\",4"),
+         "holds rating curves for reaches 5 to 6, but the river simulates reaches 2 to 3"},
+        {"a curve's line missing", without(7),
+         "holds 3 lines of rating curves, but the river simulates reaches 2 to 3, which need 4"},
+        {"one curve, unnamed",
+         {"\"Gauges\",1", "1,5,6", "2,7,8", "\"Rate\",.5", "x", "1,2"},
+         "holds rating curves for 1 reach, but the river simulates reaches 2 to 3"},
+    };
+    const inputs::ParameterFile file = described(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(inputs::riverMismatch(file, c.lines), c.says);
+    }
+    // A fixed line more in the description, none in the file: the curves now start a line late.
+    EXPECT_EQ(
+        inputs::riverMismatch(described(true), good),
+        "holds 3 lines of rating curves, but the river simulates reaches 2 to 3, which need 4");
+    EXPECT_EQ(inputs::riverMismatch(described(true), with(4, "\"Rate again\",.5")), "");
+    // The river as it stands when the file is read: a third station, a reach more.
+    stations = 3, lastReach = 4;
+    EXPECT_EQ(inputs::riverMismatch(file, good),
+              "was written for 2 stations, but the gauge list has 3");
+}
+
 TEST(ParameterFile, EditorsAreCheckedWithTheReadersWordsAndEveryValueIsWalked) {
     Small s;
     EXPECT_EQ(inputs::editRefusal(s.file, &s.rate, {}, 1.5), "Rate is 1.5; it must lie in 0 to 1");
