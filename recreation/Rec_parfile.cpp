@@ -11,6 +11,7 @@
 #include "state/Main_state.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,100 +64,139 @@ bool leadsWithNumber(const std::string& line, double& num) {
     return !items.empty() && basic::NumberItem(items[0], num);
 }
 
-// The angling section's lines as the river and the loaded species shape them, checked before
-// any value is read: the reach lines are numbered for the reaches simulated, and the species
-// lines follow the species loaded (a line for each, its "qMax" and "AgeVul" lines when it is
-// fished, as many vulnerabilities as it has ages), so that the values are read where they
-// belong. Refused naming the line where the file is of another shape. With no species loaded
-// (a physical-only session) the species lines are not read: they are kept as they stand, to
-// be written back, in `kept`.
-void checkAnglingShape(const std::string& path, std::vector<std::string>& kept) {
-    std::vector<std::pair<int, std::string>> lines; // up to the "RAFTING" line
-    {
-        basic::TextIn in(path);
-        while (!in.eof()) {
-            const int line = in.lineNumber();
-            std::string text = in.lineInput();
-            if (isRaftingLine(text))
-                break;
-            lines.emplace_back(line, std::move(text));
-        }
+// The lines the writer writes for every repeat of `b`, as its repeats stand now.
+int linesOfBlock(const inputs::Block& b) {
+    const int first = b.outer.first ? b.outer.first() : 0, last = b.outer.last ? b.outer.last() : 0;
+    int n = 0;
+    for (int i = first; i <= last; ++i)
+        n += inputs::linesOfRepeat(b, i);
+    return n;
+}
+
+// While the angling section is read: where its shape check puts the species lines when no
+// species is loaded (a physical-only session), to be kept as they stand and written back.
+std::vector<std::string>* keptSpeciesNow = nullptr;
+
+// Why the angling section's lines (up to the "RAFTING" line) do not have the shape its blocks
+// give for the river and the loaded species, or "" when they do, so that the values are read
+// where they belong: the reach lines are numbered for the reaches simulated, and the species
+// lines follow the species loaded (a line for each, its lines that are there only when it is
+// fished, as many vulnerabilities as it has ages). Each count is worked out from the blocks.
+// The lines a species has when it is fished follow what its own line says, which the file
+// gives and the staged reading has not read yet: the check reads that line's truth itself.
+// With no species loaded the species lines are not read: they go, as they stand, to
+// keptSpeciesNow.
+std::string anglingMismatch(const inputs::ParameterFile& file,
+                            const std::vector<std::string>& read) {
+    const auto& blocks = file.blocks;
+    // The reaches' block is the first of numbered lines, the species' block the last.
+    const auto reachesAt = std::find_if(blocks.begin(), blocks.end(), [](const inputs::Block& b) {
+        return b.lines.front().head == inputs::Line::Index;
+    });
+    const inputs::Block& reaches = *reachesAt;
+    const inputs::Block& species = blocks.back();
+    std::vector<std::string> lines; // up to the "RAFTING" line
+    for (const std::string& text : read) {
+        if (isRaftingLine(text))
+            break;
+        lines.push_back(text);
     }
-    const std::string simulated = "the river simulates reaches " +
-                                  std::to_string(Main::FirstReach) + " to " +
-                                  std::to_string(Main::LastReach);
+    const auto lineAt = [](std::size_t k) { return lineText(static_cast<int>(k) + 1); };
+    const int firstReach = reaches.outer.first(), lastReach = reaches.outer.last();
+    const std::string simulated = "the river simulates reaches " + std::to_string(firstReach) +
+                                  " to " + std::to_string(lastReach);
+    std::size_t k = 0;
+    for (auto b = blocks.begin(); b != reachesAt; ++b)
+        k += static_cast<std::size_t>(linesOfBlock(*b));
     // A reach's number may stand after blank lines, as free reading takes numbers.
-    std::size_t k = 1;
-    for (int r = Main::FirstReach; r <= Main::LastReach; ++r, ++k) {
-        while (k < lines.size() && basic::Trim(lines[k].second).empty())
+    for (int r = firstReach; r <= lastReach; ++r) {
+        while (k < lines.size() && basic::Trim(lines[k]).empty())
             ++k;
         double n = 0;
-        if (k >= lines.size() || !leadsWithNumber(lines[k].second, n))
-            return; // the reading tells where the reach's line should be
+        if (k >= lines.size() || !leadsWithNumber(lines[k], n))
+            return {}; // the reading tells where the reach's line should be
         if (n != r)
-            throw Refused(lineText(lines[k].first) + " gives the effort of reach " +
-                          basic::GenD(n) + " where reach " + std::to_string(r) + " belongs; " +
-                          simulated);
+            return lineAt(k) + " gives the effort of reach " + basic::GenD(n) + " where reach " +
+                   std::to_string(r) + " belongs; " + simulated;
+        k += static_cast<std::size_t>(inputs::linesOfRepeat(reaches, r));
     }
-    if (double n = 0; k < lines.size() && leadsWithNumber(lines[k].second, n))
-        throw Refused(lineText(lines[k].first) + " gives the effort of a reach beyond " +
-                      std::to_string(Main::LastReach) + "; " + simulated);
-    k += 13; // the year's effort and the twelve months
-    std::vector<std::pair<int, std::string>> species;
-    if (k < lines.size())
-        species.assign(lines.begin() + static_cast<std::ptrdiff_t>(k), lines.end());
-    while (!species.empty() && basic::Trim(species.back().second).empty())
-        species.pop_back();
-    const int nSpecies = loadedSpecies();
-    if (nSpecies == 0) {
-        for (auto& l : species)
-            kept.push_back(std::move(l.second));
-        return;
+    if (double n = 0; k < lines.size() && leadsWithNumber(lines[k], n))
+        return lineAt(k) + " gives the effort of a reach beyond " + std::to_string(lastReach) +
+               "; " + simulated;
+    for (auto b = std::next(reachesAt); b != std::prev(blocks.end()); ++b)
+        k += static_cast<std::size_t>(linesOfBlock(*b));
+    std::size_t end = lines.size();
+    while (end > k && basic::Trim(lines[end - 1]).empty())
+        --end;
+    const int nSpecies = species.outer.last() - species.outer.first() + 1;
+    if (nSpecies <= 0) {
+        if (keptSpeciesNow)
+            for (std::size_t i = k; i < end; ++i)
+                keptSpeciesNow->push_back(lines[i]);
+        return {};
     }
-    std::size_t s = 0;
-    auto next = [&](const char* what, int j) -> const std::pair<int, std::string>& {
-        if (s >= species.size())
-            throw Refused(std::string("it ends its angling section before ") + what +
-                          " of species " + std::to_string(j) + "; the population model has " +
-                          std::to_string(nSpecies) + " species");
-        return species[s++];
-    };
-    for (int j = 1; j <= nSpecies; ++j) {
-        const auto& [line, text] = next("the line", j);
-        const auto items = lineItems(text);
-        double num = 0;
-        if (items.size() != 2 || !basic::NumberItem(items[0], num) || num != j)
-            throw Refused(lineText(line) + ": " + basic::quoteToken(text) +
-                          " where the line of species " + std::to_string(j) +
-                          " belongs (its number and whether it is fished); the file was written "
-                          "for other species than the " +
-                          std::to_string(nSpecies) + " loaded");
-        const std::string f = basic::UCase(items[1]);
-        if (f != "#TRUE#" && f != "#FALSE#")
-            throw Refused(lineText(line) + ": " + basic::quoteToken(items[1]) +
-                          " where #TRUE# or #FALSE# belongs");
-        if (f == "#FALSE#")
-            continue;
-        if (const int ageMat = loadedAgeMat(j); ageMat > MaxVulAges)
-            throw Refused("species " + std::to_string(j) + " is fished but has " +
-                          std::to_string(ageMat) +
-                          " juvenile age classes; the angling vulnerabilities cover at most " +
-                          std::to_string(MaxVulAges));
-        const auto& [qLine, qText] = next("the qMax line", j);
-        if (const auto q = lineItems(qText); q.size() != 2 || !basic::NumberItem(q[1], num))
-            throw Refused(lineText(qLine) + ": " + basic::quoteToken(qText) +
-                          " where the qMax line of species " + std::to_string(j) + " belongs");
-        const auto& [vLine, vText] = next("the AgeVul line", j);
-        const std::size_t values = lineItems(vText).size() - 1;
-        if (values != static_cast<std::size_t>(vulnerabilityAges(j)))
-            throw Refused(lineText(vLine) + ": the AgeVul line of species " + std::to_string(j) +
-                          " holds " + std::to_string(values) + " values; the species has " +
-                          std::to_string(vulnerabilityAges(j)) + " juvenile age classes");
+    const std::string loaded = "the population model has " + std::to_string(nSpecies) + " species";
+    for (int j = species.outer.first(); j <= species.outer.last(); ++j) {
+        const inputs::At at{j, 0, 1};
+        bool fished = false;
+        for (const inputs::Line& line : species.lines) {
+            // The species' own line, first: its number and whether it is fished.
+            const bool own = &line == &species.lines.front();
+            if (line.when && !fished)
+                continue; // there only when the species is fished
+            if (k >= end)
+                return "it ends its angling section before " +
+                       (own ? std::string("the line") : "the " + line.label + " line") +
+                       " of species " + std::to_string(j) + "; " + loaded;
+            const std::size_t here = k++;
+            const std::string& text = lines[here];
+            const auto items = lineItems(text);
+            const auto written = static_cast<std::size_t>(inputs::itemsWritten(line, at));
+            double num = 0;
+            if (own) {
+                if (items.size() != written || !basic::NumberItem(items[0], num) || num != j)
+                    return lineAt(here) + ": " + basic::quoteToken(text) +
+                           " where the line of species " + std::to_string(j) +
+                           " belongs (its number and whether it is fished); the file was "
+                           "written for other species than the " +
+                           std::to_string(nSpecies) + " loaded";
+                const std::string f = basic::UCase(items.back());
+                if (f != "#TRUE#" && f != "#FALSE#")
+                    return lineAt(here) + ": " + basic::quoteToken(items.back()) +
+                           " where #TRUE# or #FALSE# belongs";
+                fished = f == "#TRUE#";
+                if (!fished)
+                    continue;
+                if (const int ageMat = loadedAgeMat(j); ageMat > MaxVulAges)
+                    return "species " + std::to_string(j) + " is fished but has " +
+                           std::to_string(ageMat) +
+                           " juvenile age classes; the angling vulnerabilities cover at most " +
+                           std::to_string(MaxVulAges);
+                continue;
+            }
+            // A line of as many values as the species has ages (its vulnerabilities), or of
+            // a fixed number of numbers (its catchability).
+            if (std::any_of(line.values.begin(), line.values.end(),
+                            [](const inputs::Value& v) { return bool(v.countAt); })) {
+                const std::size_t values = items.size() - 1;
+                if (values != written - 1)
+                    return lineAt(here) + ": the " + line.label + " line of species " +
+                           std::to_string(j) + " holds " + std::to_string(values) +
+                           " values; the species has " + std::to_string(written - 1) +
+                           " juvenile age classes";
+                continue;
+            }
+            if (items.size() != written ||
+                !std::all_of(items.begin() + 1, items.end(),
+                             [&](const std::string& item) { return basic::NumberItem(item, num); }))
+                return lineAt(here) + ": " + basic::quoteToken(text) + " where the " + line.label +
+                       " line of species " + std::to_string(j) + " belongs";
+        }
     }
-    if (s < species.size())
-        throw Refused(lineText(species[s].first) + ": " + basic::quoteToken(species[s].second) +
-                      " follows the last of the " + std::to_string(nSpecies) +
-                      " species the population model has loaded");
+    if (k < end)
+        return lineAt(k) + ": " + basic::quoteToken(lines[k]) + " follows the last of the " +
+               std::to_string(nSpecies) + " species the population model has loaded";
+    return {};
 }
 
 // The angling section staged, with the species lines kept when no species is loaded.
@@ -174,7 +214,15 @@ struct AnglingRead {
 
 AnglingRead readAngling(const std::string& path) {
     AnglingRead a;
-    checkAnglingShape(path, a.kept);
+    struct Keeping {
+        std::vector<std::string>* was;
+        explicit Keeping(std::vector<std::string>* kept) : was(keptSpeciesNow) {
+            keptSpeciesNow = kept;
+        }
+        ~Keeping() { keptSpeciesNow = was; }
+        Keeping(const Keeping&) = delete;
+        Keeping& operator=(const Keeping&) = delete;
+    } keeping(&a.kept);
     a.staged = inputs::stage(AnglingSection(), path);
     return a;
 }
@@ -303,7 +351,8 @@ const inputs::ParameterFile& AnglingSection() {
                                           "the vulnerability of age {p} of species {1}",
                                           entry(AgeVul, {outer(), place()}), Vulnerability)}))},
                   repeat([] { return 1; }, [] { return loadedSpecies(); })),
-        }};
+        },
+        anglingMismatch};
     return file;
 }
 

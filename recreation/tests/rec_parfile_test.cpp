@@ -229,6 +229,16 @@ TEST_F(RecFile, SpeciesLinesFollowTheLoadedSpecies) {
          "line 20: the vulnerability of age 2 of species 2 is -.6; it must lie in 0 to 1"},
         {"a hexadecimal catchability", head + species + "\"qMax\",0x10\r\n\"AgeVul\",.2,.6\r\n", 2,
          "0x10\" where the qMax line of species 2 belongs"},
+        // The species lines are sought after as many lines as the reaches and the months take:
+        // a month short, the second species' line stands where the first's belongs.
+        {"a month short", replaced("\"dec\",0,1\r\n", ""), 2,
+         "line 17: \"2,#TRUE#\" where the line of species 1 belongs (its number and whether it is "
+         "fished)"},
+        {"a word for whether it is fished", replaced("1,#FALSE#", "1,#NO#"), 2,
+         "line 17: \"#NO#\" where #TRUE# or #FALSE# belongs"},
+        {"no vulnerabilities", head + species + "\"qMax\",.00001\r\n", 2,
+         "it ends its angling section before the AgeVul line of species 2; the population model "
+         "has 2 species"},
     };
     for (const auto& c : cases) {
         Popsubs::AgeMat(2) = static_cast<basic::Integer>(c.ageMat2);
