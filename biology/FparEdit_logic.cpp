@@ -36,21 +36,32 @@ std::pair<const basic::Array<Integer>*, const char*> wholeOf(WholeParameter p) {
         return {&BreedMonth, "breeding month"};
     }
 }
+
+// A species' parameter as the population file describes it. The editors' limits come from the
+// file's description alone: a table it does not hold is a fault of the program, not a value to
+// take unchecked.
+const inputs::Value& describedSpeciesValue(const void* table, const std::string& what) {
+    const inputs::Value* v =
+        inputs::describedValue(PopulationParameterFile(), table, inputs::At{1, 1, 0});
+    if (!v)
+        throw basic::Error(basic::ErrInternal,
+                           "the population parameter file describes no " + what);
+    return *v;
+}
 } // namespace
 
 WholeLimits LimitsOf(WholeParameter p) {
     // As the population file's description bounds the parameter.
     const auto [table, name] = wholeOf(p);
-    const inputs::Value* v =
-        inputs::describedValue(PopulationParameterFile(), table, inputs::At{1, 1, 0});
-    const inputs::Domain d = v ? inputs::domainOf(*v) : inputs::Domain{};
+    const inputs::Domain d = inputs::domainOf(
+        describedSpeciesValue(table, std::string("\"") + name + "\" of a species"));
     return {name, static_cast<int>(d.lo), static_cast<int>(d.hi)};
 }
 
 std::string SpeciesValueRefusal(const void* table, double value) {
-    const inputs::Value* v =
-        inputs::describedValue(PopulationParameterFile(), table, inputs::At{1, 1, 0});
-    return v ? inputs::valueRefusal(*v, v->name, value) : std::string();
+    const inputs::Value& v =
+        describedSpeciesValue(table, "species' parameter for the table checked");
+    return inputs::valueRefusal(v, v.name, value);
 }
 
 bool WholeFromText(WholeParameter p, const std::string& text, Integer& value) {

@@ -16,7 +16,7 @@ using basic::Integer;
 bool StoreCompK(Integer s, float value, float& lastPositive);
 
 // The whole-number parameters the editors keep within the limits the population file's
-// description gives them.
+// description gives them (a parameter it does not describe: an internal error).
 enum class WholeParameter { AgeMat, RchFry, Pwk1, Pwk2, BreedMonth };
 struct WholeLimits {
     const char* name; // as the editor's column calls it
@@ -31,7 +31,8 @@ std::string WholeLimitMessage(WholeParameter p, Integer species);
 
 // For a species' parameter table (Alpha, Rho, HatchAdd, ...): "" when the population file's
 // reader takes `value` for it, else "<parameter> is <value>; it must lie in <lo> to <hi>", as
-// the file's description has it. A table the file does not hold gives "".
+// the file's description has it. A table the file does not hold is a fault of the program:
+// an internal error (basic::ErrInternal), told by the handler that called.
 std::string SpeciesValueRefusal(const void* table, double value);
 
 // A species name as the population file can keep it: without commas.

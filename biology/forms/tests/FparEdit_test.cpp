@@ -7,6 +7,7 @@
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form_parts.h"
+#include "platform/ui/ui_host.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -80,6 +81,20 @@ TEST_F(PopulationEditors, TypedTextsStoreTheirParameters) {
     w.fname[1]->setText("Chub, canyon");
     EXPECT_EQ(Popsubs::SpeciesName(1), "Chub canyon");
     EXPECT_EQ(w.fname[1]->Text(), "Chub canyon");
+}
+
+// A box checked against a table the population file does not describe is a fault of the
+// program: the handler tells it as an internal error, and no value is taken unchecked.
+TEST_F(PopulationEditors, ATableTheFileDoesNotDescribeIsAnInternalError) {
+    const basic::Array<float> undescribed;
+    EXPECT_FALSE(ui::RunGuarded([&] { (void)Popsubs::SpeciesValueRefusal(&undescribed, 0.5); }));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages().back().text,
+              "Run-time error 51: Internal error: the population parameter file describes no "
+              "species' parameter for the table checked");
+    // The described tables keep their limits.
+    EXPECT_EQ(Popsubs::SpeciesValueRefusal(&Popsubs::Rho, 0.5), "");
+    EXPECT_EQ(Popsubs::LimitsOf(Popsubs::WholeParameter::RchFry).hi, 30);
 }
 
 TEST_F(PopulationEditors, CompKRescalesTheFrySurvivalByTheLastValueAboveZero) {
