@@ -8,6 +8,7 @@
 #include "biology/morph_habitat.h"
 #include "biology/Popsubs.h"
 #include "biology/Production.h"
+#include "display/forms/frmSetGraphics.h"
 #include "display/graphics_setup.h"
 #include "physical/forms/DisSedIn.h"
 #include "physical/forms/frmSed.h"
@@ -127,6 +128,15 @@ TEST_F(SampleRiver, EditorsRefuseWhatTheirFilesReadersRefuseAndTheirSavesLoadAga
              leave(*w.rho[1]);
          },
          "Species 1 (" + Popsubs::SpeciesName(1) + "): Rho is 1.5; it must lie in 0 to .99."},
+        {"a graph's Y minimum", Graphs::GraphicsSetupFile,
+         [] {
+             frmSetGraphics w;
+             w.Load();
+             w.txGrYmin[1]->SetText("1E+39");
+             w.btApply->click();
+         },
+         "The Y minimum of slot 1 is 1E+39; it must lie in -3.402823E+38 to 3.402823E+38.\nIt "
+         "stays "},
         {"a trip type's parties", Rec::RaftingSection,
          [] {
              frmRafting w;
