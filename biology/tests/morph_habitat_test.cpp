@@ -37,33 +37,30 @@ protected:
     }
 };
 
+// Every value the description holds, set within its domain, written and read back by name: a
+// value added to the description is round-tripped with no list here to extend.
 TEST_F(TribHabitatFile, WrittenAndReadBackGivesEveryValueOfTheSimulatedReaches) {
-    morph::TribHabCurve(2, 3, 20) = 0.1234567f;
+    // The first save names the simulated reaches as the file's, and lays them out.
     morph::SaveTribHabitat("river.trb");
     const std::string text = readBytes("river.trb");
     EXPECT_THAT(text, testing::StartsWith(" 2             4 \r\n 2000.5 \r\n 12347.67 \r\n"));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 3 * 67);
 
-    const auto access = morph::TribAccessLength;
-    const auto sizes = morph::TribHabMax;
-    const auto curves = morph::TribHabCurve;
-    morph::TribAccessLength.Fill(0);
-    morph::TribHabMax.Fill(0);
-    morph::TribHabCurve.Fill(0);
+    const inputs::ParameterFile& described = morph::TribHabitatFile();
+    edges::setEveryValue(described);
+    morph::TribHabCurve(2, 3, 20) = 0.1234567f;
+    const std::string before = edges::describedValues(described);
+    morph::SaveTribHabitat("river.trb");
+    edges::setEveryValue(described, 1);
+    ASSERT_NE(edges::describedValues(described), before);
+    const float access1 = morph::TribAccessLength(1), size35 = morph::TribHabMax(3, 5);
     EXPECT_TRUE(morph::LoadTribHabitat("river.trb"));
     EXPECT_TRUE(messages().empty());
-    for (int r = 2; r <= 4; ++r) {
-        EXPECT_EQ(morph::TribAccessLength(r), access(r));
-        for (int k = 1; k <= 3; ++k) {
-            EXPECT_EQ(basic::GenS(morph::TribHabMax(k, r)), basic::GenS(sizes(k, r)));
-            for (int j = 0; j <= 20; ++j)
-                EXPECT_EQ(basic::GenS(morph::TribHabCurve(k, r, j)), basic::GenS(curves(k, r, j)));
-        }
-    }
+    EXPECT_EQ(edges::describedValues(described), before);
     EXPECT_EQ(morph::TribHabCurve(2, 3, 20), 0.1234567f);
     // Reaches outside the file are not touched.
-    EXPECT_EQ(morph::TribAccessLength(1), 0);
-    EXPECT_EQ(morph::TribHabMax(3, 5), 0);
+    EXPECT_EQ(morph::TribAccessLength(1), access1);
+    EXPECT_EQ(morph::TribHabMax(3, 5), size35);
 }
 
 // The sample's file on a river of its reaches, read and written again, is the same file byte

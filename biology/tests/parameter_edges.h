@@ -130,52 +130,38 @@ inline bool describedBeyond(const inputs::Value& v, double& beyond) {
     return false;
 }
 
-// The described file's bounds walked from the description itself, so that every value it
-// holds is covered: on the sample river, each value is put just outside its domain and the
-// written file must be refused naming it; then the room is put at each mix of every value's
-// bounds (the rules made to hold: a sum at most its bound keeps only its first values high, a
-// sum that must be whole or none keeps its first values up to the whole, or none), written,
-// read back whole by `refusal` (the reader, "" for a file taken) and run `years` years. A file
-// of sections is given as its sections, written one after the other. A count that sizes the
-// file's later tables, or any value that shapes the lines after it (Value::shapesLaterLines), is
-// tried outside its domain but kept as it stands in the mixes; a rule that sums by groups keeps
-// each group's first values. Returns
-// the number of values walked.
-inline std::size_t runAtDescribedBounds(
-    const std::vector<const inputs::ParameterFile*>& files, const std::string& path,
-    const std::function<std::string(const std::string&)>& refusal, const char* years) {
-    ui::ScopedRecorder messages;
-    EXPECT_TRUE(shelltest::StartSample(false));
-    const auto write = [&] {
-        inputs::writeFileReplacing(path, [&](basic::TextOut& out) {
-            for (const inputs::ParameterFile* file : files)
-                inputs::writeFile(*file, out);
-        });
-    };
-    write();
-    const std::string sample = readText(path);
-    std::vector<std::pair<const inputs::Value*, inputs::At>> all;
+// The numbers the files' descriptions hold (truths and texts have no bounds), each with its
+// place, in file order as the indices stand now.
+using Numbers = std::vector<std::pair<const inputs::Value*, inputs::At>>;
+inline Numbers describedNumbers(const std::vector<const inputs::ParameterFile*>& files) {
+    Numbers all;
     for (const inputs::ParameterFile* file : files)
         inputs::forEachValue(*file, [&](const inputs::Value& v, const inputs::At& at) {
             if (v.kind != inputs::Kind::Truth && v.kind != inputs::Kind::Text)
                 all.emplace_back(&v, at);
         });
-    for (const auto& [v, at] : all) {
-        double beyond = 0;
-        if (!describedBeyond(*v, beyond))
-            continue;
-        void* live = const_cast<void*>((*v->target).variable());
-        const double was = v->target->get(live, at);
-        v->target->set(live, at, beyond);
-        write();
-        v->target->set(live, at, was);
-        const std::string told = refusal(path);
-        EXPECT_NE(told.find(inputs::nameOf(*v, at) + " is "), std::string::npos)
-            << inputs::nameOf(*v, at) << " at " << beyond << ": " << told;
-    }
-    const auto liveOf = [](const inputs::Value* v) {
-        return const_cast<void*>((*v->target).variable());
-    };
+    return all;
+}
+
+inline void* liveOf(const inputs::Value* v) {
+    return const_cast<void*>((*v->target).variable());
+}
+
+// A number as a file's seven digits give it back.
+inline double asWritten(const inputs::Value& v, double x) {
+    return v.kind == inputs::Kind::Single
+               ? static_cast<float>(basic::Val(basic::GenS(static_cast<float>(x))))
+               : std::nearbyint(x);
+}
+
+// The rules of the files' lines (each repeat on its own) and blocks made to hold over the
+// values of `all` as they stand, in file order: a sum at most its bound keeps its first values
+// and puts one that would take it above at its lowest; a sum that must lie above its bound gets
+// its last value high; a sum that must be whole or none keeps its first values up to the whole
+// and then, with `fillWhole`, gives the last what is short of the whole where its domain takes
+// that, else puts them all at 0; a rule that sums by groups keeps each group's first values.
+inline void holdRules(const std::vector<const inputs::ParameterFile*>& files, const Numbers& all,
+                      bool fillWhole = false) {
     // The values of `lines` at places first..last of `r`, in file order.
     const auto covered = [&](const std::vector<const inputs::Line*>& lines, const inputs::Rule& r) {
         std::vector<std::size_t> at;
@@ -187,7 +173,6 @@ inline std::size_t runAtDescribedBounds(
                     at.push_back(i);
         return at;
     };
-    // The values of one rule made to hold together.
     // A rule that sums one value of a block's repeats in groups by another of their lines
     // (SumAtMostBy): in file order, a value that would take its group's sum above the bound
     // is put at its lowest.
@@ -228,10 +213,84 @@ inline std::size_t runAtDescribedBounds(
                 v->target->set(liveOf(v), at, hi);
             sum += v->target->get(liveOf(v), at);
         }
-        if (r.kind == inputs::Rule::WholeOrNone && !(std::fabs(sum - r.bound) <= r.tolerance))
+        const auto whole = [&] { return std::fabs(sum - r.bound) <= r.tolerance; };
+        if (r.kind != inputs::Rule::WholeOrNone || values.empty() || whole())
+            return;
+        if (fillWhole) {
+            const auto& [v, at] = all[values.back()];
+            const double was = v->target->get(liveOf(v), at);
+            const double rest = asWritten(*v, r.bound - (sum - was));
+            if (inputs::domainOf(*v).holds(rest)) {
+                v->target->set(liveOf(v), at, rest);
+                sum += v->target->get(liveOf(v), at) - was;
+            }
+        }
+        if (!whole())
             for (std::size_t i : values)
                 all[i].first->target->set(liveOf(all[i].first), all[i].second, 0);
     };
+    for (const inputs::ParameterFile* file : files)
+        for (const inputs::Block& b : file->blocks) {
+            for (const inputs::Line& line : b.lines)
+                for (const inputs::Rule& r : line.rules) {
+                    // Each of the line's repeats on its own.
+                    std::vector<std::size_t> values = covered({&line}, r);
+                    for (std::size_t k = 0; k < values.size();) {
+                        std::vector<std::size_t> one;
+                        const inputs::At& first = all[values[k]].second;
+                        while (k < values.size() && all[values[k]].second.outer == first.outer &&
+                               all[values[k]].second.inner == first.inner)
+                            one.push_back(values[k++]);
+                        hold(r, one);
+                    }
+                }
+            std::vector<const inputs::Line*> lines;
+            for (const inputs::Line& line : b.lines)
+                lines.push_back(&line);
+            for (const inputs::Rule& r : b.rules)
+                if (r.kind == inputs::Rule::SumAtMostBy)
+                    holdGroups(b, r);
+                else
+                    hold(r, covered(lines, r));
+        }
+}
+
+// The described file's bounds walked from the description itself, so that every value it
+// holds is covered: on the sample river, each value is put just outside its domain and the
+// written file must be refused naming it; then the room is put at each mix of every value's
+// bounds (the rules made to hold by holdRules, a sum that must be whole or none kept at its
+// first values up to the whole, or none), written, read back whole by `refusal` (the reader,
+// "" for a file taken) and run `years` years. A file of sections is given as its sections,
+// written one after the other. A count that sizes the file's later tables, or any value that
+// shapes the lines after it (Value::shapesLaterLines), is tried outside its domain but kept as
+// it stands in the mixes. Returns the number of values walked.
+inline std::size_t runAtDescribedBounds(
+    const std::vector<const inputs::ParameterFile*>& files, const std::string& path,
+    const std::function<std::string(const std::string&)>& refusal, const char* years) {
+    ui::ScopedRecorder messages;
+    EXPECT_TRUE(shelltest::StartSample(false));
+    const auto write = [&] {
+        inputs::writeFileReplacing(path, [&](basic::TextOut& out) {
+            for (const inputs::ParameterFile* file : files)
+                inputs::writeFile(*file, out);
+        });
+    };
+    write();
+    const std::string sample = readText(path);
+    const Numbers all = describedNumbers(files);
+    for (const auto& [v, at] : all) {
+        double beyond = 0;
+        if (!describedBeyond(*v, beyond))
+            continue;
+        void* live = liveOf(v);
+        const double was = v->target->get(live, at);
+        v->target->set(live, at, beyond);
+        write();
+        v->target->set(live, at, was);
+        const std::string told = refusal(path);
+        EXPECT_NE(told.find(inputs::nameOf(*v, at) + " is "), std::string::npos)
+            << inputs::nameOf(*v, at) << " at " << beyond << ": " << told;
+    }
     int mix = 0;
     for (const auto& high : mixes(all.size())) {
         SCOPED_TRACE("mix " + std::to_string(mix++));
@@ -242,31 +301,7 @@ inline std::size_t runAtDescribedBounds(
             if (!v->sizesLaterTables && !v->shapesLaterLines)
                 v->target->set(liveOf(v), at, high[i] ? hi : lo);
         }
-        for (const inputs::ParameterFile* file : files)
-            for (const inputs::Block& b : file->blocks) {
-                for (const inputs::Line& line : b.lines)
-                    for (const inputs::Rule& r : line.rules) {
-                        // Each of the line's repeats on its own.
-                        std::vector<std::size_t> values = covered({&line}, r);
-                        for (std::size_t k = 0; k < values.size();) {
-                            std::vector<std::size_t> one;
-                            const inputs::At& first = all[values[k]].second;
-                            while (k < values.size() &&
-                                   all[values[k]].second.outer == first.outer &&
-                                   all[values[k]].second.inner == first.inner)
-                                one.push_back(values[k++]);
-                            hold(r, one);
-                        }
-                    }
-                std::vector<const inputs::Line*> lines;
-                for (const inputs::Line& line : b.lines)
-                    lines.push_back(&line);
-                for (const inputs::Rule& r : b.rules)
-                    if (r.kind == inputs::Rule::SumAtMostBy)
-                        holdGroups(b, r);
-                    else
-                        hold(r, covered(lines, r));
-            }
+        holdRules(files, all);
         write();
         const std::string text = readText(path);
         const std::string told = refusal(path);
@@ -306,16 +341,19 @@ inline std::string describedValues(const inputs::ParameterFile& file) {
     return s;
 }
 
-// Sets every value the file's description holds, but its counts that size later tables, to
-// one of its own within its domain and exact in the file's seven digits: names "name 1",
-// "name 2", ...; truths in turn; numbers spread over their domains. A file whose lines tie
-// values by rules (shares that sum to at most 1) needs those set after.
-inline void setEveryValue(const inputs::ParameterFile& file) {
-    int k = 0;
+// Sets every value the file's description holds to one of its own within its domain and exact
+// in the file's seven digits: names "name 1", "name 2", ...; truths in turn; numbers spread
+// over their domains; then the rules of its lines and blocks made to hold (holdRules, a sum
+// that must be whole made whole). A count that sizes later tables and a value that shapes the
+// lines after it (Value::shapesLaterLines) keep what they hold, so that the lines set are the
+// lines written: the caller sets them first. `turn` 1 gives every value another than turn 0
+// does (but where a rule decides), for a read that must put each one in place.
+inline void setEveryValue(const inputs::ParameterFile& file, int turn = 0) {
+    int k = turn;
     inputs::forEachValue(file, [&](const inputs::Value& v, const inputs::At& at) {
-        if (v.sizesLaterTables)
+        if (v.sizesLaterTables || v.shapesLaterLines)
             return;
-        void* var = const_cast<void*>(v.target->variable());
+        void* var = liveOf(&v);
         ++k;
         if (v.kind == inputs::Kind::Text) {
             v.target->setText(var, at, "name " + std::to_string(k));
@@ -325,14 +363,13 @@ inline void setEveryValue(const inputs::ParameterFile& file) {
             v.target->set(var, at, k % 2 ? -1 : 0);
             return;
         }
-        const inputs::Domain d = inputs::domainOf(v);
-        const double lo = std::max(d.lo, -1e6), hi = std::min(d.hi, 1e6);
-        const double x = lo + (hi - lo) * (1 + k % 5) / 8.0;
-        v.target->set(var, at,
-                      v.kind == inputs::Kind::Single
-                          ? static_cast<float>(basic::Val(basic::GenS(static_cast<float>(x))))
-                          : std::nearbyint(x));
+        double lo = 0, hi = 0;
+        describedBounds(v, lo, hi);
+        lo = std::max(lo, -1e6);
+        hi = std::min(hi, 1e6);
+        v.target->set(var, at, asWritten(v, lo + (hi - lo) * (1 + k % 5) / 8.0));
     });
+    holdRules({&file}, describedNumbers({&file}), true);
 }
 
 } // namespace edges

@@ -59,9 +59,33 @@ protected:
     }
 };
 
+// Every value the description holds, set within its domain, written and read back by name: a
+// value added to the description is round-tripped with no list here to extend. The flags that
+// give a response lines of its own and the links at the end keep what the test gives them.
 TEST_F(PopParFile, WrittenAndReadBackGivesEveryParameter) {
     using namespace Popsubs;
+    const inputs::ParameterFile& described = PopulationParameterFile();
+    HabFlag(2, 1, 1) = -1;
+    NLinks = 3;
+    edges::setEveryValue(described);
+    const std::string before = edges::describedValues(described);
     SaveParameters("fish.fis");
+    const std::string text = readBytes("fish.fis");
+
+    edges::setEveryValue(described, 1);
+    ASSERT_NE(edges::describedValues(described), before);
+    NLinks = 1;
+    ASSERT_TRUE(LoadParameters("fish.fis"));
+    EXPECT_TRUE(messages().empty()) << messages()[0].text;
+    EXPECT_EQ(NLinks, 3);
+    EXPECT_EQ(HabCurve.UBound(1), 2);
+    EXPECT_EQ(edges::describedValues(described), before);
+    SaveParameters("again.fis");
+    EXPECT_EQ(readBytes("again.fis"), text);
+}
+
+TEST_F(PopParFile, TheLayoutQuotesANameWithACommaAndWritesTruthsAsWords) {
+    Popsubs::SaveParameters("fish.fis");
     const std::string text = readBytes("fish.fis");
     EXPECT_THAT(text, testing::StartsWith(" 2             20            6             3 \r\n"
                                           "Factor 1\r\n"));
@@ -70,32 +94,9 @@ TEST_F(PopParFile, WrittenAndReadBackGivesEveryParameter) {
     EXPECT_THAT(text, HasSubstr("True\r\n"));
     // Species 2 has no flagged response: 18 flag lines, then the harvest line; no links follow.
     EXPECT_THAT(text, testing::EndsWith(" .1 \r\n"));
-    const auto before = text;
-
     clearAll();
-    ASSERT_TRUE(LoadParameters("fish.fis"));
-    EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(NSpecies, 2);
-    EXPECT_EQ(NLinks, 0);
-    EXPECT_EQ(SpeciesName(1), "Chub, canyon");
-    EXPECT_EQ(BaseAbundance(1), 1234.5f);
-    EXPECT_EQ(HabOnlyFlag(1), basic::True);
-    EXPECT_EQ(HabOnlyFlag(2), basic::False);
-    EXPECT_EQ(SpareInts(1, 1), 7);
-    EXPECT_EQ(SpareInts(2, 2), -3);
-    EXPECT_EQ(HatchYr1(2), 5);
-    EXPECT_EQ(HatchYr2(2), 10.5f);
-    EXPECT_EQ(HabFlag(1, 2, 3), -1);
-    EXPECT_EQ(HabWhere(1, 2, 3), 3);
-    EXPECT_EQ(HabScale(1, 2, 3), 7.5f);
-    EXPECT_EQ(HabCurve(1, 2, 3, 13), 0.65f);
-    EXPECT_EQ(HabCurve(1, 6, 1, 20), 0.125f);
-    EXPECT_EQ(HabFlag(2, 2, 3), 0);
-    EXPECT_EQ(HarvestRate(2, 100), 0.1f);
-    EXPECT_EQ(MinAgeTaken(2), 3);
-    EXPECT_EQ(HabCurve.UBound(1), 2);
-    SaveParameters("again.fis");
-    EXPECT_EQ(readBytes("again.fis"), before);
+    ASSERT_TRUE(Popsubs::LoadParameters("fish.fis"));
+    EXPECT_EQ(Popsubs::SpeciesName(1), "Chub, canyon");
 }
 
 TEST_F(PopParFile, FourFactorsReadFourBlocksAndSaveSix) {

@@ -83,50 +83,41 @@ protected:
     }
 };
 
+// Every value the description holds, set within its domain, written and read back by name: a
+// value added to the description is round-tripped with no list here to extend.
 TEST_F(PhysParFile, WrittenAndReadBackGivesEveryValueAndResetsTheStorage) {
-    setEveryParameter();
+    const inputs::ParameterFile& described = Sediment::PhysicalParameterFile();
+    edges::setEveryValue(described);
+    const std::string before = edges::describedValues(described);
     Sediment::SavePhysicalParameters("river.phy");
     const std::string text = readBytes("river.phy");
-    EXPECT_THAT(text, testing::StartsWith("\"HeatEx\",.125\r\n0,"));
-    EXPECT_THAT(text, HasSubstr("\"BeachMax-2-1\",21\r\n"));
 
-    const basic::Array<float> curves = Sediment::BeachCurve;
-    const basic::Array<float> pattern = Sediment::UserMonSeq;
-    Production::HeatEx = 0;
-    Sediment::UserMonSeq.Fill(0);
-    Sediment::BeachCurve.Fill(0);
-    Sediment::BeachMax.Fill(0);
-    Sediment::SandDest.Fill(0);
-    Sediment::BaseBeachRelFull = 0;
-    Sediment::HistMVDSSConc = basic::False;
-    Sediment::CFSHighBeachLimit = 0;
+    edges::setEveryValue(described, 1);
+    ASSERT_NE(edges::describedValues(described), before);
     Sediment::SandStore.Fill(123);
     Sediment::LoadPhysicalParameters("river.phy");
 
-    EXPECT_TRUE(messages().empty());
-    EXPECT_FLOAT_EQ(Production::HeatEx, 0.125f);
-    for (int i = 1; i <= 3; ++i)
-        for (int m = 1; m <= 12; ++m)
-            EXPECT_NEAR(Sediment::UserMonSeq(i, m), pattern(i, m), pattern(i, m) * 1e-6);
-    for (int r = 2; r <= 4; ++r)
-        for (int k = 1; k <= 3; ++k) {
-            EXPECT_EQ(Sediment::BeachMax(r, k), r * 10 + k);
-            for (int j = 1; j <= 50; ++j)
-                EXPECT_NEAR(Sediment::BeachCurve(r, k, j), curves(r, k, j), curves(r, k, j) * 1e-6);
-        }
-    EXPECT_FLOAT_EQ(Sediment::SandDest(2), 0.2f);
-    EXPECT_FLOAT_EQ(Sediment::BaseBeachRelFull, 0.4f);
-    EXPECT_EQ(Sediment::HistMVDSSConc, basic::True);
-    EXPECT_EQ(Sediment::CFSHighBeachLimit, 25000);
-    EXPECT_FLOAT_EQ(Sediment::IniPropSliceFull(3), 0.4f);
-    EXPECT_FLOAT_EQ(Sediment::BedThickSlope, 1.5f);
+    EXPECT_TRUE(messages().empty()) << messages()[0].text;
+    EXPECT_EQ(edges::describedValues(described), before);
     // Loading resets every reach's storage to its initial fullness.
-    EXPECT_FLOAT_EQ(Sediment::SandStore(1, 3, 1), Sediment::SandStoreCap(1, 3, 1) * 0.6f);
-    EXPECT_FLOAT_EQ(Sediment::SandStore(3, 4, 0), Sediment::SandStoreCap(3, 4, 1) * 0.4f);
+    EXPECT_FLOAT_EQ(Sediment::SandStore(1, 3, 1),
+                    Sediment::SandStoreCap(1, 3, 1) * Sediment::IniPropSliceFull(1));
+    EXPECT_FLOAT_EQ(Sediment::SandStore(3, 4, 0),
+                    Sediment::SandStoreCap(3, 4, 1) * Sediment::IniPropSliceFull(3));
 
     // The second save is the same file: nothing was lost on the way.
     Sediment::SavePhysicalParameters("again.phy");
     EXPECT_EQ(readBytes("again.phy"), text);
+    EXPECT_FALSE(basic::FileExists("river.phy.tmp"));
+}
+
+TEST_F(PhysParFile, TheLayoutHeadsEachLineWithItsName) {
+    setEveryParameter();
+    Sediment::SavePhysicalParameters("river.phy");
+    const std::string text = readBytes("river.phy");
+    EXPECT_THAT(text, testing::StartsWith("\"HeatEx\",.125\r\n0,"));
+    EXPECT_THAT(text, HasSubstr("\r\n\"SandDest()\",.3,.2,.5\r\n"));
+    EXPECT_THAT(text, HasSubstr("\r\n\"BeachMax-2-1\",21\r\n"));
 }
 
 TEST_F(PhysParFile, AFileForAnotherRiverIsRefusedAndTheParametersKept) {

@@ -85,7 +85,42 @@ protected:
     void file(const std::string& name, const std::string& text) { writeBytes(name, text); }
 };
 
+// Every value the two sections' descriptions hold, set within their domains for three loaded
+// species and two trip types, written and read back by name: a value added to a description is
+// round-tripped with no list here to extend.
 TEST_F(RecFile, WrittenAndReadBackGivesTheSameParameters) {
+    Popsubs::NSpecies = 3;
+    for (int j = 1; j <= 3; ++j)
+        Popsubs::AgeMat(j) = static_cast<basic::Integer>(j + 1);
+    Rec::NTripTypes = 2;
+    Rec::DimTripArrays();
+    const auto values = [] {
+        return edges::describedValues(Rec::AnglingSection()) +
+               edges::describedValues(Rec::RaftingSection());
+    };
+    const auto setEvery = [](int turn) {
+        edges::setEveryValue(Rec::AnglingSection(), turn);
+        edges::setEveryValue(Rec::RaftingSection(), turn);
+    };
+    // The truths set in turn leave species fished (their catchability and vulnerabilities
+    // written) and others not.
+    setEvery(0);
+    const std::string before = values();
+    Rec::SaveParameters("a.rec");
+    const std::string text = readBytes("a.rec");
+
+    setEvery(1);
+    ASSERT_NE(values(), before);
+    ASSERT_TRUE(Rec::LoadParameterFile("a.rec"));
+    EXPECT_TRUE(messages().empty()) << messages()[0].text;
+    EXPECT_EQ(values(), before);
+    Rec::SaveParameters("b.rec");
+    EXPECT_EQ(readBytes("b.rec"), text);
+}
+
+// A file as an editor may have written it is read into its places, and with no species loaded
+// (a physical-only session) written back as it stands, the species lines as read.
+TEST_F(RecFile, TheLayoutIsReadInPlaceAndWrittenBackAsItStands) {
     file("a.rec", std::string(Angling) + rafting());
     ASSERT_TRUE(Rec::LoadAnglingParameters("a.rec"));
     ASSERT_TRUE(Rec::LoadRaftingParameters("a.rec"));
@@ -105,7 +140,6 @@ TEST_F(RecFile, WrittenAndReadBackGivesTheSameParameters) {
     EXPECT_EQ(Rec::RecHeadings(4), "Policy");
     EXPECT_EQ(Rec::PeoplePerCamp(3), 40);
 
-    // With no species loaded (a physical-only session) the species lines go back as read.
     Rec::SaveParameters("b.rec");
     EXPECT_EQ(readBytes("b.rec"), readBytes("a.rec"));
     EXPECT_FALSE(basic::FileExists("b.rec.tmp"));
