@@ -189,29 +189,53 @@ def check_start_files(report, src):
             report.fault(path, 0, f"{len(names)} pattern names; 1 to 10 are allowed")
     else:
         report.fault(path, 0, "file is missing")
+    return names
+
+
+def check_exp_sequence(report, src, names, describer):
+    """default.exp, read as the experimental release sequence's description reads it (its
+    reader keeps each month's temperature within 0..100 deg C and each year's Boolean); then the
+    sample's stricter sense checks, which the reader does not make: each row labelled with its
+    own month or calendar year (the reader passes the labels over), nothing after the last
+    year's row, and each year's diurnal code written whole (the reader rounds it) and naming a
+    pattern of diurnal_scenarios.txt (the reader keeps any code and tells the years that have
+    none)."""
     path = os.path.join(src, "default.exp")
     if not os.path.isfile(path):
         report.fault(path, 0, "file is missing")
-        return names
+        return
+    f = Described(report, path, "experimental-release-sequence", describer)
+    if not f.ok:
+        return
     lines = read_lines(path)
-    if len(lines) != 1 + 12 + 2 + 100:
-        report.fault(path, 0, f"{len(lines)} lines; the sequence has 115")
-    for i, text in enumerate(lines[1:13], start=2):
-        cells = next(csv.reader([text]))
-        if len(cells) != 2 or cells[0] != MONTHS[i - 2] or number(cells[1]) is None:
-            report.fault(path, i, f'expected "{MONTHS[i - 2]}" and a temperature')
-    for i, text in enumerate(lines[15:115], start=16):
-        cells = next(csv.reader([text]))
-        year = 1948 + i - 16
-        if len(cells) != 3 or cells[0] != str(year):
-            report.fault(path, i, f'expected the year "{year}", a pattern code and a Boolean')
-            continue
-        code = number(cells[1])
-        if code is None or code != int(code) or not 1 <= code <= max(1, len(names)):
-            report.fault(path, i, f"pattern code {cells[1]} outside 1..{len(names)}")
-        if cells[2] not in ("#TRUE#", "#FALSE#"):
-            report.fault(path, i, f"{cells[2]} is not #TRUE# or #FALSE#")
-    return names
+
+    def cells(line):
+        return next(csv.reader([lines[line - 1]]), [])
+
+    def label(line):
+        return (cells(line) or [""])[0]
+
+    month_key = "the temperature of month {1}"
+    for m in f.outers(month_key):
+        line = f.line(month_key, m)
+        if label(line) != MONTHS[m - 1]:
+            report.fault(path, line, f'expected "{MONTHS[m - 1]}" and its temperature')
+    code_key = "the diurnal code of year {1}"
+    years = f.outers(code_key)
+    for y in years:
+        line = f.line(code_key, y)
+        if label(line) != str(1900 + y):
+            report.fault(path, line, f'expected the year "{1900 + y}", a pattern code and a '
+                         "Boolean")
+        code = f.number(code_key, y)
+        # The reader rounds a code to a whole number; the sample writes it whole.
+        raw = (cells(line) + ["", ""])[1].strip()
+        written = number(raw)
+        if written is None or written != int(written) or not 1 <= code <= max(1, len(names)):
+            report.fault(path, line, f"pattern code {raw} outside 1..{len(names)}")
+    last = f.line(code_key, years[-1]) if years else 0
+    if any(text.strip() for text in lines[last:]):
+        report.fault(path, last + 1, f"{len(lines)} lines; the sequence ends at line {last}")
 
 
 # ---------------------------------------------------------------------------
@@ -977,6 +1001,10 @@ class Described:
     def text(self, key, outer=0, inner=None, place=None):
         return self.values[(key, outer, inner, place)][1]
 
+    # The outer indices the file gives a value of the name, in order.
+    def outers(self, key):
+        return sorted({k[1] for k in self.values if k[0] == key})
+
     def number(self, key, outer=0, inner=None, place=None):
         return float(self.text(key, outer, inner, place))
 
@@ -1084,7 +1112,7 @@ def check(src, app=None, workbooks=False, database=False, describer=None):
     app = os.path.abspath(app) if app else None
     report = Report(src)
     river = check_reaches(report, src)
-    check_start_files(report, src)
+    check_exp_sequence(report, src, check_start_files(report, src), describer)
     if river.reaches:
         check_physical(report, src, river)
         check_production(report, src, river, describer)

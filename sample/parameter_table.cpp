@@ -3,9 +3,10 @@
 // the value's name in the description, its indices unfilled; the domain's bounds as the reader
 // holds them). A file the reader refuses is told as one line "refused" and the reader's words,
 // and the status is 1.
-//   parameter_table production|tributary-habitat FILE
-#include "biology/Production.h"
+//   parameter_table production|tributary-habitat|experimental-release-sequence FILE
 #include "biology/morph_habitat.h"
+#include "biology/Production.h"
+#include "physical/Physical_hydroinputs.h"
 #include "platform/inputs/input_report.h"
 #include "platform/inputs/parameter_file.h"
 #include "state/Main_state.h"
@@ -22,6 +23,7 @@ namespace {
 const std::map<std::string, const inputs::ParameterFile& (*)()> Files = {
     {"production", Production::ProductionParameterFile},
     {"tributary-habitat", morph::TribHabitatFile},
+    {"experimental-release-sequence", Physical::ExpSequenceFile},
 };
 
 } // namespace
@@ -29,7 +31,8 @@ const std::map<std::string, const inputs::ParameterFile& (*)()> Files = {
 int main(int argc, char** argv) {
     const auto file = argc == 3 ? Files.find(argv[1]) : Files.end();
     if (file == Files.end()) {
-        std::fprintf(stderr, "usage: parameter_table production|tributary-habitat FILE\n");
+        std::fprintf(stderr, "usage: parameter_table "
+                             "production|tributary-habitat|experimental-release-sequence FILE\n");
         return 2;
     }
     state::ResetToStart();

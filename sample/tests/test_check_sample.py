@@ -88,6 +88,16 @@ CASES = [
      set_cell(13)("1950000"), "scenario_parameters.csv, row 3"),
     ("a pattern code with no pattern", "default.exp", 40, lambda t: t.replace(",1,", ",4,"),
      "default.exp, row 40"),
+    # The reader's domain of a month's temperature; the month labels it passes over are the
+    # sample's own check.
+    ("a temperature above boiling", "default.exp", 5, lambda t: t.replace(",10", ",120"),
+     "default.exp, row 5: the temperature of month 4 is 120; it must lie in 0 to 100"),
+    ("a month's row labelled with another month", "default.exp", 6,
+     lambda t: t.replace("may", "mai"), "default.exp, row 6"),
+    ("a pattern code that is not whole", "default.exp", 41, lambda t: t.replace(",1,", ",1.5,"),
+     "default.exp, row 41"),
+    ("a row after the last year", "default.exp", 115, lambda t: t + '\n"2048",1,#FALSE#\r',
+     "default.exp, row 116"),
     ("a reach with backwaters but no warm backwater", "default.trb", 47, lambda t: " 0 \r",
      "default.trb, row 47"),
 ]
