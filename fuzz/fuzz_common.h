@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -29,19 +30,34 @@ namespace fuzz {
     std::abort();
 }
 
-// A fresh folder under /tmp, made the current folder: readers of bare names read there and
-// files read are left there. KESTRAVA_FUZZ_FOLDER names another, an existing one, so that what
-// a target writes can be kept (scripts/fuzz seeds the stage table readers so).
+// A fresh folder under the temporary folder (TMPDIR, else /tmp), made the current folder and
+// removed when the run ends (a timed run ends through exit; a finding aborts and leaves it, with
+// the files the faulty input made).
+inline std::string freshFolder() {
+    static std::string made;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestrava-fuzz-XXXXXX";
+    if (!mkdtemp(tmpl.data()))
+        finding("no scratch folder in " + tmpl);
+    if (made.empty())
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
+    made = tmpl;
+    basic::ChDir(tmpl);
+    return tmpl;
+}
+
+// The folder a target reads in: readers of bare names read there and files read are left there.
+// KESTRAVA_FUZZ_FOLDER names another, an existing one, so that what a target writes can be kept
+// (scripts/fuzz seeds the stage table readers so); else a fresh one.
 inline std::string scratchFolder() {
     if (const char* kept = std::getenv("KESTRAVA_FUZZ_FOLDER")) {
         basic::ChDir(kept);
         return basic::CurDir();
     }
-    char tmpl[] = "/tmp/kestrava-fuzz-XXXXXX";
-    if (!mkdtemp(tmpl))
-        finding("no scratch folder");
-    basic::ChDir(tmpl);
-    return tmpl;
+    return freshFolder();
 }
 
 inline void writeFile(const std::string& name, const std::string& bytes) {

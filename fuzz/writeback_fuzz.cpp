@@ -4,6 +4,7 @@
 // runaway allocation, the C++ library's own text in an error, or a written workbook whose cells
 // are not those it held (besides the two columns written) is a finding.
 #include "biology/Production.h"
+#include "fuzz_common.h"
 #include "physical/Physical_tempsheet.h"
 #include "platform/basic/basic.h"
 #include "platform/ui/ui_host.h"
@@ -89,10 +90,7 @@ void writeBack(const std::uint8_t* d, std::size_t n) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char tmpl[] = "/tmp/kestrava-fuzz-XXXXXX";
-    if (!mkdtemp(tmpl))
-        finding("no scratch folder");
-    basic::ChDir(tmpl);
+    fuzz::freshFolder();
     return 0;
 }
 
