@@ -230,7 +230,8 @@ TEST_F(FilesAndFolders, AReplacedFileKeepsItsGroupOrIsNotReplaced) {
          }},
         {"written whole", [](const std::string& n) { WriteWholeFile(n, "new\r\n"); }},
     };
-    for (const auto& [what, write] : writers) {
+    for (const auto& writer : writers) {
+        const auto& [what, write] = writer;
         SCOPED_TRACE(what);
         share("params.phy", 0664);
         write("params.phy");
@@ -239,8 +240,8 @@ TEST_F(FilesAndFolders, AReplacedFileKeepsItsGroupOrIsNotReplaced) {
 
         // A user outside the group: the save is refused before anything is replaced.
         share("params.phy", 0666);
-        const std::string said = asOtherUser([&] {
-            write("params.phy");
+        const std::string said = asOtherUser([&writer] {
+            writer.second("params.phy");
             return std::string();
         });
         EXPECT_THAT(said, HasSubstr("params.phy is not replaced: it belongs to the group "));
