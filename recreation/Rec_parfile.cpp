@@ -342,7 +342,8 @@ const inputs::ParameterFile& AnglingSection() {
                   {wholeOrNone(1, ShareSumTolerance, 1, 1, "the effort shares of the months")}),
             // Each loaded species: whether it is fished and, when it is, its catchability and
             // the vulnerability of each juvenile age.
-            block({indexedLine({truth("species {1} is fished", entry(Fished, {outer()}))}),
+            block({indexedLine({shapingLaterLines(
+                       truth("species {1} is fished", entry(Fished, {outer()})))}),
                    onlyWhere(fished, line("qMax", {value("the catchability of species {1}",
                                                          entry(QMax, {outer()}), Catchability)})),
                    onlyWhere(fished,

@@ -102,8 +102,10 @@ TEST_F(RecFile, WrittenAndReadBackGivesTheSameParameters) {
         edges::setEveryValue(Rec::AnglingSection(), turn);
         edges::setEveryValue(Rec::RaftingSection(), turn);
     };
-    // The truths set in turn leave species fished (their catchability and vulnerabilities
-    // written) and others not.
+    // Whether a species is fished decides its later lines, so the walk keeps it: species 1
+    // and 3 fished (their catchability and vulnerabilities written), species 2 not.
+    for (int j = 1; j <= 3; ++j)
+        Rec::Fished(j) = j == 2 ? basic::False : basic::True;
     setEvery(0);
     const std::string before = values();
     Rec::SaveParameters("a.rec");
