@@ -41,12 +41,7 @@ std::pair<const basic::Array<Integer>*, const char*> wholeOf(WholeParameter p) {
 // file's description alone: a table it does not hold is a fault of the program, not a value to
 // take unchecked.
 const inputs::Value& describedSpeciesValue(const void* table, const std::string& what) {
-    const inputs::Value* v =
-        inputs::describedValue(PopulationParameterFile(), table, inputs::At{1, 1, 0});
-    if (!v)
-        throw basic::Error(basic::ErrInternal,
-                           "the population parameter file describes no " + what);
-    return *v;
+    return inputs::describedValueOf(PopulationParameterFile(), table, inputs::At{1, 1, 0}, what);
 }
 } // namespace
 

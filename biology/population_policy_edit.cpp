@@ -38,15 +38,11 @@ void StoreHarvestDrag(Integer s, double lastX, int n, double y) {
     if (lastX == n)
         return;
     // Within the rates the population file's reader takes.
-    const inputs::Value* v =
-        inputs::describedValue(PopulationParameterFile(), &HarvestRate, inputs::At{s, 1, 0});
     // The rates come from the file's description alone: a species' harvest the description
     // does not hold is a fault of the program, not a rate to guess.
-    if (!v)
-        throw basic::Error(basic::ErrInternal, "the population parameter file describes no "
-                                               "harvest rate of species " +
-                                                   std::to_string(s));
-    const inputs::Domain d = inputs::domainOf(*v);
+    const inputs::Domain d = inputs::domainOf(
+        inputs::describedValueOf(PopulationParameterFile(), &HarvestRate, inputs::At{s, 1, 0},
+                                 "harvest rate of species " + std::to_string(s)));
     const float rate = static_cast<float>(std::clamp(y, d.lo, d.hi));
     // The pointer may be far outside the picture: only the years 1..100 between matter.
     const double from = std::clamp(std::nearbyint(lastX), -1.0, MaxHarvestYears + 1.0);

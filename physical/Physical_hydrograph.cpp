@@ -94,13 +94,10 @@ bool DrawMove(HydrographSeries& h, ui::Picture& plot, double x, double y) {
         const int step = xm < h.lastX ? -1 : 1;
         float v = static_cast<float>(std::max(y, 0.0));
         if (h.seqType[s] == 2) {
-            const inputs::Value* d = inputs::describedValue(
-                Sediment::PhysicalParameterFile(), &Sediment::UserMonSeq, patternRow(s, 1));
-            if (!d)
-                throw basic::Error(basic::ErrInternal,
-                                   "the physical parameter file describes no monthly pattern");
-            v = static_cast<float>(std::clamp(static_cast<double>(v), inputs::domainOf(*d).lo,
-                                              inputs::domainOf(*d).hi));
+            const inputs::Domain d = inputs::domainOf(
+                inputs::describedValueOf(Sediment::PhysicalParameterFile(), &Sediment::UserMonSeq,
+                                         patternRow(s, 1), "monthly pattern"));
+            v = static_cast<float>(std::clamp(static_cast<double>(v), d.lo, d.hi));
         }
         for (int k = h.lastX;; k += step) {
             if (k >= 0 && k < 12) {

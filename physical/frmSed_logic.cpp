@@ -273,12 +273,9 @@ void BeachSketch::move(ui::Picture& pic, int reach, int size, double x, double y
     pic.BoxFilled(lo, y, hi, 0, Red);
     if (a != SketchX) {
         // The camps drawn are what the physical parameter file holds for a curve's point.
-        const inputs::Value* point = inputs::describedValue(
-            Sediment::PhysicalParameterFile(), &Sediment::BeachCurve, {reach, size, 1});
-        if (!point)
-            throw basic::Error(basic::ErrInternal,
-                               "the physical parameter file describes no beach curve");
-        const inputs::Domain d = inputs::domainOf(*point);
+        const inputs::Domain d = inputs::domainOf(
+            inputs::describedValueOf(Sediment::PhysicalParameterFile(), &Sediment::BeachCurve,
+                                     {reach, size, 1}, "beach curve"));
         const float camps = static_cast<float>(std::clamp(y, std::max(0.0, d.lo), d.hi));
         const int dir = a > SketchX ? 1 : -1;
         for (int e = SketchX;; e += dir) {

@@ -51,26 +51,9 @@ std::string lineText(int line) {
     return "line " + std::to_string(line);
 }
 
-// The items of one comma-form line without the blanks around them.
-std::vector<std::string> lineItems(const std::string& line) {
-    std::vector<std::string> items = inputs::commaItems(line);
-    for (auto& s : items)
-        s = basic::Trim(s);
-    return items;
-}
-
 bool leadsWithNumber(const std::string& line, double& num) {
-    const auto items = lineItems(line);
+    const auto items = inputs::trimmedItems(line);
     return !items.empty() && basic::NumberItem(items[0], num);
-}
-
-// The lines the writer writes for every repeat of `b`, as its repeats stand now.
-int linesOfBlock(const inputs::Block& b) {
-    const int first = b.outer.first ? b.outer.first() : 0, last = b.outer.last ? b.outer.last() : 0;
-    int n = 0;
-    for (int i = first; i <= last; ++i)
-        n += inputs::linesOfRepeat(b, i);
-    return n;
 }
 
 // While the angling section is read: where its shape check puts the species lines when no
@@ -107,7 +90,7 @@ std::string anglingMismatch(const inputs::ParameterFile& file,
                                   " to " + std::to_string(lastReach);
     std::size_t k = 0;
     for (auto b = blocks.begin(); b != reachesAt; ++b)
-        k += static_cast<std::size_t>(linesOfBlock(*b));
+        k += static_cast<std::size_t>(inputs::linesOfBlock(*b));
     // A reach's number may stand after blank lines, as free reading takes numbers.
     for (int r = firstReach; r <= lastReach; ++r) {
         while (k < lines.size() && basic::Trim(lines[k]).empty())
@@ -124,7 +107,7 @@ std::string anglingMismatch(const inputs::ParameterFile& file,
         return lineAt(k) + " gives the effort of a reach beyond " + std::to_string(lastReach) +
                "; " + simulated;
     for (auto b = std::next(reachesAt); b != std::prev(blocks.end()); ++b)
-        k += static_cast<std::size_t>(linesOfBlock(*b));
+        k += static_cast<std::size_t>(inputs::linesOfBlock(*b));
     std::size_t end = lines.size();
     while (end > k && basic::Trim(lines[end - 1]).empty())
         --end;
@@ -150,7 +133,7 @@ std::string anglingMismatch(const inputs::ParameterFile& file,
                        " of species " + std::to_string(j) + "; " + loaded;
             const std::size_t here = k++;
             const std::string& text = lines[here];
-            const auto items = lineItems(text);
+            const auto items = inputs::trimmedItems(text);
             const auto written = static_cast<std::size_t>(inputs::itemsWritten(line, at));
             double num = 0;
             if (own) {

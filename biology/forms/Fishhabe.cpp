@@ -340,13 +340,9 @@ void Fishhabe::patternshow_MouseMove(int i, int, int, double x, double y) {
     if (!drawing_[i] || !shown() || !std::isfinite(x) || !std::isfinite(y))
         return;
     const int f = ifact(i), k = istan(i);
-    const inputs::Value* point =
-        inputs::describedValue(Popsubs::PopulationParameterFile(), &Popsubs::HabCurve, {c, 1, 0});
-    if (!point)
-        throw basic::Error(basic::ErrInternal,
-                           "the population parameter file describes no habitat curve");
-    const float value = static_cast<float>(
-        std::clamp(y, std::max(0.0, inputs::domainOf(*point).lo), inputs::domainOf(*point).hi));
+    const inputs::Domain d = inputs::domainOf(inputs::describedValueOf(
+        Popsubs::PopulationParameterFile(), &Popsubs::HabCurve, {c, 1, 0}, "habitat curve"));
+    const float value = static_cast<float>(std::clamp(y, std::max(0.0, d.lo), d.hi));
     const double n = std::nearbyint(std::clamp(x, -1000.0, 1000.0));
     ui::Picture& curve = Patternshow[i]->picture();
     curve.BoxFilled(lastX_, 0, n, 1, curve.BackColor);

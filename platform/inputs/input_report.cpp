@@ -187,6 +187,13 @@ std::vector<std::string> commaItems(const std::string& line) {
     return items;
 }
 
+std::vector<std::string> trimmedItems(const std::string& line) {
+    std::vector<std::string> items = commaItems(line);
+    for (std::string& s : items)
+        s = basic::Trim(s);
+    return items;
+}
+
 std::string nameItem(const std::string& name, const std::string& what) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     const bool quoted = name.empty() || name.find(',') != std::string::npos ||

@@ -158,6 +158,8 @@ std::string badAmount(const char* column, double value);
 // The items of one comma-form line, split at the commas that stand outside double quotes
 // (the quotes themselves are dropped, blanks kept).
 std::vector<std::string> commaItems(const std::string& line);
+// The same without the blanks around each item.
+std::vector<std::string> trimmedItems(const std::string& line);
 
 // A value that the file being written cannot hold so that it reads back as it is: the writing
 // stops and writeFileReplacing reports it naming the file (the old file is kept).

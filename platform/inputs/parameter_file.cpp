@@ -352,6 +352,14 @@ int linesOfRepeat(const Block& b, int outer) {
     return n;
 }
 
+int linesOfBlock(const Block& b) {
+    const int o1 = b.outer.first ? b.outer.first() : 0, o2 = b.outer.last ? b.outer.last() : 0;
+    int n = 0;
+    for (int o = o1; o <= o2; ++o)
+        n += linesOfRepeat(b, o);
+    return n;
+}
+
 void forEachValue(const ParameterFile& file,
                   const std::function<void(const Value&, const At&)>& visit) {
     for (const Block& b : file.blocks)
@@ -689,6 +697,13 @@ const Value* describedValue(const ParameterFile& file, const void* variable, con
     const Value* v = nullptr;
     lineOf(file, variable, &at, &v);
     return v;
+}
+
+const Value& describedValueOf(const ParameterFile& file, const void* variable, const At& at,
+                              const std::string& what) {
+    if (const Value* v = describedValue(file, variable, at))
+        return *v;
+    throw basic::Error(basic::ErrInternal, "the " + file.kind + " describes no " + what);
 }
 
 std::string editBlockRuleRefusal(const ParameterFile& file, const void* variable,

@@ -290,6 +290,8 @@ int itemsWritten(const Line& line, const At& at);
 // The lines the writer writes for the outer index `outer` of `b` (every inner repeat's lines),
 // as the repeats stand now.
 int linesOfRepeat(const Block& b, int outer);
+// The lines the writer writes for every outer repeat of `b`, as the repeats stand now.
+int linesOfBlock(const Block& b);
 
 // "{1}", "{2}" and "{p}" of a name replaced by the indices and the place.
 std::string nameAt(const std::string& name, const At& at);
@@ -377,6 +379,11 @@ std::string editRuleRefusal(const ParameterFile& file, const void* variable,
 // The value that holds `variable` at `at` (its row and place as editRefusal finds them), or null:
 // for an editor that names a value in its own words, with valueRefusal.
 const Value* describedValue(const ParameterFile& file, const void* variable, const At& at);
+// The same for a value the file must describe (an editor's sketch, its limits): one it does not
+// is a fault of the program, raised as an internal error naming `what` ("the physical
+// parameter file describes no beach curve").
+const Value& describedValueOf(const ParameterFile& file, const void* variable, const At& at,
+                              const std::string& what);
 // The rules through the repeats of the block that holds `variable` (SumAtMostBy, WholeOrNone,
 // ...) against an editor's whole table: `rows` holds each repeat's values by place, 1 first,
 // as they would stand with the typed value (a trophic link's four). "" when they hold, else

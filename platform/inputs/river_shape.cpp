@@ -13,13 +13,6 @@ bool blank(const std::string& line) {
     return basic::Trim(line).empty();
 }
 
-std::vector<std::string> itemsOf(const std::string& line) {
-    std::vector<std::string> items = commaItems(line);
-    for (std::string& s : items)
-        s = basic::Trim(s);
-    return items;
-}
-
 int first(const Repeat& r) {
     return r.first ? r.first() : 0;
 }
@@ -59,7 +52,7 @@ int outerNamed(const std::string& label, const std::string& item) {
 // A line that may be the first of a row headed by its number: the number and as many items as
 // the writer writes.
 bool isRow(const std::string& line, const Line& head, const At& at) {
-    const auto items = itemsOf(line);
+    const auto items = trimmedItems(line);
     return static_cast<int>(items.size()) == itemsWritten(head, at) && !items.empty() &&
            basic::IsNumberText(items[0]);
 }
@@ -91,7 +84,7 @@ std::string riverMismatch(const ParameterFile& file, const std::vector<std::stri
         if (bi == 0 && head.head == Line::Name) {
             // The file's own first line: its name and its values.
             const At at0{first(b.outer), first(b.inner), 1};
-            const auto items = itemsOf(size > 0 ? lines[0] : std::string());
+            const auto items = trimmedItems(size > 0 ? lines[0] : std::string());
             bool numbers = static_cast<int>(items.size()) == itemsWritten(head, at0);
             for (std::size_t k = 1; numbers && k < items.size(); ++k)
                 numbers = basic::IsNumberText(items[k]);
@@ -125,9 +118,7 @@ std::string riverMismatch(const ParameterFile& file, const std::vector<std::stri
         }
         if (!byRiver || !lastBlock) {
             // Lines the writer writes as they stand: any but blank ones.
-            int n = 0;
-            for (int o = first(b.outer); o <= last(b.outer); ++o)
-                n += linesOfRepeat(b, o);
+            const int n = linesOfBlock(b);
             for (int k = at; k < std::min(at + n, size); ++k)
                 if (blank(lines[k]))
                     return blankAt(k, b);
@@ -146,7 +137,7 @@ std::string riverMismatch(const ParameterFile& file, const std::vector<std::stri
         int firstNamed = 0, lastNamed = 0;
         if (head.head == Line::Name && perInner > 0)
             for (int k = at; k < size; k += perInner) {
-                const auto items = itemsOf(lines[k]);
+                const auto items = trimmedItems(lines[k]);
                 if (const int o = items.empty() ? 0 : outerNamed(head.label, items[0])) {
                     if (firstNamed == 0)
                         firstNamed = o;
