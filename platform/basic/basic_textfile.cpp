@@ -1,6 +1,7 @@
 #include "basic_textfile.h"
 #include "basic_error.h"
 #include "basic_files.h"
+#include "basic_unreadable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -196,29 +197,50 @@ TextIn::TextIn(const std::string& path) {
 
 namespace {
 
-// A text saved as UTF-16 (as some editors save "Unicode" text): with its byte-order mark, or
-// without one when the first characters are each a byte and a NUL, as plain letters, digits
-// and line ends are in UTF-16. Read as bytes it would give NULs and names no file bears.
-bool isUtf16(std::string_view bytes) {
+// The encoding of a text saved in units of two or four bytes (as some editors save "Unicode"
+// text), or "" for text of single bytes: with its byte-order mark, or without one when most of
+// its first characters are each a byte among NULs, as plain letters, digits and line ends are
+// in those encodings. Read as bytes such a text gives NULs and names no file bears. A mark of
+// four bytes is looked for before the two-byte one it begins with.
+std::string_view unitEncoding(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    if (bytes.starts_with("\xFF\xFE\0\0"sv) || bytes.starts_with("\0\0\xFE\xFF"sv))
+        return "UTF-32";
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        return true;
+        return "UTF-16";
+    // Four-byte units first: the NULs of UTF-32 text also fill half of its byte pairs.
+    const std::size_t quads = std::min<std::size_t>(bytes.size() / 4, 64);
+    std::size_t low = 0, high = 0; // the byte first (little-endian) or last
+    for (std::size_t i = 0; i < quads; ++i) {
+        const std::string_view q = bytes.substr(4 * i, 4);
+        low += q[0] != '\0' && q.substr(1) == "\0\0\0"sv;
+        high += q.substr(0, 3) == "\0\0\0"sv && q[3] != '\0';
+    }
+    if (quads > 0 && (2 * low > quads || 2 * high > quads))
+        return "UTF-32";
     const std::size_t pairs = std::min<std::size_t>(bytes.size() / 2, 64);
-    std::size_t low = 0, high = 0; // a NUL after the byte (little-endian) or before it
+    low = high = 0;
     for (std::size_t i = 0; i < pairs; ++i) {
         const char a = bytes[2 * i], b = bytes[2 * i + 1];
         low += a != '\0' && b == '\0';
         high += a == '\0' && b != '\0';
     }
-    return pairs > 0 && (2 * low > pairs || 2 * high > pairs);
+    if (pairs > 0 && (2 * low > pairs || 2 * high > pairs))
+        return "UTF-16";
+    return {};
 }
 
 } // namespace
 
+UnreadableText::UnreadableText(const std::string& path, const std::string& why)
+    : Error(ErrPathAccess, path), why_(why), text_(path + " " + why) {}
+
 std::string ReadTextFile(const std::string& path) {
     std::string text = ReadWholeFile(path);
-    if (isUtf16(text))
-        raise(ErrPathAccess, path + " is saved as UTF-16 text, which is not read: save it as "
-                                    "plain text (ANSI or UTF-8) and load it again");
+    if (const std::string_view encoding = unitEncoding(text); !encoding.empty())
+        throw UnreadableText(path, "is saved as " + std::string(encoding) +
+                                       " text, which is not read: save it as plain text (ANSI "
+                                       "or UTF-8) and load it again");
     // Ctrl-Z marks the end of a text file's data; what follows it was never part of it.
     const std::size_t z = text.find(CtrlZ);
     if (z != std::string::npos)

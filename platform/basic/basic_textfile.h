@@ -5,8 +5,8 @@
 // minus sign and a trailing blank, "," moves to the next 14-character zone, ";" joins, CR LF.
 // Reading: free reading of one item (Input #) or of the rest of a line (Line Input #); CR LF
 // and LF line ends, a trailing Ctrl-Z and trailing blank lines are accepted, a UTF-8
-// byte-order mark at the start of the file is passed over, and a file saved as UTF-16 is
-// refused naming it.
+// byte-order mark at the start of the file is passed over, and a file saved as UTF-16 or
+// UTF-32 is refused naming it and its encoding.
 #pragma once
 #include "basic_files.h"
 #include "basic_numbers.h"
@@ -106,8 +106,8 @@ private:
 
 // The text of a file as every reader of text takes it: the data up to a Ctrl-Z, without the
 // UTF-8 byte-order mark an editor may have put at its start. Errors as ReadWholeFile's, and
-// error 75 naming the file for UTF-16 text (with its byte-order mark, or without one when its
-// first characters are each a byte beside a NUL).
+// UnreadableText (basic_unreadable.h) for UTF-16 or UTF-32 text (with its byte-order mark, or
+// without one when its first characters are each a byte among NULs).
 std::string ReadTextFile(const std::string& path);
 
 class TextIn {

@@ -1,6 +1,7 @@
 // The comma and zoned file forms as the parameter and results files are written, and free
 // and line reading of what such files hold, byte for byte.
 #include "platform/basic/basic.h"
+#include "platform/basic/basic_unreadable.h"
 #include "scratch_dir.h"
 
 #include <cstring>
@@ -241,30 +242,46 @@ TEST_F(CommaAndZonedFiles, ReadingFaultsNameTheFile) {
     EXPECT_EQ(errorOf([&] { notOpen.printLine("x"); }), ErrBadFile);
 }
 
-// UTF-16 text (as some editors save "Unicode") is refused naming the file, with or without
-// its byte-order mark, where read as bytes it gave NULs and names no file bears; a UTF-8 mark
-// is passed over, and plain text is read as it stands.
-TEST_F(CommaAndZonedFiles, TextInUtf16IsRefusedNamingTheFile) {
-    const auto utf16 = [](const std::string& text, bool little) {
+// Text saved in units of two or four bytes (as some editors save "Unicode") is refused naming
+// the file and its encoding, with or without its byte-order mark, where read as bytes it gave
+// NULs and names no file bears; a UTF-8 mark is passed over, and text of single bytes (UTF-8,
+// Latin-1) is read as it stands, byte for byte.
+TEST_F(CommaAndZonedFiles, TextInUnitsOfSeveralBytesIsRefusedNamingFileAndEncoding) {
+    // Each character of `text` (ASCII or Latin-1) as a unit of `width` bytes.
+    const auto units = [](const std::string& text, int width, bool little) {
         std::string bytes;
-        for (char c : text)
-            bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        for (const char c : text) {
+            std::string unit(static_cast<std::size_t>(width), '\0');
+            unit[little ? 0 : unit.size() - 1] = c;
+            bytes += unit;
+        }
         return bytes;
     };
     const std::string text = "noaction\r\nlowsteady\r\n";
+    const std::string latin1 = "caf\xE9 M\xFChle\r\n";
+    const std::string utf32Le = "\xFF\xFE" + std::string(2, '\0');
+    const std::string utf32Be = std::string(2, '\0') + "\xFE\xFF";
     const struct {
         const char* what;
         std::string bytes;
-        bool refused;
+        const char* encoding; // refused as; null: read
+        std::string first = "noaction";
     } cases[] = {
-        {"UTF-16LE with its mark", "\xFF\xFE" + utf16(text, true), true},
-        {"UTF-16BE with its mark", "\xFE\xFF" + utf16(text, false), true},
-        {"UTF-16LE without a mark", utf16(text, true), true},
-        {"UTF-16BE without a mark", utf16(text, false), true},
-        {"one character of UTF-16LE", utf16("7", true), true},
-        {"UTF-8 with its mark", Bom + text, false},
-        {"plain text", text, false},
-        {"plain text of one character", "7", false},
+        {"UTF-8 without a mark", "d\xC3\xA9bit\r\n", nullptr, "d\xC3\xA9bit"},
+        {"UTF-8 with its mark", Bom + text, nullptr},
+        {"Latin-1", latin1, nullptr, "caf\xE9 M\xFChle"},
+        {"plain text of one character", "7", nullptr, "7"},
+        {"UTF-16LE with its mark", "\xFF\xFE" + units(text, 2, true), "UTF-16"},
+        {"UTF-16BE with its mark", "\xFE\xFF" + units(text, 2, false), "UTF-16"},
+        {"UTF-16LE without a mark", units(text, 2, true), "UTF-16"},
+        {"UTF-16BE without a mark", units(text, 2, false), "UTF-16"},
+        {"one character of UTF-16LE", units("7", 2, true), "UTF-16"},
+        {"UTF-16LE of Latin-1 letters", units(latin1, 2, true), "UTF-16"},
+        {"UTF-32LE with its mark", utf32Le + units(text, 4, true), "UTF-32"},
+        {"UTF-32BE with its mark", utf32Be + units(text, 4, false), "UTF-32"},
+        {"UTF-32LE without a mark", units(text, 4, true), "UTF-32"},
+        {"UTF-32BE without a mark", units(text, 4, false), "UTF-32"},
+        {"one character of UTF-32BE", units("7", 4, false), "UTF-32"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,13 +289,17 @@ TEST_F(CommaAndZonedFiles, TextInUtf16IsRefusedNamingTheFile) {
         try {
             TextIn in("list.txt");
             const std::string first = in.lineInput();
-            EXPECT_FALSE(c.refused) << "read as " << printable(first);
-            EXPECT_TRUE(first == "noaction" || first == "7") << printable(first);
-        } catch (const Error& e) {
-            EXPECT_TRUE(c.refused) << e.what();
-            EXPECT_STREQ(e.what(), "Path/File access error: list.txt is saved as UTF-16 text, "
-                                   "which is not read: save it as plain text (ANSI or UTF-8) "
-                                   "and load it again");
+            EXPECT_EQ(c.encoding, nullptr) << "read as " << printable(first);
+            EXPECT_EQ(first, c.first) << printable(first);
+        } catch (const UnreadableText& e) {
+            ASSERT_NE(c.encoding, nullptr) << e.what();
+            const std::string why = std::string("is saved as ") + c.encoding +
+                                    " text, which is not read: save it as plain text (ANSI or "
+                                    "UTF-8) and load it again";
+            EXPECT_EQ(e.why(), why);
+            // The file opened: the words are the file's own, not those of a failed access.
+            EXPECT_EQ(std::string(e.what()), "list.txt " + why);
+            EXPECT_EQ(e.number(), ErrPathAccess);
         }
     }
 }
