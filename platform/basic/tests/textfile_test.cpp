@@ -267,7 +267,7 @@ TEST_F(CommaAndZonedFiles, TextInUnitsOfSeveralBytesIsRefusedNamingFileAndEncodi
         const char* encoding; // refused as; null: read
         std::string first = "noaction";
     } cases[] = {
-        {"UTF-8 without a mark", "d\xC3\xA9bit\r\n", nullptr, "d\xC3\xA9bit"},
+        {"UTF-8 without a mark", "caf\xC3\xA9\r\n", nullptr, "caf\xC3\xA9"},
         {"UTF-8 with its mark", Bom + text, nullptr},
         {"Latin-1", latin1, nullptr, "caf\xE9 M\xFChle"},
         {"plain text of one character", "7", nullptr, "7"},
