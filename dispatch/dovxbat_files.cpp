@@ -337,12 +337,13 @@ Composer compose(const OutputData& data) {
 }
 } // namespace
 
-std::string OutputText(const OutputData& data) {
-    return compose(data).text;
+ComposedOutput ComposeOutput(const OutputData& data) {
+    Composer c = compose(data);
+    return {std::move(c.text), std::move(c.overflow)};
 }
 
-std::optional<FieldOverflow> FirstOverflow(const OutputData& data) {
-    return compose(data).overflow;
+std::string OutputText(const OutputData& data) {
+    return compose(data).text;
 }
 
 std::string OverflowMessage(const FieldOverflow& f) {
@@ -354,7 +355,10 @@ std::string OverflowMessage(const FieldOverflow& f) {
 }
 
 void WriteOutputFile(const std::string& path, const OutputData& data) {
-    const std::string text = OutputText(data);
+    WriteOutputFile(path, OutputText(data));
+}
+
+void WriteOutputFile(const std::string& path, const std::string& text) {
     // Replaced whole: a dispatch stopped by a full disk leaves no half table for the scenario
     // processor to read.
     std::unique_ptr<basic::FileReplacement> out;

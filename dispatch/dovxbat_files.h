@@ -57,13 +57,20 @@ struct FieldOverflow {
     std::string source; // the input it comes from
     bool finite = true;
 };
-// The first number of the output file, in the file's order, that does not fit its field.
-std::optional<FieldOverflow> FirstOverflow(const OutputData& data);
 // The stop's message: what does not fit, by how much, and where it comes from.
 std::string OverflowMessage(const FieldOverflow& overflow);
-// The output file's text, lines ended by CR LF.
+// The output file's text, lines ended by CR LF, and the first of its numbers, in the file's
+// order, that does not fit its field: composed once, so that the text checked is the text
+// written.
+struct ComposedOutput {
+    std::string text;
+    std::optional<FieldOverflow> overflow;
+};
+ComposedOutput ComposeOutput(const OutputData& data);
 std::string OutputText(const OutputData& data);
-// Creates or replaces the file; StopError when it cannot be written.
+// Creates or replaces the file with the text, or with data's text; StopError when it cannot
+// be written.
+void WriteOutputFile(const std::string& path, const std::string& text);
 void WriteOutputFile(const std::string& path, const OutputData& data);
 
 } // namespace dovxbat

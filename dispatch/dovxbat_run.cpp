@@ -218,9 +218,10 @@ RunResult Run(const std::string& controlFile, RunHost& host, std::string runDate
         out.runTime = runTime.empty() ? TimeText() : runTime;
         // Every number must be written whole in its field: the scenario processor reads the
         // value and the flows by place, and would take a cut or infinite value as the month's.
-        if (auto over = FirstOverflow(out))
-            return stopped(host, OverflowMessage(*over));
-        WriteOutputFile(result.outputFile, out);
+        const ComposedOutput composed = ComposeOutput(out);
+        if (composed.overflow)
+            return stopped(host, OverflowMessage(*composed.overflow));
+        WriteOutputFile(result.outputFile, composed.text);
         result.written = true;
         host.status("standard output file written...");
         host.status("program complete...");
