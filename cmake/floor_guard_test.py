@@ -237,6 +237,23 @@ def link_check_refuses_upward_uses(build, source, cmd, folder):
     return out
 
 
+def refusal_names_the_source(build, source, cmd, folder):
+    """A refused compile names the file in the sources, not the link it was compiled from."""
+    real_dir = tempfile.mkdtemp(prefix="floorsource")
+    real_src = os.path.join(real_dir, "floor_probe_source.cpp")
+    link = os.path.join(folder, f"floor_probe_{os.getpid()}_link.cpp")
+    try:
+        open(real_src, "w").close()
+        os.symlink(real_src, link)
+        rc, err, made = compile_probe(build, cmd, link, f'#include "{source}/display/Graphs.h"')
+        ok = rc != 0 and not made and f"{real_src}: error: reads" in err and link not in err
+        return ok, err
+    finally:
+        if os.path.lexists(link):
+            os.remove(link)
+        shutil.rmtree(real_dir, ignore_errors=True)
+
+
 def main():
     build, source = (os.path.abspath(p) for p in sys.argv[1:3])
     floors = os.path.join(build, "floors")
@@ -344,6 +361,8 @@ def main():
         else:
             print(f"ok   [{floor}] {line!r}: {'compiles' if compiles else 'refused'}")
     checks = [(what, (ok, err)) for what, ok, err in configure_keeps_the_order(source)]
+    checks.append(("a refusal names the source file, not its link in the tree",
+                   refusal_names_the_source(build, source, *borrowed["physical"])))
     checks.append(("a symbolic link in a floor's folder stops the configuration",
                    configure_refuses_a_link_in_a_floor(source)))
     checks += [(what, (ok, err)) for what, ok, err in

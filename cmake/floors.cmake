@@ -7,13 +7,30 @@
 # file, the files are compiled from their links, whose real directories keep ".." inside the
 # tree; so an include that goes up the floors does not compile, whatever its spelling. What the
 # include paths cannot stop (an absolute path, or ".." out of one tree into another) the floor
-# guard does: each compile of a floor's file is run through cmake/floor_guard.py, which reads
-# the compiler's list of the files it read and fails the compile when one lies outside the trees
-# of the command's include folders.
+# guard does: each compile of a floor's file is run through the floor guard
+# (cmake/floor_guard.cpp), which reads the compiler's list of the files it read and fails the
+# compile when one lies outside the trees of the command's include folders.
 set(KESTRAVA_FLOORS ${CMAKE_BINARY_DIR}/floors)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(KESTRAVA_FLOOR_GUARD ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/floor_guard.py
-    ${KESTRAVA_FLOORS} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+# The guard runs in every compile of a floor's file, so it is a small program of its own, built
+# here by the configuration (before any compile needs it, without the build's sanitizers) and
+# again whenever its source changes.
+set(guard_source ${CMAKE_CURRENT_LIST_DIR}/floor_guard.cpp)
+set(KESTRAVA_FLOOR_GUARD_PROGRAM ${CMAKE_BINARY_DIR}/floor_guard/floor_guard)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${guard_source})
+if(CMAKE_CXX_COMPILER AND (NOT EXISTS ${KESTRAVA_FLOOR_GUARD_PROGRAM}
+                           OR ${guard_source} IS_NEWER_THAN ${KESTRAVA_FLOOR_GUARD_PROGRAM}))
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/floor_guard)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -O2 -Wall -Wextra ${guard_source}
+                            -o ${KESTRAVA_FLOOR_GUARD_PROGRAM}.new
+                    RESULT_VARIABLE failed ERROR_VARIABLE said)
+    if(failed)
+        message(FATAL_ERROR "the floor guard (${guard_source}) does not build:\n${said}")
+    endif()
+    file(RENAME ${KESTRAVA_FLOOR_GUARD_PROGRAM}.new ${KESTRAVA_FLOOR_GUARD_PROGRAM})
+endif()
+set(KESTRAVA_FLOOR_GUARD ${KESTRAVA_FLOOR_GUARD_PROGRAM} ${KESTRAVA_FLOORS} ${CMAKE_SOURCE_DIR}
+    ${CMAKE_BINARY_DIR})
 
 # The floors, low to high: the one place their order is said. Every tree stands on one floor
 # (a tree named as a floor stands on it; the others are listed with theirs), and what a floor's
@@ -28,6 +45,15 @@ set(KESTRAVA_FLOOR_TREES_shell shell driver)
 # What stands on the whole program (the tests' fixtures, the benchmarks, the sample's
 # harnesses): it may use every floor, and no floor may use it.
 set(KESTRAVA_ABOVE_FLOORS tests bench sample)
+
+# The floors of the model's own folders, low to high: those above the platform and below the
+# windows, each built from the folder of its name.
+function(kestrava_model_floors out)
+    list(FIND KESTRAVA_FLOOR_ORDER windows top)
+    math(EXPR top "${top} - 1")
+    list(SUBLIST KESTRAVA_FLOOR_ORDER 1 ${top} floors)
+    set(${out} ${floors} PARENT_SCOPE)
+endfunction()
 
 # kestrava_floor_rank(<tree> <out>): the place of the tree's floor in the order (0 the lowest;
 # the trees above every floor one past the highest) in <out>, its floor's name in <out>_NAME.
