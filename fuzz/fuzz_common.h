@@ -67,8 +67,7 @@ inline void writeFile(const std::string& name, const std::string& bytes) {
 
 // The input split at each line "@@" into the files (or sheets) of a reader that reads several;
 // a missing part is empty.
-inline std::vector<std::string> parts(const std::uint8_t* d, std::size_t n, std::size_t count) {
-    const std::string all(reinterpret_cast<const char*>(d), n);
+inline std::vector<std::string> parts(const std::string& all, std::size_t count) {
     std::vector<std::string> out;
     std::size_t from = 0;
     while (out.size() + 1 < count) {
@@ -81,6 +80,9 @@ inline std::vector<std::string> parts(const std::uint8_t* d, std::size_t n, std:
     out.push_back(from <= all.size() ? all.substr(from) : std::string());
     out.resize(count);
     return out;
+}
+inline std::vector<std::string> parts(const std::uint8_t* d, std::size_t n, std::size_t count) {
+    return parts(std::string(reinterpret_cast<const char*>(d), n), count);
 }
 
 // The river the readers expect set before they run: the sample's 13 reaches, so that the
