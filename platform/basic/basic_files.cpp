@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace basic {
@@ -222,36 +224,183 @@ std::string folderOf(const std::string& path) {
 // What names the temporary file of a save: "<file>.saving-PID-N".
 constexpr std::string_view SavingMark = ".saving-";
 
-// The program that wrote the temporary file `entry`, 0 when it is none.
-pid_t saverOf(const std::string& entry) {
+// The largest process number the system gives and one more: a temporary file named with a
+// number from that limit on was never written by a save.
+long processNumberLimit() {
+    long limit = 0;
+    if (std::FILE* f = std::fopen("/proc/sys/kernel/pid_max", "r")) {
+        if (std::fscanf(f, "%ld", &limit) != 1)
+            limit = 0;
+        std::fclose(f);
+    }
+    // The kernel's own ceiling when the system does not say.
+    return limit > 1 ? limit : 4194304;
+}
+
+// Whether `entry` is a name a save gives its temporary file, "<file>.saving-PID-N": a file's
+// name before the mark, then a process number the system can give and a serial number from
+// 1 on, both written as a save writes them (no leading zeros).
+bool isSavingName(const std::string& entry, long pidLimit) {
     const std::size_t mark = entry.rfind(SavingMark);
     if (mark == std::string::npos || mark == 0)
-        return 0;
-    const std::size_t dash = entry.find('-', mark + SavingMark.size());
-    const auto digits = [&](std::size_t from, std::size_t to) {
-        return to > from && to - from <= 9 &&
-               std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(from),
-                           entry.begin() + static_cast<std::ptrdiff_t>(to),
-                           [](char c) { return c >= '0' && c <= '9'; });
+        return false;
+    const std::size_t from = mark + SavingMark.size();
+    const std::size_t dash = entry.find('-', from);
+    // The number between `a` and `b`, -1 when it is not written as a save writes numbers.
+    const auto number = [&](std::size_t a, std::size_t b) -> long long {
+        if (b <= a || b - a > 10 || entry[a] == '0')
+            return -1;
+        long long n = 0;
+        for (std::size_t i = a; i < b; ++i) {
+            if (entry[i] < '0' || entry[i] > '9')
+                return -1;
+            n = n * 10 + (entry[i] - '0');
+        }
+        return n;
     };
-    if (dash == std::string::npos || !digits(mark + SavingMark.size(), dash) ||
-        !digits(dash + 1, entry.size()))
-        return 0;
-    return static_cast<pid_t>(std::stol(entry.substr(mark + SavingMark.size())));
+    if (dash == std::string::npos)
+        return false;
+    const long long pid = number(from, dash), serial = number(dash + 1, entry.size());
+    return pid >= 1 && pid < pidLimit && serial >= 1 && serial <= UINT_MAX;
+}
+
+// The leftover `entry` of folder `dir` removed when it is one: this user's, and a link (which
+// goes, and what it points at stays) or a file no save holds locked (a save holds its
+// temporary file locked from its making to its end, whatever process number it has where it
+// runs). Nothing else is touched.
+void removeLeftover(int dir, const std::string& entry) {
+    struct stat st;
+    if (::fstatat(dir, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != ::geteuid())
+        return;
+    if (S_ISLNK(st.st_mode)) {
+        ::unlinkat(dir, entry.c_str(), 0);
+        return;
+    }
+    if (!S_ISREG(st.st_mode))
+        return;
+    // A lock is taken through any way of opening, and a temporary file has its file's mode.
+    constexpr int how = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::openat(dir, entry.c_str(), O_RDONLY | how);
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(dir, entry.c_str(), O_WRONLY | how);
+    if (fd < 0)
+        return;
+    struct stat opened, now;
+    // Removed under the lock, and only while the name still stands for the file locked: a save
+    // that made it meanwhile finds it gone once it has the lock, and makes another.
+    if (::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dir, entry.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_ino == opened.st_ino && now.st_dev == opened.st_dev)
+        ::unlinkat(dir, entry.c_str(), 0);
+    ::close(fd);
+}
+
+// A file's (or its folder's) disk, or the folder itself, mounted read-only.
+bool onReadOnlyMount(const std::string& path) {
+    struct statvfs vs;
+    return ::statvfs(path.empty() ? "." : path.c_str(), &vs) == 0 && (vs.f_flag & ST_RDONLY);
 }
 
 // The new text of a file shared by a group keeps the old file's group, so that the others of
 // the group may still write it, and its owner where this user may give files away; the error
-// when the group cannot be kept, 0 when it is.
-int keepOwnerAndGroup(int fd, const struct stat& old) {
+// when the group cannot be kept, 0 when it is. `ownerKept` tells whether the owner is.
+int keepOwnerAndGroup(int fd, const struct stat& old, bool& ownerKept) {
     struct stat made;
     if (::fstat(fd, &made) != 0)
         return errno;
-    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
+    ownerKept = made.st_uid == old.st_uid;
+    if (ownerKept && made.st_gid == old.st_gid)
         return 0;
-    if (::fchown(fd, old.st_uid, old.st_gid) == 0 || made.st_gid == old.st_gid)
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) {
+        ownerKept = true;
+        return 0;
+    }
+    if (made.st_gid == old.st_gid)
         return 0;
     return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 ? 0 : errno;
+}
+
+// The rights this user has to the file `path` now, as the owner's bits of a mode: what the new
+// text, which this user comes to own, gives its new owner.
+mode_t rightsOfThisUser(const std::string& path) {
+    const auto may = [&](int what) {
+        return ::faccessat(AT_FDCWD, path.c_str(), what, AT_EACCESS) == 0;
+    };
+    return (may(R_OK) ? S_IRUSR : 0) | (may(W_OK) ? S_IWUSR : 0) | (may(X_OK) ? S_IXUSR : 0);
+}
+
+// The access list of a file, kept as an extended attribute of the system.
+constexpr const char* AccessList = "system.posix_acl_access";
+
+// An extended attribute's value as `get` (getxattr or fgetxattr bound to a file) reads it,
+// false when the file has none of that name.
+template <class Get> bool attributeValue(const Get& get, std::string& value) {
+    for (;;) {
+        const ssize_t n = get(nullptr, 0);
+        if (n < 0)
+            return false;
+        value.resize(static_cast<std::size_t>(n));
+        const ssize_t got = get(value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) // else it grew meanwhile
+            return false;
+    }
+}
+
+// The access list and extended attributes of the file `path` given to the new text (open as
+// `fd`), and no access list the new text took from its folder where the file had none, so that
+// nobody may do more with the new text than with the old; what could not be kept, "" when all
+// is.
+std::string keepAttributes(const std::string& path, int fd) {
+    std::string names;
+    for (;;) {
+        const ssize_t n = ::listxattr(path.c_str(), nullptr, 0);
+        if (n < 0)
+            return errno == ENOTSUP
+                       ? ""
+                       : "its extended attributes cannot be read (" + PlainReason(errno) + ")";
+        names.resize(static_cast<std::size_t>(n));
+        const ssize_t got = ::listxattr(path.c_str(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE)
+            return "its extended attributes cannot be read (" + PlainReason(errno) + ")";
+    }
+    bool listed = false;
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const std::string name = names.c_str() + at;
+        // A folder's default list for the files made in it, which a file never has.
+        if (name.empty() || name == "system.posix_acl_default")
+            continue;
+        listed = listed || name == AccessList;
+        std::string value, given;
+        if (!attributeValue(
+                [&](void* v, std::size_t n) {
+                    return ::getxattr(path.c_str(), name.c_str(), v, n);
+                },
+                value))
+            continue; // removed meanwhile
+        // One the system gives every new file (a security label) is set only where it differs.
+        if (attributeValue(
+                [&](void* v, std::size_t n) { return ::fgetxattr(fd, name.c_str(), v, n); },
+                given) &&
+            given == value)
+            continue;
+        const std::string what =
+            name == AccessList ? "its access list" : "its extended attribute " + name;
+        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
+            return what + " cannot be kept (" + PlainReason(errno) + ")";
+    }
+    if (!listed && ::fremovexattr(fd, AccessList) != 0 && errno != ENODATA && errno != ENOTSUP)
+        return "the access list its folder gives new files cannot be taken off the new text (" +
+               PlainReason(errno) + ")";
+    return {};
 }
 
 // A group as a message names it: its name, or its number when it has none.
@@ -353,7 +502,7 @@ FileReplacement::FileReplacement(const std::string& name) : name_(name) {
     target_ = ResolvePath(name);
     const std::string dir = DirOf(target_);
     if (!dir.empty() && !isDir(dir))
-        raise(ErrPathNotFound, name);
+        raise(ErrPathNotFound, name + " is not saved: the folder " + dir + " does not exist");
     // A link is followed: the file it names is replaced, and the link stays.
     struct stat st;
     if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -366,48 +515,91 @@ FileReplacement::FileReplacement(const std::string& name) : name_(name) {
         notRegular(name, st.st_mode);
     if (existed && writeProtected(target_, st))
         refuseProtected();
-    // A name of its own that no other writer uses; made new (O_EXCL), so it is never
-    // something else that stands there already.
-    static unsigned serial = 0;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp_ = std::string(target_).append(SavingMark) + std::to_string(::getpid()) + "-" +
-                std::to_string(++serial);
-        fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        const int err = errno;
-        temp_.clear();
-        // The new text is made beside the file, so a folder that lets nothing be made in it
-        // refuses the save as surely as a protected file.
-        if (err == EACCES || err == EPERM || err == EROFS)
-            raise(ErrPathAccess, name + " cannot be written: " + folderOf(target_) +
-                                     " does not let files be made in it (" + PlainReason(err) +
-                                     ")");
-        raise(ErrPathAccess, name + " cannot be written: " + PlainReason(err));
-    }
-    if (existed) {
-        // The group first, then the mode: a change of owner or group clears the set-id bits.
-        if (const int err = keepOwnerAndGroup(fd, st)) {
-            ::close(fd);
-            ::unlink(temp_.c_str());
-            temp_.clear();
-            raise(ErrPathAccess,
-                  name + " is not replaced: it belongs to the group " + groupName(st.st_gid) +
-                      ", which a file saved by this user cannot be given (" + PlainReason(err) +
-                      "), and the others of the group would lose it. Save it as "
-                      "a member of that group, or under another name");
-        }
-        (void)::fchmod(fd, st.st_mode & 07777);
-    }
-    f_ = ::fdopen(fd, "wb");
+    // A file of several names keeps its one body, which the new text is copied into once it
+    // stands whole beside it, so that every name reads it; its owner, group, permissions and
+    // attributes stay as they are.
+    shared_ = existed && st.st_nlink > 1;
+    makeTemporary(existed ? 0600 : 0666);
+    if (existed && !shared_)
+        takeOver(st);
+    const int out = ::fcntl(lock_, F_DUPFD_CLOEXEC, 0);
+    f_ = out >= 0 ? ::fdopen(out, "wb") : nullptr;
     if (!f_) {
         const int err = errno;
-        ::close(fd);
+        if (out >= 0)
+            ::close(out);
         fail(err);
     }
+}
+
+void FileReplacement::makeTemporary(unsigned mode) {
+    // A name of its own that no other writer uses; made new (O_EXCL), so it is never
+    // something else that stands there already. It is held locked until the save ends, which
+    // tells a sweep of leftovers that its writer is alive.
+    static unsigned serial = 0;
+    int err = 0;
+    for (int attempt = 0; lock_ < 0 && attempt < 100; ++attempt) {
+        temp_ = std::string(target_).append(SavingMark) + std::to_string(::getpid()) + "-" +
+                std::to_string(++serial);
+        const int fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            err = errno;
+            if (err != EEXIST)
+                break;
+            continue;
+        }
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        // Taken by a sweep between the making and the lock: made afresh.
+        struct stat made;
+        if (::fstat(fd, &made) == 0 && made.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        lock_ = fd;
+    }
+    if (lock_ >= 0)
+        return;
+    temp_.clear();
+    if (err == EROFS || onReadOnlyMount(DirOf(target_)))
+        raise(ErrPathAccess, name_ + " cannot be written: " + folderOf(target_) +
+                                 " lies on a disk or folder mounted read-only, so nothing is "
+                                 "saved: save it under another name on a writable disk");
+    // The new text is made beside the file, so a folder that lets nothing be made in it
+    // refuses the save as surely as a protected file.
+    if (err == EACCES || err == EPERM)
+        raise(ErrPathAccess, name_ + " cannot be written: " + folderOf(target_) +
+                                 " does not let files be made in it (" + PlainReason(err) + ")");
+    raise(ErrPathAccess, name_ + " cannot be written: " + PlainReason(err));
+}
+
+void FileReplacement::takeOver(const struct stat& old) {
+    const auto refuse = [&](const std::string& why, const std::string& how = "under another name") {
+        discard();
+        raise(ErrPathAccess,
+              name_ + " is not replaced: " + why + ". Nothing is saved: save it " + how);
+    };
+    // The group first, then the attributes and the mode: a change of owner or group clears the
+    // set-id bits and a file's capabilities.
+    bool ownerKept = false;
+    if (const int err = keepOwnerAndGroup(lock_, old, ownerKept)) {
+        // A group that has no right the others lack loses nothing with the saver's group in
+        // its place.
+        const mode_t group = (old.st_mode >> 3) & 7, others = old.st_mode & 7;
+        if ((group & ~others) != 0)
+            refuse("it belongs to the group " + groupName(old.st_gid) +
+                       ", which a file saved by this user cannot be given (" + PlainReason(err) +
+                       "), and the others of the group would lose rights they have",
+                   "as a member of that group, or under another name");
+    }
+    if (const std::string lost = keepAttributes(target_, lock_); !lost.empty())
+        refuse(lost);
+    // A new owner (this user) has the rights this user had, no more.
+    mode_t mode = old.st_mode & 07777;
+    if (!ownerKept)
+        mode = (mode & ~static_cast<mode_t>(S_IRWXU)) | rightsOfThisUser(target_);
+    if (::fchmod(lock_, mode) != 0)
+        refuse("its permissions cannot be kept (" + PlainReason(errno) + ")");
 }
 
 FileReplacement::~FileReplacement() {
@@ -415,6 +607,10 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::refuseProtected() const {
+    if (onReadOnlyMount(target_))
+        raise(ErrPathAccess, name_ + " is not replaced: it lies on a disk or folder mounted "
+                                     "read-only, so nothing is saved: save it under another "
+                                     "name on a writable disk");
     raise(ErrPathAccess, name_ + " is write-protected, so it is not replaced: allow writing to "
                                  "it, or save under another name");
 }
@@ -453,13 +649,93 @@ void FileReplacement::complete() {
     complete_ = true;
 }
 
+namespace {
+
+// The whole of `bytes` written into the open file `fd` from its start; the error, 0 when all
+// is written.
+int putAt(int fd, std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        at += static_cast<std::size_t>(n);
+    }
+    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 ? 0 : errno;
+}
+
+// The whole of the open file `fd` from its start; false when it cannot be read.
+bool takeAll(int fd, std::string& bytes) {
+    bytes.clear();
+    char buf[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(buf, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+} // namespace
+
+void FileReplacement::copyIntoSharedFile() {
+    std::string fresh, old;
+    if (!takeAll(lock_, fresh))
+        fail(errno);
+    const int fd = ::open(target_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fail(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !takeAll(fd, old)) {
+        const int err = errno;
+        ::close(fd);
+        fail(err);
+    }
+    // The room for the new text taken before the old is touched, where the disk can say so.
+    if (fresh.size() > old.size() &&
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(fresh.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        const int err = errno;
+        ::close(fd);
+        fail(err);
+    }
+    const int err = putAt(fd, fresh);
+    if (err == 0) {
+        ::close(fd);
+        return;
+    }
+    const bool restored = putAt(fd, old) == 0;
+    ::close(fd);
+    if (restored)
+        fail(err);
+    // Neither text stands in the file: the new one is kept whole beside it.
+    const std::string kept = temp_;
+    ::close(lock_);
+    lock_ = -1;
+    temp_.clear();
+    raise(ErrPathAccess, name_ + " could not be written (" + PlainReason(err) +
+                             ") and its old text could not be put back: the new text is kept "
+                             "whole in " +
+                             kept);
+}
+
 void FileReplacement::commit() {
     if (!complete_)
         complete();
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0)
+    if (shared_)
+        copyIntoSharedFile();
+    else if (std::rename(temp_.c_str(), target_.c_str()) != 0)
         fail(errno);
-    temp_.clear();
-    complete_ = false;
+    else
+        temp_.clear();
+    discard();
 }
 
 void FileReplacement::discard() noexcept {
@@ -467,9 +743,14 @@ void FileReplacement::discard() noexcept {
         std::fclose(f_);
         f_ = nullptr;
     }
+    // Removed before its lock goes, so that no sweep finds it unlocked while its save runs.
     if (!temp_.empty()) {
         ::unlink(temp_.c_str());
         temp_.clear();
+    }
+    if (lock_ >= 0) {
+        ::close(lock_);
+        lock_ = -1;
     }
     complete_ = false;
 }
@@ -485,21 +766,17 @@ void RemoveLeftoverSaves(const std::string& dir, const std::string& of) {
     DIR* h = ::opendir(d.c_str());
     if (!h)
         return;
-    std::vector<std::string> gone;
+    const long pidLimit = processNumberLimit();
+    std::vector<std::string> candidates;
     while (const dirent* e = ::readdir(h)) {
         const std::string n = e->d_name;
-        const pid_t saver = saverOf(n);
-        if (saver <= 0 || (!of.empty() && !sameIgnoringCase(n.substr(0, n.rfind(SavingMark)), of)))
-            continue;
-        // A saver still running may be writing it; one on another machine sharing the folder
-        // is not told apart, so callers clear only the files that their claim covers.
-        if (::kill(saver, 0) != 0 && errno == ESRCH)
-            gone.push_back(JoinPath(d, n));
+        if (isSavingName(n, pidLimit) &&
+            (of.empty() || sameIgnoringCase(n.substr(0, n.rfind(SavingMark)), of)))
+            candidates.push_back(n);
     }
+    for (const std::string& n : candidates)
+        removeLeftover(::dirfd(h), n);
     ::closedir(h);
-    for (const std::string& p : gone)
-        if (isFile(p))
-            ::unlink(p.c_str());
 }
 
 bool StampOf(const std::string& name, FileStamp& stamp) {

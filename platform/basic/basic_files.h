@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace basic {
@@ -59,17 +60,23 @@ void RequireRegularFile(const std::string& resolved, const std::string& name);
 std::string ReadWholeFile(const std::string& name);
 
 // A file written whole or not at all: the bytes go to a new temporary file beside it, which
-// takes the file's place (with the old file's permissions) only once it is complete, so a
-// write that fails (a full disk, a file size limit) or stops half-way leaves the old file
-// whole, or none. A file the user has write-protected (IsWriteProtected) is never replaced,
-// though its folder would let the rename through. Every error names the file being written,
-// never the temporary one, and says why in plain words: 76 when its folder does not exist, 75
-// when it is no regular file, is write-protected or cannot be written. Destroyed without
-// commit() the temporary file is removed and the old file stays. A file that belongs to a
-// group keeps it (and its owner, where this user may give files away): when the new text
-// cannot be given the group, the save is refused (75) before anything is written. Several
-// files that go together are each complete()d before any is commit()ted, so that none is
-// replaced while another could not be written.
+// takes the file's place only once it is complete, so a write that fails (a full disk, a file
+// size limit) or stops half-way leaves the old file whole, or none. A file the user has
+// write-protected (IsWriteProtected) is never replaced, though its folder would let the rename
+// through, nor one on a disk or folder mounted read-only (told so). Every error names the file
+// being written, never the temporary one, and says why in plain words: 76 when its folder does
+// not exist, 75 when it is no regular file, is write-protected or cannot be written. Destroyed
+// without commit() the temporary file is removed and the old file stays.
+// The new text gives nobody more than the old file did: it keeps the old file's group (and its
+// owner, where this user may give files away), permissions, access list and extended
+// attributes; what cannot be kept refuses the save (75) before anything is replaced. A group
+// that has no right the others lack may give way to this user's. A new owner (this user) has
+// the rights this user had. A file of several names (hard links) keeps its one body: the new
+// text, written whole beside it first, is copied into it, and the old text put back when that
+// fails, so every name reads the new text. The temporary file is held locked until the save
+// ends, which tells RemoveLeftoverSaves that its writer is alive. Several files that go
+// together are each complete()d before any is commit()ted, so that none is replaced while
+// another could not be written.
 class FileReplacement {
 public:
     explicit FileReplacement(const std::string& name);
@@ -78,8 +85,9 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     void write(std::string_view bytes);
-    // The new text written out and found fit to take the file's place; only the rename is
-    // left, which commit() does (completing first when that was not done).
+    // The new text written out and found fit to take the file's place; only the rename (or
+    // the copy into a file of several names) is left, which commit() does (completing first
+    // when that was not done).
     void complete();
     void commit();
     void discard() noexcept;
@@ -88,15 +96,21 @@ public:
 private:
     [[noreturn]] void fail(int err);
     void refuseProtected() const;
+    void makeTemporary(unsigned mode);
+    void takeOver(const struct stat& old);
+    void copyIntoSharedFile();
     std::string name_, target_, temp_;
     std::FILE* f_ = nullptr;
-    bool complete_ = false;
+    int lock_ = -1; // the temporary file, held locked
+    bool complete_ = false, shared_ = false;
 };
 // The whole of `bytes` written as the file `name` through a FileReplacement.
 void WriteWholeFile(const std::string& name, std::string_view bytes);
 // The temporary files ("<file>.saving-PID-N") that saves left in folder `dir` when their
-// program was killed, removed: only those of programs that are gone (no process PID runs
-// here), and when `of` is given only those of that file.
+// program was killed, removed: only names a save gives (a process number the system can give),
+// only this user's, and only those no save holds locked (its writer is alive, whatever process
+// number it has where it runs); when `of` is given only those of that file. A link of such a
+// name goes, and what it points at stays.
 void RemoveLeftoverSaves(const std::string& dir, const std::string& of = {});
 
 // What tells one version of a file from another for a cache of what was read from it: its

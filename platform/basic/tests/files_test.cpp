@@ -7,7 +7,11 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <map>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -77,6 +81,16 @@ TEST_F(FilesAndFolders, ApplicationDirectory) {
     EXPECT_EQ(AppDir(), DirOf(exe) + "/");
 }
 
+// The text of the error a call raises, "" when it raises none.
+template <class F> std::string errorText(F f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return {};
+}
+
 TEST_F(FilesAndFolders, CopyRenameDeleteAndTheirErrors) {
     writeBytes("Legend.mde", "legend");
     FileCopy("legend.MDE", "copy.mde");
@@ -94,21 +108,14 @@ TEST_F(FilesAndFolders, CopyRenameDeleteAndTheirErrors) {
     EXPECT_EQ(errorOf([] { Kill("target.mde"); }), ErrFileNotFound);
     EXPECT_EQ(errorOf([] { FileCopy("missing", "x"); }), ErrFileNotFound);
     EXPECT_EQ(errorOf([] { FileCopy("legend.mde", "no/such/x"); }), ErrPathNotFound);
+    // Said in words, as a save refused for any other reason is.
+    EXPECT_EQ(errorText([] { WriteWholeFile("no/such/x.phy", "new"); }),
+              "Path not found: no/such/x.phy is not saved: the folder no/such does not exist");
     EXPECT_EQ(errorOf([] { FileCopy("legend.mde", "out"); }), ErrPathAccess);
     EXPECT_EQ(errorOf([] { FileCopy("out", "x"); }), ErrPathAccess);
     EXPECT_EQ(errorOf([] { RenameOver("missing", "x"); }), ErrFileNotFound);
     EXPECT_EQ(errorOf([] { MkDir("out"); }), ErrPathAccess);
     EXPECT_EQ(errorOf([] { MkDir("a/b"); }), ErrPathNotFound);
-}
-
-// The text of the error a call raises, "" when it raises none.
-template <class F> std::string errorText(F f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return {};
 }
 
 // Inputs and outputs are regular files: a folder, a FIFO or a device in a file's place is
@@ -199,68 +206,294 @@ TEST_F(FilesAndFolders, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-// A file shared by a group is saved by its members in turn: the new text keeps the old file's
-// group and mode, and its owner where the saver may give files away (the administrator); a
-// saver who cannot give the new text that group leaves the file as it was, told why.
+namespace {
+
+// What a file carries beside its text: its extended attributes (its access list among them)
+// by name, as the system keeps them.
+std::map<std::string, std::string> attributesOf(const std::string& path) {
+    std::map<std::string, std::string> found;
+    std::string names(65536, '\0');
+    const ssize_t n = ::listxattr(path.c_str(), names.data(), names.size());
+    EXPECT_GE(n, 0) << path;
+    for (std::size_t at = 0; n > 0 && at < static_cast<std::size_t>(n);
+         at = names.find('\0', at) + 1) {
+        const std::string name = names.c_str() + at;
+        std::string value(65536, '\0');
+        const ssize_t v = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(v > 0 ? static_cast<std::size_t>(v) : 0);
+        found[name] = value;
+    }
+    return found;
+}
+
+// The access list as getfacl shows it, without its heading.
+std::string accessListOf(const std::string& path) {
+    std::string text;
+    if (std::FILE* p = ::popen(("getfacl -cp '" + path + "' 2>&1").c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            text += buf;
+        ::pclose(p);
+    }
+    return text;
+}
+
+struct stat statOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// The two ways a file is saved: a text written line by line, and bytes written whole.
+const std::pair<const char*, std::function<void(const std::string&)>> Savers[] = {
+    {"TextOut",
+     [](const std::string& n) {
+         TextOut out(n);
+         out.printLine("new");
+         out.close();
+     }},
+    {"written whole", [](const std::string& n) { WriteWholeFile(n, "new\r\n"); }},
+};
+
+} // namespace
+
+// A file saved by its owner keeps what it carries beside its text, and nobody gains a right:
+// its access list (which a mode copied alone would turn into rights of the whole group) and
+// extended attributes stay, an access list that its folder gives new files is not taken where
+// the file had none, and a file of two names keeps its one body, so both names read the new
+// text.
+TEST_F(FilesAndFolders, ASavedFileKeepsWhatItCarries) {
+    if (std::system("{ setfacl --version && setfattr --version && getfacl --version; } "
+                    ">/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "setfacl, getfacl or setfattr is missing (the Debian packages acl and "
+                        "attr, which scripts/install-deps installs)";
+    writeBytes("probe", "");
+    if (::setxattr("probe", "user.probe", "1", 1, 0) != 0)
+        GTEST_SKIP() << "the disk of the temporary folder " << dir_
+                     << " keeps no extended attributes of users (" << PlainReason(errno)
+                     << "): point TMPDIR at a folder of a disk that does";
+    ::unlink("probe");
+    MkDir("shared");
+    ASSERT_EQ(std::system("setfacl -d -m u:65533:rwx shared"), 0);
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* prepare; // shell commands run on the file, "$f"
+        mode_t mode;
+        const char* otherName;
+    } cases[] = {
+        {"an access list and an attribute", "p.phy",
+         "chmod 640 $f && setfacl -m u:65533:rw $f && setfattr -n user.origin -v survey $f", 0660,
+         nullptr},
+        {"no access list, in a folder that gives one", "shared/p.phy",
+         "setfacl -b $f && chmod 640 $f", 0640, nullptr},
+        {"two names", "p.phy", "chmod 604 $f && ln $f q.phy", 0604, "q.phy"},
+        {"two names and an access list", "p.phy",
+         "chmod 600 $f && setfacl -m u:65533:r $f && ln $f q.phy", 0640, "q.phy"},
+    };
+    for (const auto& [saver, save] : Savers)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(saver) + ", " + c.what);
+            writeBytes(c.file, "old\r\n");
+            ASSERT_EQ(std::system(("f=" + std::string(c.file) + "; " + c.prepare).c_str()), 0);
+            const auto attributes = attributesOf(c.file);
+            const std::string list = accessListOf(c.file);
+            const struct stat before = statOf(c.file);
+            save(c.file);
+            EXPECT_EQ(readBytes(c.file), "new\r\n");
+            const struct stat after = statOf(c.file);
+            EXPECT_EQ(after.st_mode & 07777, c.mode);
+            EXPECT_EQ(attributesOf(c.file), attributes);
+            EXPECT_EQ(accessListOf(c.file), list);
+            if (c.otherName) {
+                EXPECT_EQ(readBytes(c.otherName), "new\r\n");
+                EXPECT_EQ(after.st_ino, before.st_ino);
+                EXPECT_EQ(after.st_nlink, 2u);
+            }
+            const std::string folder = DirOf(c.file).empty() ? "." : DirOf(c.file);
+            EXPECT_TRUE(ListFiles(folder, "*.saving-*").empty());
+            std::filesystem::remove(c.file);
+            if (c.otherName)
+                std::filesystem::remove(c.otherName);
+        }
+}
+
+// A file shared by a group keeps it, also where its owner saves it through one of the other
+// groups the owner belongs to (which needs no administrator).
+TEST_F(FilesAndFolders, AFileOfAnotherOfItsOwnersGroupsKeepsIt) {
+    gid_t group = ::getegid() == 100 ? 101 : 100;
+    if (::geteuid() != 0) {
+        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        groups.resize(static_cast<std::size_t>(
+            std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+        const auto other =
+            std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+        if (other == groups.end())
+            GTEST_SKIP() << "this user belongs to no group but its own, so no other group of its "
+                            "can be kept";
+        group = *other;
+    }
+    for (const auto& [saver, save] : Savers) {
+        SCOPED_TRACE(saver);
+        writeBytes("params.phy", "old\r\n");
+        ASSERT_EQ(::chown("params.phy", static_cast<uid_t>(-1), group), 0);
+        ASSERT_EQ(::chmod("params.phy", 0664), 0);
+        save("params.phy");
+        EXPECT_EQ(readBytes("params.phy"), "new\r\n");
+        EXPECT_EQ(statOf("params.phy").st_gid, group);
+        EXPECT_EQ(statOf("params.phy").st_mode & 07777, 0664u);
+    }
+}
+
+// Files of other users and groups in a shared folder, saved by another user: the new text keeps
+// the old file's group, mode and attributes, and its owner where the saver may give files away
+// (the administrator); where the group cannot be kept, it gives way to the saver's when the
+// others have every right the group has, and the save is refused, before anything is replaced,
+// when they have not, or when an attribute cannot be kept.
 TEST_F(FilesAndFolders, AReplacedFileKeepsItsGroupOrIsNotReplaced) {
-    // A group-writable folder, as the group's shared application folder.
+    // A folder open to all, as the group's shared application folder.
     ASSERT_EQ(::chmod(".", 0777), 0);
     if (!canActAsOtherUser())
-        GTEST_SKIP() << "giving a file to another user and group needs the administrator";
+        GTEST_SKIP() << "runs only as root: files of another owner and group, and a second user "
+                        "to save them, need the administrator (this test runs as user "
+                     << ::geteuid() << "); AFileOfAnotherOfItsOwnersGroupsKeepsIt runs as any user";
     const uid_t owner = 1234;
     const gid_t shared = 100;
-    const auto share = [&](const char* name, mode_t mode) {
+    const auto make = [](const char* name, uid_t uid, gid_t gid, mode_t mode) {
         writeBytes(name, "old\r\n");
-        ASSERT_EQ(::chown(name, owner, shared), 0);
+        ASSERT_EQ(::chown(name, uid, gid), 0);
         ASSERT_EQ(::chmod(name, mode), 0);
     };
     const auto expectOwned = [](const char* name, uid_t uid, gid_t gid, mode_t mode) {
-        struct stat st;
-        ASSERT_EQ(::stat(name, &st), 0);
+        const struct stat st = statOf(name);
         EXPECT_EQ(st.st_uid, uid);
         EXPECT_EQ(st.st_gid, gid);
         EXPECT_EQ(st.st_mode & 07777, mode);
     };
-    const std::pair<const char*, std::function<void(const std::string&)>> writers[] = {
-        {"TextOut",
-         [](const std::string& n) {
-             TextOut out(n);
-             out.printLine("new");
-             out.close();
-         }},
-        {"written whole", [](const std::string& n) { WriteWholeFile(n, "new\r\n"); }},
+    // A file's capabilities, which only the administrator may give.
+    const unsigned char capabilities[20] = {0, 0, 0, 2, 0, 4};
+    struct Case {
+        const char* what;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        bool capable;
+        const char* refusal; // "" when saved
+        uid_t newUid;
+        gid_t newGid;
+        mode_t newMode;
+    } cases[] = {
+        {"a group the saver is not in, whose others lack its rights", owner, shared, 0662, false,
+         "params.phy is not replaced: it belongs to the group ", 0, 0, 0},
+        {"the administrator's file open to all", 0, 0, 0666, false, "", OtherUser, OtherGroup,
+         0666},
+        {"the administrator's file the others may write", 0, 0, 0646, false, "", OtherUser,
+         OtherGroup, 0646},
+        // The saver, its new owner, may not run it, as it could not before.
+        {"a file its owner alone may run", 0, 0, 0746, false, "", OtherUser, OtherGroup, 0646},
+        {"the saver's own group", owner, OtherGroup, 0664, false, "", OtherUser, OtherGroup, 0664},
+        {"an attribute the saver cannot give", 0, 0, 0666, true,
+         "params.phy is not replaced: its extended attribute security.capability cannot be kept "
+         "(permission denied)",
+         0, 0, 0},
     };
-    for (const auto& writer : writers) {
-        const auto& [what, write] = writer;
-        SCOPED_TRACE(what);
-        share("params.phy", 0664);
-        write("params.phy");
+    for (const auto& [saver, save] : Savers) {
+        SCOPED_TRACE(saver);
+        make("params.phy", owner, shared, 0664);
+        save("params.phy");
         EXPECT_EQ(readBytes("params.phy"), "new\r\n");
         expectOwned("params.phy", owner, shared, 0664);
-
-        // A user outside the group: the save is refused before anything is replaced.
-        share("params.phy", 0666);
-        const std::string said = asOtherUser([&writer] {
-            writer.second("params.phy");
-            return std::string();
-        });
-        EXPECT_THAT(said, HasSubstr("params.phy is not replaced: it belongs to the group "));
-        EXPECT_THAT(said, HasSubstr("(permission denied)"));
-        EXPECT_THAT(said, Not(HasSubstr("saving")));
-        EXPECT_EQ(readBytes("params.phy"), "old\r\n");
-        expectOwned("params.phy", owner, shared, 0666);
-        EXPECT_EQ(ListFiles(".", "*"), std::vector<std::string>{"params.phy"});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            make("params.phy", c.uid, c.gid, c.mode);
+            if (c.capable && ::setxattr("params.phy", "security.capability", capabilities,
+                                        sizeof capabilities, 0) != 0) {
+                ADD_FAILURE() << "no capabilities could be given: " << PlainReason(errno);
+                continue;
+            }
+            const std::string said = asOtherUser([&save = save] {
+                save("params.phy");
+                return std::string();
+            });
+            if (*c.refusal) {
+                EXPECT_THAT(said, HasSubstr(c.refusal));
+                EXPECT_THAT(said, HasSubstr("Nothing is saved"));
+                EXPECT_THAT(said, Not(HasSubstr("saving")));
+                EXPECT_EQ(readBytes("params.phy"), "old\r\n");
+                expectOwned("params.phy", c.uid, c.gid, c.mode);
+            } else {
+                EXPECT_EQ(said, "");
+                EXPECT_EQ(readBytes("params.phy"), "new\r\n");
+                expectOwned("params.phy", c.newUid, c.newGid, c.newMode);
+            }
+            EXPECT_EQ(ListFiles(".", "*"), std::vector<std::string>{"params.phy"});
+        }
     }
-    // That user's own group is kept, though the owner cannot be.
-    writeBytes("own.phy", "old\r\n");
-    ASSERT_EQ(::chown("own.phy", owner, OtherGroup), 0);
-    ASSERT_EQ(::chmod("own.phy", 0664), 0);
-    EXPECT_EQ(asOtherUser([] {
-                  WriteWholeFile("own.phy", "new\r\n");
-                  return std::string();
-              }),
-              "");
-    expectOwned("own.phy", OtherUser, OtherGroup, 0664);
+}
+
+// A disk of a test's own (a small memory disk the administrator mounts), unmounted when it goes.
+class OwnDisk {
+public:
+    OwnDisk(const std::string& at, const char* size) : at_(at) {
+        std::filesystem::create_directory(at);
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, size) == 0;
+    }
+    ~OwnDisk() {
+        if (mounted_)
+            ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    OwnDisk(const OwnDisk&) = delete;
+    OwnDisk& operator=(const OwnDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    bool readOnly(bool on) {
+        return ::mount(nullptr, at_.c_str(), nullptr, MS_REMOUNT | (on ? MS_RDONLY : 0), nullptr) ==
+               0;
+    }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+// A disk mounted read-only is told as such (a change of the file's permissions cannot help), and
+// a file of two names on a disk with no room for its new text keeps its old text under both.
+TEST_F(FilesAndFolders, ASaveOntoADiskThatCannotTakeItLeavesTheFile) {
+    OwnDisk disk(dir_ + "/disk", "size=64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "runs only as root: a disk of the test's own is mounted by the "
+                        "administrator";
+    writeBytes("disk/params.phy", "old\r\n");
+    ASSERT_TRUE(disk.readOnly(true));
+    for (const auto& [saver, save] : Savers) {
+        SCOPED_TRACE(saver);
+        for (const auto& [file, says] :
+             {std::pair<std::string, std::string>{
+                  "disk/params.phy",
+                  "disk/params.phy is not replaced: it lies on a disk or folder mounted "
+                  "read-only"},
+              std::pair<std::string, std::string>{"disk/new.phy",
+                                                  "disk/new.phy cannot be written: the folder disk "
+                                                  "lies on a disk or folder mounted read-only"}}) {
+            const int number = errorOf([&] {
+                try {
+                    save(file);
+                } catch (const Error& e) {
+                    EXPECT_THAT(e.what(), HasSubstr(says));
+                    EXPECT_THAT(e.what(), Not(HasSubstr("allow writing")));
+                    throw;
+                }
+            });
+            EXPECT_EQ(number, ErrPathAccess);
+        }
+        EXPECT_EQ(readBytes("disk/params.phy"), "old\r\n");
+    }
+    ASSERT_TRUE(disk.readOnly(false));
+    ASSERT_EQ(::link("disk/params.phy", "disk/same.phy"), 0);
+    const std::string big(40000, 'x');
+    EXPECT_EQ(errorOf([&] { WriteWholeFile("disk/params.phy", big); }), ErrPathAccess);
+    EXPECT_EQ(readBytes("disk/params.phy"), "old\r\n");
+    EXPECT_EQ(readBytes("disk/same.phy"), "old\r\n");
+    EXPECT_EQ(ListFiles("disk", "*"), (std::vector<std::string>{"params.phy", "same.phy"}));
 }
 
 // A file put back with its old size and modification time (a copy that keeps times, an
