@@ -587,10 +587,11 @@ bool ProcessHydro(const std::string& name) {
                    "files. Process it again when that one has ended.");
         return false;
     }
-    // A processing killed midway leaves its temporary files; the claim on the folder tells
-    // that none of them is still being written by a processing.
+    // A processing killed midway leaves its temporary files in the folder it claims, which go
+    // now (a save still writing holds its own locked). The application folder's copy of the
+    // scenario is no part of the claim: other processings, of other hydrology folders, may be
+    // writing it.
     basic::RemoveLeftoverSaves(hydro);
-    basic::RemoveLeftoverSaves(basic::AppDir(), name);
     RunGuard guard;
     ScenarioTables before;
     basic::TextOut out;

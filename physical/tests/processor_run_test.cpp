@@ -13,8 +13,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -454,8 +456,12 @@ TEST_F(ProcessingRun, ACopyThatCannotBeReplacedLeavesBothAsTheyWere) {
     }
 }
 
-// A processing killed midway leaves its temporary files; the next one removes those of
-// programs that are gone, and only theirs.
+// A processing killed midway leaves its temporary files in the hydrology folder; the next one
+// removes what is surely such a leftover: a name a save gives, with a process number the system
+// can give, this user's, and no save holding it locked (the writer of another copy of the
+// program, in a container whose process numbers are not this system's, is alive though its
+// number names no process here). A link of such a name goes, and what it points at stays; the
+// application folder, which the claim on the hydrology folder does not cover, is left alone.
 TEST_F(ProcessingRun, LeftoversOfAKilledProcessingAreRemovedByTheNext) {
     steadyDispatchInProcess();
     const pid_t gone = fork();
@@ -463,22 +469,64 @@ TEST_F(ProcessingRun, LeftoversOfAKilledProcessingAreRemovedByTheNext) {
         _exit(0);
     ASSERT_GT(gone, 0);
     waitpid(gone, nullptr, 0);
-    const std::string dead = std::to_string(gone), alive = std::to_string(getpid());
-    const std::vector<std::string> removed = {"hydro/policy.sts.new.saving-" + dead + "-3",
-                                              "hydro/usflowON.in.saving-" + dead + "-1",
-                                              "policy.sts.saving-" + dead + "-2"};
-    const std::vector<std::string> kept = {"hydro/policy.sts.new.saving-" + alive + "-9",
-                                           "other.sts.saving-" + dead + "-1",
-                                           "hydro/policy.sts.saving-" + dead};
-    for (const auto& n : removed)
-        writeBytes(n, "half a scenario");
-    for (const auto& n : kept)
-        writeBytes(n, "not the processing's");
+    const std::string dead = std::to_string(gone), self = std::to_string(getpid());
+    std::string limit = basic::ReadWholeFile("/proc/sys/kernel/pid_max");
+    limit.erase(limit.find_last_not_of("\n") + 1);
+    enum Kind { File, Link, Folder, Locked, Theirs };
+    const struct Candidate {
+        std::string name;
+        Kind kind;
+        bool removed;
+    } candidates[] = {
+        {"hydro/policy.sts.new.saving-" + dead + "-3", File, true},
+        {"hydro/usflowON.in.saving-" + dead + "-1", File, true},
+        // Its writer is alive, but writes it no more.
+        {"hydro/budget.saving-" + self + "-12", File, true},
+        {"hydro/link.sts.saving-" + dead + "-1", Link, true},
+        {"hydro/live.sts.saving-" + dead + "-2", Locked, false},
+        {"hydro/theirs.saving-" + dead + "-2", Theirs, false},
+        {"hydro/budget.saving-20240105-1", File, false},
+        {"hydro/noaction.sts.saving-" + limit + "-2", File, false},
+        {"hydro/policy.sts.saving-" + dead, File, false},
+        {"hydro/policy.sts.saving-0" + dead + "-1", File, false},
+        {"hydro/policy.sts.saving-" + dead + "-0", File, false},
+        {"hydro/.saving-" + dead + "-1", File, false},
+        {"hydro/folder.saving-" + dead + "-1", Folder, false},
+        {"policy.sts.saving-" + dead + "-2", File, false},
+    };
+    writeBytes("hydro/pointed.sts", "what the link points at");
+    std::vector<int> held;
+    for (const Candidate& c : candidates) {
+        if (c.kind == Link)
+            std::filesystem::create_symlink("pointed.sts", c.name);
+        else if (c.kind == Folder)
+            std::filesystem::create_directory(c.name);
+        else
+            writeBytes(c.name, "half a scenario");
+        if (c.kind == Locked) {
+            held.push_back(open(c.name.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(flock(held.back(), LOCK_EX), 0);
+        }
+        // Another user's file: only the administrator can give it away.
+        if (c.kind == Theirs && geteuid() == 0) {
+            ASSERT_EQ(chown(c.name.c_str(), 65534, 65534), 0);
+        }
+    }
+    // A save of this program that is being written meanwhile.
+    basic::FileReplacement live("hydro/noaction.sts");
+    live.write("a scenario being saved");
     ASSERT_TRUE(ProcessHydro("policy.sts"));
-    for (const auto& n : removed)
-        EXPECT_FALSE(std::filesystem::exists(n)) << n;
-    for (const auto& n : kept)
-        EXPECT_TRUE(std::filesystem::exists(n)) << n;
+    for (const Candidate& c : candidates) {
+        if (c.kind == Theirs && geteuid() != 0)
+            continue;
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(c.name)), !c.removed)
+            << c.name;
+    }
+    EXPECT_EQ(readBytes("hydro/pointed.sts"), "what the link points at");
+    live.commit();
+    EXPECT_EQ(readBytes("hydro/noaction.sts"), "a scenario being saved");
+    for (const int fd : held)
+        close(fd);
 }
 
 // The folder's work files have fixed names: a second processing, in this program (a click at a

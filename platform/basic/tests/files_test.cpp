@@ -318,31 +318,27 @@ TEST_F(FilesAndFolders, ASavedFileKeepsWhatItCarries) {
         }
 }
 
-// A file shared by a group keeps it, also where its owner saves it through one of the other
-// groups the owner belongs to (which needs no administrator).
-TEST_F(FilesAndFolders, AFileOfAnotherOfItsOwnersGroupsKeepsIt) {
-    gid_t group = ::getegid() == 100 ? 101 : 100;
-    if (::geteuid() != 0) {
-        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
-        groups.resize(static_cast<std::size_t>(
-            std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
-        const auto other =
-            std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
-        if (other == groups.end())
-            GTEST_SKIP() << "this user belongs to no group but its own, so no other group of its "
-                            "can be kept";
-        group = *other;
-    }
-    for (const auto& [saver, save] : Savers) {
-        SCOPED_TRACE(saver);
-        writeBytes("params.phy", "old\r\n");
-        ASSERT_EQ(::chown("params.phy", static_cast<uid_t>(-1), group), 0);
-        ASSERT_EQ(::chmod("params.phy", 0664), 0);
-        save("params.phy");
-        EXPECT_EQ(readBytes("params.phy"), "new\r\n");
-        EXPECT_EQ(statOf("params.phy").st_gid, group);
-        EXPECT_EQ(statOf("params.phy").st_mode & 07777, 0664u);
-    }
+// A file shared by a group keeps it and its mode when its owner saves it, in each group the
+// owner belongs to (which needs no administrator: the groups of a user of one group are its
+// own alone; the administrator may give any).
+TEST_F(FilesAndFolders, AFileOfOneOfItsOwnersGroupsKeepsIt) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(
+        std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    groups.push_back(::getegid());
+    if (::geteuid() == 0)
+        groups.push_back(::getegid() == 100 ? 101 : 100);
+    for (const auto& [saver, save] : Savers)
+        for (const gid_t group : groups) {
+            SCOPED_TRACE(std::string(saver) + ", group " + std::to_string(group));
+            writeBytes("params.phy", "old\r\n");
+            ASSERT_EQ(::chown("params.phy", static_cast<uid_t>(-1), group), 0);
+            ASSERT_EQ(::chmod("params.phy", 0664), 0);
+            save("params.phy");
+            EXPECT_EQ(readBytes("params.phy"), "new\r\n");
+            EXPECT_EQ(statOf("params.phy").st_gid, group);
+            EXPECT_EQ(statOf("params.phy").st_mode & 07777, 0664u);
+        }
 }
 
 // Files of other users and groups in a shared folder, saved by another user: the new text keeps
@@ -356,7 +352,7 @@ TEST_F(FilesAndFolders, AReplacedFileKeepsItsGroupOrIsNotReplaced) {
     if (!canActAsOtherUser())
         GTEST_SKIP() << "runs only as root: files of another owner and group, and a second user "
                         "to save them, need the administrator (this test runs as user "
-                     << ::geteuid() << "); AFileOfAnotherOfItsOwnersGroupsKeepsIt runs as any user";
+                     << ::geteuid() << "); AFileOfOneOfItsOwnersGroupsKeepsIt runs as any user";
     const uid_t owner = 1234;
     const gid_t shared = 100;
     const auto make = [](const char* name, uid_t uid, gid_t gid, mode_t mode) {
@@ -464,26 +460,19 @@ TEST_F(FilesAndFolders, ASaveOntoADiskThatCannotTakeItLeavesTheFile) {
                         "administrator";
     writeBytes("disk/params.phy", "old\r\n");
     ASSERT_TRUE(disk.readOnly(true));
-    for (const auto& [saver, save] : Savers) {
-        SCOPED_TRACE(saver);
-        for (const auto& [file, says] :
-             {std::pair<std::string, std::string>{
-                  "disk/params.phy",
-                  "disk/params.phy is not replaced: it lies on a disk or folder mounted "
-                  "read-only"},
-              std::pair<std::string, std::string>{"disk/new.phy",
-                                                  "disk/new.phy cannot be written: the folder disk "
-                                                  "lies on a disk or folder mounted read-only"}}) {
-            const int number = errorOf([&] {
-                try {
-                    save(file);
-                } catch (const Error& e) {
-                    EXPECT_THAT(e.what(), HasSubstr(says));
-                    EXPECT_THAT(e.what(), Not(HasSubstr("allow writing")));
-                    throw;
-                }
-            });
-            EXPECT_EQ(number, ErrPathAccess);
+    const std::pair<const char*, const char*> refusals[] = {
+        {"disk/params.phy",
+         "Path/File access error: disk/params.phy is not replaced: it lies on a disk or folder "
+         "mounted read-only"},
+        {"disk/new.phy", "Path/File access error: disk/new.phy cannot be written: the folder "
+                         "disk lies on a disk or folder mounted read-only"},
+    };
+    for (const auto& saver : Savers) {
+        SCOPED_TRACE(saver.first);
+        for (const auto& refusal : refusals) {
+            const std::string said = errorText([&] { saver.second(refusal.first); });
+            EXPECT_THAT(said, HasSubstr(refusal.second));
+            EXPECT_THAT(said, Not(HasSubstr("allow writing")));
         }
         EXPECT_EQ(readBytes("disk/params.phy"), "old\r\n");
     }
