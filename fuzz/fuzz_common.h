@@ -25,6 +25,9 @@
 
 namespace fuzz {
 
+// What this target reads, as its build names it (a harness of several targets picks by it).
+extern const char* const targetName;
+
 [[noreturn]] inline void finding(const std::string& what) {
     std::fprintf(stderr, "reader fault: %s\n", what.c_str());
     std::abort();

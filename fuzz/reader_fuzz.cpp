@@ -2,7 +2,7 @@
 // a scratch folder and read as the program reads it, the model's state put back before each
 // input as the set-up left it: a just-started program's, on the river the reader expects. A reader
 // may refuse the file with its own error; a crash, a hang, a sanitizer report, a runaway allocation
-// or an error that carries the C++ library's own text is a finding. KESTRAVA_FUZZ_READER names the
+// or an error that carries the C++ library's own text is a finding. fuzz::targetName names the
 // reader (see CMakeLists).
 #include "fuzz_common.h"
 
@@ -216,7 +216,7 @@ const fuzz::Snapshot* g_start = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_dir = fuzz::scratchFolder();
-    g_reader = fuzz::chosen(readers(), KESTRAVA_FUZZ_READER, "reader");
+    g_reader = fuzz::chosen(readers(), fuzz::targetName, "reader");
     if (g_reader->on != On::NoState) {
         state::ResetToStart();
         Main::BindModelHooks(); // the catalogue reader checks the store's series, as after start-up

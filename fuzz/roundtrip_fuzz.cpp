@@ -8,7 +8,7 @@
 // reaches both hold are compared. What a file carries beyond its description (the species lines
 // kept while no species is loaded) is compared too. A refusal is the reader's own error; a
 // crash, a sanitizer report, a value outside its domain, a writer's refusal of what the reader
-// took or a file that does not read back is a finding. KESTRAVA_FUZZ_ROUNDTRIP names the file and
+// took or a file that does not read back is a finding. fuzz::targetName names the file and
 // the session it is read in (see CMakeLists).
 #include "fuzz_common.h"
 
@@ -206,7 +206,7 @@ std::string g_dir;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_dir = fuzz::scratchFolder();
-    g_subject = fuzz::chosen(subjects(), KESTRAVA_FUZZ_ROUNDTRIP, "parameter file");
+    g_subject = fuzz::chosen(subjects(), fuzz::targetName, "parameter file");
     state::ResetToStart();
     Main::BindModelHooks();
     fuzz::river(true);

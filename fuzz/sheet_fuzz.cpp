@@ -5,7 +5,7 @@
 // target's; here the mutations go into the cells. A reader may refuse rows or the sheet with its
 // message; a crash, a hang, a sanitizer report, the C++ library's text, an error escaping the
 // reader that does not name the workbook, or a value no arithmetic can use left in the tables the
-// reader filled is a finding. KESTRAVA_FUZZ_SHEET names the reader (see CMakeLists).
+// reader filled is a finding. fuzz::targetName names the reader (see CMakeLists).
 #include "fuzz_common.h"
 
 #include "biology/Popsubs.h"
@@ -194,7 +194,7 @@ const fuzz::Snapshot* g_start = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::scratchFolder();
-    g_reader = fuzz::chosen(readers(), KESTRAVA_FUZZ_SHEET, "sheet reader");
+    g_reader = fuzz::chosen(readers(), fuzz::targetName, "sheet reader");
     state::ResetToStart();
     fuzz::river(true);
     g_start = new fuzz::Snapshot;
