@@ -1,6 +1,7 @@
 // The population parameter file (.fis): species, their habitat responses, harvest and
 // hatchery settings, and the trophic links, read whole before they replace the parameters.
 #include "biology/Popsubs.h"
+#include "platform/inputs/failed_load.h"
 #include "platform/inputs/input_report.h"
 #include "platform/inputs/parameter_file.h"
 #include "state/Main_state.h"
@@ -13,7 +14,6 @@ namespace Popsubs {
 
 namespace {
 
-using inputs::Refused;
 using inputs::within;
 
 // What the set-up and the year step can run on. A survival, a proportion or a rate is a share
@@ -261,13 +261,11 @@ std::string ReadParameters(const std::string& path) {
     std::optional<inputs::Staged> staged;
     try {
         staged = inputs::stage(PopulationParameterFile(), path, reading);
-    } catch (const Refused& r) {
-        return "cannot be used, " + std::string(r.what()) + ".";
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        return "could not be read at line " + std::to_string(reading.line) + ", " + reading.value +
-               ":\n" + inputs::errorDescription(e, path);
+        return inputs::whyNotTaken(
+            e, path, " at line " + std::to_string(reading.line) + ", " + reading.value);
     }
     // A run's populations are set up for its species: another count would leave its tables
     // out of step until the next run.

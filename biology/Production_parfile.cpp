@@ -3,6 +3,7 @@
 // zones, read back by position.
 #include "biology/Production.h"
 
+#include "platform/inputs/failed_load.h"
 #include "platform/inputs/parameter_file.h"
 #include "state/Main_state.h"
 
@@ -16,8 +17,8 @@ using basic::Bnd;
 
 namespace {
 
-using inputs::At;
 using inputs::asReadSoFar;
+using inputs::At;
 using inputs::within;
 
 // The values the month steps can run on: rates, coefficients and amounts up to far beyond any
@@ -72,9 +73,7 @@ std::string ReadParameters(const std::string& path) {
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        const bool refused = dynamic_cast<const inputs::Refused*>(&e) != nullptr;
-        return (refused ? "cannot be used, " : "could not be read: ") +
-               inputs::errorDescription(e, path) + ".";
+        return inputs::whyNotTaken(e, path);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // size of each warm-water habitat kind at full extent and its extent against 21 flow classes.
 #include "biology/morph_habitat.h"
 
+#include "platform/inputs/failed_load.h"
 #include "platform/inputs/parameter_file.h"
 #include "state/Main_state.h"
 
@@ -41,12 +42,10 @@ std::string ReadTribHabitat(const std::string& path) {
                        " (reaches " + rangeText(Main::FirstReach, Main::LastReach) + " simulated).";
         }
         inputs::readWhole(TribHabitatFile(), path);
-    } catch (const inputs::Refused& e) {
-        return "cannot be used, " + std::string(e.what()) + ".";
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        return "could not be read: " + inputs::errorDescription(e, path) + ".";
+        return inputs::whyNotTaken(e, path);
     }
     return {};
 }
@@ -65,8 +64,8 @@ void SaveTribHabitat(const std::string& path) {
 
 const inputs::ParameterFile& TribHabitatFile() {
     using namespace inputs::layout;
-    using inputs::At;
     using inputs::asReadSoFar;
+    using inputs::At;
     using inputs::Kind;
     const auto noTables = [] {};
     // Only the file's own reaches are filled (entryKeepingUnread), whatever reaches are

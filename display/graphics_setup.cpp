@@ -7,6 +7,7 @@
 #include "display/VectorMap.h"
 #include "physical/Physical.h"
 #include "physical/Sediment_profile.h"
+#include "platform/inputs/failed_load.h"
 #include "platform/inputs/input_report.h"
 #include "platform/ui/ui_host.h"
 #include "state/Main_state.h"
@@ -177,8 +178,9 @@ void LoadGraphicsSetup(const std::string& path) {
     } catch (const std::exception& e) {
         // Nothing of a file that fails part-way is kept: the defaults apply to what they name,
         // everything else keeps what it held before the load.
-        const std::string cause =
-            inputs::isMissingFile(e) ? std::string() : "\r\n" + inputs::errorDescription(e);
+        const std::string cause = inputs::isMissingFile(e)
+                                      ? std::string()
+                                      : "\r\nThe file " + inputs::whyNotTaken(e, path);
         ui::MsgBox("Failed to load Graphics SetUp File \r\n" + path + "\r\n Will Use Defaults" +
                        cause,
                    ui::vbOKOnly);

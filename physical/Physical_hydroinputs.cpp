@@ -2,6 +2,7 @@
 
 #include "physical/morph_loaders.h"
 #include "physical/Physical.h"
+#include "platform/inputs/failed_load.h"
 #include "platform/inputs/input_report.h"
 #include "platform/workbook/workbook.h"
 #include "state/Main_state.h"
@@ -68,7 +69,7 @@ std::string ReadExpSequenceFile(const std::string& path) {
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        return "could not be read:\n" + inputs::errorDescription(e, path);
+        return inputs::whyNotTaken(e, path);
     }
     inputs::RowProblems problems("The experimental release sequence " + path, "line");
     const std::string noPattern = "with a diurnal code that names no pattern (the list holds " +

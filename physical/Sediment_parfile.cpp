@@ -3,6 +3,7 @@
 #include "physical/morph_loaders.h"
 #include "physical/Sediment_budget.h"
 #include "physical/Sediment_capacity.h"
+#include "platform/inputs/failed_load.h"
 #include "state/Main_state.h"
 #include "state/Production_state.h"
 
@@ -23,18 +24,16 @@ void SavePhysicalParameters(const std::string& path) {
 
 void LoadPhysicalParameters(const std::string& path) {
     inputs::applied("physical parameter file " + path, ReadPhysicalParameters(path),
-                    "The physical parameters are unchanged.");
+                    "The file is not loaded; the physical parameters are unchanged.");
 }
 
 std::string ReadPhysicalParameters(const std::string& path) {
     try {
         inputs::readWhole(PhysicalParameterFile(), path);
-    } catch (const inputs::Misshapen& e) {
-        return std::string(e.what()) + ". The file is not loaded.";
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        return "could not be read:\n" + inputs::errorDescription(e, path);
+        return inputs::whyNotTaken(e, path);
     }
     ComputeStorageCapacities(basic::True);
     return {};

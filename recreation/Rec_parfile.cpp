@@ -3,6 +3,7 @@
 // trip types with their launch policies, preferences and schedules and the camp sizes.
 #include "recreation/Rec_parfile.h"
 
+#include "platform/inputs/failed_load.h"
 #include "recreation/Rec.h"
 #include "recreation/Rec_effort.h"
 
@@ -226,14 +227,17 @@ bool readReported(const std::string& path, const char* section, const char* with
     } catch (const std::exception& e) {
         if (inputs::isMissingFile(e))
             throw;
-        const bool refused = dynamic_cast<const Refused*>(&e) != nullptr;
-        std::string why = inputs::errorDescription(e, path);
-        if (auto* be = dynamic_cast<const basic::Error*>(&e);
-            be && be->number() == basic::ErrPastEnd)
-            why = "it ends before its " + std::string(section) + " section is complete";
-        inputs::showInputMessage("The recreation parameter file " + path +
-                                 (refused ? " cannot be used: " : " could not be read: ") + why +
-                                 ".\n" + without);
+        std::string why = inputs::whyNotTaken(e, path);
+        // An empty file is told as empty, whatever the reading met first; the angling section's
+        // shape check words its refusal as a clause of its own.
+        const bool empty = inputs::holdsNothing(path);
+        const auto* be = dynamic_cast<const basic::Error*>(&e);
+        if (!empty && dynamic_cast<const Refused*>(&e))
+            why = "cannot be used: " + std::string(e.what()) + ".";
+        else if (!empty && be && be->number() == basic::ErrPastEnd)
+            why = "ends before its " + std::string(section) + " section is complete.";
+        inputs::showInputMessage("The recreation parameter file " + path + " " + why + "\n" +
+                                 without);
         return false;
     }
 }

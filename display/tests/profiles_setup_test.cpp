@@ -161,7 +161,8 @@ TEST_F(SmallRiver, UnreadableSetupGetsTheMessageAndTheDefaults) {
     ASSERT_FALSE(rec->messages().empty());
     EXPECT_EQ(rec->messages()[0].text,
               "Failed to load Graphics SetUp File \r\n" + path +
-                  "\r\n Will Use Defaults\r\nInput past end of file: " + path + ", after line 24");
+                  "\r\n Will Use Defaults\r\nThe file could not be read: Input past end of file: "
+                  "after line 24.");
     EXPECT_EQ(Main::TimeWindow, 10);
     EXPECT_EQ(Main::VisForms(1), 1);
     EXPECT_EQ(Main::VisForms(2), 0);

@@ -195,7 +195,7 @@ TEST_F(PhysParFile, HostileItemsAreRefusedNamingTheLineAndTheParametersKept) {
         {"a rate beyond single precision", with("\"ErodeRate\",.01", "\"ErodeRate\",1E+39"),
          "Overflow: line 14: 1E+39"},
         {"a letter for a digit", with("\"ErodeRate\",.01", "\"ErodeRate\",.O1"),
-         "could not be read:\nType mismatch: line 14: \".O1\""},
+         "could not be read: Type mismatch: line 14: \".O1\"."},
         {"a dam release beyond the river", with("\r\n0,1000.833,", "\r\n0,3E+38,"),
          "line 2: the dam's monthly release volume is 3E+38; it must lie in 0 to 1E+07"},
         {"a margin slope standing upright", with("\"AngleOfRepose\",32.5", "\"AngleOfRepose\",90"),
@@ -248,7 +248,7 @@ TEST_F(PhysParFile, CoupledSharesAndTheFilesShapeAreToldAsTheyAre) {
          "is not a physical parameter file: line 1 is not \"HeatEx\" and its value"},
         {"a heading and then text", "\"HeatEx\",.1\r\nno pattern here\r\n",
          "is not a physical parameter file: line 2 is not a row of the monthly flow pattern"},
-        {"an empty file", "", "is not a physical parameter file: line 1"},
+        {"an empty file", "", "river.phy is empty."},
         {"one curve missing for the reaches it names", good.substr(0, at23) + good.substr(next),
          "holds 16 lines of beach curves, but the river simulates reaches 2 to 4, which need 18"},
     };
