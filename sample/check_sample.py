@@ -18,7 +18,9 @@ files are read through it, as the program's descriptions give their layouts and 
 import argparse
 import csv
 import filecmp
+import functools
 import glob
+import io
 import math
 import os
 import re
@@ -60,9 +62,71 @@ class Report:
         self.faults.append(f"{where}: {text}")
 
 
-def read_lines(path):
-    with open(path) as f:
-        return f.read().splitlines()
+def unit_encoding(data):
+    """The encoding of a text saved in units of two or four bytes, as the program's text layer
+    tells it (by its byte-order mark, or by most of its first characters being a byte among
+    NULs), or None for a text of single bytes, which the program reads."""
+    if data.startswith((b"\xff\xfe\0\0", b"\0\0\xfe\xff")):
+        return "UTF-32"
+    if data.startswith((b"\xff\xfe", b"\xfe\xff")):
+        return "UTF-16"
+    quads = [data[i:i + 4] for i in range(0, min(len(data) // 4, 64) * 4, 4)]
+    low = sum(1 for q in quads if q[0] and q[1:] == b"\0\0\0")
+    high = sum(1 for q in quads if q[:3] == b"\0\0\0" and q[3])
+    if quads and (2 * low > len(quads) or 2 * high > len(quads)):
+        return "UTF-32"
+    pairs = [data[i:i + 2] for i in range(0, min(len(data) // 2, 64) * 2, 2)]
+    low = sum(1 for p in pairs if p[0] and not p[1])
+    high = sum(1 for p in pairs if not p[0] and p[1])
+    if pairs and (2 * low > len(pairs) or 2 * high > len(pairs)):
+        return "UTF-16"
+    return None
+
+
+def decoded(data):
+    """Bytes the program takes as they stand, as text: UTF-8 where they are, else Latin-1 (which
+    every byte is), so that no letter of a file stops the check."""
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError:
+        return data.decode("latin-1")
+
+
+def read_text(report, path):
+    """The text of a file as the program's readers take it: the data up to a Ctrl-Z, without a
+    UTF-8 byte-order mark; a file saved as UTF-16 or UTF-32 is refused, as the program refuses
+    it, in one fault naming the file (None returned)."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError as e:
+        report.fault(path, 0, f"cannot be read: {e.strerror}")
+        return None
+    encoding = unit_encoding(data)
+    if encoding:
+        report.fault(path, 0, f"is saved as {encoding} text, which the program does not read: "
+                     "save it as plain text (ANSI or UTF-8)")
+        return None
+    data = data.split(b"\x1a", 1)[0]
+    if data.startswith(b"\xef\xbb\xbf"):
+        data = data[3:]
+    return decoded(data)
+
+
+def split_lines(text):
+    """Lines as the program splits them: at CR LF, LF or CR only."""
+    lines = re.split(r"\r\n|\r|\n", text)
+    return lines[:-1] if lines and lines[-1] == "" else lines
+
+
+def read_lines(report, path):
+    text = read_text(report, path)
+    return None if text is None else split_lines(text)
+
+
+def csv_rows(report, path):
+    text = read_text(report, path)
+    return None if text is None else list(csv.reader(io.StringIO(text, newline="")))
 
 
 def number(text):
@@ -83,18 +147,20 @@ class Table:
         if not os.path.isfile(path):
             report.fault(path, 0, "file is missing")
             return
-        with open(path, newline="") as f:
-            reader = csv.reader(f)
-            header = next(reader, None)
-            if header is None:
-                report.fault(path, 1, "file is empty")
-                return
-            missing = [c for c in columns if c not in header]
-            if missing:
-                report.fault(path, 1, "missing column(s) " + ", ".join(missing))
-                return
-            for line, cells in enumerate(reader, start=2):
-                self.rows.append((line, dict(zip(header, cells))))
+        text = read_text(report, path)
+        if text is None:
+            return
+        reader = csv.reader(io.StringIO(text, newline=""))
+        header = next(reader, None)
+        if header is None:
+            report.fault(path, 1, "file is empty")
+            return
+        missing = [c for c in columns if c not in header]
+        if missing:
+            report.fault(path, 1, "missing column(s) " + ", ".join(missing))
+            return
+        for line, cells in enumerate(reader, start=2):
+            self.rows.append((line, dict(zip(header, cells))))
         self.ok = True
 
 
@@ -136,7 +202,9 @@ def check_reaches(report, src):
     if not os.path.isfile(path):
         report.fault(path, 0, "file is missing")
         return river
-    lines = read_lines(path)
+    lines = read_lines(report, path)
+    if lines is None:
+        return river
     head = parse_fields(lines[0]) if lines else []
     if len(head) != 4 or any(number(x) is None for x in head[1:]):
         report.fault(path, 1, "expected a label, the reach count, the first and last simulated reach")
@@ -176,38 +244,41 @@ def check_reaches(report, src):
 
 def check_start_files(report, src):
     path = os.path.join(src, "start_message.txt")
-    if not os.path.isfile(path) or not "".join(read_lines(path)).strip():
+    if not os.path.isfile(path):
         report.fault(path, 0, "the start message is missing or empty")
-    path = os.path.join(src, "diurnal_scenarios.txt")
-    names = []
-    if os.path.isfile(path):
-        for line, text in enumerate(read_lines(path), start=1):
-            for name in (x.strip().strip('"') for x in text.split(",")):
-                if name:
-                    names.append(name)
-        if not 1 <= len(names) <= 10:
-            report.fault(path, 0, f"{len(names)} pattern names; 1 to 10 are allowed")
     else:
+        text = read_text(report, path)
+        if text is not None and not text.strip():
+            report.fault(path, 0, "the start message is missing or empty")
+    # The pattern names, or None when the list cannot be read at all.
+    path = os.path.join(src, "diurnal_scenarios.txt")
+    if not os.path.isfile(path):
         report.fault(path, 0, "file is missing")
+        return None
+    lines = read_lines(report, path)
+    if lines is None:
+        return None
+    names = [name for text in lines for name in (x.strip().strip('"') for x in text.split(","))
+             if name]
+    if not 1 <= len(names) <= 10:
+        report.fault(path, 0, f"{len(names)} pattern names; 1 to 10 are allowed")
     return names
 
 
-def check_exp_sequence(report, src, names, describer):
+def check_exp_sequence(report, src, names, f):
     """default.exp, read as the experimental release sequence's description reads it (its
     reader keeps each month's temperature within 0..100 deg C and each year's Boolean); then the
     sample's stricter sense checks, which the reader does not make: each row labelled with its
     own month or calendar year (the reader passes the labels over), nothing after the last
     year's row, and each year's diurnal code written whole (the reader rounds it) and naming a
     pattern of diurnal_scenarios.txt (the reader keeps any code and tells the years that have
-    none)."""
-    path = os.path.join(src, "default.exp")
-    if not os.path.isfile(path):
-        report.fault(path, 0, "file is missing")
+    none), where that list could be read (`names` not None)."""
+    if f is None or not f.ok:
         return
-    f = Described(report, path, "experimental-release-sequence", describer)
-    if not f.ok:
+    path = f.path
+    lines = read_lines(report, path)
+    if lines is None:
         return
-    lines = read_lines(path)
 
     def cells(line):
         return next(csv.reader([lines[line - 1]]), [])
@@ -231,7 +302,9 @@ def check_exp_sequence(report, src, names, describer):
         # The reader rounds a code to a whole number; the sample writes it whole.
         raw = (cells(line) + ["", ""])[1].strip()
         written = number(raw)
-        if written is None or written != int(written) or not 1 <= code <= max(1, len(names)):
+        if written is None or written != int(written):
+            report.fault(path, line, f"pattern code {raw} is not a whole number")
+        elif names is not None and not 1 <= code <= max(1, len(names)):
             report.fault(path, line, f"pattern code {raw} outside 1..{len(names)}")
     last = f.line(code_key, years[-1]) if years else 0
     if any(text.strip() for text in lines[last:]):
@@ -649,8 +722,9 @@ def check_riverware(report, src):
             if not os.path.isfile(path):
                 report.fault(t.path, line, f"names the sheet {name}, which is missing")
                 continue
-            with open(path, newline="") as f:
-                rows = list(csv.reader(f))
+            rows = csv_rows(report, path)
+            if rows is None:
+                continue
             if len(rows) - 1 != 600:
                 report.fault(path, 0, f"{len(rows) - 1} months, not 600")
             for i, cells in enumerate(rows[1:], start=2):
@@ -675,7 +749,9 @@ def read_hourly(report, path, days, value_range):
     if not os.path.isfile(path):
         report.fault(path, 0, "file is missing")
         return None
-    lines = read_lines(path)
+    lines = read_lines(report, path)
+    if lines is None:
+        return None
     expected = HYDRO_HEADING_LINES + 2 * days
     if len(lines) != expected:
         report.fault(path, 0, f"{len(lines)} lines; {HYDRO_HEADING_LINES} heading lines and two "
@@ -732,7 +808,9 @@ def read_scenarios(report, src):
                               [vals[f"V{k}"] for k in range(1, 7)], None))
     for sts in sorted(glob.glob(os.path.join(src, "*.sts"))):
         try:
-            lines = read_lines(sts)
+            lines = read_lines(report, sts)
+            if lines is None:
+                continue
             cells = [next(csv.reader([x])) if x.strip() else [] for x in lines[:40]]
             qmax = float(cells[1][1])
             flexi = (cells[2][1].strip() == "#TRUE#",
@@ -814,18 +892,14 @@ def check_dispatch(report, src, scenarios):
 MAINSTEM_CLASSES = range(4, 17)
 
 
-def check_trib_habitat(report, src, river, describer):
+def check_trib_habitat(report, src, river, f):
     """default.trb, read as the tributary habitat file's description reads it (its reader keeps
     every extent within 0..1); then the sample's stricter sense checks: the simulated reaches,
     warm tributary habitat where a tributary enters, ponds and warm backwaters where RC90 has
     backwaters, and a backwater area above 0 at every main-stem flow of the sample."""
-    path = os.path.join(src, "default.trb")
-    if not os.path.isfile(path):
-        report.fault(path, 0, "file is missing")
+    if f is None or not f.ok:
         return
-    f = Described(report, path, "tributary-habitat", describer)
-    if not f.ok:
-        return
+    path = f.path
     reaches = [int(f.number("the first reach of the file")),
                int(f.number("the last reach of the file"))]
     if reaches != [river.first, river.last]:
@@ -855,8 +929,8 @@ def check_trib_habitat(report, src, river, describer):
 
 
 def copied_files(src):
-    names = ["Reaches.csv", "start_message.txt", "diurnal_scenarios.txt", "default.exp",
-             "default.bhp", "default.trb", "default.fis"]
+    names = ["Reaches.csv", "start_message.txt", "diurnal_scenarios.txt"]
+    names += [os.path.basename(p) for p in sorted(glob.glob(os.path.join(src, "default.*")))]
     names += [os.path.basename(p) for p in sorted(glob.glob(os.path.join(src, "*.sts")))]
     names += [os.path.join("hydro", f"cy{m}96.prn") for m in MONTHS]
     names += [os.path.join("hydro", f"{m}96.hpr") for m in MONTHS]
@@ -885,8 +959,11 @@ def check_app(report, src, app, workbooks, database):
         if not os.path.isfile(path):
             report.fault(path, 0, "the cross-section database was not built")
             return
-        with open(os.path.join(src, "physical", "StarsOut.csv"), newline="") as f:
-            source = [(float(r["MILE"]), float(r["STAGE"])) for r in csv.DictReader(f)]
+        text = read_text(report, os.path.join(src, "physical", "StarsOut.csv"))
+        if text is None:
+            return
+        source = [(float(r["MILE"]), float(r["STAGE"]))
+                  for r in csv.DictReader(io.StringIO(text, newline=""))]
         try:
             db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
             rows = db.execute("SELECT MILE, STAGE FROM StarsOut ORDER BY rowid").fetchall()
@@ -939,8 +1016,9 @@ def check_workbook(report, path, folder):
         if sheet.lower() not in names:
             report.fault(path, 0, f"sheet {sheet} is missing")
             continue
-        with open(csv_path, newline="") as f:
-            rows = list(csv.reader(f))
+        rows = csv_rows(report, csv_path)
+        if rows is None:
+            continue
         built = book.sheet_by_name(names[sheet.lower()])
         if built.nrows != len(rows):
             report.fault(path, 0, f"sheet {sheet} has {built.nrows} rows, its source {len(rows)}")
@@ -966,32 +1044,16 @@ VEG_TYPES = ["marsh", "shrub", "tree"]
 class Described:
     """A parameter file's values as the program's own description reads them (the program
     parameter_table prints them): each value's line, indices, name and value, so that the
-    file's layout and the domains its reader keeps are not described here again. A file the
-    reader refuses is a fault, told in the reader's words."""
+    file's layout and the domains its reader keeps are not described here again."""
 
-    def __init__(self, report, path, kind, program):
-        self.path, self.values, self.ok = path, {}, False
-        if not program or not os.path.isfile(program):
-            report.fault(path, 0, "cannot be read as its description gives it: no "
-                         "parameter_table program (build it, or give --describer)")
-            return
-        run = subprocess.run([program, kind, path], capture_output=True, text=True)
-        for text in run.stdout.splitlines():
-            cells = text.split("\t")
-            if cells[0] == "refused":
-                told = cells[1] if len(cells) > 1 else ""
-                line = re.match(r"line (\d+): ", told)
-                report.fault(path, int(line.group(1)) if line else 0,
-                             told[line.end():] if line else told)
-                return
-            line, outer, inner, place = (int(x) for x in cells[:4])
-            for at in ((outer, inner, place), (outer, inner, None), (outer, None, place),
-                       (outer, None, None)):
-                self.values.setdefault((cells[4],) + at, (line, cells[6]))
-        if run.returncode != 0:
-            report.fault(path, 0, "cannot be read: " + (run.stderr.strip() or "no table"))
-            return
-        self.ok = True
+    def __init__(self, path):
+        self.path, self.values, self.ok = path, {}, True
+
+    def add(self, cells):
+        line, outer, inner, place = (int(x) for x in cells[:4])
+        for at in ((outer, inner, place), (outer, inner, None), (outer, None, place),
+                   (outer, None, None)):
+            self.values.setdefault((cells[4],) + at, (line, cells[6]))
 
     # A value by its name in the description and its repeats' indices; `place` where the name
     # holds several values of a line.
@@ -1009,18 +1071,14 @@ class Described:
         return float(self.text(key, outer, inner, place))
 
 
-def check_production_parameters(report, src, describer):
+def check_production_parameters(report, f):
     """default.bhp, read as the production parameter file's description reads it (its reader
     keeps every value within its domain); then the sample's stricter sense checks: the divisors
     that the domains let be 0 above 0, GRc above 0, the three vegetation types of graph 22 and
     indicator populations that can be evaluated."""
-    path = os.path.join(src, "default.bhp")
-    if not os.path.isfile(path):
-        report.fault(path, 0, "file is missing")
+    if f is None or not f.ok:
         return
-    f = Described(report, path, "production", describer)
-    if not f.ok:
-        return
+    path = f.path
     for name in ("BaseLightExt", "BaseLoss"):
         if not f.number(name) > 0:
             report.fault(path, f.line(name), f"{name} must be above 0 (the steps divide by it): "
@@ -1099,9 +1157,79 @@ def check_observed_production(report, src, river):
                     report.fault(t.path, line, f'"{column}" {v} outside {lo}..{hi}')
 
 
-def check_production(report, src, river, describer):
-    check_production_parameters(report, src, describer)
+def check_production(report, src, river, f):
+    check_production_parameters(report, f)
     check_observed_production(report, src, river)
+
+
+def refusal(report, path, why):
+    """A file parameter_table did not take, told in the program's words after the file's name:
+    at the line they name when they begin with it."""
+    why = why.rstrip(".")
+    at = re.match(r"(?:cannot be used, )?line (\d+): (.*)", why)
+    if at:
+        report.fault(path, int(at.group(1)), at.group(2))
+        return
+    at = re.search(r"\bline (\d+)\b", why)
+    report.fault(path, int(at.group(1)) if at else 0, "the file " + why)
+
+
+@functools.lru_cache(maxsize=None)
+def described_extensions(program):
+    """The extensions of the files the program describes, as parameter_table lists them."""
+    listed = subprocess.run([program], capture_output=True)
+    return tuple(line.split("\t")[0] for line in decoded(listed.stdout).splitlines() if line)
+
+
+def describe(report, src, program, reaches):
+    """Every parameter file of the sample that the program describes (parameter_table lists
+    them by extension), read through its description in one run, for the river of `reaches`
+    and the tributaries of physical/TribAttributes.csv: {extension: Described}. A file the
+    program does not take is one fault in its words."""
+    if not program or not os.path.isfile(program):
+        report.fault(os.path.join(src, "default.*"), 0, "the parameter files cannot be read as "
+                     "their descriptions give them: no parameter_table program (build it, or "
+                     "give --describer)")
+        return {}
+    files = {}
+    for ext in described_extensions(program):
+        found = sorted(glob.glob(os.path.join(src, "*." + ext)))
+        if not found:
+            report.fault(os.path.join(src, "default." + ext), 0, "file is missing")
+        for path in found:
+            files[path] = ext
+    if not files:
+        return {}
+    # The tributaries' own faults are told where that sheet is checked.
+    tributaries = csv_rows(Report(src), os.path.join(src, "physical", "TribAttributes.csv"))
+    river = ["--river", reaches, "--tributaries", str(max(0, len(tributaries or [[]]) - 1))]
+    run = subprocess.run([program] + river + list(files), capture_output=True)
+    if run.returncode not in (0, 1):
+        report.fault(reaches, 0, "the parameter files cannot be read for this river: " +
+                     (decoded(run.stderr).strip() or f"parameter_table ended {run.returncode}"))
+        return {}
+    described = {path: Described(path) for path in files}
+    for text in decoded(run.stdout).splitlines():
+        cells = text.split("\t")
+        f = described.get(cells[0])
+        if f is None or len(cells) < 3:
+            continue
+        if cells[1] == "refused":
+            f.ok = False
+            refusal(report, f.path, cells[2])
+        elif len(cells) >= 8:
+            f.add(cells[1:])
+    return {files[path]: f for path, f in described.items()}
+
+
+def guarded(report, path, step, *args):
+    """Runs one step of the check; a fault the check itself did not foresee is told as one
+    fault naming the file it was checking, and the other steps go on."""
+    try:
+        return step(*args)
+    except Exception as e:  # noqa: BLE001 - whatever a damaged file makes of the check
+        report.fault(path, 0, f"the check stopped on it: {type(e).__name__}: {e}")
+        return None
 
 
 # ---------------------------------------------------------------------------
@@ -1111,17 +1239,27 @@ def check(src, app=None, workbooks=False, database=False, describer=None):
     describer = describer or os.environ.get("KESTRAVA_PARAMETER_TABLE")
     app = os.path.abspath(app) if app else None
     report = Report(src)
-    river = check_reaches(report, src)
-    check_exp_sequence(report, src, check_start_files(report, src), describer)
+    reaches = os.path.join(src, "Reaches.csv")
+    river = guarded(report, reaches, check_reaches, report, src) or River()
+    names = guarded(report, os.path.join(src, "diurnal_scenarios.txt"), check_start_files,
+                    report, src)
     if river.reaches:
-        check_physical(report, src, river)
-        check_production(report, src, river, describer)
-        check_trib_habitat(report, src, river, describer)
-    check_riverware(report, src)
-    check_dispatch(report, src, read_scenarios(report, src))
+        described = guarded(report, os.path.join(src, "default.*"), describe, report, src,
+                            describer, reaches) or {}
+        guarded(report, os.path.join(src, "default.exp"), check_exp_sequence, report, src,
+                names, described.get("exp"))
+        guarded(report, os.path.join(src, "physical"), check_physical, report, src, river)
+        guarded(report, os.path.join(src, "default.bhp"), check_production, report, src, river,
+                described.get("bhp"))
+        guarded(report, os.path.join(src, "default.trb"), check_trib_habitat, report, src,
+                river, described.get("trb"))
+    guarded(report, os.path.join(src, "riverware"), check_riverware, report, src)
+    guarded(report, os.path.join(src, "hydro"), check_dispatch, report, src,
+            guarded(report, os.path.join(src, "scenario_parameters.csv"), read_scenarios,
+                    report, src) or [])
     if app:
         app_report = Report(app)
-        check_app(app_report, src, app, workbooks, database)
+        guarded(app_report, app, check_app, app_report, src, app, workbooks, database)
         report.faults += ["app/" + f for f in app_report.faults]
     return report.faults
 

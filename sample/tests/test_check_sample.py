@@ -103,6 +103,46 @@ CASES = [
 ]
 
 
+def in_units(data, width, little, mark=b""):
+    """Each byte of `data` as a unit of `width` bytes, as UTF-16 or UTF-32 text holds it."""
+    pad = b"\0" * (width - 1)
+    return mark + b"".join(bytes([c]) + pad if little else pad + bytes([c]) for c in data)
+
+
+def replaced(data):
+    return lambda old: data
+
+
+DESCRIBER = os.environ.get("KESTRAVA_PARAMETER_TABLE")
+
+# (what is damaged, file, its new bytes from the old, the start of the expected fault or None
+# when the program reads the file as it is, whether the file is read through parameter_table)
+DAMAGED_FILES = [
+    ("a Latin-1 letter in the start message", "start_message.txt",
+     lambda old: old.replace(b"e", b"\xe9", 1), None, False),
+    ("a UTF-8 mark before the pattern list", "diurnal_scenarios.txt",
+     lambda old: b"\xef\xbb\xbf" + old, None, False),
+    ("a UTF-16 pattern list", "diurnal_scenarios.txt", lambda old: in_units(old, 2, True),
+     "diurnal_scenarios.txt: is saved as UTF-16 text", False),
+    ("a UTF-32 start message with its mark", "start_message.txt",
+     lambda old: in_units(old, 4, False, b"\0\0\xfe\xff"),
+     "start_message.txt: is saved as UTF-32 text", False),
+    ("a Ctrl-Z after the sequence", "default.exp", lambda old: old + b"\x1a", None, True),
+    ("bytes 128 to 255 as the tributary habitat", "default.trb",
+     replaced(bytes(range(128, 256))), "default.trb", True),
+    ("garbage as the physical parameters", "default.phy", replaced(b"garbage\r\n"),
+     "default.phy", True),
+    ("garbage as the recreation parameters", "default.rec", replaced(b"garbage\r\n"),
+     "default.rec", True),
+    ("garbage as the graphics setup", "default.grs", replaced(b"\"Vis\",x\r\n"), "default.grs",
+     True),
+    ("an empty population file", "default.fis", replaced(b""),
+     "default.fis: the file is empty", True),
+    ("a UTF-16 production file", "default.bhp", lambda old: in_units(old, 2, False, b"\xfe\xff"),
+     "default.bhp: the file is saved as UTF-16 text", True),
+]
+
+
 def write_scenario_header(path, max_flow, change, volumes):
     """The header of a release-scenario file as the scenario processor writes it."""
     months = ",".join(f'"{m}"' for m in check_sample.MONTHS)
@@ -186,6 +226,47 @@ class CheckSample(unittest.TestCase):
         faults = check_sample.check(self.src, app, database=True)
         self.assertIn("app/MileData: table StarsOut does not hold the rows of "
                       "physical/StarsOut.csv", faults)
+
+    def test_damaged_files_are_read_as_the_program_reads_them(self):
+        """Each file read as the program reads it: what the program takes passes, what it
+        refuses is one fault naming the file, and nothing stops the check."""
+        for what, name, damage, expected, described in DAMAGED_FILES:
+            if described and not DESCRIBER:
+                continue
+            with self.subTest(what):
+                path = os.path.join(self.src, name)
+                with open(path, "rb") as f:
+                    old = f.read()
+                try:
+                    with open(path, "wb") as f:
+                        f.write(damage(old))
+                    faults = check_sample.check(self.src)
+                    if expected is None:
+                        self.assertEqual(faults, [])
+                    else:
+                        self.assertEqual(len(faults), 1, faults)
+                        self.assertTrue(faults[0].startswith(expected), faults)
+                finally:
+                    with open(path, "wb") as f:
+                        f.write(old)
+
+    def test_command_reports_every_damaged_file_without_a_traceback(self):
+        for _, name, damage, _, described in DAMAGED_FILES:
+            if described and not DESCRIBER:
+                continue
+            path = os.path.join(self.src, name)
+            with open(path, "rb") as f:
+                old = f.read()
+            with open(path, "wb") as f:
+                f.write(damage(old))
+        run = subprocess.run([sys.executable, os.path.join(SAMPLE, "check_sample.py"),
+                              "--source", self.src], capture_output=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertNotIn(b"Traceback", run.stderr)
+        told = run.stdout.decode("utf-8").splitlines()
+        for _, name, _, expected, described in DAMAGED_FILES:
+            if expected and (DESCRIBER or not described):
+                self.assertTrue(any(line.startswith(name) for line in told), (name, told))
 
     def test_command_fails_and_prints_the_fault(self):
         edit_line(os.path.join(self.src, "Reaches.csv"), 7, lambda t: t.replace("48.72,", "48.80,"))
