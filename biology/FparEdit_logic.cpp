@@ -53,14 +53,18 @@ WholeLimits LimitsOf(WholeParameter p) {
     return {name, static_cast<int>(d.lo), static_cast<int>(d.hi)};
 }
 
-std::string SpeciesValueRefusal(const void* table, double value) {
-    const inputs::Value& v =
-        describedSpeciesValue(table, "species' parameter for the table checked");
-    return inputs::valueRefusal(v, v.name, value);
+inputs::Typed TypedSpeciesValue(const void* table, int species, const std::string& text,
+                                const std::string& caption) {
+    describedSpeciesValue(table, "species' parameter for the table checked");
+    return inputs::typedValue(PopulationParameterFile(), table, inputs::At{species, 1, 0}, text,
+                              caption);
 }
 
 bool WholeFromText(WholeParameter p, const std::string& text, Integer& value) {
-    const double v = basic::Val(text);
+    const inputs::Typed typed = inputs::typedNumber(text, LimitsOf(p).name);
+    if (!typed.taken())
+        return false;
+    const double v = typed.value;
     if (!(v >= -32768.5 && v < 32767.5))
         return false;
     const Integer n = basic::CInt(v);

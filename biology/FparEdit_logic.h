@@ -3,6 +3,7 @@
 // population file's limits.
 #pragma once
 #include "platform/basic/basic.h"
+#include "platform/inputs/typed_value.h"
 
 #include <string>
 
@@ -29,11 +30,13 @@ bool WholeFromText(WholeParameter p, const std::string& text, Integer& value);
 // The message told once when a box is left holding a value outside its limits.
 std::string WholeLimitMessage(WholeParameter p, Integer species);
 
-// For a species' parameter table (Alpha, Rho, HatchAdd, ...): "" when the population file's
-// reader takes `value` for it, else "<parameter> is <value>; it must lie in <lo> to <hi>", as
-// the file's description has it. A table the file does not hold is a fault of the program:
+// For a species' parameter table (Alpha, Rho, HatchAdd, ...): the text typed into the box
+// named `caption`, refused when it is no number or the population file's reader would not
+// take it ("Survival is 2; it must lie in 0 to 1 (Sbase in the population parameter file)"),
+// as the file's description has it. A table the file does not hold is a fault of the program:
 // an internal error (basic::ErrInternal), told by the handler that called.
-std::string SpeciesValueRefusal(const void* table, double value);
+inputs::Typed TypedSpeciesValue(const void* table, int species, const std::string& text,
+                                const std::string& caption);
 
 // A species name as the population file can keep it: without commas.
 std::string SpeciesNameFromText(const std::string& text);

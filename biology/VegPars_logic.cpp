@@ -60,22 +60,6 @@ bool holdsTestSlice() {
 
 } // namespace
 
-bool TypedSingle(const std::string& text, float& value) {
-    const double v = basic::Val(text);
-    if (!(std::fabs(v) <= FLT_MAX))
-        return false;
-    value = static_cast<float>(v);
-    return true;
-}
-
-bool TypedWhole(const std::string& text, basic::Integer& value) {
-    const double v = std::nearbyint(basic::Val(text));
-    if (!(v >= -32768.0 && v <= 32767.0))
-        return false;
-    value = static_cast<basic::Integer>(v);
-    return true;
-}
-
 void DrawMortality(ui::Picture& pic, int type) {
     pic.Cls();
     pic.Scale(1, 1, NVegMortPoints + 1, 0);

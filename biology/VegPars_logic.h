@@ -17,13 +17,6 @@ namespace VegEdit {
 constexpr int TestReach = 2, TestSlice = 1;
 constexpr int TestYears = 100;
 
-// A box's number: the text's leading number (an empty or non-numeric text gives 0). False,
-// and `value` unchanged, when single precision cannot hold it.
-bool TypedSingle(const std::string& text, float& value);
-// A water-level bound: the text's number rounded (halves to even). False, and `value`
-// unchanged, beyond a 16-bit integer.
-bool TypedWhole(const std::string& text, basic::Integer& value);
-
 // The mortality picture of a type: x from 1 to NVegMortPoints + 1, y from 1 (top) to 0, a
 // bar in palette colour 3 for each damage class.
 void DrawMortality(ui::Picture& pic, int type);

@@ -3,6 +3,7 @@
 
 #include "biology/Popsubs.h"
 #include "platform/inputs/parameter_file.h"
+#include "platform/inputs/typed_value.h"
 #include "state/preview_guard.h"
 
 #include <algorithm>
@@ -13,7 +14,10 @@
 namespace Popsubs {
 
 bool IntegerFromText(const std::string& text, Integer& value) {
-    const double v = basic::Val(text);
+    const inputs::Typed typed = inputs::typedNumber(text, "");
+    if (!typed.taken())
+        return false;
+    const double v = typed.value;
     if (!(v >= -32768.5 && v < 32767.5))
         return false;
     value = basic::CInt(v);
@@ -21,7 +25,10 @@ bool IntegerFromText(const std::string& text, Integer& value) {
 }
 
 bool SingleFromText(const std::string& text, float& value) {
-    const double v = basic::Val(text);
+    const inputs::Typed typed = inputs::typedNumber(text, "");
+    if (!typed.taken())
+        return false;
+    const double v = typed.value;
     if (!(std::fabs(v) <= FLT_MAX))
         return false;
     value = static_cast<float>(v);

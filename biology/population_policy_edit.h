@@ -11,10 +11,11 @@ namespace Popsubs {
 
 using basic::Integer;
 
-// A typed box as a 16-bit whole number (nearest, halves to even); false when the text's
-// number does not fit 16 bits, and then nothing is to be stored.
+// A typed box as a 16-bit whole number (nearest, halves to even); false when the text opens
+// with no number or its number does not fit 16 bits, and then nothing is to be stored.
 bool IntegerFromText(const std::string& text, Integer& value);
-// A typed box as a single-precision number; false when single precision cannot hold it.
+// A typed box as a single-precision number; false when the text opens with no number or
+// single precision cannot hold it.
 bool SingleFromText(const std::string& text, float& value);
 // A box's text stored into a single-precision parameter: nothing changes when the text is the
 // parameter as a box shows it (a box filled from the parameter stores it back unrounded) or

@@ -17,14 +17,7 @@ Integer SlotFromRow(bool visible, int listIndex, int entries) {
 }
 
 bool HoldsNumber(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    if (i < text.size() && text[i] == '.')
-        ++i;
-    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+    return inputs::typedNumber(text, "").taken();
 }
 
 bool CheckMinMax(const std::string& minText, std::string& maxText) {
@@ -38,33 +31,50 @@ bool CheckMinMax(const std::string& minText, std::string& maxText) {
 }
 
 namespace {
-// The box's number rounded to a whole number as the setup file takes `setting` back; false
-// when the file would refuse it.
-bool integerOf(const std::string& text, const void* setting, Integer& out) {
-    const double v = std::nearbyint(basic::Val(text));
-    if (!inputs::editRefusal(GraphicsSetupFile(), setting, {}, v).empty())
-        return false;
-    out = static_cast<Integer>(v);
-    return true;
+// The box's number rounded to a whole number as the setup file takes `setting` back: refused
+// when the file would refuse it or, with `least`, below that.
+inputs::Typed wholeOf(const std::string& text, const void* setting, const std::string& caption,
+                      int least) {
+    inputs::Typed t = inputs::typedValue(GraphicsSetupFile(), setting, {}, text, caption);
+    if (!t.taken())
+        return t;
+    t.value = std::nearbyint(t.value);
+    if (t.value < least)
+        t.refusal =
+            caption + " is " + basic::Trim(text) + "; it must be at least " + std::to_string(least);
+    return t;
+}
+
+bool storeWhole(const inputs::Typed& t, Integer& into) {
+    if (t.taken())
+        into = static_cast<Integer>(t.value);
+    return t.taken();
 }
 } // namespace
 
+inputs::Typed TypedTimeWindow(const std::string& text) {
+    return wholeOf(text, &Main::TimeWindow, "Number of Years to Display in Time Series Graphs", 1);
+}
+
 bool TimeWindowFromText(const std::string& text, Integer& years) {
-    Integer n = 0;
-    if (!integerOf(text, &Main::TimeWindow, n) || n < 1)
-        return false;
-    years = n;
-    return true;
+    return storeWhole(TypedTimeWindow(text), years);
+}
+
+inputs::Typed TypedProfileMonth(const std::string& text) {
+    return wholeOf(text, &Main::ProfileMonth, "The index month of maps and profiles", 0);
 }
 
 bool ProfileMonthFromText(const std::string& text, Integer& month) {
-    return integerOf(text, &Main::ProfileMonth, month);
+    return storeWhole(TypedProfileMonth(text), month);
 }
 
-std::string YLimitRefusal(const std::string& text, const basic::Array<float>& limits, int slot) {
-    // The limits stand second and third on their slot's line.
-    return inputs::editRefusal(GraphicsSetupFile(), &limits,
-                               {slot, 0, &limits == &Main::YMin ? 2 : 3}, basic::Val(text));
+inputs::Typed TypedYLimit(const std::string& text, const basic::Array<float>& limits, int slot,
+                          const std::string& caption) {
+    // The limits stand second and third on their slot's line; an empty box is 0, the
+    // maximum of an axis scaled to the values.
+    return inputs::typedValue(GraphicsSetupFile(), &limits,
+                              {slot, 0, &limits == &Main::YMin ? 2 : 3},
+                              basic::Trim(text).empty() ? "0" : text, caption);
 }
 
 bool LabelsAreReachBreaks(const std::string& labelFile) {

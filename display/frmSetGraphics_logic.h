@@ -3,6 +3,7 @@
 // and the rebuilding of the display windows on Apply.
 #pragma once
 #include "platform/basic/basic.h"
+#include "platform/inputs/typed_value.h"
 
 #include <string>
 
@@ -23,15 +24,19 @@ bool HoldsNumber(const std::string& text);
 bool CheckMinMax(const std::string& minText, std::string& maxText);
 
 // The time window typed into its box: whole years from 1 within 16 bits, rounded as the
-// window's numbers are; anything else (an empty box, 0, negative, overflowing) gives false
-// and leaves the window as it was.
+// window's numbers are; anything else (an empty box, no number, 0, negative, overflowing) is
+// refused naming the box, and the window stays as it was.
+inputs::Typed TypedTimeWindow(const std::string& text);
 bool TimeWindowFromText(const std::string& text, Integer& years);
-// The profile month typed into its box, rounded: false for one the graphics setup file would
-// refuse (0 for every month, else a month 1 to 12).
+// The profile month typed into its box, rounded: refused when the graphics setup file would
+// refuse it (0 for every month, else a month 1 to 12).
+inputs::Typed TypedProfileMonth(const std::string& text);
 bool ProfileMonthFromText(const std::string& text, Integer& month);
-// A Y limit (of Main::YMin or Main::YMax) typed into the box of a slot: "" when the setup file
-// takes it back, else the reader's words (a number beyond single precision).
-std::string YLimitRefusal(const std::string& text, const basic::Array<float>& limits, int slot);
+// A Y limit (of Main::YMin or Main::YMax) typed into the box of a slot, named `caption`:
+// refused when it opens with no number or the setup file would not take it back (beyond single
+// precision). An empty box reads 0.
+inputs::Typed TypedYLimit(const std::string& text, const basic::Array<float>& limits, int slot,
+                          const std::string& caption);
 
 // The maps mark the reach breaks (not the camping beaches) when the label file's own name,
 // not its folder, contains "Reach".

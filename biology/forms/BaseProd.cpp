@@ -2,6 +2,7 @@
 
 #include "biology/Production.h"
 #include "platform/basic/basic.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form_parts.h"
@@ -32,22 +33,18 @@ const std::vector<BaseProd::Param>& BaseProd::params() {
         {"Text10", &OxyExchange, "Oxy exhange coeff:", G::None, R::Oxygen},
         {"Text11", &BaseLightExt, "Base Light extinct.", G::NotZero, R::Production},
         {"Text12", &TurbLightExt, "Light extinction/turbidity", G::NotZero, R::Production},
-        {"txFineWgt", &FineWgt, "Fine Weighting (<0=fines+sand, not average but total)",
-         G::None, R::Production},
+        {"txFineWgt", &FineWgt, "Fine Weighting (<0=fines+sand, not average but total)", G::None,
+         R::Production},
         {"Text13", &MaxAlgae, "Maximum algae biomass (g/ft2)", G::NotZero, R::Production},
         {"Text14", &MinWinterProd, "Minimum prod/area, winter", G::None, R::Production},
         {"Text23", &PhotoEff, "Photosyn. effic. (m/pmax)", G::NotZero, R::Production},
-        {"Text15", &LakeDetritus, "Lake Tarsen detritus conc (g/m3)", G::NotZero,
-         R::Production},
-        {"Text34", &AvgDetritusInit,
-         "Avg. Morvane detritus (g/m3) for initialization of benthos", G::NotZero, R::Nothing},
+        {"Text15", &LakeDetritus, "Lake Tarsen detritus conc (g/m3)", G::NotZero, R::Production},
+        {"Text34", &AvgDetritusInit, "Avg. Morvane detritus (g/m3) for initialization of benthos",
+         G::NotZero, R::Nothing},
         {"Text16", &AlgalDetritusProd,
-         "Detritus produced (g/m2) from algae (g/ ft2) in one month:", G::NotZero,
-         R::Production},
-        {"Text17", &DetritusSink, "Detritus sinking rate (ft/day)", G::DetritusSink,
-         R::Production},
-        {"Text30", &NatDetritus, "Nat. system detritus conc (g/m3)", G::NotZero,
-         R::Production},
+         "Detritus produced (g/m2) from algae (g/ ft2) in one month:", G::NotZero, R::Production},
+        {"Text17", &DetritusSink, "Detritus sinking rate (ft/day)", G::DetritusSink, R::Production},
+        {"Text30", &NatDetritus, "Nat. system detritus conc (g/m3)", G::NotZero, R::Production},
         {"txTribDetritus", &TribDetritus, "Tributary detritus conc (g/m3)", G::NotZero,
          R::Production},
         {"Text31", &TerrDetritusPerSpate,
@@ -59,10 +56,8 @@ const std::vector<BaseProd::Param>& BaseProd::params() {
          R::Production},
         {"Text4", &LabileAlgal, "Labile prop. algal detritus:", G::NotZero, R::Production},
         {"Text5", &LabileTerr, "Labile prop. terrest. detritus:", G::NotZero, R::Production},
-        {"Text18", &BenthosBase, "Base Biomass/area below Tarsen", G::AboveZero,
-         R::Production},
-        {"Text19", &GrowthEff, "Growth efficiency (growth/det eat", G::AboveZero,
-         R::Production},
+        {"Text18", &BenthosBase, "Base Biomass/area below Tarsen", G::AboveZero, R::Production},
+        {"Text19", &GrowthEff, "Growth efficiency (growth/det eat", G::AboveZero, R::Production},
         {"Text20", &BaseLoss, "Base biomass loss/month at 10*", G::AboveZero, R::Production},
         {"Text21", &Q10, "Q10 for temperature mort effect", G::None, R::Production},
         {"Text1", &RmaxRatio, "Ratio of max pop growth rate r to mort.", G::AboveZero,
@@ -72,8 +67,7 @@ const std::vector<BaseProd::Param>& BaseProd::params() {
          R::Production},
         {"Text3", &DryingLossPower, "Diurnal drying loss rate effect (power)", G::None,
          R::Production},
-        {"Text35", &MinSandScour, "Min. Sand Conc. for Scouring (mg/l)", G::None,
-         R::Production},
+        {"Text35", &MinSandScour, "Min. Sand Conc. for Scouring (mg/l)", G::None, R::Production},
         {"Text36", &ScourRemain, "Prop. benthos remaining after scour", G::None, R::Production},
         {"Text24", &LakeDrift, "Tarsen Drift conc (g/m2)", G::None, R::Production},
         {"Text27", &NatDrift, "Nat. system drift, Tarsen (g/m2)", G::None, R::Production},
@@ -167,8 +161,10 @@ BaseProd::BaseProd(QWidget* parent) : kqt::Form(parent) {
     Text28 = new kqt::TextBox(test);
     Text28->setGeometry(tw(2820, 360, 720, 330));
 
-    for (const Param& p : params())
-        boxes_[p.box]->Change = [this, &p] { changed(p); };
+    for (const Param& p : params()) {
+        boxes_[p.box]->Change = [this, &p] { changed(p, false); };
+        boxes_[p.box]->LostFocus = [this, &p] { changed(p, true); };
+    }
     Text28->Change = [this] { Text28_Change(); };
     Text29->Change = [this] { Text29_Change(); };
 }
@@ -204,32 +200,46 @@ void BaseProd::Form_Unload(int&) {
     messages_.reset();
 }
 
-void BaseProd::changed(const Param& p) {
-    const float v = static_cast<float>(basic::Val(boxes_[p.box]->Text()));
-    switch (p.guard) {
-    case Guard::None:
-        break;
-    case Guard::NotZero:
-        if (v == 0)
-            return;
-        break;
-    case Guard::AboveZero:
-        if (!(v > 0))
-            return;
-        break;
-    case Guard::DetritusSink:
-        if (basic::Val(boxes_[p.box]->Text()) == 0)
-            return;
-        break;
+namespace {
+
+// The name a message gives the box: its caption, the three oxygen-saturation parameters by
+// their letters under their one caption.
+std::string captionOf(const std::string& box, const std::string& caption) {
+    if (box == "Text6" || box == "Text7" || box == "Text8")
+        return std::string("Gameson-Robertson model parameter ") + (box == "Text6"   ? "a"
+                                                                    : box == "Text7" ? "b"
+                                                                                     : "c");
+    return caption;
+}
+
+} // namespace
+
+void BaseProd::changed(const Param& p, bool leaving) {
+    kqt::TextBox* box = boxes_[p.box];
+    const std::string caption = captionOf(p.box, p.caption);
+    // What the previews cannot run on (a value the model divides by, a rate that must lie
+    // above 0) is passed over while typed, and told when the box is left holding it.
+    inputs::Typed t = inputs::typedNumber(box->Text(), caption);
+    if (t.taken()) {
+        const float v = static_cast<float>(t.value);
+        const bool zero = p.guard == Guard::DetritusSink ? t.value == 0 : v == 0;
+        if ((p.guard == Guard::NotZero || p.guard == Guard::DetritusSink) && zero)
+            t.refusal = caption + " is " + basic::Trim(box->Text()) + "; it must not be 0";
+        else if (p.guard == Guard::AboveZero && !(v > 0))
+            t.refusal = caption + " is " + basic::Trim(box->Text()) + "; it must lie above 0";
+        t.unfinished = !t.taken();
     }
-    // A value the production parameter file's reader would refuse is told and not stored.
-    if (const std::string why = inputs::editRefusal(ProductionParameterFile(), p.value, {},
-                                                    basic::Val(boxes_[p.box]->Text()));
-        !why.empty()) {
-        ui::MsgBox(why + ".\nIt stays " + basic::GenS(*p.value) + ".");
+    // Then what the production parameter file's reader would refuse.
+    if (t.taken())
+        t = inputs::typedValue(ProductionParameterFile(), p.value, {}, box->Text(), caption);
+    if (leaving && t.taken())
+        return; // stored as it was typed
+    if (leaving)
+        t.unfinished = false;
+    if (!inputs::takeTyped(t, basic::GenS(*p.value),
+                           [box](const std::string& k) { box->SetText(k); }))
         return;
-    }
-    *p.value = v;
+    *p.value = static_cast<float>(t.value);
     if (p.redraw == Redraw::Oxygen)
         OxygenPreview();
     else if (p.redraw == Redraw::Production)
@@ -253,7 +263,9 @@ bool BaseProd::runFlows() {
     return true;
 }
 
-void BaseProd::TestMonthFlows() { runFlows(); }
+void BaseProd::TestMonthFlows() {
+    runFlows();
+}
 
 void BaseProd::ProductionPreview() {
     if (!Loaded || toldNoScenario_)

@@ -61,7 +61,9 @@ private:
         Redraw redraw;
     };
     static const std::vector<Param>& params();
-    void changed(const Param& p);
+    // A box's text stored into its parameter when taken; `leaving`: the box is left, and a text
+    // passed over while typed is told and the box shows the parameter again.
+    void changed(const Param& p, bool leaving);
     bool runFlows();
     std::map<std::string, kqt::TextBox*> boxes_;
     kqt::ScrollingPage* sheet_ = nullptr;

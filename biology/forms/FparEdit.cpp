@@ -299,7 +299,7 @@ float numberOf(kqt::TextBox* box) {
 bool heldNumber(basic::Array<float>& a, int index, kqt::TextBox* box) {
     if (index == 0) // the titles' row
         return true;
-    const bool held = Popsubs::SpeciesValueRefusal(&a, basic::Val(box->Text())).empty();
+    const bool held = Popsubs::TypedSpeciesValue(&a, index, box->Text(), "").taken();
     PopBoxes::Tint(box, held ? ui::RGB(255, 255, 255) : ui::RGB(255, 0, 0));
     return held;
 }
@@ -386,7 +386,8 @@ void FparEdit::wholeChange(int c, int index) {
 void FparEdit::numberLeft(int c, int index) {
     const Column& col = columns()[c];
     kqt::TextBox& box = *(this->*col.boxes)[index];
-    const std::string why = Popsubs::SpeciesValueRefusal(col.number, basic::Val(box.Text()));
+    const std::string why =
+        Popsubs::TypedSpeciesValue(col.number, index, box.Text(), col.title).refusal;
     if (why.empty())
         return;
     const float stored = (*col.number)(index);

@@ -3,6 +3,7 @@
 #include "biology/forms/population_boxes.h"
 #include "biology/Popsubs.h"
 #include "biology/population_policy_edit.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/ui/ui_color.h"
@@ -95,6 +96,10 @@ void HatchMan::makeRow(int s) {
     fert[s]->LostFocus = [this, s] { fert_LostFocus(s); };
     fertyr1[s]->Change = [this, s] { fertyr1_Change(s); };
     fertyr2[s]->Change = [this, s] { fertyr2_Change(s); };
+    fertyr1[s]->LostFocus = [this, s] {
+        yearLeft(fertyr1[s], "st. year", s, float(Popsubs::HatchYr1(s)));
+    };
+    fertyr2[s]->LostFocus = [this, s] { yearLeft(fertyr2[s], "end yr.", s, Popsubs::HatchYr2(s)); };
     juv->show();
 }
 
@@ -106,7 +111,8 @@ void HatchMan::Form_Load() {
     const int n = Popsubs::NSpecies;
     // As tall as the designed (species + 2) box heights, or as the rows need.
     // The heading is wider than the boxes in today's fonts: the window takes its width.
-    const QSize box = tw(0, 0, FormWidth, std::max((n + 2) * BoxHeight, rowTop(n) + BoxHeight + 60)).size();
+    const QSize box =
+        tw(0, 0, FormWidth, std::max((n + 2) * BoxHeight, rowTop(n) + BoxHeight + 60)).size();
     const int width =
         std::max({box.width(), Label1->sizeHint().width() + 8, columnAt(3, 1).right() + 1 + 8});
     Label1->resize(width, Label1->height());
@@ -143,21 +149,35 @@ void HatchMan::Form_Load() {
 // leaving it tells the range and shows the stored value again.
 void HatchMan::fert_Change(int index) {
     const bool held =
-        Popsubs::SpeciesValueRefusal(&Popsubs::HatchAdd, basic::Val(fert[index]->Text())).empty();
+        Popsubs::TypedSpeciesValue(&Popsubs::HatchAdd, index, fert[index]->Text(), "").taken();
     PopBoxes::Tint(fert[index], held ? ui::RGB(255, 255, 255) : ui::RGB(255, 0, 0));
     if (held)
         Popsubs::StoreSingle(Popsubs::HatchAdd(index), fert[index]->Text());
 }
 
 void HatchMan::fert_LostFocus(int index) {
-    const std::string why =
-        Popsubs::SpeciesValueRefusal(&Popsubs::HatchAdd, basic::Val(fert[index]->Text()));
+    const std::string why = Popsubs::TypedSpeciesValue(&Popsubs::HatchAdd, index,
+                                                       fert[index]->Text(), "Hatchery additions/yr")
+                                .refusal;
     if (why.empty())
         return;
     ui::MsgBox("Species " + std::to_string(index) + " (" + Popsubs::SpeciesName(index) +
                    "): " + why + ".\nIt stays " + basic::GenS(Popsubs::HatchAdd(index)) + ".",
                ui::vbOKOnly);
     fert[index]->SetText(basic::GenS(Popsubs::HatchAdd(index)));
+}
+
+// A year box left holding no number (or none of 16 bits) is told and shows its year again.
+void HatchMan::yearLeft(kqt::TextBox* box, const std::string& caption, int index, float kept) {
+    float v = 0;
+    if (Popsubs::SingleFromText(box->Text(), v) && std::fabs(v) <= 32767)
+        return;
+    const inputs::Typed t =
+        inputs::typedWithin(box->Text(), caption, inputs::within(-32768, 32767));
+    ui::MsgBox("Species " + std::to_string(index) + " (" + Popsubs::SpeciesName(index) +
+                   "): " + inputs::keptMessage(t.refusal, basic::GenS(kept)),
+               ui::vbOKOnly);
+    box->SetText(basic::GenS(kept));
 }
 
 void HatchMan::fertyr1_Change(int index) {

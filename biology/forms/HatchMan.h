@@ -5,6 +5,7 @@
 
 #include <QRect>
 
+#include <string>
 #include <vector>
 
 namespace kqt {
@@ -34,4 +35,5 @@ private:
     QRect columnAt(int c, int s) const;
     void makeRow(int s);
     void placeRow(int s);
+    void yearLeft(kqt::TextBox* box, const std::string& caption, int index, float kept);
 };

@@ -2,6 +2,7 @@
 
 #include "biology/Production.h"
 #include "platform/basic/basic.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form_parts.h"
@@ -10,6 +11,7 @@
 #include "state/preview_guard.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 
@@ -50,6 +52,23 @@ basic::Array<float>& parameterOf(const ReachPop& w, const kqt::TextBox* box) {
     return PopA2;
 }
 
+const char* const ParameterCaption[5] = {"maximum (intrinsic) recruitment rate/individual",
+                                         "annual survival rate if no additive predation loss",
+                                         "reproductive response variance measure (v)",
+                                         "Slope of N vs food relationship (writeup)",
+                                         "Intercept of N vs food relation (>0 if int<0)"};
+
+std::string captionOf(const ReachPop& w, const kqt::TextBox* box) {
+    const kqt::TextBox* const boxes[5] = {w.popr, w.pops, w.popv, w.popa1, w.popa2};
+    for (int i = 0; i < 5; ++i)
+        if (boxes[i] == box) {
+            std::string c = ParameterCaption[i];
+            c[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(c[0])));
+            return c;
+        }
+    return {};
+}
+
 } // namespace
 
 ReachPop::ReachPop(QWidget* parent) : kqt::Form(parent) {
@@ -68,11 +87,11 @@ ReachPop::ReachPop(QWidget* parent) : kqt::Form(parent) {
     const struct {
         kqt::TextBox** box;
         const char* caption;
-    } rows[] = {{&popr, "maximum (intrinsic) recruitment rate/individual"},
-                {&pops, "annual survival rate if no additive predation loss"},
-                {&popv, "reproductive response variance measure (v)"},
-                {&popa1, "Slope of N vs food relationship (writeup)"},
-                {&popa2, "Intercept of N vs food relation (>0 if int<0)"}};
+    } rows[] = {{&popr, ParameterCaption[0]},
+                {&pops, ParameterCaption[1]},
+                {&popv, ParameterCaption[2]},
+                {&popa1, ParameterCaption[3]},
+                {&popa2, ParameterCaption[4]}};
     double y = 0;
     for (const auto& r : rows) {
         *r.box = new kqt::TextBox(body_);
@@ -124,8 +143,8 @@ void ReachPop::Form_Load() {
     makeOptions();
     makeFoodShares();
     const bool any = NIndPops >= 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{popr, pops, popv, popa1, popa2, fmax,
-                                                       foodplot})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{popr, pops, popv, popa1, popa2, fmax, foodplot})
         w->setEnabled(any);
     if (!any)
         return; // a file without populations: nothing to edit
@@ -133,7 +152,9 @@ void ReachPop::Form_Load() {
     Option1[1]->SetValue(true);
 }
 
-void ReachPop::Form_Unload(int&) { runGuard_.reset(); }
+void ReachPop::Form_Unload(int&) {
+    runGuard_.reset();
+}
 
 void ReachPop::makeOptions() {
     for (kqt::OptionButton* b : Option1)
@@ -252,18 +273,20 @@ void ReachPop::RunTest() {
 void ReachPop::parameterChanged(kqt::TextBox* box) {
     if (Selected < 1)
         return;
-    const float v = static_cast<float>(basic::Val(box->Text()));
-    // A survival rate of 0 is not taken (the test divides by it).
-    if (box == pops && v == 0)
+    // A value the production parameter file's reader refuses, or no number, is told and the box
+    // shows the parameter again.
+    // A survival rate of 0 is passed over (the test divides by it).
+    if (box == pops && inputs::typedNumber(box->Text(), "").taken() &&
+        static_cast<float>(inputs::typedNumber(box->Text(), "").value) == 0)
         return;
-    // Nor is one the production parameter file's reader refuses: it is told.
     basic::Array<float>& parameter = parameterOf(*this, box);
-    if (const std::string why = inputs::editRefusal(ProductionParameterFile(), &parameter,
-                                                    {Selected, 0, 1}, basic::Val(box->Text()));
-        !why.empty()) {
-        ui::MsgBox(why + ".\nIt stays " + basic::GenS(parameter(Selected)) + ".");
+    const inputs::Typed t =
+        inputs::typedValue(ProductionParameterFile(), &parameter, {Selected, 0, 1}, box->Text(),
+                           captionOf(*this, box));
+    if (!inputs::takeTyped(t, basic::GenS(parameter(Selected)),
+                           [box](const std::string& k) { box->SetText(k); }))
         return;
-    }
+    const float v = static_cast<float>(t.value);
     parameter(Selected) = v;
     if (filling_)
         return;

@@ -3,6 +3,7 @@
 #include "biology/morph_habitat.h"
 #include "physical/forms/Main_reach_list.h"
 #include "physical/morph.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
@@ -27,15 +28,6 @@ constexpr double FirstRowTop = 1200, RowGap = 300;
 const char* const AxisCaption[4] = {"", "Qtributary/100", "Qmainstem/10000", "Qmainstem/10000"};
 const char* const SizeCaption[4] = {"", "Usable width, ft", "Pond Area, ft2",
                                     "Av. Area per warm backwater, ft2"};
-
-// A typed number as a table value: its leading number, refused when single precision cannot
-// hold it.
-float typedValue(const std::string& text) {
-    const double v = basic::Val(text);
-    if (!(std::fabs(v) <= FLT_MAX))
-        basic::raise(basic::ErrOverflow);
-    return static_cast<float>(v);
-}
 
 } // namespace
 
@@ -72,8 +64,12 @@ TribHab::TribHab(QWidget* parent) : kqt::Form(parent) {
         Hab[k]->setGeometry(tw(PicLeft, top, PicWidth, PicHeight));
         Hab[k]->setToolTip("Use mouse to sketch relationship to flow");
         ui::Picture& pic = Hab[k]->picture();
-        pic.MouseDown = [this, k](int b, int s, double x, double y) { Hab_MouseDown(k, b, s, x, y); };
-        pic.MouseMove = [this, k](int b, int s, double x, double y) { Hab_MouseMove(k, b, s, x, y); };
+        pic.MouseDown = [this, k](int b, int s, double x, double y) {
+            Hab_MouseDown(k, b, s, x, y);
+        };
+        pic.MouseMove = [this, k](int b, int s, double x, double y) {
+            Hab_MouseMove(k, b, s, x, y);
+        };
 
         Hab1[k] = new kqt::Label(this);
         Hab1[k]->setGeometry(tw(PicLeft - 330, top, 300, 250));
@@ -148,31 +144,33 @@ void TribHab::cbSelReach_Click() {
 }
 
 // A typed length or size is stored when the habitat file's reader would take it; another is
-// told in the reader's words and the table keeps what it held.
+// told in the reader's words, naming the box, and the box shows again what the table holds.
 void TribHab::Lena_Change() {
     if (!filling_)
-        storeTyped(morph::TribAccessLength, morph::TribAccessLength(ShownReach), Lena->Text(),
-                   {ShownReach, 1, 1});
+        storeTyped(*Lena, "Accessible length from mainstem (ft)", morph::TribAccessLength,
+                   morph::TribAccessLength(ShownReach), {ShownReach, 1, 1});
 }
 
 void TribHab::Wmax_Change(int k) {
     if (!filling_)
-        storeTyped(morph::TribHabMax, morph::TribHabMax(k, ShownReach), Wmax[k]->Text(),
+        storeTyped(*Wmax[k], SizeCaption[k], morph::TribHabMax, morph::TribHabMax(k, ShownReach),
                    {ShownReach, k, 1});
 }
 
-void TribHab::storeTyped(const basic::Array<float>& table, float& into, const std::string& text,
-                         const inputs::At& at) {
-    const float v = typedValue(text);
-    if (std::string why = inputs::editRefusal(morph::TribHabitatFile(), &table, at, v);
-        !why.empty()) {
-        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-        ui::MsgBox(why + ".\nIt stays " + basic::GenS(into) + ".");
-        return;
-    }
-    into = v;
+void TribHab::storeTyped(kqt::TextBox& box, const std::string& caption,
+                         const basic::Array<float>& table, float& into, const inputs::At& at) {
+    const inputs::Typed t =
+        inputs::typedValue(morph::TribHabitatFile(), &table, at, box.Text(), caption);
+    if (inputs::takeTyped(t, basic::Str(into), [&](const std::string& k) { box.SetText(k); }))
+        into = static_cast<float>(t.value);
 }
 
-void TribHab::Clear() { cbSelReach->Clear(); }
-void TribHab::AddItem(const std::string& line) { cbSelReach->AddItem(line); }
-void TribHab::SetListIndex(int index) { cbSelReach->SetListIndex(index); }
+void TribHab::Clear() {
+    cbSelReach->Clear();
+}
+void TribHab::AddItem(const std::string& line) {
+    cbSelReach->AddItem(line);
+}
+void TribHab::SetListIndex(int index) {
+    cbSelReach->SetListIndex(index);
+}

@@ -57,8 +57,8 @@ private:
     void sketch(int index, double x, double y);
     void drawBar(int index, int flowClass, float extent);
     // `into` is the element of `table` at `at` (the reach, the habitat kind).
-    void storeTyped(const basic::Array<float>& table, float& into, const std::string& text,
-                    const inputs::At& at);
+    void storeTyped(kqt::TextBox& box, const std::string& caption, const basic::Array<float>& table,
+                    float& into, const inputs::At& at);
     // The boxes are being filled from the tables: their change handlers store nothing.
     bool filling_ = false;
 };

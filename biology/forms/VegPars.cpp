@@ -3,12 +3,15 @@
 #include "biology/Production.h"
 #include "biology/VegPars_logic.h"
 #include "platform/basic/basic.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form_parts.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
 #include "state/preview_guard.h"
+
+#include <cmath>
 
 #include <QPalette>
 
@@ -48,7 +51,9 @@ constexpr double FrameHeight = 3300, SubstrateWidth = 6000, TestMinWidth = 6000;
 const char* const Headings[6] = {"Growth", "Bug prd", "Detr. prd", "Min", "Max", "Dkill"};
 const char* const DetritusTip = "g C (AFDM) produced/m2/day from 1 g of vegetation (wet)";
 
-std::string first(const std::string& s, size_t count) { return s.substr(0, count); }
+std::string first(const std::string& s, size_t count) {
+    return s.substr(0, count);
+}
 
 } // namespace
 
@@ -229,7 +234,9 @@ void VegPars::Form_Load() {
     RunTest();
 }
 
-void VegPars::Form_Unload(int&) { runGuard_.reset(); }
+void VegPars::Form_Unload(int&) {
+    runGuard_.reset();
+}
 
 void VegPars::RunTest() {
     if (!Loaded)
@@ -244,46 +251,62 @@ void VegPars::RunTest() {
 namespace {
 
 // A typed value is stored in `value`, the element of `table` at `at`, unless the production
-// parameter file's reader would refuse it: the reader's words tell why, and the value stays.
-// True when stored.
-bool typedWithin(const std::string& text, basic::Array<float>& table, float& value,
-                 const inputs::At& at) {
-    if (std::string why =
-            inputs::editRefusal(ProductionParameterFile(), &table, at, basic::Val(text));
-        !why.empty()) {
-        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-        ui::MsgBox(why + ".\nIt stays " + basic::GenS(value) + ".");
+// parameter file's reader would refuse it: the reader's words tell why, naming the box, and
+// the box shows again what it holds. True when stored.
+bool typedWithin(kqt::TextBox& box, const std::string& caption, basic::Array<float>& table,
+                 float& value, const inputs::At& at) {
+    const inputs::Typed t =
+        inputs::typedValue(ProductionParameterFile(), &table, at, box.Text(), caption);
+    if (!inputs::takeTyped(t, basic::GenS(value), [&](const std::string& k) { box.SetText(k); }))
         return false;
-    }
-    return VegEdit::TypedSingle(text, value);
+    value = static_cast<float>(t.value);
+    return true;
 }
 
-bool typedInto(const std::string& text, basic::Array<float>& table, int t) {
-    return typedWithin(text, table, table(t), {t, 0, 1});
+std::string boxCaption(int column, int t) {
+    return std::string(Headings[column]) + " of " + VegTypeName(t);
+}
+
+bool typedInto(kqt::TextBox& box, int column, basic::Array<float>& table, int t) {
+    return typedWithin(box, boxCaption(column, t), table, table(t), {t, 0, 1});
+}
+
+// A whole water level of the type's table: a 16-bit number, the box showing its value again
+// when the text is none or beyond it.
+void typedWhole(kqt::TextBox& box, int column, basic::Array<basic::Integer>& table, int t) {
+    const inputs::Typed typed = inputs::typedValue(ProductionParameterFile(), &table, {t, 0, 1},
+                                                   box.Text(), boxCaption(column, t));
+    if (inputs::takeTyped(typed, basic::GenS(float(table(t))),
+                          [&](const std::string& k) { box.SetText(k); }))
+        table(t) = static_cast<basic::Integer>(std::nearbyint(typed.value));
 }
 
 } // namespace
 
 void VegPars::m_Change(int t) {
-    if (typedInto(m[t]->Text(), VegGrowth, t))
+    if (typedInto(*m[t], 0, VegGrowth, t))
         RunTest();
 }
 void VegPars::Bug_Change(int t) {
-    typedInto(Bug[t]->Text(), VegBugProd, t);
+    typedInto(*Bug[t], 1, VegBugProd, t);
 }
 void VegPars::Det_Change(int t) {
-    typedInto(Det[t]->Text(), VegDetrProd, t);
+    typedInto(*Det[t], 2, VegDetrProd, t);
 }
-void VegPars::Wmin_Change(int t) { VegEdit::TypedWhole(Wmin[t]->Text(), VegWmin(t)); }
-void VegPars::Wmax_Change(int t) { VegEdit::TypedWhole(Wmax[t]->Text(), VegWmax(t)); }
+void VegPars::Wmin_Change(int t) {
+    typedWhole(*Wmin[t], 3, VegWmin, t);
+}
+void VegPars::Wmax_Change(int t) {
+    typedWhole(*Wmax[t], 4, VegWmax, t);
+}
 void VegPars::d_Change(int t) {
-    if (typedInto(d[t]->Text(), VegDkill, t))
+    if (typedInto(*d[t], 5, VegDkill, t))
         RunTest();
 }
 void VegPars::c_Change(int index) {
     const auto [j, k] = cTypes[index];
-    const std::string text = c[index]->Text();
-    if (typedWithin(text, VegCompetition, VegCompetition(j, k), {j, 0, k}))
+    if (typedWithin(*c[index], "Competition of " + VegTypeName(j) + " with " + VegTypeName(k),
+                    VegCompetition, VegCompetition(j, k), {j, 0, k}))
         RunTest();
 }
 

@@ -1,6 +1,7 @@
 #include "biology/forms/frmPred.h"
 
 #include "biology/Popsubs.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/ui/ui_color.h"
@@ -15,17 +16,16 @@ namespace {
 using kqt::tw;
 
 constexpr double FrameTop = 480, FrameWidth = 2100, PredLeft = 2880;
-constexpr double BoxLeft = PredLeft + FrameWidth + 240, TextWidth = 3200, FormWidth = BoxLeft + TextWidth + 120;
+constexpr double BoxLeft = PredLeft + FrameWidth + 240, TextWidth = 3200,
+                 FormWidth = BoxLeft + TextWidth + 120;
 
 // Tall enough that every type's button is at least 360 twips high.
 double frameHeight(int types) {
     return std::max(3600.0, (types + 1) * 360.0);
 }
 
-float typed(kqt::TextBox* box) {
-    float v = 0;
-    return Popsubs::SingleFromText(box->Text(), v) ? v : 0.0f;
-}
+const char* const PredationCaption = "Proportion of prey mortality caused by this predator type";
+const char* const DietCaption = "Proportion of predator's diet contributed by this prey type";
 
 } // namespace
 
@@ -43,14 +43,14 @@ frmPred::frmPred(QWidget* parent) : kqt::Form(parent) {
     PredType[1]->Click = [this] { PredType_Click(1); };
 
     Label1 = new kqt::Label(this);
-    Label1->SetCaption("Proportion of prey mortality caused by this predator type");
+    Label1->SetCaption(PredationCaption);
     Label1->setWordWrap(true);
     Label1->setGeometry(tw(BoxLeft, FrameTop, TextWidth, 480));
     PredProp = new kqt::TextBox(this);
     PredProp->setGeometry(tw(BoxLeft, FrameTop + 540, 1200, 315));
     PredProp->Change = [this] { PredProp_Change(); };
     Label2 = new kqt::Label(this);
-    Label2->SetCaption("Proportion of predator's diet contributed by this prey type");
+    Label2->SetCaption(DietCaption);
     Label2->setWordWrap(true);
     Label2->setGeometry(tw(BoxLeft, FrameTop + 1080, TextWidth, 480));
     FoodProp = new kqt::TextBox(this);
@@ -174,6 +174,22 @@ void frmPred::PredType_Click(int index) {
     showPair();
 }
 
+// The pair's proportion as its box shows it: 0 for a pair without a link.
+std::string frmPred::shownProportion(bool predation) const {
+    const int n = links_.Link(prey_, pred_);
+    return basic::GenS(n < 1       ? 0.0f
+                       : predation ? Popsubs::LinkPredProp(n)
+                                   : Popsubs::LinkFoodProp(n));
+}
+
+// Puts the kept proportion back into its box without storing it again.
+void frmPred::showKept(kqt::TextBox* box, const std::string& kept) {
+    const bool was = active_;
+    active_ = false;
+    box->SetText(kept);
+    active_ = was;
+}
+
 void frmPred::changed(const Popsubs::LinkTable::Change& c, bool predation) {
     if (c.refused && !refusedShown_) {
         refusedShown_ = true;
@@ -187,26 +203,46 @@ void frmPred::changed(const Popsubs::LinkTable::Change& c, bool predation) {
         drawLink(c.link, linkColor());
     if (!c.overOne)
         return;
-    const float kept = c.link == 0 ? 0.0f
-                       : predation ? Popsubs::LinkPredProp(c.link)
-                                   : Popsubs::LinkFoodProp(c.link);
+    const std::string kept = shownProportion(predation);
     ui::MsgBox((predation ? "Predation proportions on prey " + Popsubs::SpeciesName(prey_)
                           : "Diet proportions for " + Popsubs::SpeciesName(pred_)) +
                    " sum to " + basic::GenS(c.sum) + " with this one" +
                    "; they must sum to at most 1, as the population file takes them.\nThe "
                    "proportion stays " +
-                   basic::GenS(kept) + ".",
+                   kept + ".",
                ui::vbOKOnly);
+    showKept(predation ? PredProp : FoodProp, kept);
+}
+
+// A typed proportion: no number, or one beyond what the population file takes for a link, is
+// told and the box shows the pair's proportion again.
+void frmPred::typedProportion(bool predation) {
+    kqt::TextBox* box = predation ? PredProp : FoodProp;
+    const int n = links_.Link(prey_, pred_);
+    // A new link would stand after the last (none stands after a full table).
+    const inputs::At at{
+        n > 0 ? n : std::min(static_cast<int>(Popsubs::NLinks) + 1, int(Popsubs::MaxLinks)), 0, 0};
+    const void* table = predation ? static_cast<const void*>(&Popsubs::LinkPredProp)
+                                  : static_cast<const void*>(&Popsubs::LinkFoodProp);
+    const inputs::Typed t =
+        inputs::typedValue(Popsubs::PopulationParameterFile(), table, at, box->Text(),
+                           predation ? PredationCaption : DietCaption);
+    if (!inputs::takeTyped(t, shownProportion(predation),
+                           [&](const std::string& k) { showKept(box, k); }))
+        return;
+    const float v = static_cast<float>(t.value);
+    changed(predation ? links_.SetPredation(prey_, pred_, v) : links_.SetDiet(prey_, pred_, v),
+            predation);
 }
 
 void frmPred::PredProp_Change() {
     if (active_)
-        changed(links_.SetPredation(prey_, pred_, typed(PredProp)), true);
+        typedProportion(true);
 }
 
 void frmPred::FoodProp_Change() {
     if (active_)
-        changed(links_.SetDiet(prey_, pred_, typed(FoodProp)), false);
+        typedProportion(false);
 }
 
 void frmPred::Command1_Click() {

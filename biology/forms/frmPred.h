@@ -54,6 +54,9 @@ private:
     void changed(const Popsubs::LinkTable::Change& c, bool predation);
     Popsubs::LinkTable links_;
     int prey_ = 1, pred_ = 1;
+    std::string shownProportion(bool predation) const;
+    void showKept(kqt::TextBox* box, const std::string& kept);
+    void typedProportion(bool predation);
     bool active_ = false;
     bool refusedShown_ = false; // the full-table message, once per pair chosen
     double y0_ = 0, dy_ = 0, preyX_ = 0, predX_ = 0;

@@ -2,6 +2,7 @@
 
 #include "display/frmLegEd_logic.h"
 #include "display/VectorMap.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
@@ -180,19 +181,30 @@ void frmLegEd::MapList_Click() {
     UpDateLeg(Legend::CurLegend);
 }
 
-float frmLegEd::boxValue(kqt::TextBox* box, const std::string& shown, float stored) const {
+float frmLegEd::boxValue(kqt::TextBox* box, const std::string& caption, const std::string& shown,
+                         float stored) const {
     const std::string text = box->Text();
-    return text == shown ? stored : float(basic::Val(text));
+    if (text == shown)
+        return stored;
+    // A text that is no number, or none single precision holds, keeps the legend's value.
+    const inputs::Typed t = inputs::typedWithin(text, caption, inputs::AnySingle);
+    if (!t.taken()) {
+        ui::MsgBox(inputs::keptMessage(t.refusal, shown));
+        box->SetText(shown);
+        return stored;
+    }
+    return float(t.value);
 }
 
 void frmLegEd::GetEdits() {
     if (!pending_ || Legend::LegendCount() == 0)
         return;
     Legend::LegendRec& L = Legend::Legends(std::min<int>(Legend::CurLegend, lastLegend()));
-    L.Lower = boxValue(txLower, shownLower_, L.Lower);
-    L.Upper = boxValue(txUpper, shownUpper_, L.Upper);
+    L.Lower = boxValue(txLower, "Lower Range", shownLower_, L.Lower);
+    L.Upper = boxValue(txUpper, "Upper Range", shownUpper_, L.Upper);
     for (int i = 1; i <= std::min<int>(L.NCat, Legend::MaxEditCategories); ++i)
-        L.Breaks(i) = boxValue(txTo[i], shownTo_[i], L.Breaks(i));
+        L.Breaks(i) =
+            boxValue(txTo[i], "Breakpoint " + std::to_string(i), shownTo_[i], L.Breaks(i));
     pending_ = false;
 }
 
@@ -277,25 +289,49 @@ void frmLegEd::drawRamp() {
     pic.Refresh();
 }
 
+namespace {
+
+// A continuous legend's limit typed into its box: stored when it is a number single precision
+// holds, else told with the box showing the limit again.
+void typedLimit(kqt::TextBox& box, const std::string& caption, float& limit) {
+    const inputs::Typed t = inputs::typedWithin(box.Text(), caption, inputs::AnySingle);
+    if (inputs::takeTyped(t, decimal(limit), [&box](const std::string& k) { box.SetText(k); }))
+        limit = float(t.value);
+}
+
+} // namespace
+
 void frmLegEd::txtContMin_Change() {
     if (Legend::LegendCount() > 0)
-        Legend::Legends(std::min<int>(Legend::CurLegend, lastLegend())).Lower =
-            float(basic::Val(txtContMin->Text()));
+        typedLimit(*txtContMin, "Minimum Limit",
+                   Legend::Legends(std::min<int>(Legend::CurLegend, lastLegend())).Lower);
 }
 
 void frmLegEd::txtContMax_Change() {
     if (Legend::LegendCount() > 0)
-        Legend::Legends(std::min<int>(Legend::CurLegend, lastLegend())).Upper =
-            float(basic::Val(txtContMax->Text()));
+        typedLimit(*txtContMax, "Maximum Limit",
+                   Legend::Legends(std::min<int>(Legend::CurLegend, lastLegend())).Upper);
 }
 
 void frmLegEd::txtMaxMapCat_KeyPress(int& keyAscii) {
     if (keyAscii != 13)
         return;
     keyAscii = 0;
-    const basic::Integer n = Legend::CategoryCount(basic::Val(txtMaxMapCat->Text()));
-    if (basic::CInt(std::clamp(basic::Val(txtMaxMapCat->Text()), -32768.0, 32767.0)) != n)
+    const basic::Integer now = Legend::CategoryCount(Legend::EditorCategoryCount);
+    const inputs::Typed t = inputs::typedNumber(txtMaxMapCat->Text(), "Number of Categories");
+    if (!t.taken()) {
+        ui::MsgBox(inputs::keptMessage(t.refusal, basic::CStr(now)));
+        txtMaxMapCat->SetText(basic::CStr(now));
+        return;
+    }
+    // A legend holds 2 to 10 categories: a count beyond them is told and the nearest used.
+    const basic::Integer n = Legend::CategoryCount(t.value);
+    if (std::nearbyint(t.value) != n) {
+        ui::MsgBox("Number of Categories is " + basic::Trim(txtMaxMapCat->Text()) +
+                   "; a legend holds 2 to " + std::to_string(Legend::MaxEditCategories) +
+                   " categories, so " + std::to_string(n) + " are used.");
         txtMaxMapCat->SetText(basic::CStr(n));
+    }
     Legend::EditorCategoryCount = n;
     UpdateScale(true);
 }
@@ -309,8 +345,8 @@ void frmLegEd::UpdateScale(bool readLimits) {
         shownUpper_.clear(), shownLower_.clear();
         txUpper->SetText(""), txLower->SetText("");
     } else if (readLimits) {
-        L.Upper = boxValue(txUpper, shownUpper_, L.Upper);
-        L.Lower = boxValue(txLower, shownLower_, L.Lower);
+        L.Upper = boxValue(txUpper, "Upper Range", shownUpper_, L.Upper);
+        L.Lower = boxValue(txLower, "Lower Range", shownLower_, L.Lower);
     } else {
         showLimits(L);
     }
@@ -376,7 +412,8 @@ void frmLegEd::btApply_Click() {
         L.ScaleType = 1;
         // Rows beyond the tenth are kept as they are.
         for (int i = 1; i <= std::min<int>(L.NCat, Legend::MaxEditCategories); ++i)
-            L.Breaks(i) = boxValue(txTo[i], shownTo_[i], L.Breaks(i));
+            L.Breaks(i) =
+                boxValue(txTo[i], "Breakpoint " + std::to_string(i), shownTo_[i], L.Breaks(i));
     } else {
         L.ScaleType = 0;
     }

@@ -79,7 +79,8 @@ private:
     Legend::LegendRec* selected();
     void showLimits(const Legend::LegendRec& L);
     void showBreak(int i, const std::string& text);
-    float boxValue(kqt::TextBox* box, const std::string& shown, float stored) const;
+    float boxValue(kqt::TextBox* box, const std::string& caption, const std::string& shown,
+                   float stored) const;
     void drawRamp();
 
     basic::Array<Legend::LegendRec> copy_;

@@ -301,17 +301,34 @@ void frmSetGraphics::readBackPage(int page) {
             Graphs::SlotFromRow((graphsPage ? chkGraphVis : chkProfileVis)[i]->Value() == 1,
                                 (graphsPage ? cbSelGraph : cbSelProfiles)[i]->ListIndex(), graphs);
         (graphsPage ? Main::TSGraph : Main::ProfileSel)(i) = slot;
-        // A limit the setup file would not take back keeps the one in use, and is told.
+        // A limit the setup file would not take back keeps the one in use, and is told; so do
+        // both when the minimum does not lie below a maximum, where no axis can be drawn.
         kqt::TextBox* const boxes[2] = {(graphsPage ? txGrYmin : txProYMin)[i],
                                         (graphsPage ? txGrYmax : txProYMax)[i]};
         basic::Array<float>* const limits[2] = {&Main::YMin, &Main::YMax};
+        const std::string of =
+            std::string(graphsPage ? " of graph " : " of profile ") + std::to_string(i);
+        const inputs::Typed typed[2] = {
+            Graphs::TypedYLimit(boxes[0]->Text(), Main::YMin, i, "Y minimum" + of),
+            Graphs::TypedYLimit(boxes[1]->Text(), Main::YMax, i, "Y maximum" + of)};
+        const auto kept = [&](int k) { return basic::CStr((*limits[k])(row, i)); };
+        // A maximum of 0 scales the axis to the values.
+        if (typed[0].taken() && typed[1].taken() && float(typed[1].value) != 0 &&
+            !(float(typed[0].value) < float(typed[1].value))) {
+            ui::MsgBox("Y minimum" + of + " is " + basic::Trim(boxes[0]->Text()) +
+                       "; it must lie below the Y maximum, " + basic::Trim(boxes[1]->Text()) +
+                       " (or the maximum be 0, for an axis scaled to the values).\nThey stay " +
+                       kept(0) + " and " + kept(1) + ".");
+            for (int k = 0; k < 2; ++k)
+                boxes[k]->SetText(kept(k));
+            continue;
+        }
         for (int k = 0; k < 2; ++k) {
-            const std::string text = boxes[k]->Text();
-            if (std::string why = Graphs::YLimitRefusal(text, *limits[k], i); why.empty()) {
-                (*limits[k])(row, i) = float(basic::Val(text));
+            if (typed[k].taken()) {
+                (*limits[k])(row, i) = float(typed[k].value);
             } else {
-                why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-                ui::MsgBox(why + ".\nIt stays " + basic::CStr((*limits[k])(row, i)) + ".");
+                ui::MsgBox(inputs::keptMessage(typed[k].refusal, kept(k)));
+                boxes[k]->SetText(kept(k));
             }
         }
     }
@@ -379,11 +396,17 @@ void frmSetGraphics::chCXProfiles_Click(int index) {
 }
 
 void frmSetGraphics::txTimeWindow_Change() {
-    Graphs::TimeWindowFromText(txTimeWindow->Text(), Main::TimeWindow);
+    if (inputs::takeTyped(Graphs::TypedTimeWindow(txTimeWindow->Text()),
+                          basic::CStr(Main::TimeWindow),
+                          [this](const std::string& k) { txTimeWindow->SetText(k); }))
+        Graphs::TimeWindowFromText(txTimeWindow->Text(), Main::TimeWindow);
 }
 
 void frmSetGraphics::txtProfMonth_Change() {
-    Graphs::ProfileMonthFromText(txtProfMonth->Text(), Main::ProfileMonth);
+    if (inputs::takeTyped(Graphs::TypedProfileMonth(txtProfMonth->Text()),
+                          basic::CStr(Main::ProfileMonth),
+                          [this](const std::string& k) { txtProfMonth->SetText(k); }))
+        Graphs::ProfileMonthFromText(txtProfMonth->Text(), Main::ProfileMonth);
 }
 
 void frmSetGraphics::opReachBreaks_Click() {

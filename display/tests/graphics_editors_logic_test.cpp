@@ -75,9 +75,10 @@ TEST(SelectGraphicsRules, TimeWindowAndProfileMonthBoxes) {
     EXPECT_FALSE(Graphs::ProfileMonthFromText("13", month));
     EXPECT_FALSE(Graphs::ProfileMonthFromText("-1", month));
     EXPECT_EQ(month, 7);
-    EXPECT_EQ(Graphs::YLimitRefusal("1e39", Main::YMax, 2).rfind("the Y maximum of slot 2 is", 0),
+    EXPECT_EQ(Graphs::TypedYLimit("1e39", Main::YMax, 2, "")
+                  .refusal.rfind("the Y maximum of slot 2 is 1e39", 0),
               0u);
-    EXPECT_EQ(Graphs::YLimitRefusal("-3e38", Main::YMin, 2), "");
+    EXPECT_TRUE(Graphs::TypedYLimit("-3e38", Main::YMin, 2, "").taken());
 }
 
 TEST(SelectGraphicsRules, LabelOptionFollowsTheFileNameNotItsFolder) {

@@ -7,6 +7,7 @@
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Sediment_parfile.h"
 #include "platform/basic/basic.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form_parts.h"
@@ -174,9 +175,10 @@ void DisSedIn::PopulateListBoxes() {
             }
             std::string entry = type;
             if (row >= 4)
-                entry += " (" +
-                         std::to_string(basic::CInt(basic::Val(type.substr(0, 3)) * 43560 / 172800)) +
-                         " kcfs)";
+                entry +=
+                    " (" +
+                    std::to_string(basic::CInt(basic::Val(type.substr(0, 3)) * 43560 / 172800)) +
+                    " kcfs)";
             cbMonRel->AddItem(entry);
         }
     } catch (const std::exception& e) {
@@ -297,7 +299,9 @@ void DisSedIn::opSeqType_Click(int index) {
     PlotFlow();
 }
 
-void DisSedIn::GetRepYrData() { Physical::LoadRepeatYear(H(), H().current); }
+void DisSedIn::GetRepYrData() {
+    Physical::LoadRepeatYear(H(), H().current);
+}
 
 void DisSedIn::showAnnualVolume() {
     lbAnnVol->SetCaption(basic::Format(Physical::SeriesYearVolume(H(), 1), "###,###,###,##0"));
@@ -324,21 +328,25 @@ void DisSedIn::SetFlow_MouseMove(int, int, double x, double y) {
         showAnnualVolume();
 }
 
-void DisSedIn::SetFlow_MouseUp(int, int, double, double) { Physical::DrawRelease(H()); }
+void DisSedIn::SetFlow_MouseUp(int, int, double, double) {
+    Physical::DrawRelease(H());
+}
 
 void DisSedIn::txConstFlow_KeyPress(int& key) {
     if (key != 13)
         return;
     key = 0;
     const int s = H().current;
-    const double typed = basic::Val(txConstFlow->Text());
     // The pattern is saved with the physical parameters: a flow their reader would refuse is
     // told and not stored.
-    if (const std::string why = Physical::PatternValueRefusal(s, typed); !why.empty()) {
-        ui::MsgBox(why + ".\nThe pattern stays as it was.");
+    const inputs::Typed typed =
+        inputs::typedValue(Sediment::PhysicalParameterFile(), &Sediment::UserMonSeq, {s - 1, 0, 1},
+                           txConstFlow->Text(), "The constant volume/discharge across all months");
+    if (!typed.taken()) {
+        ui::MsgBox(typed.refusal + ".\nThe pattern stays as it was.");
         return;
     }
-    const float v = static_cast<float>(typed);
+    const float v = static_cast<float>(typed.value);
     for (int m = 1; m <= 12; ++m) {
         H().values(s, m) = v;
         Sediment::UserMonSeq(s, m) = v;
@@ -351,13 +359,14 @@ void DisSedIn::txRepYr_KeyPress(int& key) {
         return;
     key = 0;
     const int s = H().current;
-    const double v = basic::Val(txRepYr->Text());
-    if (v >= 48 && v <= 97) {
-        H().repYear[s] = basic::CInt(v);
+    const inputs::Typed v =
+        inputs::typedWithin(txRepYr->Text(), "The year to repeat", inputs::within(48, 97));
+    if (v.taken()) {
+        H().repYear[s] = basic::CInt(v.value);
         GetRepYrData();
         PlotFlow();
     } else {
-        ui::MsgBox("Enter a year between " + basic::Str(48) + " and " + basic::Str(97));
+        ui::MsgBox(inputs::keptMessage(v.refusal, basic::CStr(H().repYear[s])));
     }
     txRepYr->SetText(basic::CStr(H().repYear[s]));
 }
@@ -367,29 +376,63 @@ void DisSedIn::txYMax_KeyPress(int& key) {
         return;
     key = 0;
     const int s = H().current;
-    const double v = std::nearbyint(basic::Val(txYMax->Text()));
-    if (v <= 0 || v > 2147483647.0) {
-        ui::MsgBox("The top of the plot must be a number above 0; it stays " +
-                   basic::CStr(H().yMax[s]) + ".");
+    const inputs::Typed v = inputs::typedWithin(txYMax->Text(), "The top of the plot",
+                                                inputs::positiveUpTo(2147483647.0));
+    if (!v.taken() || std::nearbyint(v.value) <= 0) {
+        ui::MsgBox(
+            inputs::keptMessage(v.taken() ? "The top of the plot must be above 0" : v.refusal,
+                                basic::CStr(H().yMax[s])));
         txYMax->SetText(basic::CStr(H().yMax[s]));
         return;
     }
-    H().yMax[s] = static_cast<basic::Long>(v);
+    H().yMax[s] = static_cast<basic::Long>(std::nearbyint(v.value));
     PlotFlow();
+}
+
+// The sediment settings' boxes as typed, each checked as the physical parameter file's reader
+// checks it; false (told, the box showing its value again) at the first refused.
+bool DisSedIn::typedSettings(Physical::HydrographSettings& set) {
+    struct Setting {
+        kqt::TextBox* box;
+        const float* variable;
+        const char* caption;
+        const char* shown; // the box's format
+        float* into;
+    } const settings[] = {
+        {txMaxRelSeasonAdjust, &Sediment::MaxRelSeasonAdjust,
+         "Max. annual release when relative pattern can be applied", nullptr,
+         &set.maxRelSeasonAdjust},
+        {txMVDSSConc, &Sediment::MVDSSConc, "MVD outflow suspended sediment concentration", "0.0",
+         &set.mvdSSConc},
+        {txPreMVDPropSand, &Sediment::PreMVDPropSand,
+         "Pre-Dam proportion of sand in MVD suspended sediment outflow", "0.000",
+         &set.preMVDPropSand},
+        {txPostMVDPropSand, &Sediment::PostMVDPropSand,
+         "Post-Dam proportion of sand in MVD suspended sediment outflow", "0.000",
+         &set.postMVDPropSand},
+    };
+    for (const Setting& k : settings) {
+        const inputs::Typed t = inputs::typedValue(Sediment::PhysicalParameterFile(), k.variable,
+                                                   {}, k.box->Text(), k.caption);
+        if (!t.taken()) {
+            ui::MsgBox(t.refusal + ".\nThe hydrograph and the sediment settings are unchanged.");
+            k.box->SetText(k.shown ? basic::Format(*k.variable, k.shown)
+                                   : basic::CStr(*k.variable));
+            return false;
+        }
+        *k.into = static_cast<float>(t.value);
+    }
+    return true;
 }
 
 bool DisSedIn::commit() {
     ui::SetHourglass(true);
     Physical::HydrographSettings set;
-    set.maxRelSeasonAdjust = static_cast<float>(basic::Val(txMaxRelSeasonAdjust->Text()));
     set.relative = chkRelative->Value() == 1;
     set.histMVDSSConc = chkHistMVDSSConc->Value() == 1;
-    set.mvdSSConc = static_cast<float>(basic::Val(txMVDSSConc->Text()));
-    set.preMVDPropSand = static_cast<float>(basic::Val(txPreMVDPropSand->Text()));
-    set.postMVDPropSand = static_cast<float>(basic::Val(txPostMVDPropSand->Text()));
     bool ok = false;
     try {
-        ok = Physical::CommitHydrograph(H(), set);
+        ok = typedSettings(set) && Physical::CommitHydrograph(H(), set);
     } catch (...) {
         ui::SetHourglass(false);
         throw;

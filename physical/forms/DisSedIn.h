@@ -16,6 +16,9 @@ class OptionButton;
 class PictureBox;
 class TextBox;
 } // namespace kqt
+namespace Physical {
+struct HydrographSettings;
+}
 
 class DisSedIn : public kqt::Form {
     Q_OBJECT
@@ -69,6 +72,7 @@ protected:
 
 private:
     bool commit();
+    bool typedSettings(Physical::HydrographSettings& set);
     void showAnnualVolume();
     bool loading_ = false;
     bool committed_ = false;

@@ -40,7 +40,9 @@ struct KeptState {
 };
 KeptState Kept;
 state::Value<KeptState> KeptEntry{Kept, "frmPolicy", "KeptState", state::Plain};
-KeptState& kept() { return Kept; }
+KeptState& kept() {
+    return Kept;
+}
 
 const ui::Color Yellow = ui::RGB(255, 255, 0);
 
@@ -267,8 +269,7 @@ void frmPolicy::buildThirdTab(QWidget* p) {
         "trace (set spike magnitude and duration in adjacent frame to conserve required "
         "volume)");
     opSpikeType[1] = new kqt::OptionButton(frType);
-    opSpikeType[1]->setText(
-        "User-defined spike implementation (set parameters in adjacent frame)");
+    opSpikeType[1]->setText("User-defined spike implementation (set parameters in adjacent frame)");
     for (int i = 1; i <= 2; ++i) {
         opSpikeType[i]->Click = [this, i] { opSpikeType_Click(i); };
         // The long captions wrap in a label beside the button.
@@ -402,8 +403,12 @@ bool frmPolicy::selectScenario(const std::string& name) {
 
 // ---- first tab ----------------------------------------------------------------------------
 
-int frmPolicy::shownMonth() const { return std::max(cbMon->ListIndex(), 0) + 1; }
-int frmPolicy::shownVolume() const { return std::max(cbMonRelVol->ListIndex(), 0) + 1; }
+int frmPolicy::shownMonth() const {
+    return std::max(cbMon->ListIndex(), 0) + 1;
+}
+int frmPolicy::shownVolume() const {
+    return std::max(cbMonRelVol->ListIndex(), 0) + 1;
+}
 int frmPolicy::shownReach() const {
     return std::max(cbReach->ListIndex(), 0) + Main::FirstReach;
 }
@@ -421,8 +426,8 @@ void frmPolicy::fileScenarios_Click() {
         read = Physical::ReadScenarioFile(name);
     } catch (const std::exception& e) {
         ui::SetHourglass(false);
-        ui::MsgBox("The release-scenario file " + name + " could not be read: " +
-                   ui::errorMessage(e));
+        ui::MsgBox("The release-scenario file " + name +
+                   " could not be read: " + ui::errorMessage(e));
     }
     if (!read) {
         // The scenario loaded before stays, and so does its entry's selection.
@@ -527,8 +532,12 @@ void frmPolicy::cbMon_Click() {
     GetYMax(shownMonth(), shownVolume());
     DrawDiurnal(shownMonth(), shownVolume(), shownReach());
 }
-void frmPolicy::cbMonRelVol_Click() { cbMon_Click(); }
-void frmPolicy::cbReach_Click() { DrawDiurnal(shownMonth(), shownVolume(), shownReach()); }
+void frmPolicy::cbMonRelVol_Click() {
+    cbMon_Click();
+}
+void frmPolicy::cbReach_Click() {
+    DrawDiurnal(shownMonth(), shownVolume(), shownReach());
+}
 
 void frmPolicy::gdMinDailyFlow_Click() {
     edit_.setActive(*gdMinDailyFlow);
@@ -546,8 +555,12 @@ void frmPolicy::gdMaxDailyFlowChange_KeyPress(int& key) {
     edit_.setActive(*gdMaxDailyFlowChange);
     EditGridKey(key);
 }
-void frmPolicy::EditGridKey(int key) { edit_.EditGridKey(key); }
-void frmPolicy::ResetGridEdit() { edit_.ResetGridEdit(); }
+void frmPolicy::EditGridKey(int key) {
+    edit_.EditGridKey(key);
+}
+void frmPolicy::ResetGridEdit() {
+    edit_.ResetGridEdit();
+}
 
 // Before a grid of this opening is clicked or typed into there is no block to act on.
 void frmPolicy::cmdCopy_Click() {
@@ -573,8 +586,7 @@ void frmPolicy::setProcessing(bool on) {
         disabledWhileProcessing_.clear();
         const QList<QWidget*> all = findChildren<QWidget*>();
         for (QWidget* w : all) {
-            const bool control = qobject_cast<QAbstractButton*>(w) ||
-                                 qobject_cast<QLineEdit*>(w) ||
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
                                  qobject_cast<QAbstractItemView*>(w) ||
                                  qobject_cast<QComboBox*>(w) || qobject_cast<kqt::Grid*>(w) ||
                                  qobject_cast<QTabBar*>(w);
@@ -686,7 +698,9 @@ void frmPolicy::paintYears() {
     painting_ = false;
 }
 
-void frmPolicy::gdYear_Click() { paintYears(); }
+void frmPolicy::gdYear_Click() {
+    paintYears();
+}
 void frmPolicy::gdYear_SelChange() {}
 void frmPolicy::gdYear_KeyPress(int& key) {
     if (key == ' ')
@@ -730,8 +744,7 @@ void frmPolicy::AddSpike(int year, int month) {
     if (m == 0) {
         ui::MsgBox("A spike must fall in a month of the record: a year from 48 to 97 and a month "
                    "from 1 to 12. Year " +
-                   std::to_string(year) + ", month " + std::to_string(month) +
-                   " is not added.");
+                   std::to_string(year) + ", month " + std::to_string(month) + " is not added.");
         return;
     }
     Physical::SpikeMonth(m) = basic::True;
@@ -783,37 +796,85 @@ void frmPolicy::txSpikeYr_Change() {
     if (h >= 0 && h <= 600)
         lbMonVol->SetCaption(basic::Format(Physical::RelVol(static_cast<int>(h)), "###,###,##0"));
 }
-void frmPolicy::txSpikeMon_Change() { txSpikeYr_Change(); }
+void frmPolicy::txSpikeMon_Change() {
+    txSpikeYr_Change();
+}
+
+namespace {
+
+// What the spike's boxes can hold: a flow no river's discharge exceeds, and days of one month.
+constexpr inputs::Domain SpikeFlow = inputs::within(0, 1e7); // cfs
+constexpr inputs::Domain SpikeDays = inputs::within(1, 31);
+
+} // namespace
+
+inputs::Typed frmPolicy::typedSpike(int which) const {
+    switch (which) {
+    case 0:
+        return inputs::typedWithin(txSpikeMag->Text(), "Spike Magnitude (cfs)", SpikeFlow);
+    case 1:
+        return inputs::typedWithin(txSpikeDur->Text(), "Spike Duration (days)", SpikeDays);
+    default:
+        return inputs::typedWithin(txSpikeStDay->Text(), "First Spike Day in Month", SpikeDays);
+    }
+}
+
+std::string frmPolicy::spikeShown(int which) {
+    return which == 0 ? basic::GenS(Physical::SpikeMag)
+                      : basic::CStr(which == 1 ? Physical::SpikeDur : Physical::SpikeStDay);
+}
+
+void frmPolicy::showSpike(int which, const std::string& text) {
+    (which == 0 ? txSpikeMag : which == 1 ? txSpikeDur : txSpikeStDay)->SetText(text);
+}
 
 void frmPolicy::SpikeVolume() {
-    const Physical::SpikeVolumes s =
-        Physical::SpikeVolumeOf(static_cast<float>(basic::Val(txSpikeMag->Text())),
-                                static_cast<float>(basic::Val(txSpikeDur->Text())));
+    // The volumes follow the boxes while both hold a spike; a refused text is told and the box
+    // shows the spike's value again.
+    for (int which = 0; which <= 1; ++which)
+        if (!inputs::takeTyped(typedSpike(which), spikeShown(which),
+                               [&](const std::string& k) { showSpike(which, k); }))
+            return;
+    const Physical::SpikeVolumes s = Physical::SpikeVolumeOf(
+        static_cast<float>(typedSpike(0).value), static_cast<float>(typedSpike(1).value));
     lbSpikeVol->SetCaption(basic::Format(s.required, "0"));
     lbExcess->SetCaption(basic::Format(s.excess, "0"));
 }
-void frmPolicy::txSpikeMag_Change() { SpikeVolume(); }
-void frmPolicy::txSpikeDur_Change() { SpikeVolume(); }
+void frmPolicy::txSpikeMag_Change() {
+    SpikeVolume();
+}
+void frmPolicy::txSpikeDur_Change() {
+    SpikeVolume();
+}
 
 // ---- Exit -----------------------------------------------------------------------------------
 
-void frmPolicy::commitOnExit() {
+bool frmPolicy::commitOnExit() {
     using namespace Physical;
-    const float mag = static_cast<float>(basic::Val(txSpikeMag->Text()));
-    const basic::Integer stDay = basic::CInt(basic::Val(txSpikeStDay->Text()));
-    const basic::Integer dur = basic::CInt(basic::Val(txSpikeDur->Text()));
+    inputs::Typed spike[3];
+    for (int which = 0; which <= 2; ++which) {
+        spike[which] = typedSpike(which);
+        if (!spike[which].taken()) {
+            ui::MsgBox(inputs::keptMessage(spike[which].refusal, spikeShown(which)));
+            showSpike(which, spikeShown(which));
+            return false;
+        }
+    }
     const float vol = static_cast<float>(basic::Val(lbSpikeVol->Caption()));
     basic::Array<basic::Integer> codes = DiurnalCode;
     for (int r = 1; r <= 100; ++r)
         codes(47 + r) = basic::CInt(basic::Val(gdYear->TextMatrix(r, 1)));
-    SpikeMag = mag;
-    SpikeStDay = stDay;
-    SpikeDur = dur;
+    SpikeMag = static_cast<float>(spike[0].value);
+    SpikeDur = basic::CInt(spike[1].value);
+    SpikeStDay = basic::CInt(spike[2].value);
     SpikeVol = vol;
     DiurnalCode = std::move(codes);
+    return true;
 }
 
-void frmPolicy::btOk_Click() { Unload(); }
+void frmPolicy::btOk_Click() {
+    Unload();
+}
 
 // "Exit" and a close by the window manager store the spike and the year codes; while a
 // processing runs the window stays.
@@ -823,7 +884,8 @@ void frmPolicy::Form_Unload(int& cancel) {
         return;
     }
     try {
-        commitOnExit();
+        if (!commitOnExit())
+            cancel = 1;
     } catch (const std::exception& e) {
         cancel = 1;
         ui::MsgBox(ui::errorMessage(e));

@@ -2,9 +2,10 @@
 // their processing into a new scenario file, the hourly release plot with the power-value loss,
 // the diurnal pattern of each year, and the spike months with the spike's size.
 #pragma once
+#include "physical/Physical_policy.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_grid_edit.h"
-#include "physical/Physical_policy.h"
 
 #include <memory>
 #include <string>
@@ -170,7 +171,14 @@ private:
     void setProcessing(bool on);
     void listSpikes();
     void paintYears();
-    void commitOnExit();
+    // Stores the spike and the year codes; false (told, the box showing the spike's value again)
+    // when a spike box holds what the spike cannot be.
+    bool commitOnExit();
+    // The spike box `which` (0 the magnitude, 1 the duration, 2 the first day) as typed, its
+    // value as it shows and putting a text into it.
+    inputs::Typed typedSpike(int which) const;
+    static std::string spikeShown(int which);
+    void showSpike(int which, const std::string& text);
 
     std::unique_ptr<ReachCombo> reachList_;
     kqt::GridKeyEdit edit_;

@@ -4,6 +4,7 @@
 #include "physical/Sediment_budget.h"
 #include "physical/Sediment_capacity.h"
 #include "physical/Sediment_parfile.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form_parts.h"
@@ -49,11 +50,57 @@ frmSed::frmSed(QWidget* parent) : kqt::Form(parent) {
     buildParameters(parameters);
     buildStorage(storage);
     buildBeaches(beaches);
+    listParameterBoxes();
 
     cmdOK = new kqt::CommandButton(this);
     cmdOK->setText("Close");
     cmdOK->setGeometry(tw(10560, 9120, 1260, 420));
     cmdOK->Click = [this] { cmdOK_Click(); };
+}
+
+void frmSed::listParameterBoxes() {
+    const auto single = [](const float& v) { return [&v] { return CStr(v); }; };
+    const auto whole = [](const basic::Long& v) { return [&v] { return CStr(v); }; };
+    parameterBoxes_ = {
+        {txErodeRate, &Sediment::ErodeRate, 1, "Subsurface erosion rate",
+         single(Sediment::ErodeRate)},
+        {txWindErodeRate, &Sediment::WindErodeRate, 1, "Aeolian/Surface runoff erosion rate",
+         single(Sediment::WindErodeRate)},
+        {txAngleOfRepose, &Sediment::AngleOfRepose, 1, "Angle of repose",
+         single(Sediment::AngleOfRepose)},
+        {txAvgCMLengthInMiles, &Sediment::AvgCMLengthInMiles, 1,
+         "Average length of channel margin deposit", single(Sediment::AvgCMLengthInMiles)},
+    };
+    const char* const kinds[] = {"sand bar/eddy", "channel margin", "main channel pool"};
+    for (int i = 1; i <= 3; ++i) {
+        const std::string kind = kinds[i - 1];
+        parameterBoxes_.push_back({txSandDest[i], &Sediment::SandDest, i,
+                                   "Proportion of sand inflow destined to " + kind,
+                                   [i] { return CStr(Sediment::SandDest(i)); }});
+        parameterBoxes_.push_back({txIniPropSliceFull[i], &Sediment::IniPropSliceFull, i,
+                                   "Initial sand storage condition of " + kind,
+                                   [i] { return CStr(Sediment::IniPropSliceFull(i)); }});
+    }
+    const ParameterBox rest[] = {
+        {txRelStoreHalfSat, &Sediment::RelStoreHalfSat, 1,
+         "KCFS difference when storage potential is reduced by 50%",
+         single(Sediment::RelStoreHalfSat)},
+        {txRelStoreSlope, &Sediment::RelStoreSlope, 1, "Storage potential slope",
+         single(Sediment::RelStoreSlope)},
+        {txBaseBeachRelFull, &Sediment::BaseBeachRelFull, 1, "Base relative eddy fullness",
+         [] { return basic::Format(Sediment::BaseBeachRelFull, "0.0"); }},
+        {txCFSLowBeachLimit, &Sediment::CFSLowBeachLimit, 1, "Minimum stage for beaches (cfs)",
+         whole(Sediment::CFSLowBeachLimit)},
+        {txCFSHighBeachLimit, &Sediment::CFSHighBeachLimit, 1, "Maximum stage for beaches (cfs)",
+         whole(Sediment::CFSHighBeachLimit)},
+        {txBedThickMax, &Sediment::BedThickMax, 1, "Bed thickness (ft)",
+         single(Sediment::BedThickMax)},
+        {txBedThickHalfSat, &Sediment::BedThickHalfSat, 1,
+         "Q at which bed thickness is reduced by 50%", single(Sediment::BedThickHalfSat)},
+        {txBedThickSlope, &Sediment::BedThickSlope, 1, "Bed thickness slope",
+         single(Sediment::BedThickSlope)},
+    };
+    parameterBoxes_.insert(parameterBoxes_.end(), std::begin(rest), std::end(rest));
 }
 
 void frmSed::buildParameters(QWidget* page) {
@@ -224,25 +271,11 @@ void frmSed::buildBeaches(QWidget* page) {
 
 void frmSed::Form_Load() {
     chkFullAdjustErode->SetValue(Sediment::FullAdjustErode ? 1 : 0);
-    txErodeRate->SetText(CStr(Sediment::ErodeRate));
-    txWindErodeRate->SetText(CStr(Sediment::WindErodeRate));
-    txAngleOfRepose->SetText(CStr(Sediment::AngleOfRepose));
-    txAvgCMLengthInMiles->SetText(CStr(Sediment::AvgCMLengthInMiles));
-    for (int i = 1; i <= 3; ++i) {
-        txSandDest[i]->SetText(CStr(Sediment::SandDest(i)));
-        txIniPropSliceFull[i]->SetText(CStr(Sediment::IniPropSliceFull(i)));
-    }
-    txRelStoreHalfSat->SetText(CStr(Sediment::RelStoreHalfSat));
-    txRelStoreSlope->SetText(CStr(Sediment::RelStoreSlope));
-    txBaseBeachRelFull->SetText(basic::Format(Sediment::BaseBeachRelFull, "0.0"));
-    txCFSLowBeachLimit->SetText(CStr(Sediment::CFSLowBeachLimit));
-    txCFSHighBeachLimit->SetText(CStr(Sediment::CFSHighBeachLimit));
+    for (const ParameterBox& b : parameterBoxes_)
+        b.box->SetText(b.shown());
     optTableType[1]->SetValue(true);
     DrawStorage();
     DrawRelStore();
-    txBedThickMax->SetText(CStr(Sediment::BedThickMax));
-    txBedThickHalfSat->SetText(CStr(Sediment::BedThickHalfSat));
-    txBedThickSlope->SetText(CStr(Sediment::BedThickSlope));
     PlotBedThickCurve();
     fillCampGrid();
     // The beach picture opens on the third reach's large beaches.
@@ -281,72 +314,72 @@ void frmSed::fillCampGrid() {
 }
 
 bool frmSed::SetPars() {
-    // Every value is checked against what the physical parameter file's reader takes before
-    // anything is stored: a refused one is told, and the parameters stay as they were.
-    // The checks are the file's own: each value's domain and the rules of its line.
+    // Every box is checked against what the physical parameter file's reader takes before
+    // anything is stored: a refused one is told, shows again what it held, and the parameters
+    // stay as they were. The boxes are walked in the file's own order, and each value is
+    // stored through the file's description of it.
     const inputs::ParameterFile& file = Sediment::PhysicalParameterFile();
-    const auto refuse = [](std::string why) {
+    struct Taken {
+        const inputs::Value* value;
+        inputs::At at;
+        const ParameterBox* box;
+        double typed;
+    };
+    std::vector<Taken> taken;
+    std::string why;
+    const ParameterBox* refused = nullptr;
+    inputs::forEachValue(file, [&](const inputs::Value& v, const inputs::At& at) {
+        if (refused)
+            return;
+        const auto box = std::find_if(
+            parameterBoxes_.begin(), parameterBoxes_.end(), [&](const ParameterBox& b) {
+                return b.variable == v.target->variable() && b.place == at.place;
+            });
+        if (box == parameterBoxes_.end())
+            return;
+        const inputs::Typed t =
+            inputs::typedValue(file, box->variable, at, box->box->Text(), box->caption);
+        if (!t.taken()) {
+            why = t.refusal;
+            refused = &*box;
+            return;
+        }
+        taken.push_back({&v, at, &*box, t.value});
+    });
+    if (why.empty()) {
+        std::vector<double> shares;
+        for (const Taken& t : taken)
+            if (t.box->variable == &Sediment::SandDest)
+                shares.push_back(static_cast<float>(t.typed));
+        // The shares of where the sand goes, together.
+        why = inputs::editRuleRefusal(file, &Sediment::SandDest, shares);
+    }
+    if (!why.empty()) {
         why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
         ui::MsgBox(why + ".\nThe sediment parameters are unchanged.");
+        if (refused)
+            refused->box->SetText(refused->shown());
         return false;
-    };
-    struct Field {
-        const kqt::TextBox* box;
-        const void* variable;
-        int place;
-    };
-    std::vector<Field> fields = {{txErodeRate, &Sediment::ErodeRate, 1},
-                                 {txWindErodeRate, &Sediment::WindErodeRate, 1},
-                                 {txAngleOfRepose, &Sediment::AngleOfRepose, 1},
-                                 {txAvgCMLengthInMiles, &Sediment::AvgCMLengthInMiles, 1},
-                                 {txRelStoreHalfSat, &Sediment::RelStoreHalfSat, 1},
-                                 {txRelStoreSlope, &Sediment::RelStoreSlope, 1},
-                                 {txCFSLowBeachLimit, &Sediment::CFSLowBeachLimit, 1},
-                                 {txCFSHighBeachLimit, &Sediment::CFSHighBeachLimit, 1},
-                                 {txBedThickMax, &Sediment::BedThickMax, 1},
-                                 {txBedThickHalfSat, &Sediment::BedThickHalfSat, 1},
-                                 {txBedThickSlope, &Sediment::BedThickSlope, 1},
-                                 {txBaseBeachRelFull, &Sediment::BaseBeachRelFull, 1}};
-    for (int i = 1; i <= 3; ++i) {
-        fields.push_back({txSandDest[i], &Sediment::SandDest, i});
-        fields.push_back({txIniPropSliceFull[i], &Sediment::IniPropSliceFull, i});
     }
-    for (const Field& f : fields)
-        if (const std::string why =
-                inputs::editRefusal(file, f.variable, {0, 0, f.place}, Val(f.box->Text()));
-            !why.empty())
-            return refuse(why);
-    // The shares of where the sand goes, together.
-    if (const std::string why = inputs::editRuleRefusal(
-            file, &Sediment::SandDest,
-            {single(txSandDest[1]), single(txSandDest[2]), single(txSandDest[3])});
-        !why.empty())
-        return refuse(why);
     Sediment::FullAdjustErode = basic::CBool(chkFullAdjustErode->Value() == 1);
-    Sediment::ErodeRate = single(txErodeRate);
-    Sediment::WindErodeRate = single(txWindErodeRate);
-    Sediment::AngleOfRepose = single(txAngleOfRepose);
-    Sediment::AvgCMLengthInMiles = single(txAvgCMLengthInMiles);
-    for (int i = 1; i <= 3; ++i) {
-        Sediment::SandDest(i) = single(txSandDest[i]);
-        Sediment::IniPropSliceFull(i) = single(txIniPropSliceFull[i]);
+    for (const Taken& t : taken) {
+        // The campsites' ratio divides by the base fullness, which the box shows to one
+        // decimal: one that is not above 0 is told and the fullness in use kept, while the
+        // other values are stored.
+        if (t.box->variable == &Sediment::BaseBeachRelFull && !(t.typed > 0)) {
+            ui::MsgBox(inputs::keptMessage(t.box->caption + " is " +
+                                               basic::Trim(t.box->box->Text()) +
+                                               "; it must lie above 0, for the campsites' ratio "
+                                               "divides by it",
+                                           CStr(Sediment::BaseBeachRelFull)));
+            t.box->box->SetText(t.box->shown());
+            continue;
+        }
+        const bool whole =
+            t.value->kind == inputs::Kind::Long || t.value->kind == inputs::Kind::Integer;
+        t.value->target->set(const_cast<void*>(t.box->variable), t.at,
+                             whole ? std::nearbyint(t.typed) : static_cast<float>(t.typed));
     }
-    Sediment::RelStoreHalfSat = single(txRelStoreHalfSat);
-    Sediment::RelStoreSlope = single(txRelStoreSlope);
-    // The box shows one decimal, so a fullness below 0.05 reads 0 there, and the campsite
-    // ratio of the month step would divide by it: such a value is refused and the old kept.
-    const float baseFull = single(txBaseBeachRelFull);
-    if (baseFull > 0)
-        Sediment::BaseBeachRelFull = baseFull;
-    else
-        ui::MsgBox("The base relative eddy fullness must be above 0; \"" +
-                   txBaseBeachRelFull->Text() + "\" is not taken and it stays " +
-                   CStr(Sediment::BaseBeachRelFull) + ".");
-    Sediment::CFSLowBeachLimit = basic::CLng(Val(txCFSLowBeachLimit->Text()));
-    Sediment::CFSHighBeachLimit = basic::CLng(Val(txCFSHighBeachLimit->Text()));
-    Sediment::BedThickMax = single(txBedThickMax);
-    Sediment::BedThickHalfSat = single(txBedThickHalfSat);
-    Sediment::BedThickSlope = single(txBedThickSlope);
     return true;
 }
 

@@ -7,7 +7,9 @@
 #include "platform/qt/qt_form.h"
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace kqt {
 class CheckBox;
@@ -101,6 +103,17 @@ protected:
     void Form_Load() override;
 
 private:
+    // A box that holds one value of the physical parameter file: its place on the value's line,
+    // the caption a message names it by, and the value as the box shows it.
+    struct ParameterBox {
+        kqt::TextBox* box;
+        const void* variable;
+        int place;
+        std::string caption;
+        std::function<std::string()> shown;
+    };
+    std::vector<ParameterBox> parameterBoxes_;
+    void listParameterBoxes();
     void buildParameters(QWidget* page);
     void buildStorage(QWidget* page);
     void buildBeaches(QWidget* page);

@@ -5,6 +5,7 @@
 #include "physical/Physical_tempsheet.h"
 #include "physical/Sediment_parfile.h"
 #include "platform/basic/basic.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
@@ -151,26 +152,45 @@ bool frmTemp::SaveTempData(const std::string& workbook, const std::string& sheet
     return Physical::SaveDamTemperatures(workbook, sheet);
 }
 
+// The water a dam releases: the window takes no outflow temperature beyond it, though the
+// files that keep the temperatures take anything up to boiling.
+constexpr inputs::Domain OutflowTemperature = inputs::within(0, 40); // deg C
+
 void frmTemp::cmdOK_Click() {
-    // The heat exchange and the experimental temperatures are checked as the files that keep
-    // them (the physical parameter file and the experimental release sequence) take them back:
-    // a value either would refuse is told and nothing is stored.
-    std::string why = inputs::editRefusal(Sediment::PhysicalParameterFile(), &Production::HeatEx,
-                                          {}, basic::Val(txHeatEx->Text()));
-    for (int m = 1; m <= 12 && why.empty(); ++m)
-        why = inputs::editRefusal(Physical::ExpSequenceFile(), &Physical::ExpTemp, {m, 0, 1},
-                                  basic::Val(gdT->TextMatrix(m, 2)));
-    if (!why.empty()) {
-        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-        ui::MsgBox(why + ".\nThe temperatures are unchanged.");
+    // The heat exchange and the temperatures are checked as the files that keep them (the
+    // physical parameter file, the experimental release sequence) take them back and as a dam's
+    // outflow can be: a refused value is told, shown again as it was, and nothing is stored.
+    const inputs::Typed heat =
+        inputs::typedValue(Sediment::PhysicalParameterFile(), &Production::HeatEx, {},
+                           txHeatEx->Text(), "Heat exchange rate");
+    if (!heat.taken()) {
+        ui::MsgBox(heat.refusal + ".\nThe temperatures are unchanged.");
+        txHeatEx->SetText(basic::CStr(Production::HeatEx));
         return;
     }
-    Production::HeatEx = static_cast<float>(basic::Val(txHeatEx->Text()));
-    for (int m = 1; m <= 12; ++m) {
-        Production::BaseTemp(m) = static_cast<float>(basic::Val(gdT->TextMatrix(m, 1)));
-        Physical::ExpTemp(m) = static_cast<float>(basic::Val(gdT->TextMatrix(m, 2)));
-        Production::EquilTemp(m) = static_cast<float>(basic::Val(gdT->TextMatrix(m, 3)));
-    }
+    basic::Array<float>* const columns[] = {&Production::BaseTemp, &Physical::ExpTemp,
+                                            &Production::EquilTemp};
+    const char* const heads[] = {"The normal", "The experimental", "The equilibrium"};
+    float typed[12][3];
+    for (int m = 1; m <= 12; ++m)
+        for (int c = 1; c <= 3; ++c) {
+            const std::string what =
+                std::string(heads[c - 1]) + " temperature of " + Main::MonthName(m);
+            inputs::Typed t = inputs::typedWithin(gdT->TextMatrix(m, c), what, OutflowTemperature);
+            if (t.taken() && c == 2)
+                t = inputs::typedValue(Physical::ExpSequenceFile(), &Physical::ExpTemp, {m, 0, 1},
+                                       gdT->TextMatrix(m, c), what);
+            if (!t.taken()) {
+                ui::MsgBox(t.refusal + ".\nThe temperatures are unchanged.");
+                gdT->SetTextMatrix(m, c, basic::CStr((*columns[c - 1])(m)));
+                return;
+            }
+            typed[m - 1][c - 1] = static_cast<float>(t.value);
+        }
+    Production::HeatEx = static_cast<float>(heat.value);
+    for (int m = 1; m <= 12; ++m)
+        for (int c = 1; c <= 3; ++c)
+            (*columns[c - 1])(m) = typed[m - 1][c - 1];
     for (int r = 1; r <= 100; ++r)
         Physical::ExpTempYear(47 + r) =
             gdYear->TextMatrix(r, 1) == Mark ? basic::True : basic::False;

@@ -2,6 +2,7 @@
 
 #include "biology/Popsubs.h"
 #include "platform/basic/basic.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_form_parts.h"
@@ -82,10 +83,10 @@ std::string refusal(const std::string& why, const std::string& kept) {
     return basic::UCase(why.substr(0, 1)) + why.substr(1) + ".\n" + kept;
 }
 
-// "" when the number at the start of `text` may be stored in `variable` at `at`, else what the
-// recreation file's reader would say of it.
+// "" when `text` is a number that may be stored in `variable` at `at`, else why not: no number,
+// or what the recreation file's reader would say of it.
 std::string typedRefusal(const std::string& text, const void* variable, inputs::At at) {
-    return inputs::editRefusal(Rec::AnglingSection(), variable, at, basic::Val(text));
+    return inputs::typedValue(Rec::AnglingSection(), variable, at, text, "").refusal;
 }
 
 const ui::Color Yellow = ui::RGB(255, 255, 0);
@@ -460,10 +461,13 @@ void frmTroutFishing::cmdOK_Click() {
                    basic::CStr(monthSum));
         return;
     }
-    const double days = std::nearbyint(basic::Val(txTotalMaxEffort->Text()));
-    if (const std::string why =
-            inputs::editRefusal(Rec::AnglingSection(), &Rec::TotalMaxEffort, {}, days);
-        !why.empty()) {
+    const inputs::Typed total = inputs::typedValue(Rec::AnglingSection(), &Rec::TotalMaxEffort, {},
+                                                   txTotalMaxEffort->Text(), "");
+    const double days = std::nearbyint(total.value);
+    const std::string why =
+        total.taken() ? inputs::editRefusal(Rec::AnglingSection(), &Rec::TotalMaxEffort, {}, days)
+                      : total.refusal;
+    if (!why.empty()) {
         ui::MsgBox(refusal(why, "The angling parameters are unchanged."));
         return;
     }

@@ -5,6 +5,7 @@
 #include "display/Profiles.h"
 #include "physical/forms/Main_reach_list.h"
 #include "physical/Physical.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_picture.h"
@@ -260,18 +261,19 @@ void frmStatus::txStartYr_Change() {
 }
 
 void frmStatus::txtIndSlice_Change(int index) {
-    const double v = basic::Val(txtIndSlice[index]->text().toStdString());
-    if (v == 0)
+    // A discharge the graphics setup file would not take back, or no number, is told, and the
+    // box shows the one in use again; 0 is passed over, as on the way to another number.
+    QLineEdit* box = txtIndSlice[index];
+    if (double zero = 1;
+        basic::NumberItem(basic::Trim(box->text().toStdString()), zero) && zero == 0)
         return;
-    // A discharge the graphics setup file would not take back is told, and the one in use kept.
-    if (std::string why = inputs::editRefusal(Graphs::GraphicsSetupFile(), &Physical::IndSliceKCFS,
-                                              {index, 0, 1}, v);
-        !why.empty()) {
-        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-        ui::MsgBox(why + ".\nIt stays " + basic::CStr(Physical::IndSliceKCFS(index)) + ".");
+    const inputs::Typed t = inputs::typedValue(Graphs::GraphicsSetupFile(), &Physical::IndSliceKCFS,
+                                               {index, 0, 1}, box->text().toStdString(),
+                                               "Index stage " + std::to_string(index) + " (kcfs)");
+    if (!inputs::takeTyped(t, basic::CStr(Physical::IndSliceKCFS(index)),
+                           [box](const std::string& k) { box->setText(kqt::qs(k)); }))
         return;
-    }
-    Physical::IndSliceKCFS(index) = static_cast<float>(v);
+    Physical::IndSliceKCFS(index) = static_cast<float>(t.value);
     Main::Step("Physical.SetReferenceSlices", [] { Physical::SetReferenceSlices(); });
 }
 

@@ -1,9 +1,9 @@
 // The aquatic production editor on the sample river: the previews of its test month along
 // every reach, the guards of its boxes, the test-time rule, a river without a release
 // scenario, and a run paused at its year end that the editor leaves as it found it.
-#include "biology/Production.h"
 #include "biology/forms/BaseProd.h"
 #include "biology/forms/tests/sample_river.h"
+#include "biology/Production.h"
 #include "physical/Physical.h"
 #include "physical/Sediment.h"
 #include "platform/qt/qt_controls.h"
@@ -11,10 +11,10 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/ui/ui_host.h"
-#include "shell/Main.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/frmStatus.h"
+#include "shell/Main.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -103,15 +103,22 @@ TEST_F(SampleRiver, BoxesStoreUnderTheirGuards) {
             << c.box << " " << c.text;
     }
     ASSERT_EQ(rec.messages().size(), 3u);
-    EXPECT_EQ(rec.messages()[0].text, "BaseLightExt is -2; it must lie in 0 to 100.\nIt stays 2.");
-    EXPECT_THAT(rec.messages()[1].text, testing::StartsWith("GrowthEff is 5; it must lie in"));
-    EXPECT_THAT(rec.messages()[2].text, testing::StartsWith("GRa is 1E+39; it must lie in 0 to"));
+    // Named as the window shows them, the file's name after the rule.
+    EXPECT_EQ(rec.messages()[0].text, "Base Light extinct. is -2; it must lie in 0 to 100 "
+                                      "(BaseLightExt in the production parameter file).\nIt "
+                                      "stays 2.");
+    EXPECT_THAT(rec.messages()[1].text,
+                testing::StartsWith("Growth efficiency (growth/det eat is 5; it must lie in"));
+    EXPECT_THAT(
+        rec.messages()[2].text,
+        testing::StartsWith("Gameson-Robertson model parameter a is 1E+39; it must lie in"));
     // A sinking rate that would make the detritus balance infinite is refused as the file's
     // reader refuses it.
     const float sink = Production::DetritusSink;
     w.box("Text17")->SetText("1E-50");
     EXPECT_FLOAT_EQ(Production::DetritusSink, sink);
-    EXPECT_THAT(rec.lastText(), testing::StartsWith("DetritusSink is 1E-50; it must lie in"));
+    EXPECT_THAT(rec.lastText(),
+                testing::StartsWith("Detritus sinking rate (ft/day) is 1E-50; it must lie in"));
 }
 
 // The benthos check is told at every production preview; the other steps' checks once per

@@ -43,8 +43,8 @@ TEST_F(PopulationEditors, TypedTextsStoreTheirParameters) {
         w.grab().save(QString(dir) + "/population_parameters.png");
     w.sbase[1]->setText("0.35abc");
     EXPECT_FLOAT_EQ(Popsubs::Sbase(1), 0.35f);
-    w.sbase[1]->setText("");
-    EXPECT_FLOAT_EQ(Popsubs::Sbase(1), 0);
+    w.sbase[1]->setText(""); // no number yet: passed over
+    EXPECT_FLOAT_EQ(Popsubs::Sbase(1), 0.35f);
     w.fec[2]->setText("2.5E+03");
     EXPECT_FLOAT_EQ(Popsubs::Fec(2), 2500);
     const struct {
@@ -74,7 +74,8 @@ TEST_F(PopulationEditors, TypedTextsStoreTheirParameters) {
     leave(w.rho[1]);
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages().back().text,
-              "Species 1 (Fish 1): Rho is 1.5; it must lie in 0 to .99.\nIt stays .6.");
+              "Species 1 (Fish 1): Rho is 1.5; it must lie in 0 to .99 (species 1 (Fish 1), Rho in "
+              "the population parameter file).\nIt stays .6.");
     EXPECT_EQ(w.rho[1]->Text(), ".6");
     EXPECT_EQ(w.rho[1]->palette().color(QPalette::Base), QColor(255, 255, 255));
 
@@ -87,13 +88,14 @@ TEST_F(PopulationEditors, TypedTextsStoreTheirParameters) {
 // program: the handler tells it as an internal error, and no value is taken unchecked.
 TEST_F(PopulationEditors, ATableTheFileDoesNotDescribeIsAnInternalError) {
     const basic::Array<float> undescribed;
-    EXPECT_FALSE(ui::RunGuarded([&] { (void)Popsubs::SpeciesValueRefusal(&undescribed, 0.5); }));
+    EXPECT_FALSE(
+        ui::RunGuarded([&] { (void)Popsubs::TypedSpeciesValue(&undescribed, 1, "0.5", ""); }));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages().back().text,
               "Run-time error 51: Internal error: the population parameter file describes no "
               "species' parameter for the table checked");
     // The described tables keep their limits.
-    EXPECT_EQ(Popsubs::SpeciesValueRefusal(&Popsubs::Rho, 0.5), "");
+    EXPECT_TRUE(Popsubs::TypedSpeciesValue(&Popsubs::Rho, 1, "0.5", "Rho").taken());
     EXPECT_EQ(Popsubs::LimitsOf(Popsubs::WholeParameter::RchFry).hi, 30);
 }
 

@@ -246,9 +246,14 @@ TEST_F(ReachPopWindow, BoxesStoreAndRedrawAsTheirRulesSay) {
     EXPECT_FLOAT_EQ(PopV(1), 3);
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[0].text,
-              "PopA2 of indicator population 1 is -1; it must lie in 0 to 1000000.\nIt stays 4.");
+              "Intercept of N vs food relation (>0 if int<0) is -1; it must lie in 0 to 1000000 "
+              "(PopA2 of indicator population 1 in the production parameter file).\nIt stays 4.");
     EXPECT_EQ(messages()[1].text,
-              "PopV of indicator population 1 is .2; it must lie in .5 to 10.\nIt stays 3.");
+              "Reproductive response variance measure (v) is 0.2; it must lie in .5 to 10 (PopV of "
+              "indicator population 1 in the production parameter file).\nIt stays 3.");
+    // The refused boxes show the values kept.
+    EXPECT_EQ(w.popa2->Text(), "4");
+    EXPECT_EQ(w.popv->Text(), "3");
 }
 
 // The test refuses what it cannot compute, stops at a year it cannot compute, and never runs
@@ -267,13 +272,12 @@ TEST_F(ReachPopWindow, TheTestRefusesWhatItCannotComputeAndNamesTheYearItStopsAt
          false},
         {"a < 0", 0.8f, 0.5f, 2, 2, 1, 0, "survival rate too low", false},
         {"negative survival, a > 0", -3, -1, 2, 2, 1, 0, "survival rate too low", false},
-        {"v = 0", 1.5f, 0.5f, 0, 2, 1, 0,
-         "can't assume zero effect of food; reset variance par", false},
-        {"size plus PopA2 0", 1.5f, 0.5f, 2, 0, 0, 0,
-         "stops at year 1: its size plus PopA2 is 0", true},
-        // 3E+38 in year 1, then more than single precision holds.
-        {"overflows", 1.5f, 0.5f, 2, 2, 1, 3e38f, "stops at year 2: its update gives a size",
+        {"v = 0", 1.5f, 0.5f, 0, 2, 1, 0, "can't assume zero effect of food; reset variance par",
+         false},
+        {"size plus PopA2 0", 1.5f, 0.5f, 2, 0, 0, 0, "stops at year 1: its size plus PopA2 is 0",
          true},
+        // 3E+38 in year 1, then more than single precision holds.
+        {"overflows", 1.5f, 0.5f, 2, 2, 1, 3e38f, "stops at year 2: its update gives a size", true},
     };
     for (const Case& c : cases) {
         msgs_->clear();
@@ -302,8 +306,8 @@ TEST_F(ReachPopWindow, SketchesSetTheYearUnderTheMouseHeldToTheTestYears) {
     const struct {
         double x;
         int year;
-    } years[] = {{-3, 1}, {0.4, 1}, {1.5, 2}, {2.5, 2}, {10.4, 10}, {49.6, 50}, {60, 50},
-                 {std::numeric_limits<double>::quiet_NaN(), 1}};
+    } years[] = {{-3, 1},    {0.4, 1},   {1.5, 2}, {2.5, 2},
+                 {10.4, 10}, {49.6, 50}, {60, 50}, {std::numeric_limits<double>::quiet_NaN(), 1}};
     for (const auto& y : years)
         EXPECT_EQ(IndPopPreview::SketchYear(y.x), y.year) << y.x;
 
@@ -329,8 +333,7 @@ TEST_F(ReachPopWindow, SketchesSetTheYearUnderTheMouseHeldToTheTestYears) {
 
     // The right button sketches nothing.
     const float before = w.Food[20];
-    mouse(box, QEvent::MouseButtonPress, QPointF(pic.toPxX(19.6), pic.toPxY(9)),
-          Qt::RightButton);
+    mouse(box, QEvent::MouseButtonPress, QPointF(pic.toPxX(19.6), pic.toPxY(9)), Qt::RightButton);
     EXPECT_EQ(w.Food[20], before);
     EXPECT_TRUE(messages().empty()) << allMessages();
 }
@@ -398,8 +401,8 @@ TEST_F(SampleRiver, ReachPopulationsOpenModalCentredAndTestEveryPopulationQuietl
         // screen it is moved back just inside the screen's edge.
         const QRect f = w->frameGeometry(), room = w->screen()->availableGeometry();
         const QPoint centre = f.center(), mainCentre = main.frameGeometry().center();
-        EXPECT_TRUE(room.contains(f)) << f.x() << "," << f.y() << " " << f.width() << "x"
-                                      << f.height();
+        EXPECT_TRUE(room.contains(f))
+            << f.x() << "," << f.y() << " " << f.width() << "x" << f.height();
         EXPECT_TRUE(std::abs(centre.x() - mainCentre.x()) <= 4 || f.left() == room.left() ||
                     f.right() == room.right())
             << centre.x();

@@ -91,8 +91,7 @@ TEST_F(TribHabWindow, PressAndDragSketchTheCurveClampedAtTheEdges) {
     mouse(box, QEvent::MouseButtonRelease, QPointF(-30, 0));
     // Moving without a button sketches nothing; other reaches and kinds are untouched.
     QMouseEvent free(QEvent::MouseMove, QPointF(pic.toPxX(12.5), pic.toPxY(0.9)),
-                     box->mapToGlobal(QPointF(0, 0)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+                     box->mapToGlobal(QPointF(0, 0)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(box, &free);
     EXPECT_EQ(morph::TribHabCurve(1, 2, 12), 0.5f);
     EXPECT_EQ(morph::TribHabCurve(1, 3, 5), 0.5f);
@@ -102,22 +101,32 @@ TEST_F(TribHabWindow, PressAndDragSketchTheCurveClampedAtTheEdges) {
 TEST_F(TribHabWindow, TypedBoxesStoreTheirLeadingNumberIntoTheShownReach) {
     w.Wmax[2]->setText("250.5 ft2");
     EXPECT_EQ(morph::TribHabMax(2, 2), 250.5f);
-    w.Lena->setText("no length");
-    EXPECT_EQ(morph::TribAccessLength(2), 0.0f);
     w.Lena->setText("1e3");
     EXPECT_EQ(morph::TribAccessLength(2), 1000.0f);
     EXPECT_EQ(morph::TribAccessLength(3), 300.0f);
     EXPECT_TRUE(messages().empty());
+    // A text that opens with no number is told, naming the box, and the box shows the length.
+    w.Lena->setText("no length");
+    EXPECT_EQ(morph::TribAccessLength(2), 1000.0f);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "Accessible length from mainstem (ft) is \"no length\", which is "
+                                  "no number.\nIt stays 1000.");
+    EXPECT_EQ(w.Lena->Text(), " 1000");
+    msgs_->clear();
     // Beyond what the habitat file's reader takes: told, and the table keeps its value.
     w.Lena->setText("-5");
     w.Wmax[1]->setText("2e9");
     EXPECT_EQ(morph::TribAccessLength(2), 1000.0f);
     EXPECT_EQ(morph::TribHabMax(1, 2), 1002.0f);
     ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[0].text, "The tributary's accessible length of reach 2 is -5; it must lie "
-                                  "in 0 to 1000000.\nIt stays 1000.");
-    EXPECT_EQ(messages()[1].text, "The tributary's usable width of reach 2 is 2E+09; it must lie "
-                                  "in 0 to 1E+09.\nIt stays 1002.");
+    EXPECT_EQ(messages()[0].text,
+              "Accessible length from mainstem (ft) is -5; it must lie in 0 to 1000000 (the "
+              "tributary's accessible length of reach 2 in the tributary habitat file).\nIt stays "
+              "1000.");
+    EXPECT_EQ(messages()[1].text,
+              "Usable width, ft is 2e9; it must lie in 0 to 1E+09 (the tributary's usable width of "
+              "reach 2 in the tributary habitat file).\nIt stays 1002.");
+    EXPECT_EQ(w.Lena->Text(), " 1000");
 }
 
 TEST_F(TribHabWindow, ChoosingAReachByMouseOrArrowKeyShowsIt) {

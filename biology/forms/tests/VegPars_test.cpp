@@ -3,11 +3,11 @@
 // the mortality sketches and the climax table at and beyond their edges, a painted cell kept
 // through the parameter file, and a run paused at its year end that the editor leaves as it
 // found it.
-#include "biology/Production.h"
-#include "biology/forms/VegPars.h"
 #include "biology/forms/tests/sample_river.h"
-#include "physical/Physical.h"
+#include "biology/forms/VegPars.h"
+#include "biology/Production.h"
 #include "physical/morph.h"
+#include "physical/Physical.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 #include "shell/Main.h"
@@ -45,7 +45,9 @@ void mouse(QWidget* w, QEvent::Type type, QPointF where, Qt::MouseButton button,
     QApplication::sendEvent(w, &e);
 }
 
-QPointF px(ui::Picture& pic, double x, double y) { return {pic.toPxX(x), pic.toPxY(y)}; }
+QPointF px(ui::Picture& pic, double x, double y) {
+    return {pic.toPxX(x), pic.toPxY(y)};
+}
 
 void click(QWidget* w) {
     const QPointF mid(w->width() / 2.0, w->height() / 2.0);
@@ -153,7 +155,7 @@ TEST_F(VegEditor, BoxesStoreTheirNumbersAndGrowthCompetitionAndDamageRedrawTheTe
         {w.m[2], "1E39", NAN, true},        // beyond what the file's reader takes: told, kept
         {w.d[1], "-1", NAN, true},          // a damage that would grow the cover: told, kept
         {w.c[1], "0", NAN, true},           // no self-competition: told, kept
-        {w.Bug[1], "", 0, false},
+        {w.Bug[1], "", NAN, false},         // passed over while typed
         {w.Det[2], "3x", 3, false},
         {w.Wmin[1], "2.5", 2, false}, // rounded, halves to even
         {w.Wmax[1], "3.5", 4, false},
@@ -174,18 +176,23 @@ TEST_F(VegEditor, BoxesStoreTheirNumbersAndGrowthCompetitionAndDamageRedrawTheTe
         const bool drawn = pixelsOf(w.VegShow->picture(), ui::QBColor(1)) > 0;
         EXPECT_EQ(drawn, c.redraws && !std::isnan(c.stored)) << c.text;
     }
-    ASSERT_EQ(rec.messages().size(), 3u);
-    // In the words of the file's reader, naming the type.
-    EXPECT_EQ(rec.messages()[0].text, "VegGrowth of vegetation type 2 (shrub) is 1E+39; it must "
-                                      "lie in 0 to 10.\nIt stays .4.");
-    EXPECT_EQ(rec.messages()[1].text.rfind("The flood damage (VegDkill) of vegetation type 1 "
-                                           "(marsh) is -1; it must lie in 0 to 1000.",
+    ASSERT_EQ(rec.messages().size(), 4u);
+    // Naming the box by its column and type, the reader's name of the value after the rule.
+    EXPECT_EQ(rec.messages()[0].text, "Growth of shrub is 1E39; it must lie in 0 to 10 (VegGrowth "
+                                      "of vegetation type 2 (shrub) in the production parameter "
+                                      "file).\nIt stays .4.");
+    EXPECT_EQ(rec.messages()[1].text.rfind("Dkill of marsh is -1; it must lie in 0 to 1000 (the "
+                                           "flood damage (VegDkill) of vegetation type 1 (marsh)",
                                            0),
               0u);
-    EXPECT_EQ(rec.messages()[2].text.rfind("VegCompetition of vegetation type 1 (marsh) with type "
-                                           "1 is 0; it must lie in .01 to 10.",
+    EXPECT_EQ(rec.messages()[2].text.rfind("Competition of marsh with marsh is 0; it must lie in "
+                                           ".01 to 10 (VegCompetition of vegetation type 1 (marsh) "
+                                           "with type 1",
                                            0),
               0u);
+    EXPECT_EQ(rec.messages()[3].text.rfind("Max of shrub is 40000; it must lie in", 0), 0u);
+    // A refused box shows the value kept.
+    EXPECT_EQ(w.m[2]->Text(), ".4");
 }
 
 TEST_F(VegEditor, AGrowthOfZeroKeepsTheLeastCoverForAHundredYears) {
@@ -274,7 +281,9 @@ TEST_F(VegEditor, TheClimaxTablePaintsTheCellClickedWithTheBrushShown) {
     w.Load();
     ui::Picture& pic = w.pcClimax->picture();
     const auto flags = VegSubstrateOK;
-    const auto border = [](QWidget* l) { return kqt::fromQColor(l->grab().toImage().pixelColor(1, 1)); };
+    const auto border = [](QWidget* l) {
+        return kqt::fromQColor(l->grab().toImage().pixelColor(1, 1));
+    };
     EXPECT_TRUE(w.Brush);
     EXPECT_EQ(border(w.lbPresent), ui::RGB(0, 0, 0));
     EXPECT_NE(border(w.lbAbsent), ui::RGB(0, 0, 0));
@@ -285,10 +294,8 @@ TEST_F(VegEditor, TheClimaxTablePaintsTheCellClickedWithTheBrushShown) {
 
     // Type 1 on fines (a marsh's ground) becomes absent: that cell alone turns red.
     ASSERT_TRUE(flags(1, 1));
-    mouse(w.pcClimax, QEvent::MouseButtonPress, px(pic, 1.5, 1.5), Qt::LeftButton,
-          Qt::LeftButton);
-    mouse(w.pcClimax, QEvent::MouseButtonRelease, px(pic, 1.5, 1.5), Qt::LeftButton,
-          Qt::NoButton);
+    mouse(w.pcClimax, QEvent::MouseButtonPress, px(pic, 1.5, 1.5), Qt::LeftButton, Qt::LeftButton);
+    mouse(w.pcClimax, QEvent::MouseButtonRelease, px(pic, 1.5, 1.5), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(VegSubstrateOK(1, 1), basic::False);
     EXPECT_EQ(at(pic, 1.5, 1.5), ui::QBColor(4));
     // The top and right edges (class 6, type NVegTypes + 1), the right button: nothing.

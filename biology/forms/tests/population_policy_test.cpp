@@ -2,9 +2,9 @@
 // drags against the stored rates, the minimum age, the rows scrolling; the hatchery's
 // equilibrium juveniles and what the window leaves of a run in progress; links made, refused,
 // removed and renumbered with their sums and the complements the food web reads.
-#include "biology/forms/HatchMan.h"
 #include "biology/forms/fishing.h"
 #include "biology/forms/frmPred.h"
+#include "biology/forms/HatchMan.h"
 #include "biology/population_policy_edit.h"
 #include "biology/tests/population_fixture.h"
 #include "platform/qt/qt_controls.h"
@@ -60,10 +60,8 @@ TEST_F(PolicyWindows, HarvestDragsStoreTheYearsBetweenLimitedToZeroAndOne) {
         double downX, moveX, y;
         int first, last; // the years set to y limited to 0..1
     } cases[] = {
-        {"30 to 20 at .4", 30, 20, 0.4, 20, 30},
-        {"above the picture", 60, 65, 1.7, 60, 65},
-        {"below the picture", 40, 45, -0.5, 40, 45},
-        {"from left of year 1", -6, 4, 0.7, 1, 4},
+        {"30 to 20 at .4", 30, 20, 0.4, 20, 30},       {"above the picture", 60, 65, 1.7, 60, 65},
+        {"below the picture", 40, 45, -0.5, 40, 45},   {"from left of year 1", -6, 4, 0.7, 1, 4},
         {"past the last year", 97, 400, 0.2, 97, 100},
     };
     for (const Case& c : cases) {
@@ -117,7 +115,7 @@ TEST_F(PolicyWindows, HarvestPictureTakesTheLeftButtonAndDrawsTheRatesAsRedBars)
     const struct {
         const char* text;
         int stored;
-    } ages[] = {{"3", 3}, {"2.5", 2}, {"3.5", 4}, {"", 0}, {"99999", 0}, {"4abc", 4}};
+    } ages[] = {{"3", 3}, {"2.5", 2}, {"3.5", 4}, {"", 4}, {"99999", 4}, {"0", 0}, {"4abc", 4}};
     for (const auto& a : ages) {
         w.agef[1]->setText(a.text);
         EXPECT_EQ(MinAgeTaken(1), a.stored) << a.text;
@@ -167,7 +165,7 @@ TEST_F(PolicyWindows, HatcheryShowsTheEquilibriumJuvenilesAndStoresItsBoxes) {
         {w.fertyr1[2], "5.5", 1200.5f, 6, 0},
         {w.fertyr1[2], "4.5", 1200.5f, 4, 0},
         {w.fertyr2[2], "10.5", 1200.5f, 4, 10.5f},
-        {w.fertyr2[2], "", 1200.5f, 4, 0},
+        {w.fertyr2[2], "", 1200.5f, 4, 10.5f}, // no number yet: passed over
     };
     for (const auto& c : cases) {
         c.box->setText(c.text);
@@ -181,8 +179,10 @@ TEST_F(PolicyWindows, HatcheryShowsTheEquilibriumJuvenilesAndStoresItsBoxes) {
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(w.fert[2], &out);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text,
-              "Species 2 (Fish 2): HatchAdd is -5; it must lie in 0 to 1E+09.\nIt stays 1200.5.");
+    EXPECT_EQ(
+        messages()[0].text,
+        "Species 2 (Fish 2): Hatchery additions/yr is -5; it must lie in 0 to 1E+09 (species 2 "
+        "(Fish 2), HatchAdd in the population parameter file).\nIt stays 1200.5.");
     EXPECT_EQ(w.fert[2]->Text(), "1200.5");
 }
 
@@ -276,6 +276,13 @@ TEST_F(PolicyWindows, LinksAreMadeOnlyByAValueAboveZero) {
     for (const char* t : {"0", "", "-1", "0."})
         w.PredProp->setText(t);
     EXPECT_EQ(NLinks, 0);
+    // A negative share is told and the box shows the pair's 0 again.
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text.rfind("Proportion of prey mortality caused by this predator type "
+                                       "is -1; it must lie in 0 to 1 (",
+                                       0),
+              0u);
+    msgs_->clear();
     EXPECT_FLOAT_EQ(w.links().PredationSum(3), 0);
     w.FoodProp->setText("0.3");
     ASSERT_EQ(NLinks, 1);

@@ -3,12 +3,12 @@
 // tributaries' sequence types, and the faults mended (a trace never lands in a tributary's
 // series, a relative pattern of 0, a plot top of 0, constant flows the physical parameter file
 // refuses, unreadable sheets).
-#include "physical/Physical_hydrograph.h"
-#include "physical/Physical_hydroinputs.h"
-#include "physical/Sediment_parfile.h"
 #include "physical/forms/DisSedIn.h"
 #include "physical/morph.h"
 #include "physical/morph_loaders.h"
+#include "physical/Physical_hydrograph.h"
+#include "physical/Physical_hydroinputs.h"
+#include "physical/Sediment_parfile.h"
 #include "physical/tests/river_fixture.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
@@ -54,7 +54,7 @@ protected:
         RiverTest::SetUp();
         river({{0, 5}, {5, 10}, {10, 15}}, 2, 3);
         workbook("riverware.xls", {{"RunList", "RunType,Nruns\nHistorical,2\nDry,2\nWet,2\n"
-                                                "180 kaf spike traces,2\n"},
+                                               "180 kaf spike traces,2\n"},
                                    {"Historical", historical()},
                                    {"out180", trace()}});
         workbook("physical.xls", {{"TribFlow", tribFlow()}});
@@ -181,8 +181,8 @@ TEST_F(HydrographWindow, ExitCommitsEachTypeOfTheDamAndTheTributaries) {
         const char* what;
         int type;
         bool relative;
-        float jan, feb;   // record months 1 and 2 (year 48, annual 1,200,000 x 1)
-        float jan49;      // record month 13 (year 49: 3,000,000 > 2 million, record kept)
+        float jan, feb; // record months 1 and 2 (year 48, annual 1,200,000 x 1)
+        float jan49;    // record month 13 (year 49: 3,000,000 > 2 million, record kept)
     } cases[] = {
         {"record", 1, false, 100000, 100000, 250000},
         {"one year repeated", 2, false, 300000, 0, 300000},
@@ -248,8 +248,10 @@ TEST_F(HydrographWindow, FaultsMendedAtExit) {
     w->opSeqType[2]->SetValue(true);
     enter(*w->txConstFlow, "0");
     enter(*w->txConstFlow, "-20");
-    EXPECT_EQ(messages().back().text, "A tributary's monthly flow is -20; it must lie in 0 to "
-                                      "1000000.\nThe pattern stays as it was.");
+    EXPECT_EQ(messages().back().text,
+              "The constant volume/discharge across all months is -20; it must lie in 0 to "
+              "1000000 (a tributary's monthly flow in the physical parameter file).\nThe pattern "
+              "stays as it was.");
     EXPECT_EQ(H().values(2, 1), 0);
     EXPECT_EQ(Sediment::UserMonSeq(2, 1), 0);
     w->cmdExit_Click();

@@ -243,12 +243,17 @@ TEST_F(SedimentEditor, ValuesTheParameterFileRefusesAreToldAndNothingStored) {
         const char* typed;
         const char* says;
     } cases[] = {
-        {&frmSed::txAngleOfRepose, 0, "90", "AngleOfRepose is 90; it must lie in 0 to 89"},
-        {&frmSed::txErodeRate, 0, "1.5", "ErodeRate is 1.5; it must lie in 0 to 1"},
+        {&frmSed::txAngleOfRepose, 0, "90",
+         "Angle of repose is 90; it must lie in 0 to 89 (AngleOfRepose in the physical parameter "
+         "file)"},
+        {&frmSed::txErodeRate, 0, "1.5", "Subsurface erosion rate is 1.5; it must lie in 0 to 1"},
+        {&frmSed::txErodeRate, 0, "abc", "Subsurface erosion rate is \"abc\", which is no number"},
         {&frmSed::txCFSHighBeachLimit, 0, "3000000000",
-         "CFSHighBeachLimit is 3E+09; it must lie in 0 to 1E+07"},
-        {&frmSed::txBedThickSlope, 0, "-2", "BedThickSlope is -2; it must lie in 0 to 20"},
-        {nullptr, 3, "1.1", "SandDest(3) is 1.1; it must lie in 0 to 1"},
+         "Maximum stage for beaches (cfs) is 3000000000; it must lie in 0 to 1E+07"},
+        {&frmSed::txBedThickSlope, 0, "-2", "Bed thickness slope is -2; it must lie in 0 to 20"},
+        {nullptr, 3, "1.1",
+         "Proportion of sand inflow destined to main channel pool is 1.1; it must lie in 0 to 1 "
+         "(SandDest(3) in the physical parameter file)"},
         {nullptr, 1, "0", "The eddy and channel-margin shares of SandDest() are both 0"},
         {nullptr, 3, "0.9", "The shares of SandDest() sum to 1.4; they must sum to at most 1"},
     };

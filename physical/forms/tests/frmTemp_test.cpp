@@ -243,8 +243,10 @@ TEST_F(TempWindow, OkRefusesWhatTheParameterFilesWouldNotTakeBack) {
         int row, col;
         const char *typed, *says;
     } cases[] = {
-        {3, 2, "-40", "The temperature of month 3 is -40; it must lie in 0 to 100."},
-        {0, 0, "2000", "HeatEx is 2000; it must lie in 0 to 1000."},
+        {3, 2, "-40", "The experimental temperature of mar is -40; it must lie in 0 to 40."},
+        {0, 0, "2000",
+         "Heat exchange rate is 2000; it must lie in 0 to 1000 (HeatEx in the physical parameter "
+         "file)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -177,7 +177,7 @@ TEST_F(TroutWindow, OkChecksBothSumsBeforeStoringAnything) {
          {"0.5", "0.25", "0.15"},
          {},
          "Values for distribution of effort among months must sum to 1\nSum: 0.9"},
-        {"days beyond 32 bits", {}, {}, {"3000000000"}, "TotalMaxEffort is 3E+09"},
+        {"days beyond 32 bits", {}, {}, {"3000000000"}, "TotalMaxEffort is 3000000000"},
         {"share beyond single precision",
          {"1E+39"},
          {},

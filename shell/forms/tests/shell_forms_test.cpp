@@ -228,7 +228,8 @@ TEST_F(Panel, IndexDischargeBoxes) {
     panel.txtIndSlice[3]->setText("1e300");
     EXPECT_FLOAT_EQ(Physical::IndSliceKCFS(3), 15000.0f);
     EXPECT_EQ(messages->lastText(),
-              "The index discharge 3 is 1E+300; it must lie in 0 to 1000000.\nIt stays 15000.");
+              "Index stage 3 (kcfs) is 1e300; it must lie in 0 to 1000000 (the index discharge 3 "
+              "in the graphics setup file).\nIt stays 15000.");
     panel.txtIndSlice[1]->setText("-5"); // the setup file refuses a negative discharge too
     EXPECT_FLOAT_EQ(Physical::IndSliceKCFS(1), 5000.0f);
     EXPECT_EQ(count("Physical.SetReferenceSlices"), 1);
