@@ -1,5 +1,6 @@
 #include "basic_numbers.h"
 #include "basic_error.h"
+#include "basic_plain_decimal.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -327,6 +328,10 @@ bool IsNumberText(std::string_view t) {
 }
 
 bool NumberItem(std::string_view text, double& v) {
+    // Tables of tens of thousands of numbers are read at start-up and in a run's first years,
+    // nearly all of them plain decimals: those are checked and converted in one scan.
+    if (PlainDecimal(text, v))
+        return true;
     if (!IsNumberText(text))
         return false;
     v = Val(text);

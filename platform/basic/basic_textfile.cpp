@@ -1,6 +1,7 @@
 #include "basic_textfile.h"
 #include "basic_error.h"
 #include "basic_files.h"
+#include "basic_plain_decimal.h"
 #include "basic_unreadable.h"
 
 #include <algorithm>
@@ -388,56 +389,13 @@ void TextIn::mismatch(std::string_view item) const {
     raise(ErrTypeMismatch, where() + ": " + quoteToken(item));
 }
 
-namespace {
-
-// A number written plainly, as the model's tables are: an optional minus, digits and at most
-// one point. Val reads such a text as exactly the decimal it spells, correctly rounded; the
-// length keeps it far from overflow and underflow. False, with v untouched, for any other text.
-bool plainDecimal(std::string_view t, double& v) {
-    if (t.empty() || t.size() > 64)
-        return false;
-    bool point = false;
-    int digits = 0, decimals = 0;
-    std::uint64_t m = 0;
-    for (std::size_t i = t[0] == '-' ? 1 : 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c >= '0' && c <= '9') {
-            if (digits < 19)
-                m = m * 10 + static_cast<std::uint64_t>(c - '0');
-            ++digits;
-            decimals += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0)
-        return false;
-    // Up to 15 digits and 22 decimals both the digits and the power of ten are exact doubles,
-    // and their quotient is the correctly rounded value; anything longer goes to from_chars,
-    // which rounds correctly too.
-    static constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (digits <= 15 && decimals <= 22) {
-        const double a = static_cast<double>(m) / Tens[decimals];
-        v = t[0] == '-' ? -a : a;
-    } else {
-        std::from_chars(t.data(), t.data() + t.size(), v);
-    }
-    return true;
-}
-
-} // namespace
-
 double TextIn::inputNumber() {
     startItem();
     const std::string_view t = token();
     lastItem_ = {static_cast<std::size_t>(t.data() - text_.data()), t.size()};
     double v = 0;
     // Tables of tens of thousands of numbers are read at start-up and in a run's first years.
-    if (plainDecimal(t, v)) {
+    if (PlainDecimal(t, v)) {
         endItem();
         return v;
     }

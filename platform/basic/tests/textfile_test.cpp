@@ -178,6 +178,10 @@ TEST_F(CommaAndZonedFiles, NumbersReadAsValReadsTheirText) {
         const std::string text = t[0] == '"' ? t.substr(1, t.size() - 2) : t;
         const double val = Val(text);
         EXPECT_EQ(std::memcmp(&read, &val, sizeof read), 0) << t << ": " << read << " " << val;
+        // A reader that checks its items takes the same short way to the same double.
+        double item = 0;
+        EXPECT_TRUE(NumberItem(text, item)) << t;
+        EXPECT_EQ(std::memcmp(&item, &val, sizeof item), 0) << t << ": " << item << " " << val;
     }
     EXPECT_TRUE(in.eof());
 }
