@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace VectorMap {
@@ -57,28 +58,33 @@ struct MapFileRefused : std::runtime_error {
 // A coordinate times MapScale must fit a 32-bit world point.
 constexpr inputs::Domain Coordinate = inputs::within(-2147483, 2147483);
 
+bool separatesCoordinates(char c) {
+    return c == ' ' || c == '\t' || c == ',' || c == '\r';
+}
+
 // The x and y of a coordinate line ("x y", also comma-separated), each a finite number the
-// world points can hold, in world units; a line that holds anything else is refused.
-MapPoint worldPoint(const std::string& text, const std::string& file, int line) {
-    std::vector<std::string> items;
-    std::string tok;
-    for (const char c : text + ' ') {
-        if (c == ' ' || c == '\t' || c == ',' || c == '\r') {
-            if (!tok.empty())
-                items.push_back(std::move(tok));
-            tok.clear();
-        } else {
-            tok += c;
-        }
+// world points can hold, in world units; a line that holds anything else is refused. The items
+// are looked at where they stand in the line: a river line's points are read by the thousand.
+MapPoint worldPoint(std::string_view text, const std::string& file, int line) {
+    std::string_view items[3];
+    std::size_t n = 0;
+    for (std::size_t i = 0; n < 3;) {
+        while (i < text.size() && separatesCoordinates(text[i]))
+            ++i;
+        if (i == text.size())
+            break;
+        const std::size_t start = i;
+        while (i < text.size() && !separatesCoordinates(text[i]))
+            ++i;
+        items[n++] = text.substr(start, i - start);
     }
     double xy[2] = {0, 0};
-    if (items.size() != 2 || !basic::NumberItem(items[0], xy[0]) ||
-        !basic::NumberItem(items[1], xy[1]))
+    if (n != 2 || !basic::NumberItem(items[0], xy[0]) || !basic::NumberItem(items[1], xy[1]))
         refuse(file, line, basic::quoteToken(basic::Trim(text)) + " is no x and y of a point");
     const char* names[] = {"the x coordinate", "the y coordinate"};
     for (int i = 0; i < 2; ++i)
-        if (const std::string why = Coordinate.why(names[i], xy[i]); !why.empty())
-            refuse(file, line, why);
+        if (!Coordinate.holds(xy[i]))
+            refuse(file, line, Coordinate.why(names[i], xy[i]));
     MapPoint p;
     p.X = basic::CLng(float(xy[0]) * MapScale);
     p.Y = basic::CLng(float(xy[1]) * MapScale);
@@ -231,7 +237,8 @@ std::vector<MapPoint> readRiverPoints(const std::string& mif) {
         if (int(pts.size()) == MaxRiverPoints)
             refuse(mif, line,
                    "a river line holds at most " + std::to_string(MaxRiverPoints) + " points");
-        pts.push_back(worldPoint(after(text, 5), mif, line));
+        pts.push_back(worldPoint(
+            std::string_view(text).substr(std::min<std::size_t>(5, text.size())), mif, line));
         // Its symbol line: the next one that holds anything.
         while (!in.eof()) {
             ++line;
@@ -242,6 +249,21 @@ std::vector<MapPoint> readRiverPoints(const std::string& mif) {
     if (pts.empty())
         refuse(mif, 0, "it holds no river points after its 9 header lines");
     return pts;
+}
+
+// A .mid line's id and river mile: two comma-separated numbers, false for anything else.
+bool idAndMile(const std::string& text, double& id, double& mile) {
+    if (text.find('"') != std::string::npos) {
+        const std::vector<std::string> items = inputs::commaItems(text);
+        return items.size() == 2 && basic::NumberItem(items[0], id) &&
+               basic::NumberItem(items[1], mile);
+    }
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
+        return false;
+    const std::string_view t = text;
+    return basic::NumberItem(t.substr(0, comma), id) &&
+           basic::NumberItem(t.substr(comma + 1), mile);
 }
 
 // The .mid beside it: one line per point, in their order, its id and river mile. The ids
@@ -260,10 +282,8 @@ std::vector<RiverPoint> readRiverAttributes(const std::string& mid, const std::s
         const int i = int(info.size()) + 1;
         if (i > n)
             refuse(mid, line, "it holds more lines than " + points);
-        const std::vector<std::string> items = inputs::commaItems(text);
         double id = 0, mile = 0;
-        if (items.size() != 2 || !basic::NumberItem(items[0], id) ||
-            !basic::NumberItem(items[1], mile))
+        if (!idAndMile(text, id, mile))
             refuse(mid, line,
                    basic::quoteToken(text) + " is no id and river mile of point " +
                        std::to_string(i));
@@ -274,13 +294,12 @@ std::vector<RiverPoint> readRiverAttributes(const std::string& mid, const std::s
         RiverPoint p;
         p.Id = i;
         p.RiverMile = float(mile);
-        if (std::string why = inputs::AnySingle.why("the river mile", mile); !why.empty())
-            refuse(mid, line, why);
-        if (i > 1)
-            if (std::string why = inputs::notAscending("the river mile", info.back().RiverMile,
-                                                       p.RiverMile, false);
-                !why.empty())
-                refuse(mid, line, why);
+        if (!inputs::AnySingle.holds(mile))
+            refuse(mid, line, inputs::AnySingle.why("the river mile", mile));
+        if (i > 1 && !(p.RiverMile >= info.back().RiverMile))
+            refuse(
+                mid, line,
+                inputs::notAscending("the river mile", info.back().RiverMile, p.RiverMile, false));
         info.push_back(p);
     }
     if (int(info.size()) < n)

@@ -97,6 +97,8 @@ TEST_F(SmallRiver, RiverLineFilesAreRefusedByFileAndLineAndLeaveNoRiver) {
         {mif, with(mid, "\n4,3\r", "\n4,1\r"), "riv.mid",
          "line 4: the river mile is 1; it must not lie below 2, the value before it"},
         {mif, with(mid, "\n4,3\r", "\n4,3,7\r"), "riv.mid", "line 4: \"4,3,7\" is no id"},
+        // A comma inside quotes parts no items.
+        {mif, with(mid, "\n4,3\r", "\n\"4,3\"\r"), "riv.mid", "line 4: \"\"4,3\"\" is no id"},
         {mif, mapstest::riverMid(40), "riv.mid",
          "it gives 40 ids and river miles for the 41 points"},
         {mif, mapstest::riverMid(42), "riv.mid", "line 42: it holds more lines than the 41 points"},
@@ -138,6 +140,8 @@ TEST_F(SmallRiver, BlankLinesInTheRiverLineAreNoPoints) {
     mif += std::string(5000, '\n');
     std::string mid = mapstest::riverMid(41);
     mid.replace(mid.find("7,6"), 0, "\r\n");
+    // Quoted items are read as the numbers they hold.
+    mid.replace(mid.find("\n9,8\r"), 5, "\n\"9\",\"8.5\"\r");
     loadMaps();
     app.write("riv.mif", mif);
     app.write("riv.mid", mid);
@@ -148,6 +152,7 @@ TEST_F(SmallRiver, BlankLinesInTheRiverLineAreNoPoints) {
         EXPECT_EQ(RiverPtsWorld(i).X, 10000 + 2000 * (i - 1)) << i;
         EXPECT_EQ(RiverPointInfo(i).Id, i);
     }
+    EXPECT_FLOAT_EQ(RiverPointInfo(9).RiverMile, 8.5f);
     EXPECT_FLOAT_EQ(MapMinX, 10000);
     EXPECT_FLOAT_EQ(MapMinY, 20000);
     EXPECT_EQ(ReachFirstPoint(2), 11);
