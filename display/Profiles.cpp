@@ -39,6 +39,21 @@ basic::Long setColor(int k) {
     return 0;
 }
 
+// A series' line and marker style numbers.
+struct Pen {
+    int line, marker;
+};
+
+// The overlaid run is drawn in black over the earlier run's solid coloured lines: broken, so
+// that the earlier lines stay in view through its gaps where both runs agree, and each of its
+// series in a pen of its own (dashes, dots, dash-dots; from the fourth series on with markers
+// in the series' second colour as well), so that a minimum is told from its maximum.
+Pen overlaidPen(int s) {
+    static const int lines[] = {ui::chLineDash, ui::chLineDot, ui::chLineDashDot};
+    const int round = (s - 1) / 3;
+    return {lines[(s - 1) % 3], round == 0 ? int(ui::chMarkNone) : int(ui::chMarkDot) + round};
+}
+
 void layOut(const ProfileDrawing& d, ui::Chart& ch) {
     if (d.setsMax)
         ch.SetYMax(d.laterMax);
@@ -173,10 +188,13 @@ void FormatProfiles() {
         int n = (Main::RunSlot + 1) * Main::NSets(g);
         ch.SetSeriesCount(n);
         for (int k = 1; k <= n; ++k) {
-            if (k <= Main::NSets(g))
+            if (k <= Main::NSets(g)) {
                 ch.SetSeriesStyle(ui::Color(setColor(k)), ui::Color(setColor(k)), 1, 0, k - 1);
-            else
-                ch.SetSeriesStyle(ui::RGB(0, 0, 0), ui::Color(setColor(k)), n - k, 0, k - 1);
+            } else {
+                const Pen pen = overlaidPen(k - Main::NSets(g));
+                ch.SetSeriesStyle(ui::RGB(0, 0, 0), ui::Color(setColor(k)), pen.line, pen.marker,
+                                  k - 1);
+            }
         }
     }
     SetProfileAxis();

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -190,8 +192,24 @@ TEST(GraphsWindow, LegendSamplesShowTheChartsPensAndMarkers) {
             EXPECT_EQ(got.line, want.line) << i;
             EXPECT_EQ(got.marker, want.marker) << i;
         }
-        if (std::string(kind) != "time_series")
+        if (std::string(kind) != "time_series") {
+            // This run's samples on the screen: black lines, each broken in its own pattern.
+            std::vector<std::vector<bool>> patterns;
+            for (int i = 1; i <= 3; ++i) {
+                const QImage sample =
+                    leg.lin[i]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                std::vector<bool> black;
+                for (int x = 0; x < sample.width(); ++x)
+                    black.push_back(kqt::fromQColor(sample.pixelColor(x, sample.height() / 2)) ==
+                                    ui::RGB(0, 0, 0));
+                EXPECT_GT(std::count(black.begin(), black.end(), true), sample.width() / 5) << i;
+                EXPECT_GT(std::count(black.begin(), black.end(), false), 2) << i;
+                for (const auto& other : patterns)
+                    EXPECT_NE(black, other) << i;
+                patterns.push_back(black);
+            }
             continue;
+        }
         // Beside the earlier run's dashes this run's line is dash-dotted; its observations are
         // diamonds beside the earlier squares.
         EXPECT_EQ(leg.lin[1]->Series().marker, ui::chMarkSquare);
@@ -229,6 +247,56 @@ TEST(GraphsWindow, LegendSamplesShowTheChartsPensAndMarkers) {
         EXPECT_GT(lineColoured, dashes.width() / 3);
         EXPECT_LT(lineColoured, dashes.width()); // dashed
     }
+}
+
+// The profiles of an overlaid run: the earlier run's series stay solid in their colours, this
+// run's are black, each broken in a pen of its own. Drawn over an earlier run of the same
+// values, the earlier run's colours still show along each of its lines.
+TEST(ProfilesWindow, AnOverlaidRunIsToldFromTheEarlierOneAndItsSeriesApart) {
+    twoGraphs();
+    overlaidRuns();
+    Main::ProfileSel(2) = 1;
+    Profiles::FormatProfiles();
+    ui::Chart& chart = Profiles::Profile(2);
+    ASSERT_EQ(chart.SeriesCount(), 6);
+    std::set<std::pair<int, int>> overlaidPens;
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const ui::SeriesStyle st = chart.seriesStyle(k);
+        const Qt::PenStyle pen = kqt::chartLineStyle(st.line);
+        if (k < 3) {
+            EXPECT_EQ(st.lineColor, Main::SetColors(k + 1));
+            EXPECT_EQ(pen, Qt::SolidLine);
+            continue;
+        }
+        EXPECT_EQ(st.lineColor, ui::RGB(0, 0, 0));
+        EXPECT_EQ(st.markColor, Main::SetColors(k + 1));
+        EXPECT_NE(pen, Qt::SolidLine);
+        EXPECT_NE(pen, Qt::NoPen);
+        overlaidPens.insert({st.line, st.marker});
+    }
+    EXPECT_EQ(overlaidPens.size(), 3u);
+
+    kqt::ChartWidget widget;
+    widget.bindChart(&chart);
+    widget.resize(600, 240);
+    chart.SetXCount(30);
+    chart.ClearAll();
+    for (int k = 0; k < 6; ++k)
+        for (int i = 0; i < 30; ++i)
+            chart.AppendValue(k, 2 + k % 3);
+    chart.SetYMax(5);
+    chart.Draw();
+    const QImage drawn = widget.renderImage();
+    const QRect plot = widget.plotRect(drawn.rect());
+    for (int s = 1; s <= 3; ++s) {
+        int shown = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x)
+                shown += kqt::fromQColor(drawn.pixelColor(x, y)) == ui::Color(Main::SetColors(s));
+        EXPECT_GT(shown, plot.width() / 4) << s;
+    }
+    widget.bindChart(nullptr);
 }
 
 } // namespace
