@@ -37,6 +37,12 @@ std::string parameterRefusal(const void* variable, const inputs::At& at, double 
     return why;
 }
 
+// The month bar under the pointer, 0 for January's; positions beyond the plot's ends stand one
+// bar outside it, so that they change no month.
+int barUnder(double x) {
+    return static_cast<int>(std::floor(std::clamp(x, -1.0, 12.0)));
+}
+
 } // namespace
 
 std::string PatternValueRefusal(int s, double v) {
@@ -78,7 +84,7 @@ void PlotSeries(ui::Picture& plot, const HydrographSeries& h, int s) {
 
 void DrawPress(HydrographSeries& h, double x) {
     h.drawing = true;
-    h.lastX = static_cast<int>(std::nearbyint(x));
+    h.lastX = barUnder(x);
 }
 
 bool DrawMove(HydrographSeries& h, ui::Picture& plot, double x, double y) {
@@ -86,33 +92,34 @@ bool DrawMove(HydrographSeries& h, ui::Picture& plot, double x, double y) {
         return false;
     const int s = h.current;
     const double top = static_cast<double>(h.yMax[s]);
-    const int xm = static_cast<int>(std::floor(x));
-    plot.BoxFilled(h.lastX, 0, xm, top, plot.BackColor);
-    plot.BoxFilled(h.lastX, y, xm, -top, Red);
-    bool changed = false;
-    if (xm != h.lastX) {
-        const int step = xm < h.lastX ? -1 : 1;
-        float v = static_cast<float>(std::max(y, 0.0));
-        if (h.seqType[s] == 2) {
-            const inputs::Domain d = inputs::domainOf(
-                inputs::describedValueOf(Sediment::PhysicalParameterFile(), &Sediment::UserMonSeq,
-                                         patternRow(s, 1), "monthly pattern"));
-            v = static_cast<float>(std::clamp(static_cast<double>(v), d.lo, d.hi));
-        }
-        for (int k = h.lastX;; k += step) {
-            if (k >= 0 && k < 12) {
-                h.values(s, k + 1) = v;
-                if (h.seqType[s] == 2)
-                    Sediment::UserMonSeq(s, k + 1) = v;
-                changed = true;
-            }
-            if (k == xm)
-                break;
-        }
-        for (int i = 0; i <= 12; ++i)
-            plot.Line(i, 0, i, top / 10, ui::RGB(0, 0, 0));
-        h.lastX = xm;
+    const int xm = barUnder(x);
+    float v = static_cast<float>(std::max(y, 0.0));
+    if (h.seqType[s] == 2) {
+        const inputs::Domain d = inputs::domainOf(
+            inputs::describedValueOf(Sediment::PhysicalParameterFile(), &Sediment::UserMonSeq,
+                                     patternRow(s, 1), "monthly pattern"));
+        v = static_cast<float>(std::clamp(static_cast<double>(v), d.lo, d.hi));
     }
+    // Every bar from the one last drawn to the one under the pointer, both whole, takes the
+    // height: a drag that stays inside one month's bar sets that month.
+    const int step = xm < h.lastX ? -1 : 1;
+    bool changed = false;
+    for (int k = h.lastX;; k += step) {
+        if (k >= 0 && k < 12) {
+            h.values(s, k + 1) = v;
+            if (h.seqType[s] == 2)
+                Sediment::UserMonSeq(s, k + 1) = v;
+            changed = true;
+        }
+        if (k == xm)
+            break;
+    }
+    const int from = std::min(h.lastX, xm), to = std::max(h.lastX, xm) + 1;
+    plot.BoxFilled(from, 0, to, top, plot.BackColor);
+    plot.BoxFilled(from, v, to, -top, Red);
+    for (int i = 0; i <= 12; ++i)
+        plot.Line(i, 0, i, top / 10, ui::RGB(0, 0, 0));
+    h.lastX = xm;
     plot.Refresh();
     return changed;
 }

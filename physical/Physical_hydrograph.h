@@ -30,9 +30,10 @@ std::string PatternValueRefusal(int s, double v);
 
 // Mouse drawing on the plot of a one-year series, in the plot's scale (x months 0..12).
 void DrawPress(HydrographSeries& h, double x);
-// While drawing: months from the last drawn position to Int(x) take y (taken into what the
-// physical parameter file holds for the series' pattern: 0 and more, up to its top), for type
-// 2 also into UserMonSeq; the bar is painted. True when months changed.
+// While drawing: the months of the bars from the last one drawn (at the press, the one
+// pressed) to the one under x take y (taken into what the physical parameter file holds for
+// the series' pattern: 0 and more, up to its top), for type 2 also into UserMonSeq; the bars
+// are painted. True when months changed.
 bool DrawMove(HydrographSeries& h, ui::Picture& plot, double x, double y);
 void DrawRelease(HydrographSeries& h);
 

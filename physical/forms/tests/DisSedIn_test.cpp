@@ -13,6 +13,9 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include <cmath>
 
 using testing::HasSubstr;
@@ -173,6 +176,48 @@ TEST_F(HydrographWindow, DrawingAOneYearPatternSetsTheMonthsSweptAndTheAnnualVol
     EXPECT_EQ(H().yMax[1], 2000000);
     EXPECT_EQ(w->txYMax->Text(), "2000000");
     EXPECT_THAT(messages().back().text, HasSubstr("above 0"));
+}
+
+// A drag sets the months of the bars it passes over, the bar pressed included: a drag that
+// stays inside one bar sets that month, December's as any other, whichever half of the bar
+// it starts in; past the plot's right edge no month beyond December is touched.
+TEST_F(HydrographWindow, ADragInsideAMonthsBarSetsThatMonth) {
+    struct Case {
+        double press, move;
+        int first, last; // the months set
+    } cases[] = {
+        {11.2, 11.8, 12, 12}, {11.7, 11.3, 12, 12}, {3.7, 3.8, 4, 4},  {0.3, 0.6, 1, 1},
+        {0.5, 11.5, 1, 12},   {11.5, 12.6, 12, 12}, {-0.5, 0.5, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.press) + " to " + std::to_string(c.move));
+        auto w = open();
+        w->opSeqType[2]->SetValue(true);
+        enter(*w->txConstFlow, "100000");
+        w->SetFlow_MouseDown(1, 0, c.press, 500000);
+        w->SetFlow_MouseMove(1, 0, c.move, 500000);
+        w->SetFlow_MouseUp(1, 0, c.move, 500000);
+        for (int m = 1; m <= 12; ++m)
+            EXPECT_EQ(H().values(1, m), m >= c.first && m <= c.last ? 500000 : 100000) << m;
+    }
+    // With the mouse on the plot itself: December's bar is painted and set.
+    auto w = open();
+    w->opSeqType[2]->SetValue(true);
+    enter(*w->txConstFlow, "100000");
+    ui::Picture& plot = w->SetFlow->picture();
+    const double y = 0.5 * H().yMax[1];
+    const QPointF from(plot.toPxX(11.2), plot.toPxY(y)), to(plot.toPxX(11.8), plot.toPxY(y));
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, w->SetFlow->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(w->SetFlow, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_NEAR(H().values(1, 12), y, 0.01 * y);
+    EXPECT_EQ(H().values(1, 11), 100000);
+    const QPoint inside(int(plot.toPxX(11.5)), int(plot.toPxY(0.4 * H().yMax[1])));
+    EXPECT_EQ(plot.surface().pixel(inside.x(), inside.y()), ui::RGB(255, 0, 0));
 }
 
 TEST_F(HydrographWindow, ExitCommitsEachTypeOfTheDamAndTheTributaries) {
