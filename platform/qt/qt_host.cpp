@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -178,6 +180,11 @@ std::string QtHost::fileDialog(const ui::FileDialogRequest& req) {
     }
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int result = d.exec();
+    // A name typed into the dialog may leave its list of completions open when the dialog
+    // closes (Enter takes the name at once): the list goes with the dialog.
+    for (QCompleter* completer : d.findChildren<QCompleter*>())
+        if (QAbstractItemView* list = completer->popup(); list && list->isVisible())
+            list->hide();
     QApplication::restoreOverrideCursor();
     d.setWindowFlag(Qt::WindowStaysOnTopHint, false);
     if (result != QDialog::Accepted || d.selectedFiles().isEmpty())

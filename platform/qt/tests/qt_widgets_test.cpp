@@ -10,23 +10,26 @@
 #include "platform/basic/basic_error.h"
 #include "platform/basic/tests/scratch_dir.h"
 
+#include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QTemporaryDir>
-#include <QFile>
-#include <QDir>
-#include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <numeric>
@@ -768,6 +771,30 @@ TEST(HostQt, FileDialogOffersTheExtensionAndCancelGivesNothing) {
     EXPECT_EQ(host.fileDialog({ui::FileDialogKind::Open, "Load Scenario", "sts", ""}), "");
     EXPECT_EQ(filters, kqt::fileDialogFilters("sts"));
     EXPECT_EQ(kqt::fileDialogFilters("sts"), QStringList({"*.sts (*.sts)", "All Files (*)"}));
+}
+
+// A list of completions the file-name box opened closes with the dialog, whichever way the
+// dialog ends, rather than floating over the windows under it.
+TEST(HostQt, FileDialogTakesItsCompletionListWithIt) {
+    kqt::QtHost host;
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        QAbstractItemView* list = nullptr;
+        whenModal([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+            if (name && name->completer()) {
+                list = name->completer()->popup();
+                list->show();
+            }
+            d->selectFile(QDir::current().filePath("typed.grs"));
+            accept ? static_cast<QDialog*>(d)->accept() : d->reject();
+        });
+        host.fileDialog({ui::FileDialogKind::Save, "Save Graphics Setup File", "grs", ""});
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->isVisible());
+    }
 }
 
 // A file chosen in another folder is given with its folder; the program's current folder stays
