@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace IndPopPreview {
 
@@ -17,6 +18,18 @@ namespace {
 void drawBar(ui::Picture& pic, int year, float food, float fmax) {
     pic.BoxFilled(year - 1, 0, year, fmax, pic.BackColor);
     pic.BoxFilled(year - 1, 0, year, food, ui::QBColor(2));
+}
+
+// Scales the picture so that the corners (x1, y1) and (x2, y2) stand a few pixels inside
+// its edges: a course that runs along 0 or T (a population dying out, drawn upside down under
+// a negative T, or one settling at its top value) is drawn inside the picture, not on its rim.
+void scaleInside(ui::Picture& pic, double x1, double y1, double x2, double y2) {
+    constexpr int Inset = 3;
+    const int w = pic.widthPx(), h = pic.heightPx();
+    const double fx = w > 4 * Inset ? double(Inset) / (w - 2 * Inset) : 0;
+    const double fy = h > 4 * Inset ? double(Inset) / (h - 2 * Inset) : 0;
+    const double dx = (x2 - x1) * fx, dy = (y2 - y1) * fy;
+    pic.Scale(x1 - dx, y1 - dy, x2 + dx, y2 + dy);
 }
 
 std::string popName(int j) {
@@ -103,25 +116,42 @@ TestOutcome RunTest(ui::Picture& pic, int j, const FoodPattern& food, float fmax
     }
     // Reach 1 is the dam's boundary, outside the simulated reaches: its element is the test's.
     IndPop(1, j) = start;
-    pic.Cls();
-    pic.Scale(1, T, TestYears, 0);
+    // Each year's size as the test reaches it; a year whose update cannot be computed is the
+    // last drawn.
+    std::vector<float> sizes;
+    std::string stopped;
     for (int n = 1; n <= TestYears; ++n) {
-        if (n == 1)
-            pic.PSet(n, IndPop(1, j));
-        else
-            pic.LineTo(n, IndPop(1, j));
-        out.years = n;
+        sizes.push_back(IndPop(1, j));
         float next = 0;
         const std::string why =
             IndicatorPopUpdate(static_cast<Integer>(j), IndPop(1, j), food[n], next);
         if (!why.empty() || !std::isfinite(next)) {
-            stop(n, why.empty() ? "its update gives a size (" + basic::GenS(next) +
-                                      ") that is not a finite number"
-                                : why);
+            stopped = why.empty() ? "its update gives a size (" + basic::GenS(next) +
+                                        ") that is not a finite number"
+                                  : why;
             break;
         }
         UpdateIndicatorPop(static_cast<Integer>(j), 1, food[n]);
     }
+    // The picture holds 0 to T, T at the top (so upside down when T is negative); a course
+    // that leaves that range, as immigrants lift a population whose T is negative above 0,
+    // widens it on that side, so that every year drawn is in view.
+    float top = T, bottom = 0;
+    for (const float v : sizes) {
+        top = T >= 0 ? std::max(top, v) : std::min(top, v);
+        bottom = T >= 0 ? std::min(bottom, v) : std::max(bottom, v);
+    }
+    pic.Cls();
+    scaleInside(pic, 1, top, TestYears, bottom);
+    for (std::size_t n = 1; n <= sizes.size(); ++n) {
+        if (n == 1)
+            pic.PSet(1, sizes[0]);
+        else
+            pic.LineTo(double(n), sizes[n - 1]);
+    }
+    out.years = static_cast<int>(sizes.size());
+    if (!stopped.empty())
+        stop(out.years, stopped);
     pic.Refresh();
     return out;
 }

@@ -39,9 +39,11 @@ struct TestOutcome {
 
 // The 50-year test of population j on `food`: the top value T = fmax x a^(1 / PopV) x PopA1 -
 // PopA2, reach 1's element of the population set to T / 50 and updated year by year, each
-// year's size plotted on the picture cleared and scaled 1..50 by 0..T. A refused parameter
-// set, or a year whose update would divide by zero or give a size that is not finite, is told
-// in a message and stops the test there; the step is never run with it.
+// year's size plotted on the picture cleared and scaled 1..50 by 0..T (upside down when T is
+// negative; widened beyond 0 or T where the course leaves that range), a few pixels inside
+// its edges. A refused parameter set, or a year whose update would divide by zero or give a
+// size that is not finite, is told in a message and stops the test there; the step is never
+// run with it.
 TestOutcome RunTest(ui::Picture& pic, int j, const FoodPattern& food, float fmax);
 
 } // namespace IndPopPreview

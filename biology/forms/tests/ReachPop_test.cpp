@@ -368,6 +368,47 @@ TEST_F(ReachPopWindow, FoodAtThePopulationsLevelDrawsAFlatLineAndADipRecovers) {
     EXPECT_TRUE(messages().empty()) << allMessages();
 }
 
+// An intercept above the top value's first term gives a negative T (-5.857864 for these
+// parameters): the test is drawn upside down, T at the top and 0 below it. Without immigrants
+// the population shrinks from T / 50 onto 0; with them (as the sample's dipper) it climbs
+// above 0, and the picture reaches down to hold it. Every year drawn is inside the picture,
+// none on its rim.
+TEST_F(ReachPopWindow, ANegativeTopValueIsDrawnUpsideDown) {
+    for (const float immigrants : {0.0f, 1.0f}) {
+        SCOPED_TRACE(immigrants);
+        setPopulation(1, 1.5f, 0.5f, 2, 2, 20);
+        PopImmig(1) = immigrants;
+        ReachPop window;
+        window.show();
+        window.Load();
+        EXPECT_EQ(window.Label9->Caption(), "-5.857864");
+        IndPopPreview::FoodPattern five;
+        five.fill(5);
+        std::vector<float> sizes{0, topOf(1, 10) / 50};
+        for (int n = 1; n <= 50; ++n) {
+            float next = 0;
+            EXPECT_EQ(IndicatorPopUpdate(1, sizes.back(), five[n], next), "");
+            sizes.push_back(next);
+        }
+        ASSERT_LT(sizes[1], 0);
+        ui::Picture& pic = window.ShowPop->picture();
+        EXPECT_LT(pic.toPxY(topOf(1, 10)), pic.toPxY(0));
+        if (immigrants == 0) {
+            EXPECT_LT(sizes[49], 0);
+            EXPECT_LT(pic.toPxY(sizes[1]), pic.toPxY(sizes[49])); // the larger loss higher
+        } else {
+            EXPECT_GT(sizes[49], 1);
+            EXPECT_GT(pic.toPxY(sizes[49]), pic.toPxY(0)); // above 0: below the 0 line
+        }
+        for (int n : {1, 10, 49}) {
+            EXPECT_TRUE(drawnNear(pic, n, sizes[n], Black)) << n;
+            EXPECT_GT(pic.toPxY(sizes[n]), 1) << n;
+            EXPECT_LT(pic.toPxY(sizes[n]), pic.heightPx() - 2) << n;
+        }
+        EXPECT_TRUE(messages().empty()) << allMessages();
+    }
+}
+
 TEST_F(ReachPopWindow, WithNoPopulationNothingIsEdited) {
     populations({});
     open();
