@@ -85,8 +85,13 @@ Fishhabe::Fishhabe(QWidget* parent) : kqt::Form(parent) {
     vulcaption = new kqt::Label(this);
     vulcaption->SetCaption("Vul. to risk ratio effects");
     vulcaption->setWordWrap(true);
+    for (int a = 1; a <= 12; ++a) {
+        vulage[a] = new kqt::Label(this);
+        vulage[a]->SetCaption(std::to_string(a));
+        vulage[a]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
     vulagelabel = new kqt::Label(this);
-    vulagelabel->SetCaption("1 2 3 4 5 6 7 8 9 0 11 12         age (months)");
+    vulagelabel->SetCaption("age (months)");
     breedlabel = new kqt::Label(this);
     breedlabel->SetCaption("Calendar month for age 1:");
     breedtime = new kqt::TextBox(this);
@@ -201,32 +206,43 @@ QSizeF Fishhabe::layout(double sx, double sy, bool place) {
         MaxVal[i]->setGeometry(tw(x + 0.8 * curveWidth, labelTop,
                                   curveWidth + ClearWidth - 0.8 * curveWidth, LabelHeight));
     }
+    // The picture is wide enough for each two-digit age to stand under its own month's bar,
+    // up to the notes beside it.
+    const double vulWidth = std::min(left[2] + curveWidth - Gap - curveLeft,
+                                     std::max(VulWidth * sx, agesWidth(font())));
     vulcaption->setGeometry(tw(Margin, below, curveLeft - 2 * Margin, VulHeight));
-    VulTime->setGeometry(tw(curveLeft, below, VulWidth, VulHeight));
+    VulTime->setGeometry(tw(curveLeft, below, vulWidth, VulHeight));
     notes->setGeometry(tw(left[2] + curveWidth, below, left[3] - left[2] - Gap, VulHeight));
     ex->setGeometry(tw(left[3] + curveWidth, below, ClearWidth, ClearHeight + 60));
-    vulagelabel->setGeometry(tw(curveLeft, vulAgeTop, formWidth - curveLeft, LabelHeight));
-    fitAgeLabel(VulTime->width());
+    placeAges(curveLeft, vulAgeTop, vulWidth);
+    vulagelabel->setGeometry(tw(curveLeft + vulWidth + 100, vulAgeTop,
+                                formWidth - Margin - (curveLeft + vulWidth + 100), LabelHeight));
     breedlabel->setGeometry(tw(Margin, breedTop, curveLeft + 300, ComboHeight));
     breedtime->setGeometry(tw(curveLeft + 500, breedTop, 600, ComboHeight));
     SetHabFlag->setGeometry(tw(Margin, flagTop, formWidth - 2 * Margin, ComboHeight));
     return {formWidth, formHeight};
 }
 
-// The ages stand under the vulnerability picture, "1" at its left end and "12" ending at its
-// right end: the caption's font is narrowed (to three quarters at most) and its word spacing
-// set so that the ages span the picture; the words after them follow.
-void Fishhabe::fitAgeLabel(int pictureWidth) {
-    const QString ages = QStringLiteral("1 2 3 4 5 6 7 8 9 0 11 12");
+// Twelve months' slots, in twips, each holding the widest age with a little room either side.
+double Fishhabe::agesWidth(const QFont& f) {
+    return 12 * kqt::toTwips(
+                    int(std::ceil(QFontMetricsF(f).horizontalAdvance(QStringLiteral("12")))) + 4);
+}
+
+// Each age stands centred under its month's bar of the vulnerability picture; where the
+// picture cannot widen enough, the ages' font is narrowed (to three quarters at most) and then
+// made smaller, so that no two of them run together.
+void Fishhabe::placeAges(double left, double top, double width) {
     QFont f = font();
-    for (int stretch = 95; stretch >= 75 && QFontMetricsF(f).horizontalAdvance(ages) > pictureWidth;
-         stretch -= 5)
+    for (int stretch = 95; stretch >= 75 && agesWidth(f) > width; stretch -= 5)
         f.setStretch(stretch);
-    const QFontMetricsF narrowed(f);
-    const double spare = pictureWidth - narrowed.horizontalAdvance(ages);
-    // Eleven gaps between the twelve ages; a gap never closes up entirely.
-    f.setWordSpacing(std::max(spare / 11, 1 - narrowed.horizontalAdvance(QLatin1Char(' '))));
-    vulagelabel->setFont(f);
+    while (agesWidth(f) > width && f.pointSizeF() > 5)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    const double slot = width / 12;
+    for (int a = 1; a <= 12; ++a) {
+        vulage[a]->setFont(f);
+        vulage[a]->setGeometry(tw(left + (a - 1) * slot, top, slot, LabelHeight));
+    }
 }
 
 // The panels' sizes (as multiples of the designed ones, at least 1) that fill an inner size
@@ -285,10 +301,18 @@ void Fishhabe::RefreshData(int s) {
         // Where each reach lies on the stage-1 curves after a run, and how well it recruits.
         if (k == 1 && MonthWeightSum(s) > 0 && HabVarMonthMean(s, f, 0) > 0) {
             const int last = std::min<int>(Main::LastReach, MaxReach);
+            // A circle's radius (one curve point, and its pen) as a share of the panel's height.
+            const double radiusPx = std::abs(curve.toPxX(1) - curve.toPxX(0)) + 1;
+            const double markInset =
+                std::min(0.5, radiusPx / std::max(1.0, std::abs(curve.toPxY(0) - curve.toPxY(1))));
             for (int r = std::max<int>(Main::FirstReach, 0); r <= last; ++r) {
                 const float x = HabScale(s, f, 1) * HabVarSum(s, f, r) / HabVarMonthMean(s, f, 0);
                 const int point = x >= 19 ? 19 : !(x >= 1) ? 1 : basic::CInt(x);
-                curve.Circle(point, std::min(ReachRecruitRatio(s, r), 1.0f), 1);
+                // A reach that recruits fully (or not at all) has its circle kept whole
+                // inside the panel, just below its top (above its bottom).
+                const double y = std::clamp(double(std::min(ReachRecruitRatio(s, r), 1.0f)),
+                                            markInset, 1 - markInset);
+                curve.Circle(point, y, 1);
             }
         }
         curve.Refresh();

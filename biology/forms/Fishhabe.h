@@ -8,6 +8,7 @@
 #include "platform/basic/basic.h"
 #include "platform/qt/qt_form.h"
 
+#include <QFont>
 #include <QSizeF>
 
 #include <array>
@@ -59,6 +60,8 @@ public:
     std::array<kqt::Label*, NPanels + 1> baseval{}, MaxVal{};
     kqt::PictureBox* VulTime = nullptr;
     kqt::Label* vulcaption = nullptr;
+    // The ages 1..12 under their months' bars (element 0 unused), "age (months)" after them.
+    std::array<kqt::Label*, 13> vulage{};
     kqt::Label* vulagelabel = nullptr;
     kqt::Label* breedlabel = nullptr;
     kqt::TextBox* breedtime = nullptr;
@@ -77,7 +80,8 @@ private:
     // Whether species c has habitat tables to show and edit (none before a file is loaded).
     bool shown() const;
     QSizeF layout(double sx, double sy, bool place);
-    void fitAgeLabel(int pictureWidth);
+    static double agesWidth(const QFont& f);
+    void placeAges(double left, double top, double width);
     std::pair<double, double> panelScales(QSizeF room);
     void openingSize();
     bool laidOut_ = false; // the pictures' scales are set and a species is shown

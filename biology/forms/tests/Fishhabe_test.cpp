@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Popsubs;
@@ -256,19 +258,44 @@ TEST_F(HabitatWindow, VulnerabilityByMonthOfAgeAndTheBreedingMonth) {
     EXPECT_EQ(BreedMonth(2), 8);
 }
 
-// The ages under the vulnerability picture span it, "1" at its left end and "12" ending at
-// its right end, never past it; "age (months)" follows.
-TEST_F(HabitatWindow, TheAgesStandUnderTheVulnerabilityPicture) {
+// Each age, "10" to "12" as much as "1", stands whole and centred under its month's bar of the
+// vulnerability picture, none running into the next, at the opening size and in a larger
+// window; "age (months)" follows them, clear of the notes.
+TEST_F(HabitatWindow, TheAgesStandUnderTheirMonthsBars) {
     open();
-    const QRect picture = w.VulTime->geometry();
-    EXPECT_EQ(w.vulagelabel->x(), picture.x());
-    const QFontMetricsF fm(w.vulagelabel->font());
-    const double ages = fm.horizontalAdvance(QStringLiteral("1 2 3 4 5 6 7 8 9 0 11 12"));
-    EXPECT_LE(ages, picture.width() + 1);
-    EXPECT_GE(ages, picture.width() - 12);
-    EXPECT_EQ(w.vulagelabel->Caption(), "1 2 3 4 5 6 7 8 9 0 11 12         age (months)");
-    EXPECT_LE(w.vulagelabel->x() + fm.horizontalAdvance(w.vulagelabel->text()),
-              w.vulagelabel->geometry().right() + 1);
+    for (QSize size : {w.size(), QSize(1270, 760)}) {
+        SCOPED_TRACE(size.width());
+        w.resize(size);
+        QApplication::processEvents();
+        const QRect picture = w.VulTime->geometry();
+        const ui::Picture& vul = w.VulTime->picture();
+        EXPECT_LE(picture.right(), w.notes->x());
+        for (int a = 1; a <= 12; ++a) {
+            SCOPED_TRACE(a);
+            const kqt::Label* age = w.vulage[a];
+            EXPECT_EQ(age->Caption(), std::to_string(a));
+            EXPECT_LE(QFontMetricsF(age->font()).horizontalAdvance(age->text()) + 2, age->width());
+            EXPECT_NEAR(age->x() + age->width() / 2.0, picture.x() + vul.toPxX(a - 0.5), 2);
+            EXPECT_GE(age->y(), picture.bottom());
+            if (a > 1) { // the texts, centred in their labels, keep apart
+                const kqt::Label* before = w.vulage[a - 1];
+                const double beforeEnds =
+                    before->x() +
+                    (before->width() +
+                     QFontMetricsF(before->font()).horizontalAdvance(before->text())) /
+                        2;
+                const double starts =
+                    age->x() +
+                    (age->width() - QFontMetricsF(age->font()).horizontalAdvance(age->text())) / 2;
+                EXPECT_LT(beforeEnds + 1, starts);
+            }
+        }
+        EXPECT_EQ(w.vulagelabel->Caption(), "age (months)");
+        EXPECT_GT(w.vulagelabel->x(), w.vulage[12]->geometry().right());
+        EXPECT_LE(QFontMetricsF(w.vulagelabel->font()).horizontalAdvance(w.vulagelabel->text()),
+                  w.vulagelabel->width());
+        EXPECT_TRUE(w.rect().contains(w.vulagelabel->geometry()));
+    }
 }
 
 TEST_F(HabitatWindow, AnotherSpeciesShowsItsOwnSettingsAndTheSwitchStoresIt) {
@@ -304,6 +331,18 @@ TEST_F(HabitatWindow, ReachMarksAfterARunOnTheStageOneCurves) {
     const ui::Picture& pic = w.Patternshow[panel(3, 1)]->picture();
     EXPECT_TRUE(MarkNear(pic, 5, 0.5));
     EXPECT_TRUE(MarkNear(pic, 19, 1.0));
+    // The fully recruiting reach's circle stands whole just under the panel's top, as round
+    // as the others, rather than cut in half by it.
+    int top = pic.heightPx(), bottom = -1, leftmost = pic.widthPx(), rightmost = -1;
+    for (int x = int(pic.toPxX(17.5)); x <= int(pic.toPxX(20)); ++x)
+        for (int y = 0; y < pic.heightPx() / 2; ++y)
+            if (pic.surface().pixel(x, y) == ui::RGB(0, 0, 0)) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                leftmost = std::min(leftmost, x), rightmost = std::max(rightmost, x);
+            }
+    ASSERT_GE(bottom, 0);
+    EXPECT_GT(top, 0);
+    EXPECT_NEAR(bottom - top, rightmost - leftmost, 2);
     EXPECT_TRUE(MarkNear(pic, 1, 0.25));
     EXPECT_FALSE(MarkNear(pic, 12, 0.5));
     // Only the stage-1 panels carry them, and only for a factor with a base mean.
