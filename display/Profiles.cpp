@@ -51,7 +51,7 @@ struct Pen {
 Pen overlaidPen(int s) {
     static const int lines[] = {ui::chLineDash, ui::chLineDot, ui::chLineDashDot};
     const int round = (s - 1) / 3;
-    return {lines[(s - 1) % 3], round == 0 ? int(ui::chMarkNone) : int(ui::chMarkDot) + round};
+    return {lines[(s - 1) % 3], round == 0 ? int(ui::chMarkNone) : int(ui::chMarkDot) + round - 1};
 }
 
 void layOut(const ProfileDrawing& d, ui::Chart& ch) {
