@@ -118,8 +118,7 @@ const inputs::ParameterFile& PhysicalParameterFile() {
                           repeat([] { return static_cast<int>(Main::FirstReach); },
                                  [] { return static_cast<int>(Main::LastReach); }),
                           repeat(1, 3))),
-        },
-        inputs::riverMismatch};
+        }};
     return file;
 }
 

@@ -44,170 +44,28 @@ int vulnerabilityAges(int j) {
 constexpr inputs::Domain TripTypes = inputs::within(1, 100), Parties = inputs::within(0, 32767),
                          Nights = inputs::within(1, NCamps), People = inputs::within(0, 32767);
 
-bool isRaftingLine(const std::string& line) {
-    return basic::UCase(line) == RaftingHeading;
-}
-
-std::string lineText(int line) {
-    return "line " + std::to_string(line);
-}
-
-bool leadsWithNumber(const std::string& line, double& num) {
-    const auto items = inputs::trimmedItems(line);
-    return !items.empty() && basic::NumberItem(items[0], num);
-}
-
-// While the angling section is read: where its shape check puts the species lines when no
-// species is loaded (a physical-only session), to be kept as they stand and written back.
-std::vector<std::string>* keptSpeciesNow = nullptr;
-
-// Why the angling section's lines (up to the "RAFTING" line) do not have the shape its blocks
-// give for the river and the loaded species, or "" when they do, so that the values are read
-// where they belong: the reach lines are numbered for the reaches simulated, and the species
-// lines follow the species loaded (a line for each, its lines that are there only when it is
-// fished, as many vulnerabilities as it has ages). Each count is worked out from the blocks.
-// The lines a species has when it is fished follow what its own line says, which the file
-// gives and the staged reading has not read yet: the check reads that line's truth itself.
-// With no species loaded the species lines are not read: they go, as they stand, to
-// keptSpeciesNow.
-std::string anglingMismatch(const inputs::ParameterFile& file,
-                            const std::vector<std::string>& read) {
-    const auto& blocks = file.blocks;
-    // The reaches' block is the first of numbered lines, the species' block the last.
-    const auto reachesAt = std::find_if(blocks.begin(), blocks.end(), [](const inputs::Block& b) {
-        return b.lines.front().head == inputs::Line::Index;
-    });
-    const inputs::Block& reaches = *reachesAt;
-    const inputs::Block& species = blocks.back();
-    std::vector<std::string> lines; // up to the "RAFTING" line
-    for (const std::string& text : read) {
-        if (isRaftingLine(text))
-            break;
-        lines.push_back(text);
-    }
-    const auto lineAt = [](std::size_t k) { return lineText(static_cast<int>(k) + 1); };
-    const int firstReach = reaches.outer.first(), lastReach = reaches.outer.last();
-    const std::string simulated = "the river simulates reaches " + std::to_string(firstReach) +
-                                  " to " + std::to_string(lastReach);
-    std::size_t k = 0;
-    for (auto b = blocks.begin(); b != reachesAt; ++b)
-        k += static_cast<std::size_t>(inputs::linesOfBlock(*b));
-    // A reach's number may stand after blank lines, as free reading takes numbers.
-    for (int r = firstReach; r <= lastReach; ++r) {
-        while (k < lines.size() && basic::Trim(lines[k]).empty())
-            ++k;
-        double n = 0;
-        if (k >= lines.size() || !leadsWithNumber(lines[k], n))
-            return {}; // the reading tells where the reach's line should be
-        if (n != r)
-            return lineAt(k) + " gives the effort of reach " + basic::GenD(n) + " where reach " +
-                   std::to_string(r) + " belongs; " + simulated;
-        k += static_cast<std::size_t>(inputs::linesOfRepeat(reaches, r));
-    }
-    if (double n = 0; k < lines.size() && leadsWithNumber(lines[k], n))
-        return lineAt(k) + " gives the effort of a reach beyond " + std::to_string(lastReach) +
-               "; " + simulated;
-    for (auto b = std::next(reachesAt); b != std::prev(blocks.end()); ++b)
-        k += static_cast<std::size_t>(inputs::linesOfBlock(*b));
-    std::size_t end = lines.size();
-    while (end > k && basic::Trim(lines[end - 1]).empty())
-        --end;
-    const int nSpecies = species.outer.last() - species.outer.first() + 1;
-    if (nSpecies <= 0) {
-        if (keptSpeciesNow)
-            for (std::size_t i = k; i < end; ++i)
-                keptSpeciesNow->push_back(lines[i]);
-        return {};
-    }
-    const std::string loaded = "the population model has " + std::to_string(nSpecies) + " species";
-    for (int j = species.outer.first(); j <= species.outer.last(); ++j) {
-        const inputs::At at{j, 0, 1};
-        bool fished = false;
-        for (const inputs::Line& line : species.lines) {
-            // The species' own line, first: its number and whether it is fished.
-            const bool own = &line == &species.lines.front();
-            if (line.when && !fished)
-                continue; // there only when the species is fished
-            if (k >= end)
-                return "it ends its angling section before " +
-                       (own ? std::string("the line") : "the " + line.label + " line") +
-                       " of species " + std::to_string(j) + "; " + loaded;
-            const std::size_t here = k++;
-            const std::string& text = lines[here];
-            const auto items = inputs::trimmedItems(text);
-            const auto written = static_cast<std::size_t>(inputs::itemsWritten(line, at));
-            double num = 0;
-            if (own) {
-                if (items.size() != written || !basic::NumberItem(items[0], num) || num != j)
-                    return lineAt(here) + ": " + basic::quoteToken(text) +
-                           " where the line of species " + std::to_string(j) +
-                           " belongs (its number and whether it is fished); the file was "
-                           "written for other species than the " +
-                           std::to_string(nSpecies) + " loaded";
-                const std::string f = basic::UCase(items.back());
-                if (f != "#TRUE#" && f != "#FALSE#")
-                    return lineAt(here) + ": " + basic::quoteToken(items.back()) +
-                           " where #TRUE# or #FALSE# belongs";
-                fished = f == "#TRUE#";
-                if (!fished)
-                    continue;
-                if (const int ageMat = loadedAgeMat(j); ageMat > MaxVulAges)
-                    return "species " + std::to_string(j) + " is fished but has " +
-                           std::to_string(ageMat) +
-                           " juvenile age classes; the angling vulnerabilities cover at most " +
-                           std::to_string(MaxVulAges);
-                continue;
-            }
-            // A line of as many values as the species has ages (its vulnerabilities), or of
-            // a fixed number of numbers (its catchability).
-            if (std::any_of(line.values.begin(), line.values.end(),
-                            [](const inputs::Value& v) { return bool(v.countAt); })) {
-                const std::size_t values = items.size() - 1;
-                if (values != written - 1)
-                    return lineAt(here) + ": the " + line.label + " line of species " +
-                           std::to_string(j) + " holds " + std::to_string(values) +
-                           " values; the species has " + std::to_string(written - 1) +
-                           " juvenile age classes";
-                continue;
-            }
-            if (items.size() != written ||
-                !std::all_of(items.begin() + 1, items.end(),
-                             [&](const std::string& item) { return basic::NumberItem(item, num); }))
-                return lineAt(here) + ": " + basic::quoteToken(text) + " where the " + line.label +
-                       " line of species " + std::to_string(j) + " belongs";
-        }
-    }
-    if (k < end)
-        return lineAt(k) + ": " + basic::quoteToken(lines[k]) + " follows the last of the " +
-               std::to_string(nSpecies) + " species the population model has loaded";
-    return {};
-}
-
-// The angling section staged, with the species lines kept when no species is loaded.
+// The angling section staged, to be put in place with the rafting section.
 struct AnglingRead {
     inputs::Staged staged;
-    std::vector<std::string> kept;
     void apply() {
         staged.apply();
-        if (loadedSpecies() == 0)
-            KeptSpeciesLines = std::move(kept);
-        else
+        // Species lines are kept, to be written back, only while no species is loaded.
+        if (loadedSpecies() != 0)
             KeptSpeciesLines.clear();
     }
 };
 
 AnglingRead readAngling(const std::string& path) {
-    AnglingRead a;
-    struct Keeping {
-        std::vector<std::string>* was;
-        explicit Keeping(std::vector<std::string>* kept) : was(keptSpeciesNow) {
-            keptSpeciesNow = kept;
-        }
-        ~Keeping() { keptSpeciesNow = was; }
-        Keeping(const Keeping&) = delete;
-        Keeping& operator=(const Keeping&) = delete;
-    } keeping(&a.kept);
-    a.staged = inputs::stage(AnglingSection(), path);
+    AnglingRead a{inputs::stage(AnglingSection(), path)};
+    // A fished species' vulnerabilities cover its juvenile ages: more than the section holds
+    // cannot be fished.
+    if (const auto* fished = a.staged.valueInFile(Fished))
+        for (int j = 1; j <= loadedSpecies(); ++j)
+            if ((*fished)(j) != basic::False && loadedAgeMat(j) > MaxVulAges)
+                throw Refused("species " + std::to_string(j) + " is fished but has " +
+                              std::to_string(loadedAgeMat(j)) +
+                              " juvenile age classes; the angling vulnerabilities cover at most " +
+                              std::to_string(MaxVulAges));
     return a;
 }
 
@@ -288,9 +146,6 @@ void SaveParameters(const std::string& path) {
         return;
     inputs::writeFileReplacing(path, [](basic::TextOut& out) {
         inputs::writeFile(AnglingSection(), out);
-        if (loadedSpecies() == 0)
-            for (const auto& line : KeptSpeciesLines)
-                out.printLine(line);
         inputs::writeFile(RaftingSection(), out);
     });
 }
@@ -302,9 +157,11 @@ const inputs::ParameterFile& AnglingSection() {
     const auto fished = [](const At& at) {
         return inputs::asReadSoFar(Fished)(at.outer) != basic::False;
     };
+    const auto noSpecies = [](const At&) { return loadedSpecies() == 0; };
     static const inputs::ParameterFile file{
         "angling section",
         {
+            // A file of as many reach lines as the river simulates.
             block({lineOfValues({truth("DynamicEffort", DynamicEffort),
                                  value("DyEffort50", DyEffort50, EffortHalfPoint),
                                  value("DyEffortSlope", DyEffortSlope, EffortSlope),
@@ -312,12 +169,14 @@ const inputs::ParameterFile& AnglingSection() {
             // The effort of a reach and a month is its share of the year's: the shares sum to
             // one, as the angling window keeps them. A program that never had angling
             // parameters saves shares of 0: a year of no angling.
-            block({indexedLine({value("the effort share of reach {1}",
-                                      entry(ReachEffort, {outer()}), EffortShare)})},
-                  repeat([] { return static_cast<int>(Main::FirstReach); },
-                         [] { return static_cast<int>(Main::LastReach); }),
-                  {},
-                  {wholeOrNone(1, ShareSumTolerance, 1, 1, "the effort shares of the reaches")}),
+            holding({"the effort by reach", "reach", "reaches", "the river simulates"},
+                    block({indexedLine({value("the effort share of reach {1}",
+                                              entry(ReachEffort, {outer()}), EffortShare)})},
+                          repeat([] { return static_cast<int>(Main::FirstReach); },
+                                 [] { return static_cast<int>(Main::LastReach); }),
+                          {},
+                          {wholeOrNone(1, ShareSumTolerance, 1, 1,
+                                       "the effort shares of the reaches")})),
             block({line("TotalMaxEffort",
                         {value("TotalMaxEffort", TotalMaxEffort, YearEffort, Kind::Long)})}),
             block({line([](const At& at) { return Main::MonthName(at.outer); },
@@ -339,8 +198,11 @@ const inputs::ParameterFile& AnglingSection() {
                                           "the vulnerability of age {p} of species {1}",
                                           entry(AgeVul, {outer(), place()}), Vulnerability)}))},
                   repeat([] { return 1; }, [] { return loadedSpecies(); })),
+            // With no species loaded (a physical-only session) the species lines are kept as
+            // they stand and written back.
+            block({onlyWhere(noSpecies, keptLines("the species lines", KeptSpeciesLines))}),
         },
-        anglingMismatch};
+        RaftingHeading};
     return file;
 }
 

@@ -189,29 +189,30 @@ inline void holdRules(const std::vector<const inputs::ParameterFile*>& files, co
             const auto& [kv, kat] = all[keys[k]];
             const auto& [v, at] = all[values[k]];
             float& sum = sums[kv->target->get(liveOf(kv), kat)];
-            if (sum + static_cast<float>(v->target->get(liveOf(v), at)) >
+            if (inputs::addedAsTheModel(sum, v->target->get(liveOf(v), at)) >
                 static_cast<float>(r.bound)) {
                 double lo = 0, hi = 0;
                 describedBounds(*v, lo, hi);
                 v->target->set(liveOf(v), at, lo);
             }
-            sum += static_cast<float>(v->target->get(liveOf(v), at));
+            sum = inputs::addedAsTheModel(sum, v->target->get(liveOf(v), at));
         }
     };
     const auto hold = [&](const inputs::Rule& r, const std::vector<std::size_t>& values) {
-        double sum = 0;
+        float sum = 0; // as the reader's rules sum
         for (std::size_t i : values) {
             const auto& [v, at] = all[i];
             double lo = 0, hi = 0;
             describedBounds(*v, lo, hi);
             const double x = v->target->get(liveOf(v), at);
-            if ((r.kind == inputs::Rule::SumAtMost && sum + x > r.bound) ||
-                (r.kind == inputs::Rule::WholeOrNone && sum + x > r.bound + r.tolerance))
+            const float with = inputs::addedAsTheModel(sum, x);
+            if ((r.kind == inputs::Rule::SumAtMost && with > static_cast<float>(r.bound)) ||
+                (r.kind == inputs::Rule::WholeOrNone && with > r.bound + r.tolerance))
                 v->target->set(liveOf(v), at, lo);
             // A sum that must lie above its bound gets its last value high.
-            if (r.kind == inputs::Rule::SumAbove && i == values.back() && !(sum + x > r.bound))
+            if (r.kind == inputs::Rule::SumAbove && i == values.back() && !(with > r.bound))
                 v->target->set(liveOf(v), at, hi);
-            sum += v->target->get(liveOf(v), at);
+            sum = inputs::addedAsTheModel(sum, v->target->get(liveOf(v), at));
         }
         const auto whole = [&] { return std::fabs(sum - r.bound) <= r.tolerance; };
         if (r.kind != inputs::Rule::WholeOrNone || values.empty() || whole())
@@ -222,7 +223,11 @@ inline void holdRules(const std::vector<const inputs::ParameterFile*>& files, co
             const double rest = asWritten(*v, r.bound - (sum - was));
             if (inputs::domainOf(*v).holds(rest)) {
                 v->target->set(liveOf(v), at, rest);
-                sum += v->target->get(liveOf(v), at) - was;
+                float again = 0;
+                for (std::size_t k : values)
+                    again = inputs::addedAsTheModel(
+                        again, all[k].first->target->get(liveOf(all[k].first), all[k].second));
+                sum = again;
             }
         }
         if (!whole())

@@ -3,6 +3,7 @@
 #include "production_fixture.h"
 
 #include "platform/inputs/input_report.h"
+#include "platform/inputs/tests/saves_left.h"
 
 #include <filesystem>
 
@@ -123,7 +124,7 @@ TEST_F(ParameterFile, WrittenAndReadBackGivesTheSameParameters) {
         EXPECT_EQ(snapshot(), before) << sh.types << " types, " << sh.foods << " foods";
     }
     EXPECT_TRUE(messages().empty()) << allMessages();
-    EXPECT_FALSE(std::filesystem::exists("p.bhp.tmp"));
+    EXPECT_TRUE(savesLeftBeside("p.bhp").empty());
 }
 
 TEST_F(ParameterFile, TheLayoutPutsValuesInPrintZones) {
@@ -290,7 +291,7 @@ TEST_F(ParameterFile, ANameTheFileCannotKeepIsRefusedOnSaveAndTheOldFileKept) {
                                             "population 2, "));
         }
         EXPECT_EQ(readBytes("p.bhp"), old);
-        EXPECT_FALSE(std::filesystem::exists("p.bhp.tmp"));
+        EXPECT_TRUE(savesLeftBeside("p.bhp").empty());
     }
 }
 

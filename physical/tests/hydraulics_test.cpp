@@ -2,6 +2,7 @@
 // files written and read back, and the readers on damaged files.
 #include "physical/Physical_hydraulics.h"
 #include "physical/Processor_hydraulics.h"
+#include "platform/inputs/tests/saves_left.h"
 #include "river_fixture.h"
 
 #include <algorithm>
@@ -122,8 +123,8 @@ TEST_F(HydraulicTables, WrittenTablesReadBackIntoStageAndSliceTables) {
     Processor::WriteQsvwFile("Reaches.csv");
     EXPECT_FALSE(Processor::StarsStage.IsDimensioned());
     EXPECT_EQ(Physical::NQClass, 13);
-    EXPECT_FALSE(basic::FileExists("Reaches.qsvw.tmp"));
-    EXPECT_FALSE(basic::FileExists("Reaches.hab.tmp"));
+    EXPECT_TRUE(savesLeftBeside("Reaches.qsvw").empty());
+    EXPECT_TRUE(savesLeftBeside("Reaches.hab").empty());
     const std::string qsvw = readBytes("Reaches.qsvw");
     EXPECT_EQ(qsvw.substr(0, qsvw.find('\n') + 1),
               "\"Q\",\"STAGE\",\"VELOCITY\",\"WIDTH\",\"REACH\"\r\n");

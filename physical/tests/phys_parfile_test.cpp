@@ -5,6 +5,7 @@
 #include "biology/tests/parameter_edges.h"
 #include "physical/Sediment_parfile.h"
 #include "platform/basic/tests/scratch_dir.h"
+#include "platform/inputs/tests/saves_left.h"
 #include "sand_river_fixture.h"
 
 #include <unistd.h>
@@ -108,7 +109,8 @@ TEST_F(PhysParFile, WrittenAndReadBackGivesEveryValueAndResetsTheStorage) {
     // The second save is the same file: nothing was lost on the way.
     Sediment::SavePhysicalParameters("again.phy");
     EXPECT_EQ(readBytes("again.phy"), text);
-    EXPECT_FALSE(basic::FileExists("river.phy.tmp"));
+    EXPECT_TRUE(savesLeftBeside("river.phy").empty());
+    EXPECT_TRUE(savesLeftBeside("again.phy").empty());
 }
 
 TEST_F(PhysParFile, TheLayoutHeadsEachLineWithItsName) {
@@ -131,8 +133,10 @@ TEST_F(PhysParFile, AFileForAnotherRiverIsRefusedAndTheParametersKept) {
 
     Sediment::LoadPhysicalParameters("onetrib.phy");
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_THAT(messages()[0].text,
-                HasSubstr("onetrib.phy was written for 1 tributary, but the river has 2"));
+    EXPECT_THAT(
+        messages()[0].text,
+        HasSubstr("onetrib.phy cannot be used: line 4 is \"MaxRelSeasonAdjust\" where row 2 "
+                  "belongs; the file was written for 1 tributary, but the river has 2"));
 
     sandRiver(5, 2, 5); // one reach more than the file holds
     setEveryParameter();
@@ -179,11 +183,13 @@ TEST_F(PhysParFile, HostileItemsAreRefusedNamingTheLineAndTheParametersKept) {
     const Case cases[] = {
         // Items far longer than any number once overflowed the stack of the pattern checks.
         {"a pattern row number of 25,000 digits",
-         with("\r\n0,", "\r\n" + std::string(25000, '9') + ","), "Overflow: line 2"},
+         with("\r\n0,", "\r\n" + std::string(25000, '9') + ","),
+         "line 2 is \"9999999999999999999999999999999999999999\"... where row 0 belongs"},
         {"blanks before a beach key",
          with("\"BeachMax-2-1\"", std::string(40000, ' ') + "\"BeachMax-2-1\""), nullptr},
         {"a beach key with a reach number beyond any integer",
-         with("\"BeachMax-2-1\"", "\"BeachMax-99999999999999-1\""), nullptr},
+         with("\"BeachMax-2-1\"", "\"BeachMax-99999999999999-1\""),
+         "line 26 is \"BeachMax-99999999999999-1\" where \"BeachMax-2-1\" belongs"},
         {"a share above 1", with("\"PreMVDPropSand\",.4", "\"PreMVDPropSand\",1.5"),
          "line 9: PreMVDPropSand is 1.5; it must lie in 0 to 1"},
         {"a negative rate", with("\"ErodeRate\",.01", "\"ErodeRate\",-.01"),
@@ -243,14 +249,15 @@ TEST_F(PhysParFile, CoupledSharesAndTheFilesShapeAreToldAsTheyAre) {
          with("\"SandDest()\",.3,.2,.5", "\"SandDest()\",.1,.2,.7"), nullptr},
         {"blank lines after the last curve", good + "\r\n  \r\n\r\n", nullptr},
         {"a blank line between two curves", with("\"BeachMax-2-2\"", "\r\n\"BeachMax-2-2\""),
-         "line 28 is blank, where a line of beach curves belongs"},
+         "line 28 is blank, where \"BeachMax-2-2\" belongs"},
         {"a file of text", "a file of text\r\nthat holds no parameters\r\n",
-         "is not a physical parameter file: line 1 is not \"HeatEx\" and its value"},
+         "cannot be used: line 1 is \"a file of text\" where \"HeatEx\" belongs"},
         {"a heading and then text", "\"HeatEx\",.1\r\nno pattern here\r\n",
-         "is not a physical parameter file: line 2 is not a row of the monthly flow pattern"},
+         "line 2 is \"no pattern here\" where row 0 belongs"},
         {"an empty file", "", "river.phy is empty."},
         {"one curve missing for the reaches it names", good.substr(0, at23) + good.substr(next),
-         "holds 16 lines of beach curves, but the river simulates reaches 2 to 4, which need 18"},
+         "line 30 is \"BeachMax-3-1\" where \"BeachMax-2-3\" belongs; the file holds 16 lines of "
+         "beach curves, but the river simulates reaches 2 to 4, which need 18"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

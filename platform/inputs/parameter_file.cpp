@@ -25,6 +25,17 @@ std::string nameAt(const std::string& name, const At& at) {
     return out;
 }
 
+float addedAsTheModel(float sum, double next) {
+    return sum + static_cast<float>(next);
+}
+
+float sumAsTheModel(const std::vector<double>& values) {
+    float sum = 0;
+    for (const double x : values)
+        sum = addedAsTheModel(sum, x);
+    return sum;
+}
+
 std::string nameOf(const Value& v, const At& at) {
     return v.nameOf ? v.nameOf(at) : nameAt(v.name, at);
 }
@@ -129,14 +140,15 @@ std::string brokenRule(const std::vector<Rule>& rules, const At& at,
             }
             continue;
         }
-        double sum = 0;
-        for (int p = r.first; p <= r.last && p <= static_cast<int>(byPlace.size()); ++p)
-            sum += byPlace[p - 1];
-        const float s = static_cast<float>(sum);
+        const int last = std::min(r.last, static_cast<int>(byPlace.size()));
+        const float s = r.first > last
+                            ? 0.0f
+                            : sumAsTheModel(std::vector<double>(byPlace.begin() + (r.first - 1),
+                                                                byPlace.begin() + last));
         if (r.kind == Rule::SumAtMost && !(s <= static_cast<float>(r.bound)))
             return nameAt(r.says, at) + " sum to " + basic::GenS(s) +
                    "; they must sum to at most " + basic::GenS(static_cast<float>(r.bound));
-        if (r.kind == Rule::SumAbove && !(sum > r.bound))
+        if (r.kind == Rule::SumAbove && !(s > r.bound))
             return nameAt(r.says, at);
         if (r.kind == Rule::WholeOrNone &&
             !(std::fabs(static_cast<double>(s) - r.bound) <= r.tolerance)) {
@@ -170,7 +182,7 @@ std::string brokenGroup(const Rule& r, const std::vector<std::vector<double>>& r
         if (static_cast<int>(row.size()) < std::max(r.key, r.first) || r.key < 1 || r.first < 1)
             continue;
         Group& g = groups[row[static_cast<std::size_t>(r.key - 1)]];
-        g.sum += static_cast<float>(row[static_cast<std::size_t>(r.first - 1)]);
+        g.sum = addedAsTheModel(g.sum, row[static_cast<std::size_t>(r.first - 1)]);
         if (i < lines.size())
             g.lines += (g.lines.empty() ? "" : ", ") + std::to_string(lines[i]);
     }
@@ -264,70 +276,375 @@ std::string valuesText(int n) {
     return n == 0 ? "no values" : n == 1 ? "1 value" : std::to_string(n) + " values";
 }
 
-// Where the reading first left the description's lines. Values are read freely across line
-// ends, so a line of one value fewer shifts every value after it one place early, and the
-// value a refusal names may be another's; the refusal then says where the shift began. Only
-// positions are kept while the file is read; the line is looked at again only for a refusal.
-class LineWatch {
+// The lines of the file at `path`, read again for a refusal that tells one of them: the
+// reading itself keeps only positions.
+std::vector<std::string> linesOfFile(const std::string& path) {
+    std::vector<std::string> lines;
+    for (basic::TextIn again(path); !again.eof();)
+        lines.push_back(again.lineInput());
+    return lines;
+}
+
+// Whether a block of the file says what its lines hold, so that the river's shape check can
+// tell a file written for another river in the file's words.
+bool describesRiver(const ParameterFile& file) {
+    return std::any_of(file.blocks.begin(), file.blocks.end(),
+                       [](const Block& b) { return !b.holds.what.empty(); });
+}
+
+// A head as the file has it, cut short where it runs on (a number of 25,000 digits).
+std::string shown(const std::string& head) {
+    constexpr std::size_t Most = 40;
+    return head.size() <= Most ? basic::quoteToken(head)
+                               : basic::quoteToken(head.substr(0, Most)) + "...";
+}
+
+// What belongs on a line of the description, for a refusal that names it: its head, or its
+// values.
+std::string belongsOn(const Line& line, const At& at) {
+    if (line.head == Line::Name)
+        return "\"" + labelAt(line, at) + "\"";
+    if (line.head == Line::Index)
+        return "row " + std::to_string(at.outer);
+    int n = 0;
+    for (const Value& v : line.values)
+        n += countOf(v, at);
+    return "a line of " + valuesText(n);
+}
+
+} // namespace
+
+// Reads a file line by line as its description lays it out, each line holding the head and
+// the number of values the description gives it there, into the staged copies. Values are read
+// by position, so a line of a value more or less would put every value after it out of place;
+// the first line that departs from the description is refused, naming it, before any value of
+// a later line is read.
+class FileReader {
 public:
-    // A line of the description (or one value of a column) starts at the reading's place.
-    void start(const basic::TextIn& in, const Line& line, const At& at, bool oneValue) {
-        if (left_)
-            return;
-        from_ = in.here();
-        end_ = in.lineEnd();
-        line_ = &line;
-        at_ = at;
-        oneValue_ = oneValue;
-        open_ = true;
-    }
-    // It has been read: its items stood on its line alone when the reading now stands just
-    // after that line's end (or at the file's end).
-    void end(const basic::TextIn& in) {
-        if (left_ || !open_)
-            return;
-        open_ = false;
-        const std::size_t h = in.here();
-        left_ = !((h > end_ && h <= end_ + 2) || (h <= end_ && in.eof()));
-    }
-    // For a refusal: where the reading left the lines ("line 1 holds 4 values; the description
-    // gives 5"), or "" when it kept to them up to where it stopped.
-    std::string where(const basic::TextIn& in, const std::string& path) {
-        // A line still being read has left its place once the reading went on past its end.
-        if (!left_ && !(open_ && in.here() > end_ + 2))
-            return {};
-        const int line = in.lineAt(from_);
-        std::string text;
+    FileReader(const ParameterFile& file, const std::string& path, Staged& staged, Reading& reading)
+        : file_(file), path_(path), staged_(staged), reading_(reading), in_(path) {}
+
+    void read() {
         try {
-            basic::TextIn again(path);
-            for (int k = 1; k <= line; ++k) {
-                if (again.eof())
-                    return {};
-                text = again.lineInput();
-            }
-        } catch (const std::exception&) {
-            return {};
+            for (const Block& b : file_.blocks)
+                readBlock(b);
+            readEnd();
+        } catch (...) {
+            // Named while the file's staged values still stand, for a name that follows them.
+            reading_.line = in_.lineAt(placeNow_);
+            reading_.value = valueNow_ ? nameOf(*valueNow_, atNow_) : labelNow_ ? *labelNow_ : "";
+            throw;
         }
-        int given = 1, holds = itemsOn(text, line_->zoned);
-        if (!oneValue_) {
-            given = 0;
-            for (const Value& v : line_->values)
-                given += countOf(v, at_);
-            holds -= (line_->head == Line::Name || line_->head == Line::Index ? 1 : 0) +
-                     (line_->tail.empty() ? 0 : 1);
-        }
-        return "line " + std::to_string(line) + " holds " + valuesText(std::max(holds, 0)) +
-               "; the description gives " + std::to_string(given);
     }
 
 private:
-    bool left_ = false, open_ = false, oneValue_ = false;
-    std::size_t from_ = 0, end_ = 0;
-    const Line* line_ = nullptr;
-    At at_;
-};
+    // What a block's rules take through its repeats.
+    struct Spanned {
+        std::vector<double> values; // the values the block's rules cover
+        int firstLine = 0;
+        std::vector<std::vector<double>> rows; // each repeat's values, for the rules that group
+        std::vector<int> rowLines;
+    };
 
-} // namespace
+    void* copyOf(const Value& v) {
+        auto [it, fresh] = staged_.copies_.try_emplace(v.target->variable());
+        if (fresh)
+            it->second = {&*v.target, v.target->staged(), v.sizesLaterTables ? &v : nullptr,
+                          v.neverPutInPlace};
+        return it->second.copy.get();
+    }
+
+    void readBlock(const Block& b) {
+        Spanned spanned;
+        if (b.toEnd) {
+            // Repeats while anything but blank lines is left.
+            int n = 0;
+            const int i1 = b.inner.first ? b.inner.first() : 0;
+            const int i2 = b.inner.last ? b.inner.last() : 0;
+            while (!in_.eof()) {
+                if (++n > b.toEnd->most)
+                    throw Refused(in_.lineNumber(), "the file holds more than " +
+                                                        std::to_string(b.toEnd->most) + " " +
+                                                        b.toEnd->what);
+                for (int i = i1; i <= i2; ++i)
+                    readRepeat(b, {n, i, 1}, spanned);
+            }
+            const Target& tally = b.toEnd->tally;
+            auto [it, fresh] = staged_.copies_.try_emplace(tally->variable());
+            if (fresh)
+                it->second = {&*tally, tally->staged(), nullptr, false};
+            tally->set(it->second.copy.get(), At{}, n);
+        } else {
+            eachIndex(b, [&](At at) { readRepeat(b, at, spanned); });
+        }
+        checkBlockRules(b, spanned);
+    }
+
+    void readRepeat(const Block& b, const At& at, Spanned& spanned) {
+        for (const Line& line : b.lines) {
+            if (!present(line, at))
+                continue;
+            if (line.head == Line::Seek)
+                seek(line);
+            else if (line.head == Line::Text)
+                readText(line, at);
+            else if (line.head == Line::Rest)
+                readRest(line, at);
+            else if (itemsWritten(line, at) > 0) // a line of no values at all is not written
+                readValues(b, line, at, spanned);
+        }
+    }
+
+    void seek(const Line& line) {
+        bool found = false;
+        while (!found && !in_.eof())
+            found = basic::UCase(in_.lineInput()) == basic::UCase(line.label);
+        if (!found)
+            throw Refused("it has no line \"" + line.label + "\" that starts its " + file_.kind);
+    }
+
+    void readText(const Line& line, const At& at) {
+        placeNow_ = lineStart_ = in_.here();
+        valueNow_ = line.values.empty() ? nullptr : &line.values[0];
+        labelNow_ = &line.label;
+        atNow_ = at;
+        if (in_.eof())
+            endedEarly(line.values.empty() ? "\"" + line.label + "\"" : nameOf(line.values[0], at));
+        const std::string text = in_.lineInput();
+        for (const Value& v : line.values)
+            v.target->setText(copyOf(v), at, text);
+    }
+
+    // The lines up to the end of the file or of its section, kept as they stand.
+    void readRest(const Line& line, const At& at) {
+        At here = at;
+        for (; !in_.eof() && !atSectionEnd(); ++here.place, lineStart_ = in_.here())
+            for (const Value& v : line.values)
+                v.target->setText(copyOf(v), here, in_.lineInput());
+    }
+
+    // Whether the reading stands at the line that ends the file's section (blank lines
+    // before it passed over).
+    bool atSectionEnd() {
+        if (file_.sectionEndsAt.empty())
+            return false;
+        while (!in_.eof() && in_.atLineEnd())
+            in_.lineInput();
+        return !in_.eof() && basic::UCase(peekLine()) == basic::UCase(file_.sectionEndsAt);
+    }
+
+    // The line the reading stands at, without reading it.
+    std::string peekLine() {
+        const std::size_t from = in_.here();
+        if (in_.lineEnd() - from > file_.sectionEndsAt.size() + 64)
+            return {}; // far longer than the heading: not it
+        const int line = in_.lineAt(from);
+        return line <= static_cast<int>(fileLines().size()) ? fileLines()[line - 1] : "";
+    }
+
+    const std::vector<std::string>& fileLines() {
+        if (lines_.empty())
+            lines_ = linesOfFile(path_);
+        return lines_;
+    }
+
+    // Line `n` of the file (1 first), read again up to it.
+    std::string fileLine(int n) {
+        if (!lines_.empty())
+            return n >= 1 && n <= static_cast<int>(lines_.size()) ? lines_[n - 1] : "";
+        basic::TextIn again(path_);
+        std::string text;
+        for (int k = 1; k <= n; ++k) {
+            if (again.eof())
+                return {};
+            text = again.lineInput();
+        }
+        return text;
+    }
+
+    void readValues(const Block& b, const Line& line, const At& at, Spanned& spanned) {
+        if (!line.column)
+            startLine(line, at, nullptr);
+        readHead(line, at);
+        std::vector<double> byPlace;
+        int lineFirst = 0, items = line.head == Line::None ? 0 : 1;
+        eachValueOf(line, at, [&](const Value& v, const At& here) {
+            placeNow_ = in_.here();
+            valueNow_ = &v;
+            atNow_ = here;
+            if (line.column) {
+                startLine(line, here, &v);
+                items = 0;
+            }
+            if (items++ > 0 && noItemLeft())
+                miscounted(line, here);
+            if (v.kind == Kind::Text) { // a name among the numbers
+                v.target->setText(copyOf(v), here, in_.inputString());
+                byPlace.push_back(0);
+            } else {
+                const double x = readItem(in_, v.kind);
+                if (lineFirst == 0)
+                    lineFirst = in_.lastItemLine();
+                if (const std::string w = why(v, here, x); !w.empty())
+                    throw Refused(in_.lastItemLine(), w);
+                v.target->set(copyOf(v), here, x);
+                byPlace.push_back(x);
+                for (const Rule& r : b.rules)
+                    if (r.kind != Rule::SumAtMostBy && here.place >= r.first &&
+                        here.place <= r.last) {
+                        if (spanned.firstLine == 0)
+                            spanned.firstLine = in_.lastItemLine();
+                        spanned.values.push_back(x);
+                        break;
+                    }
+            }
+            if (line.column)
+                endLine(line, here);
+        });
+        if (!line.tail.empty()) {
+            if (items > 0 && noItemLeft())
+                miscounted(line, at);
+            in_.inputString();
+        }
+        if (!line.column)
+            endLine(line, at);
+        if (const std::string w = brokenRule(line, at, byPlace); !w.empty()) {
+            if (line.column && lineFirst != 0 && lineFirst != in_.lastItemLine())
+                throw Refused("lines " + std::to_string(lineFirst) + " to " +
+                              std::to_string(in_.lastItemLine()) + ": " + w);
+            throw Refused(in_.lastItemLine(), w);
+        }
+        if (!line.values.empty()) {
+            spanned.rows.push_back(std::move(byPlace));
+            spanned.rowLines.push_back(in_.lastItemLine());
+        }
+    }
+
+    // The head the description gives the line: its name (in any case) or its index.
+    void readHead(const Line& line, const At& at) {
+        if (line.head != Line::Name && line.head != Line::Index)
+            return;
+        placeNow_ = in_.here();
+        const std::string head = in_.inputString();
+        double index = 0;
+        const bool fits = line.head == Line::Name
+                              ? basic::UCase(basic::Trim(head)) == basic::UCase(labelAt(line, at))
+                              : basic::NumberItem(head, index) && index == at.outer;
+        if (!fits)
+            departs(lineStart_, "line " + std::to_string(in_.lineAt(lineStart_)) + " is " +
+                                    shown(head) + " where " + belongsOn(line, at) + " belongs");
+    }
+
+    // A line of the description (or the line of one value of a column) starts here: the file
+    // must have it, and not blank.
+    void startLine(const Line& line, const At& at, const Value* oneValue) {
+        const auto belongs = [&] { return oneValue ? nameOf(*oneValue, at) : belongsOn(line, at); };
+        if (in_.eof())
+            endedEarly(belongs());
+        lineStart_ = in_.here();
+        lineEnd_ = in_.lineEnd();
+        if (in_.atLineEnd())
+            departs(lineStart_, "line " + std::to_string(in_.lineAt(lineStart_)) +
+                                    " is blank, where " + belongs() + " belongs");
+    }
+
+    [[noreturn]] void endedEarly(const std::string& belongs) {
+        const int last = in_.lineAt(in_.here()) - 1;
+        departs(in_.here(), last < 1 ? "it holds nothing, where " + belongs + " belongs on line 1"
+                                     : "it ends at line " + std::to_string(last) + ", where " +
+                                           belongs + " was to follow");
+    }
+
+    // Whether the line in hand has no item left for the reading to take.
+    bool noItemLeft() const { return in_.here() > lineEnd_ || in_.atLineEnd(); }
+
+    // The line's items are read: nothing but blanks may be left on it, and the reading goes
+    // on at the next line.
+    void endLine(const Line& line, const At& at) {
+        if (in_.here() > lineEnd_ || in_.eof())
+            return;
+        if (!in_.atLineEnd())
+            miscounted(line, at);
+        in_.lineInput();
+    }
+
+    // The line in hand holds another number of values than the description gives it.
+    [[noreturn]] void miscounted(const Line& line, const At& at) {
+        const int n = in_.lineAt(lineStart_);
+        const std::string text = fileLine(n);
+        int given = 1, holds = itemsOn(text, line.zoned);
+        if (!line.column) {
+            given = 0;
+            for (const Value& v : line.values)
+                given += countOf(v, at);
+            holds -= (line.head == Line::Name || line.head == Line::Index ? 1 : 0) +
+                     (line.tail.empty() ? 0 : 1);
+        }
+        departs(lineStart_, "line " + std::to_string(n) + " holds " +
+                                valuesText(std::max(holds, 0)) + "; the description gives " +
+                                std::to_string(given));
+    }
+
+    // Nothing but blank lines (and the heading that ends the file's section) may follow the
+    // last line the description gives.
+    void readEnd() {
+        while (!in_.eof() && in_.atLineEnd())
+            in_.lineInput();
+        if (in_.eof() || atSectionEnd())
+            return;
+        const int last = in_.lineAt(lineStart_);
+        const std::size_t at = in_.here();
+        const int n = in_.lineAt(at);
+        const std::string text = fileLine(n);
+        departs(at, "line " + std::to_string(n) + " holds " + valuesText(itemsOn(text, false)) +
+                        "; the description ends at line " + std::to_string(last));
+    }
+
+    // The file departs from its description at `at`: refused as misshapen, with the river's
+    // shape check told where a block the river sizes starts at or before it (a file written
+    // for one tributary fewer, for other reaches).
+    [[noreturn]] void departs(std::size_t at, std::string why) {
+        if (describesRiver(file_)) {
+            int from = 0;
+            const std::string river = riverMismatch(file_, fileLines(), &from);
+            if (!river.empty() && from <= in_.lineAt(at) && river.rfind("line ", 0) != 0 &&
+                river.rfind("is not a ", 0) != 0)
+                why += "; the file " + river;
+        }
+        throw Misshapen(why);
+    }
+
+    void checkBlockRules(const Block& b, const Spanned& spanned) {
+        std::vector<Rule> whole;
+        for (const Rule& r : b.rules)
+            if (r.kind != Rule::SumAtMostBy) {
+                whole.push_back(r);
+                whole.back().first = 1, whole.back().last = static_cast<int>(spanned.values.size());
+            }
+        if (const std::string w = brokenRule(whole, At{}, spanned.values); !w.empty())
+            throw Refused("lines " + std::to_string(spanned.firstLine) + " to " +
+                          std::to_string(in_.lastItemLine()) + ": " + w);
+        for (const Rule& r : b.rules)
+            if (r.kind == Rule::SumAtMostBy)
+                if (const std::string w = brokenGroup(r, spanned.rows, spanned.rowLines);
+                    !w.empty())
+                    throw Refused(in_.lastItemLine(), w);
+    }
+
+    const ParameterFile& file_;
+    const std::string& path_;
+    Staged& staged_;
+    Reading& reading_;
+    basic::TextIn in_;
+    std::size_t lineStart_ = 0, lineEnd_ = 0; // the line in hand
+    std::vector<std::string> lines_;          // the file's lines, read again only to refuse it
+    // What is being read, named only when the reading stops on it: a name costs more to build
+    // than the value it names costs to read, and a whole file is read at every start-up.
+    const Value* valueNow_ = nullptr;
+    const std::string* labelNow_ = nullptr;
+    At atNow_;
+    std::size_t placeNow_ = 0;
+};
 
 int itemsWritten(const Line& line, const At& at) {
     int n =
@@ -390,169 +707,7 @@ Staged stage(const ParameterFile& file, const std::string& path, Reading& readin
         explicit Active(Staged* s) : was(staging) { staging = s; }
         ~Active() { staging = was; }
     } active(&staged);
-    auto copyOf = [&](const Value& v) {
-        auto [it, fresh] = staged.copies_.try_emplace(v.target->variable());
-        if (fresh)
-            it->second = {&*v.target, v.target->staged(), v.sizesLaterTables ? &v : nullptr,
-                          v.neverPutInPlace};
-        return it->second.copy.get();
-    };
-    basic::TextIn in(path);
-    if (file.shape) {
-        std::vector<std::string> lines;
-        for (basic::TextIn lineByLine = in; !lineByLine.eof();)
-            lines.push_back(lineByLine.lineInput());
-        if (const std::string why = file.shape(file, lines); !why.empty())
-            throw Misshapen(why);
-    }
-    // What is being read, named only when the reading stops on it: a name costs more to build
-    // than the value it names costs to read, and a whole file is read at every start-up.
-    const Value* valueNow = nullptr;
-    const std::string* labelNow = nullptr;
-    At atNow;
-    std::size_t placeNow = 0;
-    LineWatch watch;
-    try {
-        for (const Block& b : file.blocks) {
-            std::vector<double> inBlock; // the values the block's rules cover, through its repeats
-            int firstLine = 0;
-            // Each repeat's values and line, for the rules that group them.
-            std::vector<std::vector<double>> rows;
-            std::vector<int> rowLines;
-            const auto readRepeat = [&](At at) {
-                for (const Line& line : b.lines) {
-                    if (!present(line, at))
-                        continue;
-                    if (line.head == Line::Seek) {
-                        bool found = false;
-                        while (!found && !in.eof())
-                            found = basic::UCase(in.lineInput()) == basic::UCase(line.label);
-                        if (!found)
-                            throw Refused("it has no line \"" + line.label + "\" that starts its " +
-                                          file.kind);
-                        continue;
-                    }
-                    if (line.head == Line::Text) {
-                        placeNow = in.here();
-                        valueNow = line.values.empty() ? nullptr : &line.values[0];
-                        labelNow = &line.label;
-                        atNow = at;
-                        const std::string text = in.lineInput();
-                        for (const Value& v : line.values)
-                            v.target->setText(copyOf(v), at, text);
-                        continue;
-                    }
-                    if (!line.column)
-                        watch.start(in, line, at, false);
-                    if (line.head == Line::Name)
-                        in.inputString();
-                    else if (line.head == Line::Index)
-                        in.inputInteger();
-                    std::vector<double> byPlace;
-                    int lineFirst = 0;
-                    eachValueOf(line, at, [&](const Value& v, const At& here) {
-                        placeNow = in.here();
-                        valueNow = &v;
-                        atNow = here;
-                        if (line.column)
-                            watch.start(in, line, here, true);
-                        if (v.kind == Kind::Text) { // a name among the numbers
-                            v.target->setText(copyOf(v), here, in.inputString());
-                            byPlace.push_back(0);
-                            if (line.column)
-                                watch.end(in);
-                            return;
-                        }
-                        const double x = readItem(in, v.kind);
-                        if (line.column)
-                            watch.end(in);
-                        if (lineFirst == 0)
-                            lineFirst = in.lastItemLine();
-                        if (const std::string w = why(v, here, x); !w.empty())
-                            throw Refused(in.lastItemLine(), w);
-                        v.target->set(copyOf(v), here, x);
-                        byPlace.push_back(x);
-                        for (const Rule& r : b.rules)
-                            if (r.kind != Rule::SumAtMostBy && here.place >= r.first &&
-                                here.place <= r.last) {
-                                if (firstLine == 0)
-                                    firstLine = in.lastItemLine();
-                                inBlock.push_back(x);
-                                break;
-                            }
-                    });
-                    if (!line.tail.empty())
-                        in.inputString();
-                    if (!line.column)
-                        watch.end(in);
-                    if (const std::string w = brokenRule(line, at, byPlace); !w.empty()) {
-                        if (line.column && lineFirst != 0 && lineFirst != in.lastItemLine())
-                            throw Refused("lines " + std::to_string(lineFirst) + " to " +
-                                          std::to_string(in.lastItemLine()) + ": " + w);
-                        throw Refused(in.lastItemLine(), w);
-                    }
-                    if (!line.values.empty()) {
-                        rows.push_back(std::move(byPlace));
-                        rowLines.push_back(in.lastItemLine());
-                    }
-                }
-            };
-            if (b.toEnd) {
-                // Repeats while anything but blank lines is left.
-                int n = 0;
-                const int i1 = b.inner.first ? b.inner.first() : 0;
-                const int i2 = b.inner.last ? b.inner.last() : 0;
-                while (!in.eof()) {
-                    if (++n > b.toEnd->most)
-                        throw Refused(in.lineNumber(), "the file holds more than " +
-                                                           std::to_string(b.toEnd->most) + " " +
-                                                           b.toEnd->what);
-                    for (int i = i1; i <= i2; ++i)
-                        readRepeat({n, i, 1});
-                }
-                const Target& tally = b.toEnd->tally;
-                auto [it, fresh] = staged.copies_.try_emplace(tally->variable());
-                if (fresh)
-                    it->second = {&*tally, tally->staged(), nullptr, false};
-                tally->set(it->second.copy.get(), At{}, n);
-            } else {
-                eachIndex(b, readRepeat);
-            }
-            std::vector<Rule> spanning;
-            for (const Rule& r : b.rules)
-                if (r.kind != Rule::SumAtMostBy) {
-                    spanning.push_back(r);
-                    spanning.back().first = 1,
-                    spanning.back().last = static_cast<int>(inBlock.size());
-                }
-            if (const std::string w = brokenRule(spanning, At{}, inBlock); !w.empty())
-                throw Refused("lines " + std::to_string(firstLine) + " to " +
-                              std::to_string(in.lastItemLine()) + ": " + w);
-            for (const Rule& r : b.rules)
-                if (r.kind == Rule::SumAtMostBy)
-                    if (const std::string w = brokenGroup(r, rows, rowLines); !w.empty())
-                        throw Refused(in.lastItemLine(), w);
-        }
-    } catch (...) {
-        // Named while the file's staged values still stand, for a name that follows them.
-        reading.line = in.lineAt(placeNow);
-        reading.value = valueNow ? nameOf(*valueNow, atNow) : labelNow ? *labelNow : "";
-        const std::string left = watch.where(in, path);
-        if (left.empty())
-            throw;
-        const std::string told = " (" + left + ", so what follows is read out of place)";
-        try {
-            throw;
-        } catch (const Refused& r) {
-            throw Refused(r.what() + told);
-        } catch (const basic::Error& e) {
-            // The text layer's error with the same number, its detail told further.
-            const std::string prefix = std::string(basic::errorText(e.number())) + ": ";
-            std::string detail = e.what();
-            detail.erase(0, detail.rfind(prefix, 0) == 0 ? prefix.size() : 0);
-            throw basic::Error(e.number(), detail + told);
-        }
-    }
+    FileReader(file, path, staged, reading).read();
     return staged;
 }
 
@@ -580,6 +735,12 @@ void writeFile(const ParameterFile& file, basic::TextOut& out) {
             for (const Line& line : b.lines) {
                 if (!present(line, at))
                     continue;
+                if (line.head == Line::Rest) {
+                    const Target& t = line.values[0].target;
+                    for (int k = 1, n = static_cast<int>(t->get(t->variable(), at)); k <= n; ++k)
+                        out.printLine(t->text(t->variable(), {at.outer, at.inner, k}));
+                    continue;
+                }
                 if (line.head == Line::Seek || line.head == Line::Text) {
                     out.printLine(line.values.empty() ? line.label
                                                       : line.values[0].target->text(

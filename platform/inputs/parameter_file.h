@@ -38,7 +38,7 @@
 // (2) replace the reading loop and its copies by readWhole (a staged copy of each variable is
 // filled and swapped in only when the whole file is taken) and the writer's body by writeFile;
 // a file whose line count follows the river (a row for each tributary, curves for each reach)
-// takes riverMismatch as its `shape`, its blocks saying what they hold (holding); (3) let each
+// has its blocks say what they hold (holding), for the words of its refusals; (3) let each
 // editor of the file check a typed value with editRefusal and its line's rules with
 // editRuleRefusal; (4) walk it in its bounds test with edges::runAtDescribedBounds
 // (biology/tests/parameter_edges.h). A rule the kinds here do not give is added here, once, for
@@ -176,6 +176,13 @@ struct Value {
     bool shapesLaterLines = false;
 };
 
+// Values summed as the model adds them: in single precision, one after another in file order
+// (the sand a month brings split by SandDest(1) + SandDest(2) + SandDest(3), a predator's diet
+// shares added link by link). Every rule that sums, and every test that makes values hold a
+// rule, sums so, so that a file the reader takes is one whose shares the model finds whole.
+float addedAsTheModel(float sum, double next);
+float sumAsTheModel(const std::vector<double>& values);
+
 // The name and the domain of `v` at `at`, as the reader tells them.
 std::string nameOf(const Value& v, const At& at);
 Domain domainOf(const Value& v);
@@ -190,8 +197,9 @@ Domain domainOf(const Value& v);
 // SumAtMostBy (a block's rule only): through the block's repeats, the values at place `first`
 // summed in groups by the value at place `key` of the same line (the diet shares of the links
 // by their predator's type), each group's sum at most `bound` as single precision adds them
-// in file order; `says` names a group, "{k}" standing for its key ("the LinkFoodProp of the
-// trophic links in which type {k} is the predator"), and the refusal adds the group's lines:
+// in file order (addedAsTheModel); `says` names a group, "{k}" standing for its key ("the
+// LinkFoodProp of the trophic links in which type {k} is the predator"), and the refusal adds the
+// group's lines:
 // "... (lines 330, 331) sum to 1.1; they must sum to at most 1".
 struct Rule {
     enum Kind { SumAtMost, SumAbove, Ascending, WholeOrNone, SumAtMostBy } kind = SumAtMost;
@@ -208,9 +216,11 @@ struct Rule {
 // Heads: a quoted name, the outer index as a number, nothing; Text: the line is one whole
 // text, read into its Text value or, with none, the fixed `label` (passed over when read,
 // written as it stands); Seek: the reading passes over lines up to one that reads `label` in
-// any case (refused when there is none), and the writer writes `label`.
+// any case (refused when there is none), and the writer writes `label`; Rest: the lines up to
+// the end of the file or of its section, kept as they stand in the list of texts its Text value
+// fills (keptLines), and written back so.
 struct Line {
-    enum Head { Name, Index, None, Text, Seek } head = Name;
+    enum Head { Name, Index, None, Text, Seek, Rest } head = Name;
     std::string label; // the head's name; "{1}", "{2}" stand for the indices
     std::vector<Value> values;
     std::vector<Rule> rules;
@@ -263,24 +273,27 @@ struct Block {
 struct ParameterFile {
     std::string kind; // "physical parameter file"
     std::vector<Block> blocks;
-    // Set: why the file's lines, as the reader holds them (up to the last that is not blank),
-    // do not have the shape the blocks give for the river as it stands (a pattern row for each
-    // tributary, a beach curve for each reach), or "" when they do. Asked before any value is
-    // read, since values read by position out of step would be refused for the wrong reason;
-    // an answer is raised as Misshapen.
-    std::function<std::string(const ParameterFile&, const std::vector<std::string>&)> shape = {};
+    // Not empty: the file is a section of a longer one, ended by a line that reads this in any
+    // case (the angling section before "RAFTING"); else it ends with the file.
+    std::string sectionEndsAt = {};
 };
 
-// A `shape` for a file whose line count follows the river, worked out from its blocks: the first
-// line is the file's own (its head and values), the blocks of fixed repeats hold the lines the
-// writer writes for them, a block whose repeats the river sets (Holds::one) holds a repeat for
-// each: rows headed by their number are counted ("was written for 1 tributary, but the river
-// has 2"), and the last block's lines are counted, with the outer index its first line's head
-// names ("holds beach curves for reaches 2 to 4, but the river simulates reaches 2 to 5"). A
-// blank line inside the file is told where it stands.
-std::string riverMismatch(const ParameterFile& file, const std::vector<std::string>& lines);
+// Why a file's lines (`lines`, as the reader holds them) do not have the shape the blocks give
+// for the river as it stands, worked out from the blocks that say what they hold (Holds), or
+// "" when they do; `from`, when given, is set to the line (1 first) the reason concerns: the
+// first of the block it counts. The first line is the file's own (its head and values), the
+// blocks of fixed repeats hold the lines the writer writes for them, a block whose repeats the
+// river sets (Holds::one) holds a repeat for each: rows headed by their number are counted
+// ("was written for 1 tributary, but the river has 2"), and the last block's lines are
+// counted, with the outer index its first line's head names ("holds beach curves for reaches 2
+// to 4, but the river simulates reaches 2 to 5"). A blank line inside the file is told where
+// it stands. The reader adds the reason to its refusal of a line that departs from the
+// description at or after the line the reason concerns.
+std::string riverMismatch(const ParameterFile& file, const std::vector<std::string>& lines,
+                          int* from = nullptr);
 
-// A file whose lines do not have the shape its description gives for the river as it stands.
+// A file whose lines do not have the shape its description gives (a line of a value more or
+// less, another head, a blank line, lines after the last), for the river as it stands.
 struct Misshapen : Refused {
     using Refused::Refused;
 };
@@ -296,7 +309,12 @@ int linesOfBlock(const Block& b);
 // "{1}", "{2}" and "{p}" of a name replaced by the indices and the place.
 std::string nameAt(const std::string& name, const At& at);
 
-// Reads the file at `path` as `file` describes it, each value checked against its domain and
+// Reads the file at `path` as `file` describes it, line by line: each line must hold the head
+// and the number of values the description lays out there, and nothing but blank lines may
+// follow the last (or the line that ends the file's section); the first line that departs
+// raises Misshapen naming it ("line 1 holds 45 values; the description gives 5", "line 26 is
+// "BeachMax-2-1" where "FinesSettleDays" belongs", with riverMismatch's reason where a block the
+// river sizes starts at or before it). Each value is checked against its domain and
 // each line against its rules, into staged copies of the variables it fills; only when the
 // whole file is taken are they swapped into place. A value outside its domain or a broken rule
 // raises Refused naming the line ("line 14: ErodeRate is -.01; it must lie in 0 to 1"); what
@@ -314,6 +332,7 @@ struct Reading {
 
 // A file read whole into staged copies, not yet in place: apply() swaps them in (the counts
 // first, then the tables they size), as readWhole does at once.
+class FileReader;
 class Staged {
 public:
     void apply();
@@ -325,8 +344,7 @@ public:
     }
 
 private:
-    friend Staged stage(const ParameterFile& file, const std::string& path);
-    friend Staged stage(const ParameterFile& file, const std::string& path, Reading& reading);
+    friend class FileReader;
     friend const void* stagedCopy(const void* variable);
     struct Copy {
         const Target::Holder* holder = nullptr;
@@ -582,6 +600,43 @@ inline Line textLine(std::string fixedText) {
 }
 inline Line textLine(std::string name, Target t) {
     return {Line::Text, {}, {{std::move(name), std::move(t), {}, Kind::Text, 1}}, {}};
+}
+// The lines up to the end of the file or its section, kept as texts in `lines` (one a place).
+class ListHolder final : public Target::Holder {
+public:
+    explicit ListHolder(std::vector<std::string>& v) : v_(v) {}
+    const void* variable() const override { return &v_; }
+    double get(const void* var, const At&) const override { // the number of lines
+        return static_cast<double>(static_cast<const std::vector<std::string>*>(var)->size());
+    }
+    void set(void*, const At&, double) const override {}
+    std::shared_ptr<void> staged() const override {
+        return std::make_shared<std::vector<std::string>>();
+    }
+    void swapIn(void* staged) const override {
+        v_ = std::move(*static_cast<std::vector<std::string>*>(staged));
+    }
+    std::string text(const void* var, const At& at) const override {
+        const auto& v = *static_cast<const std::vector<std::string>*>(var);
+        return at.place >= 1 && at.place <= static_cast<int>(v.size()) ? v[at.place - 1] : "";
+    }
+    void setText(void* var, const At& at, const std::string& t) const override {
+        auto& v = *static_cast<std::vector<std::string>*>(var);
+        if (at.place < 1)
+            return;
+        if (static_cast<int>(v.size()) < at.place)
+            v.resize(static_cast<std::size_t>(at.place));
+        v[at.place - 1] = t;
+    }
+
+private:
+    std::vector<std::string>& v_;
+};
+inline Line keptLines(std::string name, std::vector<std::string>& lines) {
+    return {Line::Rest,
+            {},
+            {{std::move(name), Target(std::make_shared<ListHolder>(lines)), {}, Kind::Text, 1}},
+            {}};
 }
 // The heading line a section starts after.
 inline Line seek(std::string heading) {

@@ -63,7 +63,11 @@ std::string valuesText(int n) {
 
 } // namespace
 
-std::string riverMismatch(const ParameterFile& file, const std::vector<std::string>& read) {
+std::string riverMismatch(const ParameterFile& file, const std::vector<std::string>& read,
+                          int* from) {
+    int concerns = 0;
+    if (!from)
+        from = &concerns;
     std::vector<std::string> lines = read;
     // Blank lines after the last are passed over, as an editor may leave them.
     while (!lines.empty() && blank(lines.back()))
@@ -72,6 +76,7 @@ std::string riverMismatch(const ParameterFile& file, const std::vector<std::stri
     const std::string notThisFile = "is not a " + file.kind + ": ";
     auto lineText = [](int k) { return "line " + std::to_string(k + 1); };
     auto blankAt = [&](int k, const Block& b) {
+        *from = k + 1;
         return lineText(k) + " is blank, where a line of " +
                (b.holds.what.empty() ? "the " + file.kind : b.holds.what) + " belongs";
     };
@@ -89,6 +94,7 @@ std::string riverMismatch(const ParameterFile& file, const std::vector<std::stri
             for (std::size_t k = 1; numbers && k < items.size(); ++k)
                 numbers = basic::IsNumberText(items[k]);
             const std::string label = head.labelOf ? head.labelOf(at0) : nameAt(head.label, at0);
+            *from = 1;
             if (!numbers || basic::UCase(items[0]) != basic::UCase(label))
                 return notThisFile + lineText(0) + " is not \"" + label + "\" and " +
                        valuesText(itemsWritten(head, at0) - 1);
@@ -97,6 +103,7 @@ std::string riverMismatch(const ParameterFile& file, const std::vector<std::stri
             // Rows headed by their number: a fixed block holds its own, a block the river sets
             // as many as the file gives, counted.
             const int o1 = first(b.outer), o2 = last(b.outer);
+            const int blockStart = at + 1;
             int rows = 0;
             for (int o = o1; byRiver || o <= o2; ++o, ++rows) {
                 const At atRow{o, first(b.inner), 1};
@@ -105,12 +112,14 @@ std::string riverMismatch(const ParameterFile& file, const std::vector<std::stri
                 if (at >= size || !isRow(lines[at], head, atRow)) {
                     if (byRiver)
                         break;
+                    *from = at + 1;
                     return notThisFile + lineText(at) + " is not a row of " + b.holds.what +
                            " (its number and " + std::to_string(itemsWritten(head, atRow) - 1) +
                            " values)";
                 }
                 at += linesOfRepeat(b, o);
             }
+            *from = blockStart;
             if (byRiver && rows != o2 - o1 + 1)
                 return "was written for " + plural(rows, b.holds) + ", but " + b.holds.river + " " +
                        std::to_string(o2 - o1 + 1);
@@ -130,6 +139,7 @@ std::string riverMismatch(const ParameterFile& file, const std::vector<std::stri
         for (int k = at; k < size; ++k)
             if (blank(lines[k]))
                 return blankAt(k, b);
+        *from = at + 1;
         const int o1 = first(b.outer), o2 = last(b.outer), repeats = o2 - o1 + 1;
         const int perRepeat = linesOfRepeat(b, o1);
         const int perInner = perRepeat / std::max(1, last(b.inner) - first(b.inner) + 1);

@@ -4,6 +4,7 @@
 #include "biology/tests/parameter_edges.h"
 #include "physical/tests/river_fixture.h"
 #include "platform/basic/tests/scratch_dir.h"
+#include "platform/inputs/tests/saves_left.h"
 #include "recreation/Rec.h"
 #include "recreation/Rec_parfile.h"
 
@@ -144,7 +145,7 @@ TEST_F(RecFile, TheLayoutIsReadInPlaceAndWrittenBackAsItStands) {
 
     Rec::SaveParameters("b.rec");
     EXPECT_EQ(readBytes("b.rec"), readBytes("a.rec"));
-    EXPECT_FALSE(basic::FileExists("b.rec.tmp"));
+    EXPECT_TRUE(savesLeftBeside("b.rec").empty());
 }
 
 TEST_F(RecFile, RaftingLineInAnyCaseButAlone) {
@@ -182,14 +183,16 @@ TEST_F(RecFile, RefusedFilesLeaveTheParametersAsTheyWere) {
          "line 30: the number of nights of trip type 1 is 0; it must lie in 1 to 127"},
         {"more nights than camps", std::string(Angling) + rafting("RAFTING", " 127 ", " 128 "),
          "line 31: the number of nights of trip type 2 is 128; it must lie in 1 to 127"},
-        {"ends early", full.substr(0, full.find("Schedule")), "ends before its rafting section"},
+        {"ends early", full.substr(0, full.find("Schedule")),
+         "cannot be used: it ends at line 40, where RecHeadings(6) was to follow"},
         {"a word for a number", std::string(Angling) + rafting("RAFTING", " four "),
          "Type mismatch"},
         {"other reaches", std::string("#TRUE#,1,2,1.5\r\n3,.75\r\n") + anglingTail() + rafting(),
-         "reach 3 where reach 2 belongs"},
+         "line 2 is \"3\" where row 2 belongs; the file was written for 1 reach, but the river "
+         "simulates 2"},
         {"one reach more",
-         std::string("#TRUE#,1,2,1.5\r\n2,.5\r\n3,.25\r\n4,.25\r\n") + anglingTail() + rafting(),
-         "reach beyond 3"},
+         std::string("#TRUE#,1,2,1.5\r\n2,.75\r\n3,.25\r\n4,0\r\n") + anglingTail() + rafting(),
+         "line 4 is \"4\" where \"TotalMaxEffort\" belongs; the file was written for 3 reaches"},
         {"a negative launch policy", edit(full, "Policy\r\n 0 ", "Policy\r\n-1 "),
          "line 36: the launch policy of trip type 1 in month 1 is -1; it must lie in 0 to 100"},
         {"a negative preference", edit(full, " .15 ", "-1 "),
@@ -255,26 +258,28 @@ TEST_F(RecFile, SpeciesLinesFollowTheLoadedSpecies) {
     } cases[] = {
         {"a species too many",
          head + species + "\"qMax\",.00001\r\n\"AgeVul\",.2,.6\r\n3,#FALSE#\r\n", 2,
-         "follows the last of the 2 species"},
-        {"no species lines", head, 2, "before the line of species 1"},
-        {"other ages", std::string(Angling), 3, "holds 2 values; the species has 3"},
-        {"too many ages to fish", std::string(Angling), 11, "at most 10"},
+         "line 21 holds 2 values; the description ends at line 20"},
+        {"no species lines", head, 2, "line 17 is \"RAFTING\" where row 1 belongs"},
+        {"other ages", std::string(Angling), 3, "line 20 holds 2 values; the description gives 3"},
+        {"too many ages to fish", std::string(Angling), 11,
+         "line 20 holds 2 values; the description gives 10"},
+        {"too many ages to fish, the most written",
+         head + species + "\"qMax\",.00001\r\n\"AgeVul\",.5,.5,.5,.5,.5,.5,.5,.5,.5,.5\r\n", 11,
+         "species 2 is fished but has 11 juvenile age classes"},
         {"a catchability above 1", head + species + "\"qMax\",2\r\n\"AgeVul\",.2,.6\r\n", 2,
          "line 19: the catchability of species 2 is 2; it must lie in 0 to 1"},
         {"a negative vulnerability", head + species + "\"qMax\",.00001\r\n\"AgeVul\",.2,-.6\r\n", 2,
          "line 20: the vulnerability of age 2 of species 2 is -.6; it must lie in 0 to 1"},
         {"a hexadecimal catchability", head + species + "\"qMax\",0x10\r\n\"AgeVul\",.2,.6\r\n", 2,
-         "0x10\" where the qMax line of species 2 belongs"},
+         "Type mismatch: line 19: \"0x10\""},
         // The species lines are sought after as many lines as the reaches and the months take:
         // a month short, the second species' line stands where the first's belongs.
         {"a month short", replaced("\"dec\",0,1\r\n", ""), 2,
-         "line 17: \"2,#TRUE#\" where the line of species 1 belongs (its number and whether it is "
-         "fished)"},
+         "line 16 is \"1\" where \"dec\" belongs"},
         {"a word for whether it is fished", replaced("1,#FALSE#", "1,#NO#"), 2,
-         "line 17: \"#NO#\" where #TRUE# or #FALSE# belongs"},
+         "Type mismatch: line 17: \"#NO#\""},
         {"no vulnerabilities", head + species + "\"qMax\",.00001\r\n", 2,
-         "it ends its angling section before the AgeVul line of species 2; the population model "
-         "has 2 species"},
+         "line 20 is \"RAFTING\" where \"AgeVul\" belongs"},
     };
     for (const auto& c : cases) {
         Popsubs::AgeMat(2) = static_cast<basic::Integer>(c.ageMat2);

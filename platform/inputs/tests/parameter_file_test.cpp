@@ -99,9 +99,9 @@ TEST(ParameterFile, WrittenReadBackAndRefusedWholeNamingTheLine) {
     }
 }
 
-// A file's shape against the river is worked out from its blocks and asked of the lines the
-// reader holds before any value is read: a file for fewer reaches is refused as such, whole.
-TEST(ParameterFile, TheShapeIsAskedOfTheLinesFromTheBlocksBeforeAnyValue) {
+// The lines the writer writes for a block, worked out from it; a file for fewer reaches is
+// refused where it ends, whole.
+TEST(ParameterFile, TheLinesOfABlockAreCountedAndAFileForFewerRepeatsEndsEarly) {
     Small s;
     const auto& top = s.file.blocks[0];
     const auto& reach = s.file.blocks[1];
@@ -116,30 +116,18 @@ TEST(ParameterFile, TheShapeIsAskedOfTheLinesFromTheBlocksBeforeAnyValue) {
             block({column({values(3, "c", entry(column3, {place()}), inputs::within(0, 1))})}), 0),
         3); // a column is a line a value
 
-    std::vector<std::string> seen;
-    s.file.shape = [&seen](const inputs::ParameterFile& f, const std::vector<std::string>& lines) {
-        seen = lines;
-        const int perReach = inputs::linesOfRepeat(f.blocks[1], 1);
-        const int held = static_cast<int>(lines.size()) - inputs::linesOfRepeat(f.blocks[0], 0);
-        const int reaches = f.blocks[1].outer.last() - f.blocks[1].outer.first() + 1;
-        return held == reaches * perReach
-                   ? std::string()
-                   : "holds " + std::to_string(held / perReach) + " reaches, but the river has " +
-                         std::to_string(reaches);
-    };
+    // A file written for two reaches, read for three: it ends where the third belongs, and
+    // nothing of it is taken.
     const TestFolder folder;
     const std::string path = folder.path("small.par");
     inputs::writeFileReplacing(path, [&](basic::TextOut& out) { inputs::writeFile(s.file, out); });
     inputs::readWhole(s.file, path);
-    ASSERT_EQ(seen.size(), 7u);
-    EXPECT_EQ(seen[3], "\"Reach-1\",10");
-
     s.reaches = 3, s.rate = 0.125f;
     try {
         inputs::readWhole(s.file, path);
         ADD_FAILURE() << "taken";
     } catch (const inputs::Misshapen& e) {
-        EXPECT_STREQ(e.what(), "holds 2 reaches, but the river has 3");
+        EXPECT_STREQ(e.what(), "it ends at line 7, where \"Reach-3\" was to follow");
     }
     EXPECT_FLOAT_EQ(s.rate, 0.125f);
 }
@@ -171,8 +159,7 @@ TEST(ParameterFile, TheRiversShapeIsToldInTheWordsOfTheBlocks) {
                      block({line("Curve-{1}", {value("scale {1}", entry(scale, {outer()}), any)}),
                             lineOfValues({values(2, "point {p} of curve {1}",
                                                  entry(curve, {outer(), place()}), any)})},
-                           repeat([&] { return firstReach; }, [&] { return lastReach; })))},
-            inputs::riverMismatch};
+                           repeat([&] { return firstReach; }, [&] { return lastReach; })))}};
     };
     const std::vector<std::string> good = {"\"Gauges\",1",  "1,5,6", "2,7,8",         "\"Rate\",.5",
                                            "\"Curve-2\",3", "1,2",   "\"Curve-3\",4", "3,4"};
@@ -222,10 +209,22 @@ TEST(ParameterFile, TheRiversShapeIsToldInTheWordsOfTheBlocks) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(inputs::riverMismatch(file, c.lines), c.says);
     }
-    // A fixed line more in the description, none in the file: the curves now start a line late.
-    EXPECT_EQ(
-        inputs::riverMismatch(described(true), good),
-        "holds 3 lines of rating curves, but the river simulates reaches 2 to 3, which need 4");
+    // A fixed line more in the description, none in the file: the reading names the line at
+    // fault, not the curves that now start a line late.
+    {
+        const TestFolder folder;
+        const std::string path = folder.path("gauges.par");
+        std::string written;
+        for (const auto& l : good)
+            written += l + "\r\n";
+        std::ofstream(path, std::ios::binary) << written;
+        try {
+            inputs::readWhole(described(true), path);
+            ADD_FAILURE() << "taken";
+        } catch (const inputs::Misshapen& e) {
+            EXPECT_STREQ(e.what(), "line 5 is \"Curve-2\" where \"Rate again\" belongs");
+        }
+    }
     EXPECT_EQ(inputs::riverMismatch(described(true), with(4, "\"Rate again\",.5")), "");
     // The river as it stands when the file is read: a third station, a reach more.
     stations = 3, lastReach = 4;
@@ -304,7 +303,8 @@ struct Sectioned {
                              line("Ages", {values([](const inputs::At& at) { return at.outer + 1; },
                                                   "age {p} of {1}", entry(ages, {outer(), place()}),
                                                   share)}))},
-                        repeat(1, 2))}};
+                        repeat(1, 2))},
+                 "SECTION"};
         second = {
             "second section",
             {block({seek("SECTION"),
@@ -538,10 +538,11 @@ TEST(ParameterFile, AValueIsNamedOnlyWhenTheReadingStopsOnIt) {
     EXPECT_EQ(at.value, "the counted B");
 }
 
-// Values are read freely across line ends, so a line of a value fewer or more shifts the
-// values after it, and the value refused may be another's: the refusal says where the
-// reading first left the description's lines.
-TEST(ParameterFile, ARefusalSaysWhereTheReadingFirstLeftTheLines) {
+// Values are read by position, so a line of a value fewer or more would put every value after
+// it out of place: the first line that departs from the description is refused naming it,
+// whether or not the values out of place lie in their domains, and so are lines after the
+// last (blank lines and what follows a Ctrl-Z aside).
+TEST(ParameterFile, TheFirstLineThatDepartsFromTheDescriptionIsRefused) {
     Folder folder;
     Small s;
     float z[10] = {};
@@ -555,40 +556,45 @@ TEST(ParameterFile, ARefusalSaysWhereTheReadingFirstLeftTheLines) {
                        value("B4", z[8], inputs::within(0, 1e6)), value("B5", z[9], any)})})}};
     const std::string good = "\"Rate\",.5\r\n\"On\",#TRUE#\r\n\"Shares()\",.25,.25,.5\r\n"
                              "\"Reach-1\",10\r\n1,11,12,13\r\n\"Reach-2\",20\r\n2,21,22,23\r\n";
-    const std::string shifted = ", so what follows is read out of place)";
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        return std::string(good).replace(good.find(from), from.size(), to);
+    };
     const struct {
         const char* name;
         const inputs::ParameterFile& file;
         std::string text, says; // says: "" for a file that is taken
     } cases[] = {
-        {"a line of one value fewer", zonedFile, " 1 2 3 4\r\n 1 4000 3 4000 5\r\n",
-         "line 2: B3 is 4000; it must lie in 0 to 10 (line 1 holds 4 values; the description "
-         "gives 5" +
-             shifted},
-        {"a line of one value more", zonedFile, " 1 2 3 4 5 6\r\n 1 4000 3 4000 5\r\n",
-         "line 2: B3 is 4000; it must lie in 0 to 10 (line 1 holds 6 values; the description "
-         "gives 5" +
-             shifted},
+        {"as written", s.file, good, ""},
+        {"blank lines and a Ctrl-Z after the last", s.file, good + "\r\n  \r\n\x1Anot data", ""},
+        {"a line of one value fewer", zonedFile, " 1 2 3 4\r\n 1 4 3 4 5\r\n",
+         "line 1 holds 4 values; the description gives 5"},
+        {"a line of one value more", zonedFile, " 1 2 3 4 5 6\r\n 1 2 3 4 5\r\n",
+         "line 1 holds 6 values; the description gives 5"},
         {"a value refused in its place", zonedFile, " 1 2 3 4 5\r\n 1 4000 30 4000 5\r\n",
          "line 2: B3 is 30; it must lie in 0 to 10"},
-        {"a line of one value more that reads through", zonedFile, " 1 2 3 4 5 6\r\n 1 2 3 4 5\r\n",
-         ""},
-        {"a headed line of one value fewer", s.file,
-         std::string(good).replace(good.find(",.5\r\n\"Reach"), 3, ""),
-         "(line 3 holds 2 values; the description gives 3" + shifted},
-        {"a headed line of one value more", s.file,
-         std::string(good).replace(good.find(",.5"), 3, ",.5,.7"),
-         "line 1 holds 2 values; the description gives 1" + shifted},
-        {"a blank line", s.file, std::string(good).replace(good.find("\"On\""), 0, "\r\n"),
-         "line 2 holds no values; the description gives 1" + shifted},
+        {"a headed line of one value fewer", s.file, edited(",.5\r\n\"Reach", "\r\n\"Reach"),
+         "line 3 holds 2 values; the description gives 3"},
+        {"a headed line of one value more", s.file, edited(",.5", ",.5,.7"),
+         "line 1 holds 2 values; the description gives 1"},
+        {"a row of one value fewer", s.file, edited("2,21,22,23", "2,21,22"),
+         "line 7 holds 2 values; the description gives 3"},
+        {"a blank line", s.file, edited("\"On\"", "\r\n\"On\""),
+         "line 2 is blank, where \"On\" belongs"},
+        {"another head", s.file, edited("\"On\"", "\"Off\""),
+         "line 2 is \"Off\" where \"On\" belongs"},
+        {"a head in another case", s.file, edited("\"On\"", "\"ON\""), ""},
+        {"a row of another number", s.file, edited("2,21,22,23", "3,21,22,23"),
+         "line 7 is \"3\" where row 2 belongs"},
+        {"a line missing", s.file, edited("\"On\",#TRUE#\r\n", ""),
+         "line 2 is \"Shares()\" where \"On\" belongs"},
+        {"the last line missing", s.file, good.substr(0, good.find("2,21")),
+         "it ends at line 6, where row 2 was to follow"},
+        {"a line after the last", s.file, good + "\r\n3,31,32,33\r\n",
+         "line 9 holds 4 values; the description ends at line 7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string said = refusal(c.file, folder.file("shaped.par", c.text));
-        if (c.says.empty())
-            EXPECT_EQ(said, "");
-        else
-            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(refusal(c.file, folder.file("shaped.par", c.text)), c.says);
     }
 }
 
@@ -624,3 +630,54 @@ TEST(ParameterFile, AnEditorsCheckTakesTheDomainOfItsRow) {
 }
 
 } // namespace
+
+// Shares at the edge of a whole, summed as the model adds them (in single precision, one after
+// another): a line's rule and a block's rule by groups take and refuse the same shares, in the
+// file and in an editor alike, though a sum in double rounded once would differ on some.
+TEST(ParameterFile, EveryRuleSumsSharesAsTheModelAddsThem) {
+    Folder folder;
+    Array<float> shares, links, keys;
+    shares.ReDim(basic::Bnd(1, 3));
+    links.ReDim(basic::Bnd(1, 3));
+    keys.ReDim(basic::Bnd(1, 3));
+    const auto share = inputs::within(0, 1);
+    const inputs::ParameterFile lineFile{
+        "shares file",
+        {block({line("Shares()", {values(3, "Shares({p})", entry(shares, {place()}), share)},
+                     {sumAtMost(1, 1, 3, "the shares")})})}};
+    const inputs::ParameterFile groupFile{
+        "links file",
+        {block({indexedLine({value("the key of link {1}", entry(keys, {outer()}), share),
+                             value("the share of link {1}", entry(links, {outer()}), share)})},
+               repeat(1, 3), {}, {sumAtMostBy(1, 2, 1, "the shares of key {k}")})}};
+    const struct {
+        const char *a, *b, *c;
+        bool taken;
+    } cases[] = {
+        {".3", ".2", ".5", true},
+        {".1", ".2", ".7", true},
+        {".2", ".292714", ".507286072", true},      // over 1 in double, 1 as the model adds
+        {".15", ".537345231", ".312654823", false}, // 1 in double, over 1 as the model adds
+        {".5", ".25", ".250000015", true},
+        {".5", ".25", ".2500001", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b + " " + c.c);
+        const std::string inLine =
+            refusal(lineFile, folder.file("line.par", std::string("\"Shares()\",") + c.a + "," +
+                                                          c.b + "," + c.c + "\r\n"));
+        const std::string inGroup =
+            refusal(groupFile, folder.file("links.par", std::string("1,0,") + c.a + "\r\n2,0," +
+                                                            c.b + "\r\n3,0," + c.c + "\r\n"));
+        EXPECT_EQ(inLine.empty(), c.taken) << inLine;
+        EXPECT_EQ(inGroup.empty(), c.taken) << inGroup;
+        const double a = basic::Val(c.a), b = basic::Val(c.b), z = basic::Val(c.c);
+        const std::vector<double> typed = {static_cast<float>(a), static_cast<float>(b),
+                                           static_cast<float>(z)};
+        EXPECT_EQ(inputs::editRuleRefusal(lineFile, &shares, typed).empty(), c.taken);
+        EXPECT_EQ(inputs::editBlockRuleRefusal(groupFile, &links,
+                                               {{0, typed[0]}, {0, typed[1]}, {0, typed[2]}})
+                      .empty(),
+                  c.taken);
+    }
+}
