@@ -121,7 +121,7 @@ TEST_F(TribHabitatFile, DamagedOrMisfittingFilesAreRefusedAndTheTablesKept) {
         {"letter.trb", valueAt(3, "3O"), {"could not be read: Type mismatch: line 3: \"3O\""}},
         {"access.trb", valueAt(2, "-5"), {"line 2: the tributary's accessible length of reach 2"}},
         {"control.trb", valueAt(4, "\x01\x02"), {"line 4", "\"\\x01\\x02\""}},
-        {"short.trb", shortFile, {"short.trb", "after line 196", "unchanged"}},
+        {"short.trb", shortFile, {"short.trb", "it ends at line 196, where", "unchanged"}},
         {"word.trb", word, {"word.trb", "line ", "wide"}},
         {"zero.trb", fileOf(0, 3, 0.25f), {"zero.trb", "reaches 0 to 3", "1 to 5"}},
         {"beyond.trb", fileOf(4, 6, 0.25f), {"reaches 4 to 6", "1 to 5", "2 to 4 simulated"}},

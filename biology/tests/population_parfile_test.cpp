@@ -168,7 +168,7 @@ TEST_F(PopParFile, DamagedOrOutOfBoundsFilesAreRefusedAndTheParametersKept) {
     } cases[] = {
         {"short.fis",
          good.substr(0, good.size() - 40),
-         {"line 321", "species 2 (Fish 2), HarvestRate of year 96", "Input past end of file"}},
+         {"it ends at line 320", "species 2 (Fish 2), HarvestRate of year 96 was to follow"}},
         {"word.fis",
          edit(" 5000 ", " many "),
          {"line 13", "species 1 (Chub, canyon), Fec", "many"}},

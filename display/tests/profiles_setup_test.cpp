@@ -150,7 +150,8 @@ TEST_F(SmallRiver, UnreadableSetupGetsTheMessageAndTheDefaults) {
     // showed before.
     app.write("cut.grs",
               "\"VisForms-1\",0\r\n\"VisForms-2\",1\r\n\"VisForms-3\",0\r\n\"VisForms-4\",1\r\n"
-              "\"TimeWindow\",4\r\n\"a\",1\r\n\"b\",2\r\n\"c\",3\r\n\"d\",4\r\n"
+              "\"TimeWindow\",4\r\n\"IndSliceKCFS-1\",1\r\n\"IndSliceKCFS-2\",2\r\n"
+              "\"IndSliceKCFS-3\",3\r\n\"IndSliceKCFS-4\",4\r\n"
               "\"Profile Month\",0\r\n\"ShowSandBox\",#FALSE#\r\n\"PlotObsAvg\",#FALSE#\r\n"
               "\"TS_Graph-1\",1,0,0\r\n\"TS_Graph-2\",1,0,0\r\n\"TS_Graph-3\",1,0,0\r\n"
               "\"TS_Graph-4\",1,0,0\r\n\"TS_Graph-5\",1,0,0\r\n\"TS_Graph-6\",1,0,0\r\n"
@@ -161,8 +162,8 @@ TEST_F(SmallRiver, UnreadableSetupGetsTheMessageAndTheDefaults) {
     ASSERT_FALSE(rec->messages().empty());
     EXPECT_EQ(rec->messages()[0].text,
               "Failed to load Graphics SetUp File \r\n" + path +
-                  "\r\n Will Use Defaults\r\nThe file could not be read: Input past end of file: "
-                  "after line 24.");
+                  "\r\n Will Use Defaults\r\nThe file cannot be used: it ends at line 24, "
+                  "where \"Profile-1\" was to follow.");
     EXPECT_EQ(Main::TimeWindow, 10);
     EXPECT_EQ(Main::VisForms(1), 1);
     EXPECT_EQ(Main::VisForms(2), 0);

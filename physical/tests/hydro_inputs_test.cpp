@@ -64,7 +64,7 @@ TEST_F(ReleasePlan, ExperimentalSequenceCodesThatNameNoPatternAreReportedOnce) {
     Physical::NDiurnalScenarios = 2;
     std::string text = "\"Experimental monthly temperature pattern\"\r\n";
     for (int m = 1; m <= 12; ++m)
-        text += "\"m\",9\r\n";
+        text += "\"" + Main::MonthName(m) + "\",9\r\n";
     text += "\r\n\"Year\",\"Diurnal_Pattern\",\"Exp._Temp_Year\"\r\n";
     for (int y = 48; y <= 147; ++y)
         text += std::string("\"").append(std::to_string(1900 + y)) + "\"," +

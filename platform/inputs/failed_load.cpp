@@ -32,11 +32,13 @@ std::string whyNotTaken(const std::exception& e, const std::string& path, const 
     // the file's own), the file is empty.
     if (holdsNothing(path))
         return "is empty.";
-    // A shape check words its refusal as a clause naming a line, or as what the file does
-    // ("holds 71 lines of beach curves, but ...", "is not a physical parameter file: ...").
+    // A layout refusal says where the file leaves its description ("line 26 is ...", "it
+    // ends at line 40, ..."), or, from a file's own check, what the file does ("holds 71
+    // lines of beach curves, but ...", "is not a physical parameter file: ...").
     if (dynamic_cast<const Misshapen*>(&e)) {
         const std::string what = e.what();
-        return sentence(what.starts_with("line") ? "cannot be used: " + what : what);
+        const bool saysWhatItIs = what.starts_with("is ") || what.starts_with("holds ");
+        return sentence(saysWhatItIs ? what : "cannot be used: " + what);
     }
     if (dynamic_cast<const Refused*>(&e))
         return sentence("cannot be used, " + std::string(e.what()));
