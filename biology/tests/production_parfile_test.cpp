@@ -154,7 +154,7 @@ TEST_F(ParameterFile, DamagedFilesAreRefusedWholeNamingTheLine) {
     struct Case {
         std::string file, said;
     } cases[] = {
-        {good.substr(0, lineStart(40)), "Input past end of file"},
+        {good.substr(0, lineStart(40)), "it ends at line 39, where a line of 5 values"},
         {replaceLine(3, " 1 two 3"), "line 3"},
         {replaceLine(6, " 6 10 .01 "), "line 6: the number of vegetation types is 6"},
         {replaceLine(6, " -1 10 .01 "), "the number of vegetation types is -1"},

@@ -527,9 +527,13 @@ private:
         placeNow_ = in_.here();
         const std::string head = in_.inputString();
         double index = 0;
-        const bool fits = line.head == Line::Name
-                              ? basic::UCase(basic::Trim(head)) == basic::UCase(labelAt(line, at))
-                              : basic::NumberItem(head, index) && index == at.outer;
+        // A head named from the model's own lists (a month's name) that the list does not
+        // give yet is taken as it stands, as the file was read before heads were checked.
+        const std::string label = line.head == Line::Name ? labelAt(line, at) : std::string();
+        const bool fits =
+            line.head == Line::Name
+                ? label.empty() || basic::UCase(basic::Trim(head)) == basic::UCase(label)
+                : basic::NumberItem(head, index) && index == at.outer;
         if (!fits)
             departs(lineStart_, "line " + std::to_string(in_.lineAt(lineStart_)) + " is " +
                                     shown(head) + " where " + belongsOn(line, at) + " belongs");
