@@ -7,10 +7,17 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+
+#if defined(KESTRAVA_X11_WINDOW_TYPES) && QT_CONFIG(xcb)
+#define KESTRAVA_WRITES_WINDOW_TYPES 1
+#include <cstdlib>
+#include <xcb/xcb.h>
+#endif
 
 namespace kqt {
 
@@ -128,6 +135,47 @@ void Form::applyStyle() {
     if (wasShown)
         f->show();
 }
+
+std::vector<std::string> Form::windowTypes(const Style& style) {
+    std::vector<std::string> types;
+    if (!style.sizable && !style.minButton)
+        types.push_back("_NET_WM_WINDOW_TYPE_TOOLBAR");
+    if (style.toolWindow)
+        types.push_back("_NET_WM_WINDOW_TYPE_UTILITY");
+    types.push_back("_NET_WM_WINDOW_TYPE_NORMAL");
+    return types;
+}
+
+namespace {
+
+// Writes the window types on a window not yet mapped, on the connection the window itself is
+// mapped through, so the window manager reads them when it first frames the window. Under no
+// X server (offscreen) there is nothing to write.
+void declareWindowTypes(QWidget* w, const std::vector<std::string>& types) {
+#ifdef KESTRAVA_WRITES_WINDOW_TYPES
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* c = x11->connection();
+    auto atom = [c](const std::string& name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    std::vector<xcb_atom_t> atoms;
+    for (const std::string& t : types)
+        atoms.push_back(atom(t));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w->winId()),
+                        atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(atoms.size()), atoms.data());
+#else
+    (void)w, (void)types;
+#endif
+}
+
+} // namespace
 
 void Form::setMdiArea(QMdiArea* area) {
     if (mdi_ == area)
@@ -247,6 +295,14 @@ void Form::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (loaded_)
         ui::RunGuarded([this] { Form_Resize(); });
+}
+
+// Sent after the native window is made and before it is mapped. The window manager decides a
+// window's buttons when it maps it and does not look at its type again.
+void Form::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!sub_ && isWindow())
+        declareWindowTypes(this, windowTypes(style_));
 }
 
 void Form::hideEvent(QHideEvent* e) {

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QEventLoop;
 class QMdiArea;
@@ -50,6 +52,12 @@ public:
     };
     void setStyle(const Style& style);
     const Style& style() const { return style_; }
+    // The window types (_NET_WM_WINDOW_TYPE, most specific first) a top-level window of a
+    // style declares to the X window manager. A fixed window with neither a minimise nor a
+    // maximise button says it is a toolbar torn off the main window: the one type under
+    // which the window manager draws no minimise button, nor beside it a maximise button
+    // that can do nothing.
+    static std::vector<std::string> windowTypes(const Style& style);
 
     // Makes the window a child window of the main window's area (before it is first shown).
     void setMdiArea(QMdiArea* area);
@@ -79,6 +87,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

@@ -918,6 +918,31 @@ TEST(FormQt, CanvasAndLinesDrawOnTheFormUnderItsControls) {
     EXPECT_NE(shot.pixelColor(150, 32), QColor(0, 0, 255));
 }
 
+// The window manager draws a maximise button beside any minimise button, disabled or not,
+// for every window type but a toolbar's: a fixed window without those buttons is declared one.
+TEST(FormQt, FixedWindowsWithoutMinimiseOrMaximiseAreDeclaredToolbars) {
+    const std::string toolbar = "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                      utility = "_NET_WM_WINDOW_TYPE_UTILITY",
+                      normal = "_NET_WM_WINDOW_TYPE_NORMAL";
+    const struct {
+        kqt::Form::Style style;
+        std::vector<std::string> types;
+    } cases[] = {
+        {{false, false, true, false, false}, {toolbar, normal}},          // a fixed editor
+        {{false, true, false, false, false}, {toolbar, utility, normal}}, // a fixed tool window
+        {{false, false, true, true, false}, {normal}},  // fixed, its minimise button kept
+        {{true, false, true, false, true}, {normal}},   // sizable
+        {{true, false, false, false, false}, {normal}}, // sizable with no buttons at all
+        {{true, true, true, false, false}, {utility, normal}},
+    };
+    for (const auto& c : cases) {
+        const kqt::Form::Style& s = c.style;
+        SCOPED_TRACE(testing::Message() << "sizable " << s.sizable << " tool " << s.toolWindow
+                                        << " min " << s.minButton << " max " << s.maxButton);
+        EXPECT_EQ(kqt::Form::windowTypes(s), c.types);
+    }
+}
+
 TEST(FormQt, FixedToolWindowKeepsItsSizeForTheUserButNotForTheProgram) {
     kqt::Form f;
     f.setStyle({false, true, false, false, false});
