@@ -146,11 +146,7 @@ std::vector<std::string> Form::windowTypes(const Style& style) {
     return types;
 }
 
-namespace {
-
-// Writes the window types on a window not yet mapped, on the connection the window itself is
-// mapped through, so the window manager reads them when it first frames the window. Under no
-// X server (offscreen) there is nothing to write.
+// Written on the connection the window itself is mapped through, so they come before the map.
 void declareWindowTypes(QWidget* w, const std::vector<std::string>& types) {
 #ifdef KESTRAVA_WRITES_WINDOW_TYPES
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -174,8 +170,6 @@ void declareWindowTypes(QWidget* w, const std::vector<std::string>& types) {
     (void)w, (void)types;
 #endif
 }
-
-} // namespace
 
 void Form::setMdiArea(QMdiArea* area) {
     if (mdi_ == area)

@@ -21,6 +21,12 @@ class QMdiSubWindow;
 
 namespace kqt {
 
+// Writes a top-level window's types (_NET_WM_WINDOW_TYPE names, most specific first) for the X
+// window manager, which reads them when it maps the window: call it from the window's show
+// event, after the native window is made and before it is mapped. Under no X server
+// (offscreen) nothing is written.
+void declareWindowTypes(QWidget* window, const std::vector<std::string>& types);
+
 class Form : public QWidget, public ui::Window {
     Q_OBJECT
 public:

@@ -76,6 +76,10 @@ protected:
         QMessageBox::showEvent(e); // sizes the box to its text and centres it on its parent
         if (e->spontaneous())
             return;
+        // Of fixed size and modal: no minimise button to hide it behind the window it holds,
+        // nor a maximise button that can do nothing.
+        declareWindowTypes(this, {"_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_DIALOG",
+                                  "_NET_WM_WINDOW_TYPE_NORMAL"});
         if (QWidget* main = shownMainWindow())
             standOver(*this, *main);
     }
