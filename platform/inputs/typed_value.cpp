@@ -139,21 +139,22 @@ std::string keptMessage(const std::string& why, const std::string& kept) {
 
 bool takeTyped(const Typed& typed, const std::string& kept,
                const std::function<void(const std::string&)>& showKept) {
-    // Putting the kept text back runs the box's check again: that round stores nothing (the
-    // value is in place) and neither tells nor puts back anything more, even where the value
-    // kept is one the box would not take.
-    static bool puttingBack = false;
-    if (puttingBack)
+    // Telling the refusal takes the focus from the box, and putting the kept text back runs
+    // the box's check again: those rounds store nothing (the box still holds the refused text,
+    // or the value is in place) and neither tell nor put back anything more, even where the
+    // value kept is one the box would not take.
+    static bool telling = false;
+    if (telling)
         return false;
     if (typed.taken())
         return true;
     if (typed.unfinished)
         return false;
-    showInputMessage(keptMessage(typed.refusal, kept));
-    puttingBack = true;
+    telling = true;
     struct Done {
-        ~Done() { puttingBack = false; }
+        ~Done() { telling = false; }
     } done;
+    showInputMessage(keptMessage(typed.refusal, kept));
     showKept(kept);
     return false;
 }

@@ -5,9 +5,11 @@
 #include "platform/basic/basic_numbers.h"
 #include "platform/inputs/parameter_file.h"
 #include "platform/inputs/typed_value.h"
+#include "platform/ui/ui_host.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -93,6 +95,50 @@ TEST(TypedValue, DescribedValuesAreToldUnderTheCaptionAsTyped) {
     EXPECT_EQ(inputs::typedValue(file, &rate, {}, " 400 ", "x").value, 400);
     EXPECT_EQ(inputs::keptMessage("Rate is -6; it must lie in 0 to 1", " .5"),
               "Rate is -6; it must lie in 0 to 1.\nIt stays .5.");
+}
+
+// Telling a refusal takes the focus from the box, and a box checked when it is left checks
+// the same refused text again while the message stands: the user is told once, and the kept
+// value is put back once, also when the put-back text runs the check again.
+TEST(TypedValue, ARefusalIsToldOnceWhileItsMessageRunsTheBoxsCheckAgain) {
+    struct Refocusing : ui::MessageRecorder {
+        std::function<void()> onShow;
+        int msgBox(const std::string& text, int buttons, const std::string& title) override {
+            const int answer = ui::MessageRecorder::msgBox(text, buttons, title);
+            if (onShow)
+                onShow();
+            return answer;
+        }
+    } recorder;
+    ui::Host* before = ui::installHost(&recorder);
+    std::string box = "-6";
+    int putBack = 0, taken = 0;
+    std::function<void()> check = [&] {
+        const inputs::Typed t =
+            inputs::typedWithin(box, "Maximum algae biomass", inputs::within(0, 10000));
+        if (inputs::takeTyped(t, "6", [&](const std::string& kept) {
+                box = kept;
+                ++putBack;
+                check(); // the box's change event
+            }))
+            ++taken;
+    };
+    int refocused = 0;
+    recorder.onShow = [&] { // the focus leaving the box, once
+        if (refocused++ == 0)
+            check();
+    };
+    check();
+    ui::installHost(before);
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(recorder.lastText(),
+              "Maximum algae biomass is -6; it must lie in 0 to 10000.\nIt stays 6.");
+    EXPECT_EQ(box, "6");
+    EXPECT_EQ(putBack, 1);
+    EXPECT_EQ(taken, 0);
+    check(); // left again, holding the kept value
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(recorder.messages().size(), 1u);
 }
 
 } // namespace
