@@ -344,6 +344,8 @@ void DisSedIn::txConstFlow_KeyPress(int& key) {
                            txConstFlow->Text(), "The constant volume/discharge across all months");
     if (!typed.taken()) {
         ui::MsgBox(typed.refusal + ".\nThe pattern stays as it was.");
+        // The box holds no value of its own to show again: it is left empty, as it opened.
+        txConstFlow->SetText("");
         return;
     }
     const float v = static_cast<float>(typed.value);

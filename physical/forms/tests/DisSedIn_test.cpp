@@ -299,6 +299,7 @@ TEST_F(HydrographWindow, FaultsMendedAtExit) {
               "stays as it was.");
     EXPECT_EQ(H().values(2, 1), 0);
     EXPECT_EQ(Sediment::UserMonSeq(2, 1), 0);
+    EXPECT_EQ(w->txConstFlow->Text(), "");
     w->cmdExit_Click();
     EXPECT_FALSE(w->isLoaded());
     EXPECT_TRUE(std::isfinite(morph::TribSedConc(1, 2, 7)));
