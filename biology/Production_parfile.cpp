@@ -62,7 +62,7 @@ void fitIndicatorPopulations() {
 // "vegetation type 2 (shrub)", with the name the file gave the type.
 std::string vegetationType(const At& at) {
     return "vegetation type " + std::to_string(at.outer) + " (" +
-           asReadSoFar(VegTypeName)(at.outer) + ")";
+           asReadSoFar(at, VegTypeName)(at.outer) + ")";
 }
 
 } // namespace
@@ -91,8 +91,12 @@ void SaveParameters(const std::string& path) {
 const inputs::ParameterFile& ProductionParameterFile() {
     using namespace inputs::layout;
     using inputs::Kind;
+    const auto foodTypes = [](const At& at) {
+        return static_cast<int>(asReadSoFar(at, NIndFoodTypes));
+    };
     const auto repeatTo = [](const Integer& count) {
-        return repeat([] { return 1; }, [&count] { return static_cast<int>(asReadSoFar(count)); });
+        return repeat(1,
+                      [&count](const At& at) { return static_cast<int>(asReadSoFar(at, count)); });
     };
     // A value of a vegetation type, named with the type's name: "VegGrowth of vegetation
     // type 1 (marsh)".
@@ -185,7 +189,7 @@ const inputs::ParameterFile& ProductionParameterFile() {
                            competition([](const At&) { return 1; }, SelfCompetition),
                            competition(
                                [](const At& at) {
-                                   return static_cast<int>(asReadSoFar(NVegTypes)) - at.outer;
+                                   return static_cast<int>(asReadSoFar(at, NVegTypes)) - at.outer;
                                },
                                Competition)}),
                    column(
@@ -195,8 +199,8 @@ const inputs::ParameterFile& ProductionParameterFile() {
                                       vegetationType(at);
                            },
                            values(
-                               [](const At&) {
-                                   return static_cast<int>(asReadSoFar(NVegMortPoints));
+                               [](const At& at) {
+                                   return static_cast<int>(asReadSoFar(at, NVegMortPoints));
                                },
                                "VegMortCurve", entryKeepingUnread(VegMortCurve, {outer(), place()}),
                                VegMortality))})},
@@ -225,10 +229,9 @@ const inputs::ParameterFile& ProductionParameterFile() {
                                 entryKeepingUnread(PopImmig, {outer()}), PopImmigrants),
                           textItem("the name of indicator population {1}",
                                    entryKeepingUnread(IndPopName, {outer()}))}),
-                   column({values(
-                       [](const At&) { return static_cast<int>(asReadSoFar(NIndFoodTypes)); },
-                       "PopFoodProp of indicator population {1}",
-                       entryKeepingUnread(PopFoodProp, {outer(), place()}), PopFoodShare)})},
+                   column({values(foodTypes, "PopFoodProp of indicator population {1}",
+                                  entryKeepingUnread(PopFoodProp, {outer(), place()}),
+                                  PopFoodShare)})},
                   repeatTo(NIndPops)),
         }};
     return file;

@@ -78,29 +78,31 @@ const inputs::ParameterFile& TribHabitatFile() {
                         count("the last reach of the file", FileLastReach, AnyReach, noTables)})}),
             // Each reach: its tributary's accessible length, then for each habitat kind its
             // size at full extent and its extent at each flow class, one to a line.
-            block({onlyWhere([](const At& at) { return at.inner == 1; },
-                             zoned({value("the tributary's accessible length of reach {1}",
-                                          entryKeepingUnread(TribAccessLength, {outer()}),
-                                          AccessLength)})),
-                   zoned({named(
-                       [](const At& at) {
-                           return KindName[at.inner] + std::string(" of reach ") +
-                                  std::to_string(at.outer);
-                       },
-                       value("the habitat size", entryKeepingUnread(TribHabMax, {inner(), outer()}),
-                             HabitatSize))}),
-                   column({named(
-                       [](const At& at) {
-                           return "the extent of " + std::string(KindName[at.inner]) +
-                                  " at flow class " + std::to_string(at.place - 1) + " of reach " +
-                                  std::to_string(at.outer);
-                       },
-                       values(Classes + 1, "the extent",
-                              entryKeepingUnread(TribHabCurve, {inner(), outer(), place(-1)}),
-                              Extent))})},
-                  repeat([] { return static_cast<int>(asReadSoFar(FileFirstReach)); },
-                         [] { return static_cast<int>(asReadSoFar(FileLastReach)); }),
-                  repeat(1, Kinds)),
+            block(
+                {onlyWhere(
+                     [](const At& at) { return at.inner == 1; },
+                     zoned({value("the tributary's accessible length of reach {1}",
+                                  entryKeepingUnread(TribAccessLength, {outer()}), AccessLength)})),
+                 zoned({named(
+                     [](const At& at) {
+                         return KindName[at.inner] + std::string(" of reach ") +
+                                std::to_string(at.outer);
+                     },
+                     value("the habitat size", entryKeepingUnread(TribHabMax, {inner(), outer()}),
+                           HabitatSize))}),
+                 column({named(
+                     [](const At& at) {
+                         return "the extent of " + std::string(KindName[at.inner]) +
+                                " at flow class " + std::to_string(at.place - 1) + " of reach " +
+                                std::to_string(at.outer);
+                     },
+                     values(Classes + 1, "the extent",
+                            entryKeepingUnread(TribHabCurve, {inner(), outer(), place(-1)}),
+                            Extent))})},
+                repeat(
+                    [](const At& at) { return static_cast<int>(asReadSoFar(at, FileFirstReach)); },
+                    [](const At& at) { return static_cast<int>(asReadSoFar(at, FileLastReach)); }),
+                repeat(1, Kinds)),
         }};
     return file;
 }

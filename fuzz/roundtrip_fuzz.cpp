@@ -138,14 +138,14 @@ std::vector<Held> valuesOf(const Subject& s, bool checkDomains) {
         inputs::forEachValue(*f, [&](const inputs::Value& v, const inputs::At& at) {
             const void* live = (*v.target).variable();
             const std::string name = inputs::nameOf(v, at);
-            const bool shapes = v.shapesLaterLines || v.sizesLaterTables;
+            const bool shapes = v.shapesLaterLines;
             if (v.kind == inputs::Kind::Text) {
                 out.push_back({name, v.target->text(live, at), shapes});
                 return;
             }
             const double x = v.target->get(live, at);
             const inputs::Domain d = inputs::domainOf(v);
-            if (checkDomains && !v.neverPutInPlace) {
+            if (checkDomains && !v.keptByReading) {
                 const bool held = v.kind == inputs::Kind::Single
                                       ? std::isfinite(x) && d.holdsSingle(static_cast<float>(x))
                                       : std::isfinite(x) && d.holds(x);

@@ -155,7 +155,7 @@ const inputs::ParameterFile& AnglingSection() {
     using inputs::At;
     using inputs::Kind;
     const auto fished = [](const At& at) {
-        return inputs::asReadSoFar(Fished)(at.outer) != basic::False;
+        return inputs::asReadSoFar(at, Fished)(at.outer) != basic::False;
     };
     const auto noSpecies = [](const At&) { return loadedSpecies() == 0; };
     static const inputs::ParameterFile file{
@@ -210,15 +210,15 @@ const inputs::ParameterFile& RaftingSection() {
     using namespace inputs::layout;
     using inputs::Kind;
     const auto trips = [] {
-        return repeat([] { return 1; },
-                      [] { return static_cast<int>(inputs::asReadSoFar(NTripTypes)); });
+        return repeat(1, [](const inputs::At& at) {
+            return static_cast<int>(inputs::asReadSoFar(at, NTripTypes));
+        });
     };
     // A trip table staged at the size the file's number of trip types gives it.
     const auto trip = [](auto& table, std::vector<inputs::Sub> subs) {
-        return entryStagedFrom(table, std::move(subs), std::function([&table] {
-                                   return state::Fresh(table, NTripTypes,
-                                                       inputs::asReadSoFar(NTripTypes));
-                               }));
+        return entryStagedFrom(table, std::move(subs), [&table](const inputs::At& at) {
+            return state::Fresh(table, NTripTypes, inputs::asReadSoFar(at, NTripTypes));
+        });
     };
     const auto counts = [&](const char* name, basic::Array<Integer>& table,
                             const inputs::Domain& d) {

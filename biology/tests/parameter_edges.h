@@ -303,7 +303,7 @@ inline std::size_t runAtDescribedBounds(
             const auto& [v, at] = all[i];
             double lo = 0, hi = 0;
             describedBounds(*v, lo, hi);
-            if (!v->sizesLaterTables && !v->shapesLaterLines)
+            if (!v->shapesLaterLines)
                 v->target->set(liveOf(v), at, high[i] ? hi : lo);
         }
         holdRules(files, all);
@@ -356,7 +356,7 @@ inline std::string describedValues(const inputs::ParameterFile& file) {
 inline void setEveryValue(const inputs::ParameterFile& file, int turn = 0) {
     int k = turn;
     inputs::forEachValue(file, [&](const inputs::Value& v, const inputs::At& at) {
-        if (v.sizesLaterTables || v.shapesLaterLines)
+        if (v.shapesLaterLines)
             return;
         void* var = liveOf(&v);
         ++k;

@@ -40,29 +40,38 @@ std::string nameOf(const Value& v, const At& at) {
     return v.nameOf ? v.nameOf(at) : nameAt(v.name, at);
 }
 
-Domain domainOf(const Value& v) {
-    return v.domainOf ? v.domainOf() : v.domain;
+Domain domainOf(const Value& v, const At& at) {
+    return v.domainOf ? v.domainOf(at) : v.domain;
 }
 
 namespace {
 
 // The repeats a block repeated to the end of the file has, as the file being read has them
-// so far, else as they stand.
-int tallyOf(const ToEnd& e) {
+// so far (`soFar`), else as they stand.
+int tallyOf(const ToEnd& e, const Staged* soFar) {
     const void* var = e.tally->variable();
-    const void* s = stagedCopy(var);
+    const void* s = soFar ? soFar->copyOf(var) : nullptr;
     return static_cast<int>(e.tally->get(s ? s : var, At{}));
 }
 
-// Each index pair a block is laid out for, as the repeats stand now.
-void eachIndex(const Block& b, const std::function<void(At)>& f) {
-    int o1 = b.outer.first ? b.outer.first() : 0, o2 = b.outer.last ? b.outer.last() : 0;
+int firstOf(const Repeat& r, const At& at) {
+    return r.first ? r.first(at) : 0;
+}
+int lastOf(const Repeat& r, const At& at) {
+    return r.last ? r.last(at) : 0;
+}
+
+// Each index pair a block is laid out for, as the repeats stand now or as the file read so far
+// (`soFar`) sets them.
+void eachIndex(const Block& b, const std::function<void(At)>& f, const Staged* soFar = nullptr) {
+    const At context{0, 0, 1, soFar};
+    int o1 = firstOf(b.outer, context), o2 = lastOf(b.outer, context);
     if (b.toEnd)
-        o1 = 1, o2 = tallyOf(*b.toEnd);
-    const int i1 = b.inner.first ? b.inner.first() : 0, i2 = b.inner.last ? b.inner.last() : 0;
+        o1 = 1, o2 = tallyOf(*b.toEnd, soFar);
+    const int i1 = firstOf(b.inner, context), i2 = lastOf(b.inner, context);
     for (int o = o1; o <= o2; ++o)
         for (int i = i1; i <= i2; ++i)
-            f({o, i, 1});
+            f({o, i, 1, soFar});
 }
 
 int countOf(const Value& v, const At& at) {
@@ -93,23 +102,23 @@ bool asSingle(const Value& v, double x) {
 }
 
 // Whether the reader takes `x` for `v`, without naming it: a name is built only for a refusal.
-bool takes(const Value& v, double x) {
+bool takes(const Value& v, const At& at, double x) {
     if (v.kind == Kind::Truth || v.kind == Kind::Text)
         return true;
-    const Domain domain = domainOf(v);
+    const Domain domain = domainOf(v, at);
     return asSingle(v, x) ? domain.holdsSingle(static_cast<float>(x)) : domain.holds(x);
 }
 
 std::string why(const Value& v, const At& at, double x) {
-    return takes(v, x) ? std::string() : valueRefusal(v, nameOf(v, at), x);
+    return takes(v, at, x) ? std::string() : valueRefusal(v, nameOf(v, at), x, at);
 }
 
 } // namespace
 
-std::string valueRefusal(const Value& v, const std::string& name, double x) {
+std::string valueRefusal(const Value& v, const std::string& name, double x, const At& at) {
     if (v.kind == Kind::Truth || v.kind == Kind::Text)
         return {};
-    const Domain domain = domainOf(v);
+    const Domain domain = domainOf(v, at);
     return asSingle(v, x) ? domain.why(name, static_cast<float>(x)) : domain.why(name, x);
 }
 
@@ -241,9 +250,6 @@ std::string writtenText(const Value& v, const At& at, bool zoned) {
     return zoned ? nameItem(t, nameOf(v, at)) : t;
 }
 
-// The file being staged now, for asReadSoFar().
-Staged* staging = nullptr;
-
 // The items a line of the file holds as the free reading takes them: commas end items, and on
 // a line of print zones blanks end numbers; a quoted text or any other text is one item.
 int itemsOn(std::string_view t, bool zoned) {
@@ -346,12 +352,19 @@ private:
         std::vector<int> rowLines;
     };
 
-    void* copyOf(const Value& v) {
+    void* copyOf(const Value& v, const At& at) {
         auto [it, fresh] = staged_.copies_.try_emplace(v.target->variable());
         if (fresh)
-            it->second = {&*v.target, v.target->staged(), v.sizesLaterTables ? &v : nullptr,
-                          v.neverPutInPlace};
+            it->second = {&*v.target, v.target->staged(at), v.sizesLaterTables ? &v : nullptr,
+                          v.keptByReading};
         return it->second.copy.get();
+    }
+
+    // The context the description's callbacks get for the indices of `at`: what the file has
+    // given so far.
+    At within(At at) const {
+        at.soFar = &staged_;
+        return at;
     }
 
     void readBlock(const Block& b) {
@@ -359,23 +372,24 @@ private:
         if (b.toEnd) {
             // Repeats while anything but blank lines is left.
             int n = 0;
-            const int i1 = b.inner.first ? b.inner.first() : 0;
-            const int i2 = b.inner.last ? b.inner.last() : 0;
+            const At context = within({});
+            const int i1 = firstOf(b.inner, context), i2 = lastOf(b.inner, context);
             while (!in_.eof()) {
                 if (++n > b.toEnd->most)
                     throw Refused(in_.lineNumber(), "the file holds more than " +
                                                         std::to_string(b.toEnd->most) + " " +
                                                         b.toEnd->what);
                 for (int i = i1; i <= i2; ++i)
-                    readRepeat(b, {n, i, 1}, spanned);
+                    readRepeat(b, within({n, i, 1}), spanned);
             }
             const Target& tally = b.toEnd->tally;
             auto [it, fresh] = staged_.copies_.try_emplace(tally->variable());
             if (fresh)
-                it->second = {&*tally, tally->staged(), nullptr, false};
+                it->second = {&*tally, tally->staged(context), nullptr, false};
             tally->set(it->second.copy.get(), At{}, n);
         } else {
-            eachIndex(b, [&](At at) { readRepeat(b, at, spanned); });
+            eachIndex(
+                b, [&](At at) { readRepeat(b, at, spanned); }, &staged_);
         }
         checkBlockRules(b, spanned);
     }
@@ -412,7 +426,7 @@ private:
             endedEarly(line.values.empty() ? "\"" + line.label + "\"" : nameOf(line.values[0], at));
         const std::string text = in_.lineInput();
         for (const Value& v : line.values)
-            v.target->setText(copyOf(v), at, text);
+            v.target->setText(copyOf(v, at), at, text);
     }
 
     // The lines up to the end of the file or of its section, kept as they stand.
@@ -420,7 +434,7 @@ private:
         At here = at;
         for (; !in_.eof() && !atSectionEnd(); ++here.place, lineStart_ = in_.here())
             for (const Value& v : line.values)
-                v.target->setText(copyOf(v), here, in_.lineInput());
+                v.target->setText(copyOf(v, here), here, in_.lineInput());
     }
 
     // Whether the reading stands at the line that ends the file's section (blank lines
@@ -479,7 +493,7 @@ private:
             if (items++ > 0 && noItemLeft())
                 miscounted(line, here);
             if (v.kind == Kind::Text) { // a name among the numbers
-                v.target->setText(copyOf(v), here, in_.inputString());
+                v.target->setText(copyOf(v, here), here, in_.inputString());
                 byPlace.push_back(0);
             } else {
                 const double x = readItem(in_, v.kind);
@@ -487,7 +501,7 @@ private:
                     lineFirst = in_.lastItemLine();
                 if (const std::string w = why(v, here, x); !w.empty())
                     throw Refused(in_.lastItemLine(), w);
-                v.target->set(copyOf(v), here, x);
+                v.target->set(copyOf(v, here), here, x);
                 byPlace.push_back(x);
                 for (const Rule& r : b.rules)
                     if (r.kind != Rule::SumAtMostBy && here.place >= r.first &&
@@ -610,7 +624,7 @@ private:
     [[noreturn]] void departs(std::size_t at, std::string why) {
         if (describesRiver(file_)) {
             int from = 0;
-            const std::string river = riverMismatch(file_, fileLines(), &from);
+            const std::string river = riverMismatch(file_, fileLines(), &from, &staged_);
             if (!river.empty() && from <= in_.lineAt(at) && river.rfind("line ", 0) != 0 &&
                 river.rfind("is not a ", 0) != 0)
                 why += "; the file " + river;
@@ -625,7 +639,7 @@ private:
                 whole.push_back(r);
                 whole.back().first = 1, whole.back().last = static_cast<int>(spanned.values.size());
             }
-        if (const std::string w = brokenRule(whole, At{}, spanned.values); !w.empty())
+        if (const std::string w = brokenRule(whole, within({}), spanned.values); !w.empty())
             throw Refused("lines " + std::to_string(spanned.firstLine) + " to " +
                           std::to_string(in_.lastItemLine()) + ": " + w);
         for (const Rule& r : b.rules)
@@ -658,12 +672,13 @@ int itemsWritten(const Line& line, const At& at) {
     return n;
 }
 
-int linesOfRepeat(const Block& b, int outer) {
-    const int i1 = b.inner.first ? b.inner.first() : 0, i2 = b.inner.last ? b.inner.last() : 0;
+int linesOfRepeat(const Block& b, int outer, const Staged* soFar) {
+    const At context{outer, 0, 1, soFar};
+    const int i1 = firstOf(b.inner, context), i2 = lastOf(b.inner, context);
     int n = 0;
     for (int i = i1; i <= i2; ++i)
         for (const Line& line : b.lines) {
-            const At at{outer, i, 1};
+            const At at{outer, i, 1, soFar};
             if (!present(line, at))
                 continue;
             // A column is a line a value; a line of no values at all is not written.
@@ -673,11 +688,12 @@ int linesOfRepeat(const Block& b, int outer) {
     return n;
 }
 
-int linesOfBlock(const Block& b) {
-    const int o1 = b.outer.first ? b.outer.first() : 0, o2 = b.outer.last ? b.outer.last() : 0;
+int linesOfBlock(const Block& b, const Staged* soFar) {
+    const At context{0, 0, 1, soFar};
+    const int o1 = firstOf(b.outer, context), o2 = lastOf(b.outer, context);
     int n = 0;
     for (int o = o1; o <= o2; ++o)
-        n += linesOfRepeat(b, o);
+        n += linesOfRepeat(b, o, soFar);
     return n;
 }
 
@@ -691,13 +707,6 @@ void forEachValue(const ParameterFile& file,
         });
 }
 
-const void* stagedCopy(const void* variable) {
-    if (!staging)
-        return nullptr;
-    const auto it = staging->copies_.find(variable);
-    return it == staging->copies_.end() ? nullptr : it->second.copy.get();
-}
-
 Staged stage(const ParameterFile& file, const std::string& path) {
     Reading reading;
     return stage(file, path, reading);
@@ -706,11 +715,6 @@ Staged stage(const ParameterFile& file, const std::string& path) {
 Staged stage(const ParameterFile& file, const std::string& path, Reading& reading) {
     // One staged copy per variable, whichever of its elements the file fills.
     Staged staged;
-    struct Active {
-        Staged* was;
-        explicit Active(Staged* s) : was(staging) { staging = s; }
-        ~Active() { staging = was; }
-    } active(&staged);
     FileReader(file, path, staged, reading).read();
     return staged;
 }
@@ -724,7 +728,7 @@ void Staged::apply() {
             c.count->sizesLaterTables();
         }
     for (auto& [variable, c] : copies_)
-        if (!c.count && !c.neverPutInPlace)
+        if (!c.count && !c.keptByReading)
             c.holder->swapIn(c.copy.get());
     copies_.clear();
 }
@@ -782,11 +786,11 @@ namespace {
 // in several blocks by its rows, each with a domain of its own: the dam's monthly volumes and
 // the tributaries' monthly flows.
 bool laysOut(const Block& b, const At& at) {
-    const auto within = [](const Repeat& r, int index) {
-        return !r.first || (index >= r.first() && index <= r.last());
+    const auto within = [&](const Repeat& r, int index) {
+        return !r.first || (index >= r.first(at) && index <= r.last(at));
     };
     if (b.toEnd)
-        return at.outer >= 1 && at.outer <= std::max(tallyOf(*b.toEnd), b.toEnd->most);
+        return at.outer >= 1 && at.outer <= std::max(tallyOf(*b.toEnd, at.soFar), b.toEnd->most);
     return within(b.outer, at.outer) && within(b.inner, at.inner);
 }
 

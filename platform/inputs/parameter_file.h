@@ -70,7 +70,9 @@
 // to a line (column); a subscript may be worked out from the indices (derived: a factor and a
 // stage from one running index, so that a species' lines and its responses share one block,
 // the species' own lines onlyWhere the running index is at its first or last); a value may be
-// read only to shape the reading (readOnlyToShape: a count the writer always writes whole); a block
+// one the reading keeps for itself (keptByReading: a count of the file that the model does not
+// keep, the writer writing its own), and a value that decides the lines after it says so
+// (shapingLaterLines: a flag a later line's `when` reads; a count does by itself); a block
 // may repeat to the end of the file (toEnd), and its rules may sum a value of its repeats in
 // groups by another value of their lines (sumAtMostBy: the links' diet shares by predator).
 #pragma once
@@ -86,9 +88,14 @@
 
 namespace inputs {
 
-// Where one value stands: the indices of the repeats around its line and its place on it.
+class Staged;
+
+// Where one value stands: the indices of the repeats around its line and its place on it; and,
+// while a file is read, what it has given so far (`soFar`, null while a file is written or an
+// editor checks a value), for the description's callbacks to read through asReadSoFar.
 struct At {
     int outer = 0, inner = 0, place = 1;
+    const Staged* soFar = nullptr;
 };
 
 // How a value is read and written: a single-precision number, a 32- or 16-bit whole number,
@@ -124,8 +131,9 @@ public:
         virtual const void* variable() const = 0;
         virtual double get(const void* var, const At& at) const = 0;
         virtual void set(void* var, const At& at, double v) const = 0;
-        // A copy of the variable to read into: an array as it is dimensioned now, all zero.
-        virtual std::shared_ptr<void> staged() const = 0;
+        // A copy of the variable to read into: an array as it is dimensioned now, all zero, or
+        // as the file read so far (at.soFar) dimensions it.
+        virtual std::shared_ptr<void> staged(const At& at) const = 0;
         virtual void swapIn(void* staged) const = 0;
         // A text variable's value (Kind::Text); a number has none.
         virtual std::string text(const void* /*var*/, const At& /*at*/) const { return {}; }
@@ -140,9 +148,9 @@ private:
 };
 
 // The range of one repeat, taken when the file is read or written (the river's reaches, its
-// tributaries).
+// tributaries), from the file read so far where it follows a count of the file (At::soFar).
 struct Repeat {
-    std::function<int()> first, last;
+    std::function<int(const At&)> first, last;
 };
 
 // One value of a line (or `count` values of one kind, at places `place`.. on).
@@ -156,20 +164,21 @@ struct Value {
     std::function<int(const At&)> countAt = {};
     // Set: the value is a count that sizes later tables. When the whole file is taken it is
     // put in place first and this called (to dimension the tables that follow it), and only
-    // then are the file's other values put in place.
+    // then are the file's other values put in place. A count shapes the lines after it too.
     std::function<void()> sizesLaterTables = {};
     // Set: the name from the indices and what the file has given so far (a species' name
     // read before it, through asReadSoFar()), in place of `name`.
     std::function<std::string(const At&)> nameOf = {};
     // Set: the domain from what the file has given so far (a type number up to the file's
     // species count and its three food types), in place of `domain`.
-    std::function<Domain()> domainOf = {};
+    std::function<Domain(const At&)> domainOf = {};
     // A Truth written as the words True and False rather than #TRUE# and #FALSE#.
     bool words = false;
-    // Read for the reading's own use (the number of habitat factors a file holds, where the
-    // model always keeps all of them): its variable keeps what it holds, and the writer
-    // writes that. asReadSoFar() gives what the file said while it is read.
-    bool neverPutInPlace = false;
+    // The reading keeps the value for itself (the number of habitat factors a file holds,
+    // where the model always keeps all of them): its variable is never put in place and keeps
+    // what it holds, and the writer writes that. asReadSoFar() gives what the file said while
+    // it is read.
+    bool keptByReading = false;
     // The value decides the shape of the lines after it (a count of rows, a flag that a later
     // line's `when` reads): the bounds walk tries it outside its domain but keeps it as it
     // stands in its mixes, so that the lines walked stay the lines written.
@@ -185,7 +194,7 @@ float sumAsTheModel(const std::vector<double>& values);
 
 // The name and the domain of `v` at `at`, as the reader tells them.
 std::string nameOf(const Value& v, const At& at);
-Domain domainOf(const Value& v);
+Domain domainOf(const Value& v, const At& at = {});
 
 // A rule over the values at places first..last of one line: their sum at most `bound`, or
 // above it, or each not below the one before it (Ascending); `says` is what the refusal names
@@ -290,7 +299,7 @@ struct ParameterFile {
 // it stands. The reader adds the reason to its refusal of a line that departs from the
 // description at or after the line the reason concerns.
 std::string riverMismatch(const ParameterFile& file, const std::vector<std::string>& lines,
-                          int* from = nullptr);
+                          int* from = nullptr, const Staged* soFar = nullptr);
 
 // A file whose lines do not have the shape its description gives (a line of a value more or
 // less, another head, a blank line, lines after the last), for the river as it stands.
@@ -301,10 +310,10 @@ struct Misshapen : Refused {
 // The items a line holds at `at` as the writer writes it: its head, its values and its tail.
 int itemsWritten(const Line& line, const At& at);
 // The lines the writer writes for the outer index `outer` of `b` (every inner repeat's lines),
-// as the repeats stand now.
-int linesOfRepeat(const Block& b, int outer);
+// as the repeats stand now (or as the file read so far, `soFar`, sets them).
+int linesOfRepeat(const Block& b, int outer, const Staged* soFar = nullptr);
 // The lines the writer writes for every outer repeat of `b`, as the repeats stand now.
-int linesOfBlock(const Block& b);
+int linesOfBlock(const Block& b, const Staged* soFar = nullptr);
 
 // "{1}", "{2}" and "{p}" of a name replaced by the indices and the place.
 std::string nameAt(const std::string& name, const At& at);
@@ -339,18 +348,21 @@ public:
     // The file's value of `live` as staged (a count to check before the file is put in
     // place), or null when the file gives it none.
     template <class T> const T* valueInFile(const T& live) const {
-        const auto it = copies_.find(&live);
-        return it == copies_.end() ? nullptr : static_cast<const T*>(it->second.copy.get());
+        return static_cast<const T*>(copyOf(&live));
+    }
+    // The same untyped, for a holder that reads it.
+    const void* copyOf(const void* variable) const {
+        const auto it = copies_.find(variable);
+        return it == copies_.end() ? nullptr : it->second.copy.get();
     }
 
 private:
     friend class FileReader;
-    friend const void* stagedCopy(const void* variable);
     struct Copy {
         const Target::Holder* holder = nullptr;
         std::shared_ptr<void> copy;
         const Value* count = nullptr; // the value, when it is a count that sizes tables
-        bool neverPutInPlace = false; // read for the reading's own use
+        bool keptByReading = false;
     };
     std::map<const void*, Copy> copies_;
 };
@@ -359,14 +371,12 @@ Staged stage(const ParameterFile& file, const std::string& path);
 // The same, telling in `reading` the line and the name of each value as it is read.
 Staged stage(const ParameterFile& file, const std::string& path, Reading& reading);
 
-// While a file is being read: the staged copy of `variable` (what the file has given it so
-// far), or null when it has none yet or no file is being read.
-const void* stagedCopy(const void* variable);
-// The variable as the file being read has it so far, else as it stands: for the repeats, the
-// conditions and the table sizes that follow a value of the same file (a count, a flag).
-template <class T> const T& asReadSoFar(const T& live) {
-    const void* s = stagedCopy(&live);
-    return s ? *static_cast<const T*>(s) : live;
+// The variable as the file being read (at.soFar) has it so far, else as it stands: for the
+// repeats, the conditions and the table sizes that follow a value of the same file (a count, a
+// flag).
+template <class T> const T& asReadSoFar(const At& at, const T& live) {
+    const T* s = at.soFar ? at.soFar->valueInFile(live) : nullptr;
+    return s ? *s : live;
 }
 
 // Writes the variables in the file's layout.
@@ -409,7 +419,7 @@ const Value& describedValueOf(const ParameterFile& file, const void* variable, c
 std::string editBlockRuleRefusal(const ParameterFile& file, const void* variable,
                                  const std::vector<std::vector<double>>& rows);
 // The reader's check of `typed` for `v`, told under `name`: "" when it is taken.
-std::string valueRefusal(const Value& v, const std::string& name, double typed);
+std::string valueRefusal(const Value& v, const std::string& name, double typed, const At& at = {});
 
 // The description's building blocks.
 namespace layout {
@@ -424,7 +434,7 @@ public:
     void set(void* var, const At&, double v) const override {
         *static_cast<T*>(var) = static_cast<T>(v);
     }
-    std::shared_ptr<void> staged() const override { return std::make_shared<T>(v_); }
+    std::shared_ptr<void> staged(const At&) const override { return std::make_shared<T>(v_); }
     void swapIn(void* staged) const override { v_ = *static_cast<T*>(staged); }
 
 private:
@@ -436,7 +446,7 @@ public:
     // `stagedStart`, when set, gives what the staged copy starts as (the table dimensioned as
     // the file being read sizes it, all zero; or the table as it stands).
     EntryHolder(basic::Array<E>& a, std::vector<Sub> subs,
-                std::function<basic::Array<E>()> stagedStart = {})
+                std::function<basic::Array<E>(const At&)> stagedStart = {})
         : a_(a), subs_(std::move(subs)), stagedStart_(std::move(stagedStart)) {}
     const void* variable() const override { return &a_; }
     double get(const void* var, const At& at) const override {
@@ -461,9 +471,9 @@ public:
         if constexpr (std::is_same_v<E, std::string>)
             cell(*static_cast<basic::Array<E>*>(var), at) = v;
     }
-    std::shared_ptr<void> staged() const override {
+    std::shared_ptr<void> staged(const At& at) const override {
         if (stagedStart_)
-            return std::make_shared<basic::Array<E>>(stagedStart_());
+            return std::make_shared<basic::Array<E>>(stagedStart_(at));
         auto copy = std::make_shared<basic::Array<E>>(a_);
         for (std::size_t i = 0; i < copy->size(); ++i)
             copy->data()[i] = E{};
@@ -488,7 +498,7 @@ private:
     }
     basic::Array<E>& a_;
     std::vector<Sub> subs_;
-    std::function<basic::Array<E>()> stagedStart_;
+    std::function<basic::Array<E>(const At&)> stagedStart_;
 };
 
 template <class T> Target scalar(T& v) {
@@ -500,15 +510,15 @@ template <class E> Target entry(basic::Array<E>& a, std::vector<Sub> subs) {
 // An entry of a table whose staged copy starts as `stagedStart` gives it: a table that a count
 // of the file sizes, dimensioned as the file being read sizes it, all zero.
 template <class E>
-Target entryStagedFrom(basic::Array<E>& a, std::vector<Sub> subs,
-                       std::function<basic::Array<E>()> stagedStart) {
+Target
+entryStagedFrom(basic::Array<E>& a, std::vector<Sub> subs,
+                std::type_identity_t<std::function<basic::Array<E>(const At&)>> stagedStart) {
     return Target(std::make_shared<EntryHolder<E>>(a, std::move(subs), std::move(stagedStart)));
 }
 // An entry of a table whose entries the file does not reach (beyond its counts, outside its
 // reaches) keep what they hold: its staged copy starts as the table stands.
 template <class E> Target entryKeepingUnread(basic::Array<E>& a, std::vector<Sub> subs) {
-    return entryStagedFrom(a, std::move(subs),
-                           std::function<basic::Array<E>()>([&a] { return a; }));
+    return entryStagedFrom(a, std::move(subs), [&a](const At&) { return a; });
 }
 inline Sub outer(int plus = 0) {
     return {Sub::Outer, plus};
@@ -545,11 +555,12 @@ inline Value values(std::function<int(const At&)> count, std::string name, Targe
     v.countAt = std::move(count);
     return v;
 }
-// A count that sizes later tables (Value::sizesLaterTables).
+// A count that sizes later tables (Value::sizesLaterTables), and so shapes the lines after it.
 template <class T>
 Value count(std::string name, T& v, Domain d, std::function<void()> sizesLaterTables) {
     Value c{std::move(name), scalar(v), d, Kind::Integer, 1};
     c.sizesLaterTables = std::move(sizesLaterTables);
+    c.shapesLaterLines = true;
     return c;
 }
 inline Line line(std::string label, std::vector<Value> v, std::vector<Rule> rules = {}) {
@@ -610,7 +621,7 @@ public:
         return static_cast<double>(static_cast<const std::vector<std::string>*>(var)->size());
     }
     void set(void*, const At&, double) const override {}
-    std::shared_ptr<void> staged() const override {
+    std::shared_ptr<void> staged(const At&) const override {
         return std::make_shared<std::vector<std::string>>();
     }
     void swapIn(void* staged) const override {
@@ -660,14 +671,13 @@ inline Value truthWords(std::string name, Target t) {
     return v;
 }
 // `v` with its domain from the file so far (Value::domainOf).
-inline Value bounded(std::function<Domain()> domainOf, Value v) {
+inline Value bounded(std::function<Domain(const At&)> domainOf, Value v) {
     v.domainOf = std::move(domainOf);
     return v;
 }
-// `v` read only to shape the reading (Value::neverPutInPlace), so shaping the lines after it.
-inline Value readOnlyToShape(Value v) {
-    v.neverPutInPlace = true;
-    v.shapesLaterLines = true;
+// `v`, a value the reading keeps for itself (Value::keptByReading).
+inline Value keptByReading(Value v) {
+    v.keptByReading = true;
     return v;
 }
 // `v`, a value that shapes the lines after it (Value::shapesLaterLines).
@@ -708,11 +718,18 @@ inline Rule ascending(int first, int last, std::string says) {
 inline Rule wholeOrNone(double bound, double tolerance, int first, int last, std::string says) {
     return {Rule::WholeOrNone, bound, first, last, std::move(says), tolerance};
 }
-inline Repeat repeat(std::function<int()> first, std::function<int()> last) {
-    return {std::move(first), std::move(last)};
+// A bound of a repeat: a number, or worked out with no context (the river's reaches) or from
+// the file read so far (a count it gave before).
+template <class F> std::function<int(const At&)> repeatBound(F bound) {
+    if constexpr (std::is_invocable_r_v<int, F, const At&>)
+        return bound;
+    else if constexpr (std::is_invocable_r_v<int, F>)
+        return [bound](const At&) { return bound(); };
+    else
+        return [bound](const At&) { return static_cast<int>(bound); };
 }
-inline Repeat repeat(int first, int last) {
-    return {[first] { return first; }, [last] { return last; }};
+template <class F, class L> Repeat repeat(F first, L last) {
+    return {repeatBound(std::move(first)), repeatBound(std::move(last))};
 }
 inline Block block(std::vector<Line> lines, Repeat outer = {}, Repeat inner = {},
                    std::vector<Rule> rules = {}) {

@@ -26,8 +26,8 @@ struct Herd {
     Array<Integer> pred;
     inputs::ParameterFile file;
     std::string who(const inputs::At& at) const {
-        return "animal " + std::to_string(at.outer) + " (" + inputs::asReadSoFar(names)(at.outer) +
-               ")";
+        return "animal " + std::to_string(at.outer) + " (" +
+               inputs::asReadSoFar(at, names)(at.outer) + ")";
     }
     Herd() {
         names.ReDim(basic::Bnd(1, 3));
@@ -48,39 +48,49 @@ struct Herd {
                 return this->who(at) + ", " + inputs::nameAt(what, at);
             };
         };
-        file = {
-            "herd file",
-            {block({zoned({value("the herd count", n, inputs::within(1, 3), inputs::Kind::Integer),
-                           readOnlyToShape(value("the grid rows", rowsInFile, inputs::within(0, 2),
-                                                 inputs::Kind::Integer))})}),
-             block({zoned({textItem("the name of animal {1}", entry(names, {outer()}))}),
-                    zoned({named(who("wild"), truthWords("wild", entry(wild, {outer()})))}),
-                    column({named(who("weight {p}"),
-                                  values(3, "weight {p}", entry(weights, {outer(), place()}),
-                                         inputs::within(0, 1)))},
-                           {saying(
-                               [this](const inputs::At& at) {
-                                   return this->who(at) + ", the weights are all 0";
-                               },
-                               sumAbove(0, 1, 3, {}))})},
-                   repeat([] { return 1; }, [this] { return int(inputs::asReadSoFar(n)); })),
-             // One running index over the grid's rows and columns.
-             block(
-                 {zoned({value(
-                     "cell {1}",
-                     entry(grid,
-                           {derived([](const inputs::At& at) { return (at.outer - 1) / 2 + 1; }),
-                            derived([](const inputs::At& at) { return (at.outer - 1) % 2 + 1; })}),
-                     inputs::within(0, 9))})},
-                 repeat([] { return 1; }, [this] { return 2 * inputs::asReadSoFar(rowsInFile); })),
-             toEnd(
-                 block({zoned({bounded([this] { return inputs::within(1, inputs::asReadSoFar(n)); },
-                                       value("link {1}, its predator", entry(pred, {outer()}), {},
-                                             inputs::Kind::Integer)),
-                               value("link {1}, its food", entry(food, {outer()}),
-                                     inputs::within(0, 1))})},
-                       {}, {}, {sumAtMostBy(1, 2, 1, "the food of the links of animal {k}")}),
-                 scalar(links), 4, "links")}};
+        file = {"herd file",
+                {block({zoned(
+                     {value("the herd count", n, inputs::within(1, 3), inputs::Kind::Integer),
+                      shapingLaterLines(
+                          keptByReading(value("the grid rows", rowsInFile, inputs::within(0, 2),
+                                              inputs::Kind::Integer)))})}),
+                 block({zoned({textItem("the name of animal {1}", entry(names, {outer()}))}),
+                        zoned({named(who("wild"), truthWords("wild", entry(wild, {outer()})))}),
+                        column({named(who("weight {p}"),
+                                      values(3, "weight {p}", entry(weights, {outer(), place()}),
+                                             inputs::within(0, 1)))},
+                               {saying(
+                                   [this](const inputs::At& at) {
+                                       return this->who(at) + ", the weights are all 0";
+                                   },
+                                   sumAbove(0, 1, 3, {}))})},
+                       repeat(1,
+                              [this](const inputs::At& at) {
+                                  return int(inputs::asReadSoFar(at, n));
+                              })),
+                 // One running index over the grid's rows and columns.
+                 block({zoned({value("cell {1}",
+                                     entry(grid, {derived([](const inputs::At& at) {
+                                                      return (at.outer - 1) / 2 + 1;
+                                                  }),
+                                                  derived([](const inputs::At& at) {
+                                                      return (at.outer - 1) % 2 + 1;
+                                                  })}),
+                                     inputs::within(0, 9))})},
+                       repeat(1,
+                              [this](const inputs::At& at) {
+                                  return 2 * inputs::asReadSoFar(at, rowsInFile);
+                              })),
+                 toEnd(block({zoned({bounded(
+                                         [this](const inputs::At& at) {
+                                             return inputs::within(1, inputs::asReadSoFar(at, n));
+                                         },
+                                         value("link {1}, its predator", entry(pred, {outer()}), {},
+                                               inputs::Kind::Integer)),
+                                     value("link {1}, its food", entry(food, {outer()}),
+                                           inputs::within(0, 1))})},
+                             {}, {}, {sumAtMostBy(1, 2, 1, "the food of the links of animal {k}")}),
+                       scalar(links), 4, "links")}};
     }
 };
 

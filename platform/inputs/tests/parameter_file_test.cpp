@@ -267,14 +267,14 @@ struct Sectioned {
     Array<float> table;
     int sized = 0; // the times the count sized the tables
     inputs::ParameterFile first, second;
-    Array<std::string> freshNames() const {
+    Array<std::string> freshNames(const inputs::At& at) const {
         Array<std::string> a;
-        a.ReDim(basic::Bnd(1, inputs::asReadSoFar(n)));
+        a.ReDim(basic::Bnd(1, inputs::asReadSoFar(at, n)));
         return a;
     }
-    Array<float> freshTable() const {
+    Array<float> freshTable(const inputs::At& at) const {
         Array<float> a;
-        a.ReDim(basic::Bnd(1, inputs::asReadSoFar(n)), basic::Bnd(1, 2));
+        a.ReDim(basic::Bnd(1, inputs::asReadSoFar(at, n)), basic::Bnd(1, 2));
         return a;
     }
     Sectioned() {
@@ -298,7 +298,7 @@ struct Sectioned {
                   block({indexedLine({truth("flag {1}", entry(flag, {outer()}))}),
                          onlyWhere(
                              [this](const inputs::At& at) {
-                                 return inputs::asReadSoFar(flag)(at.outer) != basic::False;
+                                 return inputs::asReadSoFar(at, flag)(at.outer) != basic::False;
                              },
                              line("Ages", {values([](const inputs::At& at) { return at.outer + 1; },
                                                   "age {p} of {1}", entry(ages, {outer(), place()}),
@@ -315,15 +315,21 @@ struct Sectioned {
                                      table.ReDim(basic::Bnd(1, n), basic::Bnd(1, 2));
                                  })}),
                     textLine("Names")}),
-             block({textLine("name {1}", entryStagedFrom(names, {outer()}, std::function([this] {
-                                                             return freshNames();
-                                                         })))},
-                   repeat([] { return 1; }, [this] { return int(inputs::asReadSoFar(n)); })),
-             block({zoned({values(2, "cell {1}-{p}",
-                                  entryStagedFrom(table, {outer(), place()},
-                                                  std::function([this] { return freshTable(); })),
-                                  inputs::within(-10, 10))})},
-                   repeat([] { return 1; }, [this] { return int(inputs::asReadSoFar(n)); })),
+             block(
+                 {textLine("name {1}", entryStagedFrom(names, {outer()},
+                                                       [this](const inputs::At& at) {
+                                                           return freshNames(at);
+                                                       }))},
+                 repeat(1,
+                        [this](const inputs::At& at) { return int(inputs::asReadSoFar(at, n)); })),
+             block(
+                 {zoned({values(
+                     2, "cell {1}-{p}",
+                     entryStagedFrom(table, {outer(), place()},
+                                     [this](const inputs::At& at) { return freshTable(at); }),
+                     inputs::within(-10, 10))})},
+                 repeat(1,
+                        [this](const inputs::At& at) { return int(inputs::asReadSoFar(at, n)); })),
              block({lineOfValues(
                  {value("the size", size, inputs::within(0, 99), inputs::Kind::Integer)}, "S")})}};
     }
@@ -418,7 +424,7 @@ struct Kinds {
             for (int p = 1; p <= 3; ++p)
                 share(k, p) = 0.125f * p;
         }
-        const auto kinds = [this] { return static_cast<int>(asReadSoFar(n)); };
+        const auto kinds = [this](const At& at) { return static_cast<int>(asReadSoFar(at, n)); };
         file = {
             "kinds file",
             {block({zoned({count("the number of kinds", n, inputs::within(0, 3), [] {})})}),
@@ -426,17 +432,17 @@ struct Kinds {
                     zoned({named(
                                [this](const At& at) {
                                    return "the rate of kind " + std::to_string(at.outer) + " (" +
-                                          asReadSoFar(name)(at.outer) + ")";
+                                          asReadSoFar(at, name)(at.outer) + ")";
                                },
                                value("rate", entryKeepingUnread(rate, {outer()}),
                                      inputs::within(0, 1))),
                            value("the level of kind {1}", entryKeepingUnread(level, {outer()}),
                                  inputs::within(-5, 5), inputs::Kind::Integer),
                            textItem("the tag of kind {1}", entryKeepingUnread(tag, {outer()}))}),
-                    column({values([kinds](const At&) { return kinds(); }, "share {p} of kind {1}",
+                    column({values(kinds, "share {p} of kind {1}",
                                    entryKeepingUnread(share, {outer(), place()}),
                                    inputs::within(0, 1))})},
-                   repeat([] { return 1; }, kinds))}};
+                   repeat(1, kinds))}};
     }
 };
 
