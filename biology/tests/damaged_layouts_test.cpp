@@ -26,19 +26,22 @@ std::string sampleText(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The text with `more` put at the end of its line `n` (1 first).
-std::string atEndOfLine(std::string text, int n, const std::string& more) {
+// Where line `n` (1 first) of the text starts.
+std::size_t lineStart(const std::string& text, int n) {
     std::size_t at = 0;
     for (int k = 1; k < n; ++k)
         at = text.find('\n', at) + 1;
-    return text.insert(text.find_first_of("\r\n", at), more);
+    return at;
+}
+
+// The text with `more` put at the end of its line `n`.
+std::string atEndOfLine(std::string text, int n, const std::string& more) {
+    return text.insert(text.find_first_of("\r\n", lineStart(text, n)), more);
 }
 
 // The text without its line `n`.
 std::string withoutLine(std::string text, int n) {
-    std::size_t at = 0;
-    for (int k = 1; k < n; ++k)
-        at = text.find('\n', at) + 1;
+    const std::size_t at = lineStart(text, n);
     return text.erase(at, text.find('\n', at) + 1 - at);
 }
 
@@ -48,6 +51,21 @@ std::string repeated(const std::string& s, int n) {
     for (int k = 0; k < n; ++k)
         out += s;
     return out;
+}
+
+struct Case {
+    std::string name;
+    const inputs::ParameterFile& file;
+    std::string text, says; // "" for a file that is taken
+};
+
+// The file's text with `more` items `item` after the `gives` values its first line holds.
+Case firstLineLonger(const std::string& what, const inputs::ParameterFile& file,
+                     const std::string& text, const std::string& item, int more, int gives) {
+    return {what + ", line 1 with " + std::to_string(more) + " values more", file,
+            atEndOfLine(text, 1, repeated(item, more)),
+            "line 1 holds " + std::to_string(gives + more) + " values; the description gives " +
+                std::to_string(gives)};
 }
 
 } // namespace
@@ -61,31 +79,19 @@ TEST(DamagedLayouts, EveryDescribedFileIsRefusedAtTheFirstLineOutOfPlace) {
                       exp = sampleText("default.exp");
     // The tributary habitat file's lines for reaches 2 to 6 of its 13, its first line saying
     // so.
-    const std::size_t reach7 = [&] {
-        std::size_t at = 0;
-        for (int k = 1; k <= 1 + 5 * 67; ++k)
-            at = trb.find('\n', at) + 1;
-        return at;
-    }();
+    const std::size_t reach7 = lineStart(trb, 2 + 5 * 67);
     const std::string trbTo6 = " 2             6 " + trb.substr(trb.find("\r\n"));
     const std::string ones = repeated("1\r\n", 1000000);
-    const struct {
-        const char* name;
-        const inputs::ParameterFile& file;
-        std::string text, says; // "" for a file that is taken
-    } cases[] = {
+    const Case cases[] = {
         {"the physical file", Sediment::PhysicalParameterFile(), phy, ""},
         {"the physical file, a scalar line missing", Sediment::PhysicalParameterFile(),
          withoutLine(phy, 25), "line 25 is \"BeachMax-2-1\" where \"BaseBeachRelFull\" belongs"},
         {"the angling section", Rec::AnglingSection(), rec, ""},
         {"the rafting section", Rec::RaftingSection(), rec, ""},
-        {"the angling section, line 1 with 70 values more", Rec::AnglingSection(),
-         atEndOfLine(rec, 1, repeated(",0", 70)),
-         "line 1 holds 74 values; the description gives 4"},
+        firstLineLonger("the angling section", Rec::AnglingSection(), rec, ",0", 70, 4),
         {"the production file", Production::ProductionParameterFile(), bhp, ""},
-        {"the production file, line 1 with 40 values more", Production::ProductionParameterFile(),
-         atEndOfLine(bhp, 1, repeated(" .5", 40)),
-         "line 1 holds 45 values; the description gives 5"},
+        firstLineLonger("the production file", Production::ProductionParameterFile(), bhp, " .5",
+                        40, 5),
         {"the population file", Popsubs::PopulationParameterFile(), fis, ""},
         // Lines after the last species are trophic links, refused by their values.
         {"the population file, a line more at its end", Popsubs::PopulationParameterFile(),
@@ -93,9 +99,8 @@ TEST(DamagedLayouts, EveryDescribedFileIsRefusedAtTheFirstLineOutOfPlace) {
          "not as misshapen: line 554: trophic link 7, LinkFoodProp is 3; it "
          "must lie in 0 to 1"},
         {"the tributary habitat file", morph::TribHabitatFile(), trb, ""},
-        {"the tributary habitat file, line 1 with 500,000 values more", morph::TribHabitatFile(),
-         atEndOfLine(trb, 1, repeated(" 0", 500000)),
-         "line 1 holds 500002 values; the description gives 2"},
+        firstLineLonger("the tributary habitat file", morph::TribHabitatFile(), trb, " 0", 500000,
+                        2),
         {"a million lines of 1 as the tributary habitat file", morph::TribHabitatFile(), ones,
          "line 1 holds 1 value; the description gives 2"},
         {"the tributary habitat file of reaches 2 to 6 with 13 reaches' lines",
@@ -104,9 +109,8 @@ TEST(DamagedLayouts, EveryDescribedFileIsRefusedAtTheFirstLineOutOfPlace) {
         {"the tributary habitat file of reaches 2 to 6", morph::TribHabitatFile(),
          trbTo6.substr(0, reach7), ""},
         {"the graphics setup file", Graphs::GraphicsSetupFile(), grs, ""},
-        {"the graphics setup file, line 1 with 500,000 values more", Graphs::GraphicsSetupFile(),
-         atEndOfLine(grs, 1, repeated(",0", 500000)),
-         "line 1 holds 500001 values; the description gives 1"},
+        firstLineLonger("the graphics setup file", Graphs::GraphicsSetupFile(), grs, ",0", 500000,
+                        1),
         {"the experimental release sequence", Physical::ExpSequenceFile(), exp, ""},
         {"a million lines of 1 as the experimental release sequence", Physical::ExpSequenceFile(),
          ones, "line 2 is \"1\" where \"jan\" belongs"},

@@ -42,5 +42,12 @@ protected:
         wb::Workbook::create(std::move(built)).saveAs(path);
     }
     const std::vector<ui::MessageRecorder::Message>& messages() { return msgs_->messages(); }
+    // The texts of the messages told so far, in order: for a test that expects each of them.
+    std::vector<std::string> told() {
+        std::vector<std::string> texts;
+        for (const auto& m : messages())
+            texts.push_back(m.text);
+        return texts;
+    }
     ui::ScopedRecorder msgs_;
 };

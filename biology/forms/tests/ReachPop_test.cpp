@@ -244,13 +244,13 @@ TEST_F(ReachPopWindow, BoxesStoreAndRedrawAsTheirRulesSay) {
     w.popv->SetText("0.2");
     EXPECT_FLOAT_EQ(PopA2(1), 4);
     EXPECT_FLOAT_EQ(PopV(1), 3);
-    ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[0].text,
-              "Intercept of N vs food relation (>0 if int<0) is -1; it must lie in 0 to 1000000 "
-              "(PopA2 of indicator population 1 in the production parameter file).\nIt stays 4.");
-    EXPECT_EQ(messages()[1].text,
-              "Reproductive response variance measure (v) is 0.2; it must lie in .5 to 10 (PopV of "
-              "indicator population 1 in the production parameter file).\nIt stays 3.");
+    EXPECT_THAT(
+        told(),
+        testing::ElementsAre(
+            "Intercept of N vs food relation (>0 if int<0) is -1; it must lie in 0 to 1000000 "
+            "(PopA2 of indicator population 1 in the production parameter file).\nIt stays 4.",
+            "Reproductive response variance measure (v) is 0.2; it must lie in .5 to 10 (PopV of "
+            "indicator population 1 in the production parameter file).\nIt stays 3."));
     // The refused boxes show the values kept.
     EXPECT_EQ(w.popa2->Text(), "4");
     EXPECT_EQ(w.popv->Text(), "3");

@@ -118,14 +118,13 @@ TEST_F(TribHabWindow, TypedBoxesStoreTheirLeadingNumberIntoTheShownReach) {
     w.Wmax[1]->setText("2e9");
     EXPECT_EQ(morph::TribAccessLength(2), 1000.0f);
     EXPECT_EQ(morph::TribHabMax(1, 2), 1002.0f);
-    ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[0].text,
-              "Accessible length from mainstem (ft) is -5; it must lie in 0 to 1000000 (the "
-              "tributary's accessible length of reach 2 in the tributary habitat file).\nIt stays "
-              "1000.");
-    EXPECT_EQ(messages()[1].text,
-              "Usable width, ft is 2e9; it must lie in 0 to 1E+09 (the tributary's usable width of "
-              "reach 2 in the tributary habitat file).\nIt stays 1002.");
+    EXPECT_THAT(told(),
+                testing::ElementsAre(
+                    "Accessible length from mainstem (ft) is -5; it must lie in 0 to 1000000 (the "
+                    "tributary's accessible length of reach 2 in the tributary habitat file).\nIt "
+                    "stays 1000.",
+                    "Usable width, ft is 2e9; it must lie in 0 to 1E+09 (the tributary's usable "
+                    "width of reach 2 in the tributary habitat file).\nIt stays 1002."));
     EXPECT_EQ(w.Lena->Text(), " 1000");
 }
 
