@@ -28,8 +28,8 @@ void BindMenus(MenuView* menus) { boundMenus = menus; }
 void BindStartWindow(StartWindowView* window) { boundStart = window; }
 
 // What Main wrote into the stand-ins is state of the run like any other: a reset clears it.
-KESTRAVA_VAR(HeadlessStatusPanel, HeadlessPanelState, state::Plain);
-KESTRAVA_VAR(HeadlessMenus, HeadlessMenuState, state::Plain);
+KESTRAVA_DEFINE_VAR(HeadlessStatusPanel, HeadlessPanelState, state::Plain);
+KESTRAVA_DEFINE_VAR(HeadlessMenus, HeadlessMenuState, state::Plain);
 
 HeadlessStatusPanel& HeadlessPanel() { return HeadlessPanelState; }
 HeadlessMenus& HeadlessMenuBar() { return HeadlessMenuState; }

@@ -11,6 +11,10 @@ namespace Sediment {
 
 KESTRAVA_STATE_MODULE(Sediment);
 
+// Lent by the riparian vegetation, a floor above: in a whole-model run the sand budget tells it
+// the period's highest stage (ft) in each reach, to flood the reach's eddy slices.
+KESTRAVA_HOOK(void(Integer reach, float highestStage), VegetationFlooded);
+
 // ---- per-reach arrays, sized by the reach table -----------------------------
 KESTRAVA_ARRAY(Integer, BeachMax, state::Plain, state::SimReaches, basic::Bnd(0, 3));
 KESTRAVA_ARRAY(float, BeachCurve, state::Plain, state::SimReaches, basic::Bnd(0, 3),

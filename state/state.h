@@ -317,18 +317,36 @@ private:
     using ::basic::Long
 
 // Declares a module variable in a state header (after KESTRAVA_STATE_MODULE):
-// KESTRAVA_VAR(type, name, tags[, initial value]) and
-// KESTRAVA_ARRAY(element type, name, tags[, dimensions...]).
-#define KESTRAVA_VAR(T, name, tags, ...)                                                       \
-    inline T name{__VA_ARGS__};                                                                \
-    inline ::state::Value<T> name##_state_ { name, StateModule, #name, tags }
-#define KESTRAVA_ARRAY(E, name, tags, ...)                                                     \
-    inline ::basic::Array<E> name;                                                             \
-    inline ::state::Table<E> name##_state_ { name, StateModule, #name, tags, {__VA_ARGS__} }
+// KESTRAVA_VAR(type, name, tags[, initial value]),
+// KESTRAVA_ARRAY(element type, name, tags[, dimensions...]) and a hook of a lower floor,
+// KESTRAVA_HOOK(signature, name). A state header only declares them; the room defines them
+// once, in state_definitions.cpp, which includes every state header under
+// KESTRAVA_STATE_DEFINITIONS. Defined in every file that includes the header, each variable's
+// entry would be built (and compiled) once per file: the most of what a module's file cost to
+// compile.
+// KESTRAVA_DEFINE_VAR, _ARRAY and _HOOK define one in a module's own file, for a variable of
+// that file alone.
+#define KESTRAVA_DEFINE_VAR(T, name, tags, ...)                                                \
+    T name{__VA_ARGS__};                                                                       \
+    ::state::Value<T> name##_state_ { name, StateModule, #name, tags }
+#define KESTRAVA_DEFINE_ARRAY(E, name, tags, ...)                                              \
+    ::basic::Array<E> name;                                                                    \
+    ::state::Table<E> name##_state_ { name, StateModule, #name, tags, {__VA_ARGS__} }
+#define KESTRAVA_DEFINE_HOOK(Signature, name)                                                  \
+    ::state::Hook<Signature> name { StateModule, #name }
+#define KESTRAVA_DECLARE_VAR(T, name, tags, ...) extern T name
+#define KESTRAVA_DECLARE_ARRAY(E, name, tags, ...) extern ::basic::Array<E> name
+#define KESTRAVA_DECLARE_HOOK(Signature, name) extern ::state::Hook<Signature> name
+#ifdef KESTRAVA_STATE_DEFINITIONS
+#define KESTRAVA_VAR KESTRAVA_DEFINE_VAR
+#define KESTRAVA_ARRAY KESTRAVA_DEFINE_ARRAY
+#define KESTRAVA_HOOK KESTRAVA_DEFINE_HOOK
+#else
+#define KESTRAVA_VAR KESTRAVA_DECLARE_VAR
+#define KESTRAVA_ARRAY KESTRAVA_DECLARE_ARRAY
+#define KESTRAVA_HOOK KESTRAVA_DECLARE_HOOK
+#endif
 // Registers an object a window shows, beside its definition in a module's file (after its state
 // header): KESTRAVA_CONTENTS(object).
 #define KESTRAVA_CONTENTS(object)                                                              \
     ::state::Contents<decltype(object)> object##_state_ { object, StateModule, #object }
-// Declares a hook of a lower floor (after KESTRAVA_STATE_MODULE): KESTRAVA_HOOK(signature, name).
-#define KESTRAVA_HOOK(Signature, name)                                                         \
-    inline ::state::Hook<Signature> name { StateModule, #name }

@@ -216,7 +216,7 @@ namespace Upper {
 KESTRAVA_STATE_MODULE(Upper);
 ui::Chart Drawn;
 KESTRAVA_CONTENTS(Drawn);
-KESTRAVA_HOOK(int(int reach), Flooded);
+KESTRAVA_DEFINE_HOOK(int(int reach), Flooded);
 } // namespace Upper
 
 // What the model drew into a chart no window shows is gone after the reset, and kept with
