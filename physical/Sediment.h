@@ -10,10 +10,6 @@ namespace Sediment {
 
 using basic::Integer;
 
-// Lent by the riparian vegetation, a floor above: in a whole-model run the sand budget tells it
-// the period's highest stage (ft) in each reach, to flood the reach's eddy slices.
-KESTRAVA_HOOK(void(Integer reach, float highestStage), VegetationFlooded);
-
 // ---- procedures -----------------------------------------------------------------------------
 // Reads the physical parameter file; a damaged one is reported, and the parameters keep what
 // they held. A missing file raises error 53.
