@@ -8,7 +8,11 @@
 #include "platform/workbook/workbook.h"
 #include "state/Main_state.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,10 @@ struct Column {
     int slot;
     std::vector<const char*> names; // summed into the slot
 };
+const Column BenthosColumns[] = {{1, {"DO"}}, {2, {"SECCHI"}}, {3, {"ALGAE"}}, {4, {"TOTMASM"}}};
+const Column DriftColumns[] = {{5, {"DETRITUS"}}, {6, {"DETRITUS", "INVERTS", "ALGAE"}}};
+// A row's sums are kept in place, not in storage taken for every row.
+constexpr std::size_t MostColumns = std::max(std::size(BenthosColumns), std::size(DriftColumns));
 
 const char* const NegativeOrHuge =
     "with an observation that is negative or beyond single precision";
@@ -42,10 +50,8 @@ bool isBenthosSheet(const std::string& sheet) {
 void LoadObservedProduction(const std::string& workbook, const std::string& sheet,
                             Integer firstYear, Integer lastYear) {
     const bool benthos = isBenthosSheet(sheet);
-    const std::vector<Column> columns =
-        benthos
-            ? std::vector<Column>{{1, {"DO"}}, {2, {"SECCHI"}}, {3, {"ALGAE"}}, {4, {"TOTMASM"}}}
-            : std::vector<Column>{{5, {"DETRITUS"}}, {6, {"DETRITUS", "INVERTS", "ALGAE"}}};
+    const std::span<const Column> columns =
+        benthos ? std::span<const Column>(BenthosColumns) : std::span<const Column>(DriftColumns);
     const int first = Main::FirstReach, last = Main::LastReach;
     // The sheet's slots are read afresh, so loading a sheet again does not add to its sums.
     Array<float> obs = ObsProduction;
@@ -66,11 +72,11 @@ void LoadObservedProduction(const std::string& workbook, const std::string& shee
                     static_cast<float>(rs.field("USGS_Mile").num()) + ExternalMileOffset;
                 const double year = rs.field("YR").num();
                 const double month = rs.field("MNTH").num();
-                std::vector<double> sums;
+                std::array<double, MostColumns> sums{};
                 std::string bad; // the first observation the series cannot hold
-                for (const Column& c : columns) {
+                for (std::size_t c = 0; c < columns.size(); ++c) {
                     double v = 0;
-                    for (const char* name : c.names) {
+                    for (const char* name : columns[c].names) {
                         const double x = rs.field(name).num();
                         if (bad.empty())
                             bad = inputs::badAmount(name, x);
@@ -78,7 +84,7 @@ void LoadObservedProduction(const std::string& workbook, const std::string& shee
                     }
                     if (bad.empty() && !std::isfinite(static_cast<float>(v)))
                         bad = "the sum of DETRITUS, INVERTS and ALGAE " + basic::GenD(v);
-                    sums.push_back(v);
+                    sums[c] = v;
                 }
                 if (!bad.empty()) {
                     problems.add(NegativeOrHuge, row, bad);
@@ -103,10 +109,10 @@ void LoadObservedProduction(const std::string& workbook, const std::string& shee
                 }
                 // The samples of a reach and month are summed for their mean: a row that would
                 // carry that sum beyond single precision is left out, like a value that is.
-                std::vector<float> next;
+                std::array<float, MostColumns> next{};
                 for (std::size_t c = 0; c < columns.size(); ++c) {
-                    next.push_back(obs(columns[c].slot, reach, k) + static_cast<float>(sums[c]));
-                    if (!std::isfinite(next.back())) {
+                    next[c] = obs(columns[c].slot, reach, k) + static_cast<float>(sums[c]);
+                    if (!std::isfinite(next[c])) {
                         problems.add("whose observations summed with the others of their reach "
                                      "and month go beyond single precision",
                                      row,
