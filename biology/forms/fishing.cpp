@@ -2,6 +2,7 @@
 
 #include "biology/Popsubs.h"
 #include "biology/population_policy_edit.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/qt/qt_binding.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_picture.h"
@@ -66,12 +67,17 @@ void fishing::makeRow(int s) {
     pic->setToolTip("Use mouse to sketch harvest rate over the years");
     ui::Picture& p = pic->picture();
     p.BackColor = ui::RGB(255, 255, 255);
-    p.MouseDown = [this, s](int b, int sh, double x, double y) { fishshape_MouseDown(s, b, sh, x, y); };
-    p.MouseMove = [this, s](int b, int sh, double x, double y) { fishshape_MouseMove(s, b, sh, x, y); };
+    p.MouseDown = [this, s](int b, int sh, double x, double y) {
+        fishshape_MouseDown(s, b, sh, x, y);
+    };
+    p.MouseMove = [this, s](int b, int sh, double x, double y) {
+        fishshape_MouseMove(s, b, sh, x, y);
+    };
     p.MouseUp = [this, s](int b, int sh, double x, double y) { fishshape_MouseUp(s, b, sh, x, y); };
     auto* box = new kqt::TextBox(sheet);
     box->setGeometry(tw(AgeLeft, rowTop(s), AgeWidth, BoxHeight));
     box->Change = [this, s] { agef_Change(s); };
+    box->LostFocus = [this, s] { ageTyped(s, true); };
     FishShape[s] = pic;
     agef[s] = box;
     pic->show();
@@ -95,7 +101,9 @@ void fishing::Form_Load() {
     int room = tw(0, 0, 0, height).height();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         room = std::min(room, screen->availableGeometry().height() - 60);
-    const int width = sheet->width() + (room < sheet->height() ? scroll->verticalScrollBar()->sizeHint().width() : 0);
+    const int width =
+        sheet->width() +
+        (room < sheet->height() ? scroll->verticalScrollBar()->sizeHint().width() : 0);
     setFixedSize(width, room);
     scroll->setGeometry(0, 0, width, room);
 
@@ -160,9 +168,28 @@ void fishing::fishshape_MouseUp(int index, int button, int, double, double) {
 }
 
 void fishing::agef_Change(int index) {
-    basic::Integer v = 0;
-    if (index >= 1 && Popsubs::IntegerFromText(agef[index]->Text(), v))
-        Popsubs::MinAgeTaken(index) = v;
+    ageTyped(index, false);
 }
 
-void fishing::Command1_Click() { Unload(); }
+void fishing::ageTyped(int index, bool leaving) {
+    if (index < 1)
+        return;
+    kqt::TextBox* box = agef[index];
+    inputs::Typed t =
+        inputs::typedWithin(box->Text(), "Minimum age taken", inputs::within(-32768, 32767));
+    if (leaving && t.taken())
+        return; // stored as it was typed
+    if (!t.taken()) {
+        t.refusal = "Species " + std::to_string(index) + " (" + Popsubs::SpeciesName(index) +
+                    "): " + t.refusal;
+        t.unfinished = t.unfinished && !leaving;
+    }
+    if (!inputs::takeTyped(t, basic::GenS(float(Popsubs::MinAgeTaken(index))),
+                           [box](const std::string& k) { box->SetText(k); }))
+        return;
+    Popsubs::MinAgeTaken(index) = basic::CInt(t.value);
+}
+
+void fishing::Command1_Click() {
+    Unload();
+}

@@ -41,6 +41,10 @@ protected:
 private:
     void makeRow(int s);
     void drawRates(int s);
+    // The minimum age as typed, stored when a whole number of 16 bits; another is told, naming
+    // the species, and the box shows the age kept. A text still growing into a number ("",
+    // "-") is passed over until the box is left (`leaving`).
+    void ageTyped(int index, bool leaving);
     std::vector<bool> drawing_; // by row
     double lastX_ = 0;          // the last pointer position, shared by the rows
 };

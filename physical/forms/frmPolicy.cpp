@@ -92,15 +92,11 @@ private:
     std::function<void()> up_, down_;
 };
 
-// A whole number typed into a box: its leading number rounded, or nothing when it does not fit
-// a 16-bit integer.
-bool wholeOf(const std::string& text, int& out) {
-    const double v = std::nearbyint(basic::Val(text));
-    if (v < -32768 || v > 32767)
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
+// What the scenario file's reader takes back of a flow, a ramp or a flow change, held to a flow
+// no river's discharge exceeds.
+constexpr inputs::Domain Flow = inputs::within(0, 1e7); // cfs
+// A release volume or flow change by volume, kept as a 32-bit whole number.
+constexpr inputs::Domain WholeLong = inputs::within(-2147483648.0, 2147483647.0);
 
 } // namespace
 
@@ -455,8 +451,11 @@ void frmPolicy::fileScenarios_Click() {
 // The patterns of the years as the year sequence tab holds them, which Exit stores.
 std::vector<int> frmPolicy::yearCodes() const {
     std::vector<int> codes;
-    for (int r = 1; r < gdYear->Rows(); ++r)
-        codes.push_back(int(std::nearbyint(basic::Val(gdYear->TextMatrix(r, 1)))));
+    for (int r = 1; r < gdYear->Rows(); ++r) {
+        // A cell holding no number is told at Exit; until then its year keeps its code.
+        const inputs::Typed t = inputs::typedNumber(gdYear->TextMatrix(r, 1), "");
+        codes.push_back(t.taken() ? int(std::nearbyint(t.value)) : Physical::DiurnalCode(47 + r));
+    }
     return codes;
 }
 
@@ -485,23 +484,71 @@ void frmPolicy::LoadFlowParameters() {
             gdMinDailyFlow->SetTextMatrix(h, m, basic::CStr(MinDailyFlow(m, h)));
 }
 
-void frmPolicy::ReadFlowParameters() {
+bool frmPolicy::ReadFlowParameters() {
     using namespace Physical;
-    auto single = [](const std::string& t) { return static_cast<float>(basic::Val(t)); };
-    ScenDesc = txScenDesc->Text();
-    MaxDailyFlow = single(txMaxDailyFlow->Text());
-    DownRamp = single(txDownRamp->Text());
-    UpRamp = single(txUpRamp->Text());
-    FlexiFlowFlag = chkFlexiFlowFlag->Value() == 1 ? basic::True : basic::False;
+    // The boxes and cells as typed, in the window's order; the first that holds no number, or
+    // a flow the scenario file's reader would refuse, is told and shows its value again, and
+    // nothing is stored.
+    bool refused = false;
+    const auto typed = [&](const std::string& text, const std::string& caption,
+                           const inputs::Domain& domain, const std::string& kept,
+                           const std::function<void(const std::string&)>& showKept) {
+        if (refused)
+            return 0.0;
+        const inputs::Typed t = inputs::typedWithin(text, caption, domain);
+        if (t.taken())
+            return t.value;
+        refused = true;
+        ui::MsgBox(inputs::keptMessage(t.refusal, kept) + "\nThe scenario is not processed.");
+        showKept(kept);
+        return 0.0;
+    };
+    const auto box = [&](kqt::TextBox* b, const std::string& caption, const inputs::Domain& domain,
+                         const std::string& kept) {
+        return typed(b->Text(), caption, domain, kept,
+                     [b](const std::string& k) { b->SetText(k); });
+    };
+    const auto cell = [&](kqt::Grid* g, int row, int col, const std::string& caption, float kept) {
+        return static_cast<float>(
+            typed(g->TextMatrix(row, col), caption, Flow, basic::CStr(kept),
+                  [=](const std::string& k) { g->SetTextMatrix(row, col, k); }));
+    };
+    const float maxFlow = static_cast<float>(
+        box(txMaxDailyFlow, "Maximum daily flow (cfs)", Flow, basic::CStr(MaxDailyFlow)));
+    const float down =
+        static_cast<float>(box(txDownRamp, "Downramp rate (cfs/hr)", Flow, basic::CStr(DownRamp)));
+    const float up =
+        static_cast<float>(box(txUpRamp, "Upramp rate (cfs/hr)", Flow, basic::CStr(UpRamp)));
+    basic::Array<basic::Long> flexi = FlexiFlow;
     for (int r = 1; r <= 3; ++r) {
-        FlexiFlow(1, r) = basic::CLng(basic::Val(txFlexiFlow1[r]->Text()));
-        FlexiFlow(2, r) = basic::CLng(basic::Val(txFlexiFlow2[r]->Text()));
+        const std::string n = " " + std::to_string(r);
+        flexi(1, r) = basic::CLng(
+            box(txFlexiFlow1[r], "Release Vol" + n, WholeLong, basic::CStr(FlexiFlow(1, r))));
+        flexi(2, r) = basic::CLng(box(txFlexiFlow2[r], "Max. daily. Q change" + n, WholeLong,
+                                      basic::CStr(FlexiFlow(2, r))));
     }
+    basic::Array<float> change = MaxDailyFlowChange, least = MinDailyFlow;
     for (int m = 1; m <= 12; ++m)
-        MaxDailyFlowChange(m) = single(gdMaxDailyFlowChange->TextMatrix(1, m));
+        change(m) =
+            cell(gdMaxDailyFlowChange, 1, m,
+                 "Maximum daily flow change (cfs) of " + Main::MonthName(m), MaxDailyFlowChange(m));
     for (int h = 1; h <= 24; ++h)
         for (int m = 1; m <= 12; ++m)
-            MinDailyFlow(m, h) = single(gdMinDailyFlow->TextMatrix(h, m));
+            least(m, h) = cell(gdMinDailyFlow, h, m,
+                               "Minimum daily flow (cfs) of " + Main::MonthName(m) + ", hour " +
+                                   std::to_string(h),
+                               MinDailyFlow(m, h));
+    if (refused)
+        return false;
+    ScenDesc = txScenDesc->Text();
+    MaxDailyFlow = maxFlow;
+    DownRamp = down;
+    UpRamp = up;
+    FlexiFlowFlag = chkFlexiFlowFlag->Value() == 1 ? basic::True : basic::False;
+    FlexiFlow = std::move(flexi);
+    MaxDailyFlowChange = std::move(change);
+    MinDailyFlow = std::move(least);
+    return true;
 }
 
 void frmPolicy::chkFlexiFlowFlag_Click() {
@@ -603,7 +650,8 @@ void frmPolicy::setProcessing(bool on) {
 }
 
 bool frmPolicy::processInto(const std::string& name) {
-    ReadFlowParameters();
+    if (!ReadFlowParameters())
+        return false;
     setProcessing(true);
     bool made = false;
     try {
@@ -752,12 +800,18 @@ void frmPolicy::AddSpike(int year, int month) {
 }
 
 void frmPolicy::btAddSpike_Click() {
-    int year = 0, month = 0;
-    if (!wholeOf(txSpikeYr->Text(), year) || !wholeOf(txSpikeMon->Text(), month)) {
-        year = 0;
-        month = 0;
+    const inputs::Typed year = inputs::typedNumber(txSpikeYr->Text(), "Spike Year");
+    const inputs::Typed month = inputs::typedNumber(txSpikeMon->Text(), "Spike Month");
+    if (!year.taken() || !month.taken()) {
+        ui::MsgBox((year.taken() ? month : year).refusal + "; no spike is added.");
+        return;
     }
-    AddSpike(year, month);
+    // A number beyond a 16-bit whole number is no month of the record either.
+    const double y = std::nearbyint(year.value), m = std::nearbyint(month.value);
+    if (y < -32768 || y > 32767 || m < -32768 || m > 32767)
+        AddSpike(0, 0);
+    else
+        AddSpike(static_cast<int>(y), static_cast<int>(m));
 }
 
 void frmPolicy::btClearSpike_Click() {
@@ -788,8 +842,13 @@ void frmPolicy::spSpikeMon_SpinDOWN() {
 }
 
 void frmPolicy::txSpikeYr_Change() {
-    const double h =
-        std::nearbyint((basic::Val(txSpikeYr->Text()) - 48) * 12 + basic::Val(txSpikeMon->Text()));
+    // While either box holds no number the month shown stays, and so does the month of the
+    // record the hydrology is set at.
+    const inputs::Typed year = inputs::typedNumber(txSpikeYr->Text(), "");
+    const inputs::Typed month = inputs::typedNumber(txSpikeMon->Text(), "");
+    if (!year.taken() || !month.taken())
+        return;
+    const double h = std::nearbyint((year.value - 48) * 12 + month.value);
     if (h < -32768 || h > 32767)
         return;
     Main::HydMonth = static_cast<basic::Integer>(h);
@@ -802,8 +861,6 @@ void frmPolicy::txSpikeMon_Change() {
 
 namespace {
 
-// What the spike's boxes can hold: a flow no river's discharge exceeds, and days of one month.
-constexpr inputs::Domain SpikeFlow = inputs::within(0, 1e7); // cfs
 constexpr inputs::Domain SpikeDays = inputs::within(1, 31);
 
 } // namespace
@@ -811,7 +868,7 @@ constexpr inputs::Domain SpikeDays = inputs::within(1, 31);
 inputs::Typed frmPolicy::typedSpike(int which) const {
     switch (which) {
     case 0:
-        return inputs::typedWithin(txSpikeMag->Text(), "Spike Magnitude (cfs)", SpikeFlow);
+        return inputs::typedWithin(txSpikeMag->Text(), "Spike Magnitude (cfs)", Flow);
     case 1:
         return inputs::typedWithin(txSpikeDur->Text(), "Spike Duration (days)", SpikeDays);
     default:
@@ -861,9 +918,20 @@ bool frmPolicy::commitOnExit() {
         }
     }
     const float vol = static_cast<float>(basic::Val(lbSpikeVol->Caption()));
+    // The year codes are kept in the experimental release sequence: a cell its reader would
+    // not take is told and shows the year's code again.
     basic::Array<basic::Integer> codes = DiurnalCode;
-    for (int r = 1; r <= 100; ++r)
-        codes(47 + r) = basic::CInt(basic::Val(gdYear->TextMatrix(r, 1)));
+    for (int r = 1; r <= 100; ++r) {
+        const inputs::Typed t = inputs::typedValue(ExpSequenceFile(), &DiurnalCode, {47 + r, 0, 1},
+                                                   gdYear->TextMatrix(r, 1),
+                                                   "Diurnal Code of " + std::to_string(1947 + r));
+        if (!t.taken()) {
+            ui::MsgBox(inputs::keptMessage(t.refusal, basic::Str(DiurnalCode(47 + r))));
+            gdYear->SetTextMatrix(r, 1, basic::Str(DiurnalCode(47 + r)));
+            return false;
+        }
+        codes(47 + r) = basic::CInt(t.value);
+    }
     SpikeMag = static_cast<float>(spike[0].value);
     SpikeDur = basic::CInt(spike[1].value);
     SpikeStDay = basic::CInt(spike[2].value);

@@ -50,7 +50,9 @@ public:
     void cbMonRelVol_Click();
     void cbReach_Click();
     void LoadFlowParameters();
-    void ReadFlowParameters();
+    // False when a box or cell holds no number or a flow the scenario file would not take back
+    // (told, the box or cell showing its value again, nothing stored).
+    bool ReadFlowParameters();
     void GetAnnLoss();
     void EditGridKey(int key);
     void ResetGridEdit();

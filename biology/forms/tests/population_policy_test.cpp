@@ -120,6 +120,34 @@ TEST_F(PolicyWindows, HarvestPictureTakesTheLeftButtonAndDrawsTheRatesAsRedBars)
         w.agef[1]->setText(a.text);
         EXPECT_EQ(MinAgeTaken(1), a.stored) << a.text;
     }
+
+    // An age that holds no number, or none of 16 bits, is told naming the species and the box
+    // shows the age kept; one still being typed is told once the box is left.
+    const struct {
+        const char* text;
+        bool left;
+        std::string why;
+    } refused[] = {
+        {"abc", false, "Minimum age taken is \"abc\", which is no number"},
+        {"99999", false, "Minimum age taken is 99999; it must lie in -32768 to 32767"},
+        {"", true, "Minimum age taken is empty, which is no number"},
+        {"-", true, "Minimum age taken is \"-\", which is no number"},
+    };
+    w.agef[1]->setText("3");
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        msgs_->clear();
+        w.agef[1]->setText(r.text);
+        if (r.left) {
+            EXPECT_TRUE(messages().empty());
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(w.agef[1], &out);
+        }
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].text, "Species 1 (Fish 1): " + r.why + ".\nIt stays 3.");
+        EXPECT_EQ(w.agef[1]->Text(), "3");
+        EXPECT_EQ(MinAgeTaken(1), 3);
+    }
 }
 
 TEST_F(PolicyWindows, HarvestRowsScrollWhenTheyDoNotFit) {

@@ -2,10 +2,10 @@
 // from the file to the boxes and back, the plot's range and pixels, the losses against the
 // no-action baseline, block copy and paste across openings, processing with a stand-in
 // dispatch program (progress, refusals, "All"), the year sequence and the spike months.
+#include "physical/forms/frmPolicy.h"
 #include "physical/Physical_hydroinputs.h"
 #include "physical/Physical_month.h"
 #include "physical/Physical_policy.h"
-#include "physical/forms/frmPolicy.h"
 #include "physical/tests/processor_fixture.h"
 #include "physical/tests/scenario_fixture.h"
 #include "platform/qt/qt_controls.h"
@@ -13,11 +13,13 @@
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/tests/grid_mouse.h"
 
+#include <functional>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <sstream>
+#include <tuple>
 
 using testing::HasSubstr;
 
@@ -185,11 +187,96 @@ TEST_F(PolicyWindow, TheBoxesGiveBackTheScenariosLimitsAndTypedCellsReachTheVari
     drag(*w->gdMinDailyFlow, 3, 2, 3, 2);
     type(*w->gdMinDailyFlow, "12.5");
     w->txFlexiFlow2[1]->SetText("2500.5 cfs");
-    w->txUpRamp->SetText("abc");
-    w->ReadFlowParameters();
+    w->txUpRamp->SetText(".5 per hour");
+    msgs_->clear();
+    EXPECT_TRUE(w->ReadFlowParameters());
     EXPECT_EQ(Physical::MinDailyFlow(2, 3), 12.5f);
     EXPECT_EQ(Physical::FlexiFlow(2, 1), 2500); // half to even
-    EXPECT_EQ(Physical::UpRamp, 0);
+    EXPECT_EQ(Physical::UpRamp, 0.5f);
+    EXPECT_TRUE(messages().empty());
+}
+
+// Processing reads the flow limits: a box or cell that holds no number, or a flow the
+// scenario file's reader would not take back, is told by its caption, shows the scenario's
+// value again, and nothing is stored or processed.
+TEST_F(PolicyWindow, FlowLimitsHoldingNoNumberOrANegativeFlowAreToldAndShowTheValueKept) {
+    auto w = open();
+    w->fileScenarios->SetListIndex(entry(*w->fileScenarios, "lowfluct.sts"));
+    msgs_->clear();
+    int runs = 0;
+    Processor::SetLauncher([&](const std::string&, const std::string&) {
+        ++runs;
+        return 0;
+    });
+    const float up = Physical::UpRamp;
+    const basic::Array<float> minFlow = Physical::MinDailyFlow,
+                              change = Physical::MaxDailyFlowChange;
+    kqt::Grid& hours = *w->gdMinDailyFlow;
+    kqt::Grid& changes = *w->gdMaxDailyFlowChange;
+    const auto inBox = [](kqt::TextBox* b) {
+        return std::function<void(const char*)>([b](const char* t) { b->SetText(t); });
+    };
+    const auto inCell = [&](kqt::Grid& g, int row, int col) {
+        return std::function<void(const char*)>([&g, row, col](const char* t) {
+            drag(g, row, col, row, col);
+            type(g, t);
+        });
+    };
+    const struct Case {
+        const char* text;
+        std::function<void(const char*)> type;
+        std::function<std::string()> shown;
+        std::string why, kept;
+    } cases[] = {
+        {"abc", inBox(w->txUpRamp), [&] { return w->txUpRamp->Text(); },
+         "Upramp rate (cfs/hr) is \"abc\", which is no number", basic::CStr(up)},
+        {"", inBox(w->txMaxDailyFlow), [&] { return w->txMaxDailyFlow->Text(); },
+         "Maximum daily flow (cfs) is empty, which is no number", "20000"},
+        {"-", inBox(w->txFlexiFlow2[1]), [&] { return w->txFlexiFlow2[1]->Text(); },
+         "Max. daily. Q change 1 is \"-\", which is no number", "3001"},
+        {"-5", inBox(w->txDownRamp), [&] { return w->txDownRamp->Text(); },
+         "Downramp rate (cfs/hr) is -5; it must lie in 0 to 1E+07", "2500.5"},
+        // Typed into a cell as its user types, and emptied by Delete.
+        {".", inCell(hours, 5, 8), [&] { return hours.TextMatrix(5, 8); },
+         "Minimum daily flow (cfs) of aug, hour 5 is \".\", which is no number", "4321.5"},
+        {"-12", inCell(hours, 2, 1), [&] { return hours.TextMatrix(2, 1); },
+         "Minimum daily flow (cfs) of jan, hour 2 is -12; it must lie in 0 to 1E+07",
+         basic::CStr(minFlow(1, 2))},
+        {"",
+         [&](const char*) {
+             w->chkFlexiFlowFlag->SetValue(0);
+             drag(changes, 1, 3, 1, 3);
+             w->cmdDelete_Click();
+         },
+         [&] { return changes.TextMatrix(1, 3); },
+         "Maximum daily flow change (cfs) of mar is empty, which is no number",
+         basic::CStr(change(3))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        msgs_->clear();
+        c.type(c.text);
+        w->txFileName->SetText("lower.sts");
+        w->cmdProcessHydro_Click();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].text,
+                  c.why + ".\nIt stays " + c.kept + ".\nThe scenario is not processed.");
+        EXPECT_EQ(c.shown(), c.kept);
+    }
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(basic::FileExists("lower.sts"));
+    EXPECT_EQ(Physical::UpRamp, up);
+    EXPECT_EQ(Physical::MaxDailyFlow, 20000);
+    EXPECT_EQ(Physical::DownRamp, 2500.5f);
+    EXPECT_EQ(Physical::FlexiFlow(2, 1), 3001);
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(Physical::MaxDailyFlowChange(m), change(m)) << m;
+        for (int h = 1; h <= 24; ++h)
+            EXPECT_EQ(Physical::MinDailyFlow(m, h), minFlow(m, h)) << m << " " << h;
+    }
+    // The boxes and cells shown again, the scenario is processed.
+    w->cmdProcessHydro_Click();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(PolicyWindow, PlotRangeFollowsTheFirstReachAndRoundsOutToThousands) {
@@ -274,10 +361,10 @@ TEST_F(PolicyWindow, ProcessShowsProgressWithTheWindowDisabledThenListsAndLoadsT
         progress.push_back(w->lbMonRelVol->Caption() + " " + w->lbMon->Caption());
         if (enabledControls < 0) {
             enabledControls = 0;
-            for (QWidget* c : {(QWidget*)w->cmdProcessHydro, (QWidget*)w->cmdAll,
-                               (QWidget*)w->btOk, (QWidget*)w->fileScenarios,
-                               (QWidget*)w->gdMinDailyFlow, (QWidget*)w->txFileName,
-                               (QWidget*)w->cbMon, (QWidget*)w->btAddSpike})
+            for (QWidget* c :
+                 {(QWidget*)w->cmdProcessHydro, (QWidget*)w->cmdAll, (QWidget*)w->btOk,
+                  (QWidget*)w->fileScenarios, (QWidget*)w->gdMinDailyFlow, (QWidget*)w->txFileName,
+                  (QWidget*)w->cbMon, (QWidget*)w->btAddSpike})
                 enabledControls += c->isEnabled() ? 1 : 0;
             // A click at the yield cannot start a second processing.
             w->cmdProcessHydro_Click();
@@ -429,6 +516,34 @@ TEST_F(PolicyWindow, YearsTakeTheChosenPatternByClickAndDragAndExitStoresThem) {
     EXPECT_EQ(Physical::DiurnalCode(55), 2);
     EXPECT_EQ(Physical::DiurnalCode(67), 2);
     EXPECT_EQ(Physical::DiurnalCode(53), 1);
+    // A code cell the experimental release sequence would not take back is told at Exit and
+    // shows the year's code again; the window stays and no code is stored.
+    const struct {
+        const char* text;
+        std::string told;
+    } refused[] = {
+        {"", "Diurnal Code of 1960 is empty, which is no number.\nIt stays 1."},
+        {"-", "Diurnal Code of 1960 is \"-\", which is no number.\nIt stays 1."},
+        {"99999", "Diurnal Code of 1960 is 99999; it must lie in -32768 to 32767 ("},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        auto again = open();
+        again->gdYear->SetTextMatrix(3, 1, "2");
+        again->gdYear->SetTextMatrix(13, 1, c.text);
+        msgs_->clear();
+        EXPECT_FALSE(again->close());
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].text.rfind(c.told, 0), 0u) << messages()[0].text;
+        EXPECT_EQ(again->gdYear->TextMatrix(13, 1), " 1");
+        EXPECT_EQ(Physical::DiurnalCode(50), 3);
+        again->gdYear->SetTextMatrix(13, 1, "7 ");
+        EXPECT_TRUE(again->close());
+        EXPECT_EQ(Physical::DiurnalCode(50), 2);
+        EXPECT_EQ(Physical::DiurnalCode(60), 7);
+        Physical::DiurnalCode(50) = 3;
+        Physical::DiurnalCode(60) = 1;
+    }
     // The chosen pattern is kept for the next opening.
     auto again = open();
     again->SSTab1->SetTab(1);
@@ -480,6 +595,22 @@ TEST_F(PolicyWindow, SpikeMonthsVolumesAndTheirLimits) {
         ASSERT_EQ(messages().size(), 1u) << yr;
         EXPECT_THAT(messages()[0].text, HasSubstr("48 to 97"));
         EXPECT_THAT(messages()[0].text, HasSubstr("1 to 12"));
+    }
+    EXPECT_EQ(w->lsSpikes->ListCount(), 2);
+    // A year or month holding no number leaves the month shown and adds nothing, told so.
+    w->txSpikeYr->SetText("60");
+    w->txSpikeMon->SetText("3");
+    const basic::Integer month = Main::HydMonth;
+    for (auto [yr, mon, told] :
+         {std::tuple{"abc", "3", "Spike Year is \"abc\", which is no number; no spike is added."},
+          {"60", "", "Spike Month is empty, which is no number; no spike is added."}}) {
+        msgs_->clear();
+        w->txSpikeYr->SetText(yr);
+        w->txSpikeMon->SetText(mon);
+        EXPECT_EQ(Main::HydMonth, month) << yr;
+        w->btAddSpike_Click();
+        ASSERT_EQ(messages().size(), 1u) << yr;
+        EXPECT_EQ(messages()[0].text, told);
     }
     EXPECT_EQ(w->lsSpikes->ListCount(), 2);
     w->lsSpikes->SetSelected(0, true);
