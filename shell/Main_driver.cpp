@@ -8,6 +8,7 @@
 #include "physical/Physical.h"
 #include "physical/Physical_month.h"
 #include "physical/Sediment.h"
+#include "platform/inputs/typed_value.h"
 #include "platform/ui/ui_host.h"
 #include "recreation/Rec.h"
 #include "shell/Main.h"
@@ -42,14 +43,7 @@ bool wholeNumber(const std::string& text, long& value) {
 // The text begins (after blanks) with a number, as a typed year must; Val reads 0 from any
 // other text, which is not a year that was typed.
 bool leadingNumber(const std::string& text) {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos)
-        return false;
-    if (text[i] == '+' || text[i] == '-')
-        ++i;
-    if (i < text.size() && text[i] == '.')
-        ++i;
-    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+    return inputs::typedNumber(text, "").taken();
 }
 
 // Puts the scenario's release volumes and spike flags of the warm-up months back however
@@ -89,19 +83,20 @@ void setClock(Integer year, Integer month) {
 std::string CheckRunYears(const std::string& startYearText, const std::string& nYearsText) {
     long start = 0, years = 0;
     if (!leadingNumber(startYearText))
-        return "The start year \"" + startYearText + "\" is not a number. Type a calendar year "
+        return "The start year \"" + startYearText +
+               "\" is not a number. Type a calendar year "
                "from 48 to 147.";
     if (!wholeNumber(startYearText, start))
-        return "The start year \"" + startYearText + "\" is not a year the model can use. "
+        return "The start year \"" + startYearText +
+               "\" is not a year the model can use. "
                "Type a calendar year from 48 to 147.";
     if (start < RecordFirstYear || start > RecordLastYear)
         return "The input record covers the calendar years 48 to 147 (years from 98 on reuse "
-               "the record from 48), so a run cannot start in year " + std::to_string(start) +
-               ". Choose a start year from 48 to 147.";
+               "the record from 48), so a run cannot start in year " +
+               std::to_string(start) + ". Choose a start year from 48 to 147.";
     const long most = RecordLastYear - start + 1;
     const std::string limit = "From year " + std::to_string(start) + " the model can run " +
-                              (most == 1 ? "1 year." : "1 to " + std::to_string(most) +
-                                                           " years.");
+                              (most == 1 ? "1 year." : "1 to " + std::to_string(most) + " years.");
     if (!leadingNumber(nYearsText))
         return "The number of years \"" + nYearsText + "\" is not a number. " + limit;
     const std::string quoted = "The number of years to simulate, \"" + nYearsText + "\", ";
@@ -203,8 +198,7 @@ void RunSimulation() {
                 Step("Production.StepAlgaeDetritus", [&] { Production::StepAlgaeDetritus(m); });
                 Step("Production.DrawAlgaeProfile", [&] { Production::DrawAlgaeProfile(m); });
                 Step("Production.StepBenthosDrift", [] { Production::StepBenthosDrift(); });
-                Step("Popsubs.StepHabitatVariables",
-                     [&] { Popsubs::StepHabitatVariables(y, m); });
+                Step("Popsubs.StepHabitatVariables", [&] { Popsubs::StepHabitatVariables(y, m); });
                 Step("Popsubs.StepHabitatSuitability",
                      [&] { Popsubs::StepHabitatSuitability(y, m); });
                 Step("Popsubs.StepFoodWeb", [&] { Popsubs::StepFoodWeb(m); });
@@ -224,10 +218,8 @@ void RunSimulation() {
         StepFlags(2) = basic::False;
         if (!PhysicalOnly) {
             Step("Production.StepVegetationYear", [&] { Production::StepVegetationYear(y); });
-            Step("Production.DrawVegetationProfile",
-                 [] { Production::DrawVegetationProfile(); });
-            Step("Production.StepIndicatorPopsYear",
-                 [&] { Production::StepIndicatorPopsYear(y); });
+            Step("Production.DrawVegetationProfile", [] { Production::DrawVegetationProfile(); });
+            Step("Production.StepIndicatorPopsYear", [&] { Production::StepIndicatorPopsYear(y); });
             if (y == 1) {
                 Step("Popsubs.InitPopulations", [] { Popsubs::InitPopulations(1); });
                 Step("Popsubs.SaveBaseFoodRatios", [] { Popsubs::SaveBaseFoodRatios(); });

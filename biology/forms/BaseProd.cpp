@@ -247,11 +247,20 @@ void BaseProd::changed(const Param& p, bool leaving) {
 }
 
 void BaseProd::Text28_Change() {
-    if (ProdPreview::TakeTestTime(TestTime, Text29->Text(), Text28->Text()))
-        TestMonthFlows();
+    testTimeChanged(Text28, "Test month", TestTime.month);
 }
 
 void BaseProd::Text29_Change() {
+    testTimeChanged(Text29, "Test year", TestTime.year);
+}
+
+void BaseProd::testTimeChanged(kqt::TextBox* box, const std::string& caption, int kept) {
+    // A text that holds no number is told and the box shows the test time in use again; a
+    // number outside the record is passed over, as on the way to another.
+    const inputs::Typed t = inputs::typedNumber(box->Text(), caption);
+    if (!inputs::takeTyped(t, std::to_string(kept),
+                           [box](const std::string& k) { box->SetText(k); }))
+        return;
     if (ProdPreview::TakeTestTime(TestTime, Text29->Text(), Text28->Text()))
         TestMonthFlows();
 }

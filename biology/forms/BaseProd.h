@@ -64,6 +64,8 @@ private:
     // A box's text stored into its parameter when taken; `leaving`: the box is left, and a text
     // passed over while typed is told and the box shows the parameter again.
     void changed(const Param& p, bool leaving);
+    // The test year or month box as typed, `kept` the test time's value in use.
+    void testTimeChanged(kqt::TextBox* box, const std::string& caption, int kept);
     bool runFlows();
     std::map<std::string, kqt::TextBox*> boxes_;
     kqt::ScrollingPage* sheet_ = nullptr;

@@ -298,7 +298,13 @@ void ReachPop::parameterChanged(kqt::TextBox* box) {
 void ReachPop::fmaxChanged() {
     if (Selected < 1 || filling_)
         return;
-    const double v = basic::Val(fmax->Text());
+    // A text that holds no number is told and the box shows the maximum again.
+    const inputs::Typed t =
+        inputs::typedNumber(fmax->Text(), "The 50 year test food pattern's maximum");
+    if (!inputs::takeTyped(t, basic::GenS(FMax),
+                           [this](const std::string& k) { fmax->SetText(k); }))
+        return;
+    const double v = t.value;
     // No room for a food pattern at 0 or below, nor beyond single precision: the maximum
     // stays.
     if (!(v > 0 && v <= FLT_MAX))

@@ -390,7 +390,7 @@ std::string frmSed::currentMode() const {
 void frmSed::SetGrid(int standardise, const std::string& mode) {
     const bool store = mode != "morph";
     const SedEditor::Table t =
-        SedEditor::GridTable(standardise != 0, store, static_cast<float>(Val(txCFS->Text())));
+        SedEditor::GridTable(standardise != 0, store, static_cast<float>(gridCfs_));
     const int rows = static_cast<int>(t.size()), cols = static_cast<int>(t[0].size());
     gdM->SetRows(rows);
     gdM->SetCols(cols);
@@ -434,7 +434,7 @@ void frmSed::DrawStorage() {
 }
 
 void frmSed::DrawRelStore() {
-    SedEditor::DrawRelStore(pcRelStore->picture(), basic::CInt(Val(txXMax->Text())),
+    SedEditor::DrawRelStore(pcRelStore->picture(), basic::CInt(relStoreTop_),
                             Sediment::RelStoreSlope, Sediment::RelStoreHalfSat);
 }
 
@@ -466,8 +466,16 @@ void frmSed::chkStd_Click() {
     SetGrid(chkStd->Value(), currentMode());
 }
 
+bool frmSed::typedShowing(kqt::TextBox* box, const std::string& caption, double& into) {
+    const inputs::Typed t = inputs::typedNumber(box->Text(), caption);
+    if (!inputs::takeTyped(t, CStr(into), [box](const std::string& k) { box->SetText(k); }))
+        return false;
+    into = t.value;
+    return true;
+}
+
 void frmSed::txCFS_Change() {
-    if (Val(txCFS->Text()) > 0)
+    if (typedShowing(txCFS, "The table's flow ('x' cfs)", gridCfs_) && gridCfs_ > 0)
         SetGrid(chkStd->Value(), currentMode());
 }
 
@@ -494,7 +502,8 @@ void frmSed::txRelStoreSlope_Change() {
 }
 
 void frmSed::txXMax_Change() {
-    if (Val(txXMax->Text()) > 0)
+    if (typedShowing(txXMax, "The top of the KCFS difference axis", relStoreTop_) &&
+        relStoreTop_ > 0)
         DrawRelStore();
 }
 
@@ -550,7 +559,14 @@ void frmSed::txBaseBeachRelFull_Change() {
 }
 
 void frmSed::txBeachMax_Change() {
-    if (SedEditor::SetBeachMax(SelReach, SelSize, Val(txBeachMax->Text())))
+    // A text that holds no number is told and the box shows the beaches in use again.
+    if (!SedEditor::IsBeachCell(SelReach, SelSize))
+        return;
+    const inputs::Typed t = inputs::typedNumber(txBeachMax->Text(), "# Beaches");
+    if (!inputs::takeTyped(t, CStr(Sediment::BeachMax(SelReach, SelSize)),
+                           [this](const std::string& k) { txBeachMax->SetText(k); }))
+        return;
+    if (SedEditor::SetBeachMax(SelReach, SelSize, t.value))
         ShowBeachData();
 }
 

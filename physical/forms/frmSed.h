@@ -113,6 +113,10 @@ private:
         std::function<std::string()> shown;
     };
     std::vector<ParameterBox> parameterBoxes_;
+    // The flow the storage table is shown at and the top of the storage potential curve's
+    // axis, as last typed: a text that holds no number is told and the box shows them again.
+    double gridCfs_ = 10000, relStoreTop_ = 100;
+    bool typedShowing(kqt::TextBox* box, const std::string& caption, double& into);
     void listParameterBoxes();
     void buildParameters(QWidget* page);
     void buildStorage(QWidget* page);

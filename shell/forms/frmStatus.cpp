@@ -254,9 +254,11 @@ void frmStatus::txStartYr_Change() {
     // A run keeps the start year it began with; the box is read again at the next Start.
     if (runActive())
         return;
-    const double v = std::nearbyint(basic::Val(txStartYr->text().toStdString()));
-    // A year that does not fit is left for Start to refuse.
-    if (v >= -32768.0 && v <= 32767.0)
+    // A year that holds no number, or does not fit, is left for Start to refuse: the start
+    // year in use stays.
+    const inputs::Typed t = inputs::typedNumber(txStartYr->text().toStdString(), "");
+    const double v = std::nearbyint(t.value);
+    if (t.taken() && v >= -32768.0 && v <= 32767.0)
         Main::StartYear = static_cast<basic::Integer>(v);
 }
 

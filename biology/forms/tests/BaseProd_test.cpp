@@ -22,7 +22,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <tuple>
+
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,6 +173,17 @@ TEST_F(SampleRiver, TestTimeOutsideItsRangeRunsNothing) {
     w.box("Text10")->SetText("3"); // an oxygen parameter re-runs the last valid test month
     EXPECT_EQ(Main::HydMonth, hydMonth);
     w.Text28->SetText("7");
+    EXPECT_EQ(Main::HydMonth, hydMonth + 1);
+    // Text that holds no number is told and the box shows the test time in use again.
+    for (auto [box, text, why, kept] :
+         {std::tuple{w.Text29, "abc", "Test year is \"abc\", which is no number", "90"},
+          {w.Text28, "x7", "Test month is \"x7\", which is no number", "7"}}) {
+        rec.clear();
+        box->SetText(text);
+        ASSERT_EQ(rec.messages().size(), 1u) << text;
+        EXPECT_EQ(rec.messages()[0].text, std::string(why) + ".\nIt stays " + kept + ".");
+        EXPECT_EQ(box->Text(), kept);
+    }
     EXPECT_EQ(Main::HydMonth, hydMonth + 1);
 }
 

@@ -254,6 +254,34 @@ TEST_F(ReachPopWindow, BoxesStoreAndRedrawAsTheirRulesSay) {
     // The refused boxes show the values kept.
     EXPECT_EQ(w.popa2->Text(), "4");
     EXPECT_EQ(w.popv->Text(), "3");
+
+    // Text that holds no number is told by the box's caption and the box shows the value kept;
+    // the test does not run again.
+    const struct {
+        kqt::TextBox* ReachPop::*box;
+        const char* text;
+        std::string told;
+    } noNumber[] = {
+        {&ReachPop::fmax, "abc",
+         "The 50 year test food pattern's maximum is \"abc\", which is no number.\nIt stays 20."},
+        {&ReachPop::fmax, "x20",
+         "The 50 year test food pattern's maximum is \"x20\", which is no number.\nIt stays 20."},
+        {&ReachPop::popa1, "abc",
+         "Slope of N vs food relationship (writeup) is \"abc\", which is no number.\nIt stays "
+         "2.5."},
+    };
+    for (const auto& c : noNumber) {
+        SCOPED_TRACE(c.text);
+        msgs_->clear();
+        IndPop(1, 1) = -999;
+        const std::string kept = (w.*c.box)->Text();
+        (w.*c.box)->SetText(c.text);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].text, c.told);
+        EXPECT_EQ((w.*c.box)->Text(), kept);
+        EXPECT_EQ(IndPop(1, 1), -999);
+    }
+    EXPECT_FLOAT_EQ(w.FMax, 20);
 }
 
 // The test refuses what it cannot compute, stops at a year it cannot compute, and never runs

@@ -384,6 +384,38 @@ TEST_F(BeachCurves, CellsWithoutACurveAndTopsOutOfRangeChangeNothing) {
     EXPECT_EQ(Sediment::BeachMax(4, 2), 12);
 }
 
+// The window's own boxes, which no file keeps: a text that holds no number is told by the
+// box's caption and the box shows the value in use again.
+TEST_F(BeachCurves, BoxesOfTheWindowsOwnRefuseTextHoldingNoNumber) {
+    frmSed w;
+    w.show();
+    w.Load();
+    const std::string table = w.gdM->TextMatrix(1, 1);
+    const struct {
+        kqt::TextBox* frmSed::*box;
+        const char* text;
+        std::string why, kept;
+    } cases[] = {
+        {&frmSed::txBeachMax, "x", "# Beaches is \"x\", which is no number", "10"},
+        {&frmSed::txCFS, "abc", "The table's flow ('x' cfs) is \"abc\", which is no number",
+         "10000"},
+        {&frmSed::txXMax, "--5",
+         "The top of the KCFS difference axis is \"--5\", which is no number", "100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        msgs_->clear();
+        (w.*c.box)->SetText(c.text);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].text, c.why + ".\nIt stays " + c.kept + ".");
+        EXPECT_EQ((w.*c.box)->Text(), c.kept);
+    }
+    EXPECT_EQ(Sediment::BeachMax(4, 1), 10);
+    // The table is still shown at the flow kept.
+    w.chkStd_Click();
+    EXPECT_EQ(w.gdM->TextMatrix(1, 1), table);
+}
+
 TEST_F(BeachCurves, SketchStoresDraggedPointsEitherWayAndNothingPastTheLast) {
     frmSed w;
     w.show();

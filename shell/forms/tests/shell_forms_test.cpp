@@ -373,6 +373,18 @@ TEST_F(Panel, RefusesYearsOutsideTheRecord) {
     run("120", "40");
     EXPECT_EQ(messages->messages().size(), 2u);
     EXPECT_TRUE(steps.empty());
+    // A start year that holds no number leaves the year in use, which the other windows read,
+    // and Start refuses it in words.
+    panel.txStartYr->setText("60");
+    for (const char* text : {"abc", "", "-", "x60"}) {
+        panel.txStartYr->setText(text);
+        EXPECT_EQ(Main::StartYear, 60) << text;
+    }
+    panel.BtStart->click();
+    EXPECT_EQ(messages->messages().size(), 3u);
+    EXPECT_NE(messages->lastText().find("\"x60\" is not a number"), std::string::npos)
+        << messages->lastText();
+    EXPECT_TRUE(steps.empty());
 }
 
 TEST_F(Panel, AnErrorInAStepIsShownAndTheRunKeepsItsMonths) {
