@@ -75,14 +75,21 @@ bool WholeFromText(WholeParameter p, const std::string& text, Integer& value) {
     return true;
 }
 
-std::string WholeLimitMessage(WholeParameter p, Integer species) {
-    const WholeLimits lim = LimitsOf(p);
+std::string SpeciesRefusal(Integer species, const std::string& why, const std::string& kept) {
     const std::string name = species >= SpeciesName.LBound() && species <= SpeciesName.UBound()
                                  ? SpeciesName(species)
                                  : std::string();
-    return "Species " + std::to_string(species) + " (" + name + "): \"" + lim.name +
-           "\" must be a whole number from " + std::to_string(lim.lo) + " to " +
-           std::to_string(lim.hi) + ".\r\nThe value kept is the one shown.";
+    return "Species " + std::to_string(species) + " (" + name +
+           "): " + inputs::keptMessage(why, kept);
+}
+
+std::string WholeLimitMessage(WholeParameter p, Integer species, const std::string& text,
+                              const std::string& caption, Integer kept) {
+    std::string why = TypedSpeciesValue(wholeOf(p).first, species, text, caption).refusal;
+    if (why.empty()) // a number the file takes, yet outside the limits once rounded
+        why = "\"" + text + "\" is not a whole number from " + std::to_string(LimitsOf(p).lo) +
+              " to " + std::to_string(LimitsOf(p).hi);
+    return SpeciesRefusal(species, why, basic::GenS(float(kept)));
 }
 
 std::string SpeciesNameFromText(const std::string& text) {

@@ -27,8 +27,13 @@ WholeLimits LimitsOf(WholeParameter p);
 // The typed text rounded to a whole number (halves to even); false when it lies outside the
 // parameter's limits (or beyond 16 bits), and then nothing is to be stored.
 bool WholeFromText(WholeParameter p, const std::string& text, Integer& value);
-// The message told once when a box is left holding a value outside its limits.
-std::string WholeLimitMessage(WholeParameter p, Integer species);
+// A species' refused value as an editor tells it, naming the species and what the box keeps:
+// "Species 1 (Trout): <why>.\nIt stays <kept>."
+std::string SpeciesRefusal(Integer species, const std::string& why, const std::string& kept);
+// The message told once when the box named `caption` is left holding `text`, a value outside
+// the parameter's limits or no number; the box keeps `kept`.
+std::string WholeLimitMessage(WholeParameter p, Integer species, const std::string& text,
+                              const std::string& caption, Integer kept);
 
 // For a species' parameter table (Alpha, Rho, HatchAdd, ...): the text typed into the box
 // named `caption`, refused when it is no number or the population file's reader would not

@@ -99,7 +99,7 @@ Fishhabe::Fishhabe(QWidget* parent) : kqt::Form(parent) {
     breedtime->LostFocus = [this] {
         if (shown())
             PopBoxes::LeaveWhole(*breedtime, Popsubs::WholeParameter::BreedMonth, c,
-                                 Popsubs::BreedMonth(c));
+                                 Popsubs::BreedMonth(c), breedlabel->Caption());
     };
     SetHabFlag = new kqt::CheckBox(this);
     SetHabFlag->setText("Set reach capacities using habitat relationships only");

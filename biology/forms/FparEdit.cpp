@@ -390,16 +390,14 @@ void FparEdit::numberLeft(int c, int index) {
         Popsubs::TypedSpeciesValue(col.number, index, box.Text(), col.title).refusal;
     if (why.empty())
         return;
-    const float stored = (*col.number)(index);
-    ui::MsgBox("Species " + std::to_string(index) + " (" + Popsubs::SpeciesName(index) +
-                   "): " + why + ".\nIt stays " + basic::GenS(stored) + ".",
-               ui::vbOKOnly);
-    box.SetText(basic::GenS(stored));
+    const std::string stored = basic::GenS((*col.number)(index));
+    ui::MsgBox(Popsubs::SpeciesRefusal(index, why, stored), ui::vbOKOnly);
+    box.SetText(stored);
 }
 
 void FparEdit::wholeLeft(int c, int index) {
     const Column& col = columns()[c];
     if (index != 0)
         PopBoxes::LeaveWhole(*(this->*col.boxes)[index], col.limits, basic::Integer(index),
-                             (*col.whole)(index));
+                             (*col.whole)(index), col.title);
 }

@@ -29,6 +29,16 @@ const char* const AxisCaption[4] = {"", "Qtributary/100", "Qmainstem/10000", "Qm
 const char* const SizeCaption[4] = {"", "Usable width, ft", "Pond Area, ft2",
                                     "Av. Area per warm backwater, ft2"};
 
+// The habitat file numbers a reach as the model does ("of reach 2"); the window names it by
+// its list's line ("1 / Ruvo Ferry"), and so does a refusal, once, ahead of the box's words.
+std::string refusalOfShownReach(std::string why, int fileReach, const std::string& shown) {
+    const std::string ofReach = " of reach " + std::to_string(fileReach);
+    const std::size_t at = why.find(ofReach + " ");
+    if (at != std::string::npos)
+        why.erase(at, ofReach.size());
+    return "Reach " + shown + ": " + why;
+}
+
 } // namespace
 
 TribHab::TribHab(QWidget* parent) : kqt::Form(parent) {
@@ -159,8 +169,9 @@ void TribHab::Wmax_Change(int k) {
 
 void TribHab::storeTyped(kqt::TextBox& box, const std::string& caption,
                          const basic::Array<float>& table, float& into, const inputs::At& at) {
-    const inputs::Typed t =
-        inputs::typedValue(morph::TribHabitatFile(), &table, at, box.Text(), caption);
+    inputs::Typed t = inputs::typedValue(morph::TribHabitatFile(), &table, at, box.Text(), caption);
+    if (!t.taken())
+        t.refusal = refusalOfShownReach(t.refusal, ShownReach, Main::ListedReach(ShownReach));
     if (inputs::takeTyped(t, basic::Str(into), [&](const std::string& k) { box.SetText(k); }))
         into = static_cast<float>(t.value);
 }

@@ -23,11 +23,11 @@ bool StoreWhole(kqt::TextBox& box, Popsubs::WholeParameter p, basic::Integer& st
 }
 
 void LeaveWhole(kqt::TextBox& box, Popsubs::WholeParameter p, basic::Integer species,
-                basic::Integer stored) {
+                basic::Integer stored, const std::string& caption) {
     basic::Integer v = 0;
     if (Popsubs::WholeFromText(p, box.Text(), v))
         return;
-    ui::MsgBox(Popsubs::WholeLimitMessage(p, species), ui::vbOKOnly);
+    ui::MsgBox(Popsubs::WholeLimitMessage(p, species, box.Text(), caption, stored), ui::vbOKOnly);
     box.SetText(basic::GenS(float(stored)));
 }
 

@@ -16,9 +16,9 @@ void Tint(QWidget* box, ui::Color c);
 // Stores the box's whole number into `stored` when it lies within the parameter's limits;
 // the box shows red while it does not. True when stored.
 bool StoreWhole(kqt::TextBox& box, Popsubs::WholeParameter p, basic::Integer& stored);
-// The box left: a value outside the limits is told (naming the species and the range) and the
-// box shows the stored value again.
+// The box left: a value outside the limits, or no number, is told (naming the species, the
+// box by its `caption` and the range) and the box shows the stored value again.
 void LeaveWhole(kqt::TextBox& box, Popsubs::WholeParameter p, basic::Integer species,
-                basic::Integer stored);
+                basic::Integer stored, const std::string& caption);
 
 } // namespace PopBoxes

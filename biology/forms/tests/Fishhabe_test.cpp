@@ -241,20 +241,35 @@ TEST_F(HabitatWindow, VulnerabilityByMonthOfAgeAndTheBreedingMonth) {
         const char* text;
         int stored;
         bool red;
-    } months[] = {{"7", 7, false},  {"6.5", 6, false}, {"13", 6, true}, {"0", 6, true},
-                  {"", 6, true},    {"12", 12, false}, {"-1", 12, true}};
+    } months[] = {{"7", 7, false}, {"6.5", 6, false}, {"13", 6, true}, {"0", 6, true},
+                  {"", 6, true},   {"12", 12, false}, {"-1", 12, true}};
     for (const auto& m : months) {
         w.breedtime->setText(m.text);
         EXPECT_EQ(BreedMonth(1), m.stored) << m.text;
         EXPECT_EQ(w.breedtime->palette().color(QPalette::Base) == QColor(255, 0, 0), m.red)
             << m.text;
     }
-    QFocusEvent out(QEvent::FocusOut);
-    QApplication::sendEvent(w.breedtime, &out);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_NE(messages().back().text.find("Fish 1"), std::string::npos);
-    EXPECT_NE(messages().back().text.find("1 to 12"), std::string::npos);
-    EXPECT_EQ(w.breedtime->Text(), "12");
+    // Left holding a refused text: told once, naming the box by its caption, and the box shows
+    // the month kept.
+    const struct {
+        const char* text;
+        const char* told;
+    } refused[] = {
+        {"-1", "Species 1 (Fish 1): Calendar month for age 1 is -1; it must lie in 1 to 12 "
+               "(species 1 (Fish 1), BreedMonth in the population parameter file).\nIt stays 12."},
+        {"abc", "Species 1 (Fish 1): Calendar month for age 1 is \"abc\", which is no "
+                "number.\nIt stays 12."},
+    };
+    for (const auto& r : refused) {
+        msgs_->clear();
+        w.breedtime->setText(r.text);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(w.breedtime, &out);
+        ASSERT_EQ(messages().size(), 1u) << r.text;
+        EXPECT_EQ(messages().back().text, r.told);
+        EXPECT_EQ(w.breedtime->Text(), "12") << r.text;
+        EXPECT_EQ(BreedMonth(1), 12) << r.text;
+    }
     EXPECT_EQ(BreedMonth(2), 8);
 }
 

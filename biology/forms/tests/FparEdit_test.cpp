@@ -59,8 +59,9 @@ TEST_F(PopulationEditors, TypedTextsStoreTheirParameters) {
     EXPECT_EQ(Popsubs::RchFry(2), 3);
     leave(w.RchFry[2]);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_NE(messages().back().text.find("Fish 2"), std::string::npos);
-    EXPECT_NE(messages().back().text.find("0 to 30"), std::string::npos);
+    EXPECT_EQ(messages().back().text,
+              "Species 2 (Fish 2): Reac is 31; it must lie in 0 to 30 (species 2 (Fish 2), RchFry "
+              "in the population parameter file).\nIt stays 3.");
     EXPECT_EQ(w.RchFry[2]->Text(), "3");
     w.Pwk2[1]->setText("13");
     EXPECT_EQ(Popsubs::Pwk2(1), 6);

@@ -18,6 +18,8 @@ protected:
     void SetUp() override {
         RiverTest::SetUp();
         river({{0, 10}, {10, 20}, {20, 30}, {30, 40}}, 2, 4);
+        Main::ReachName(2) = "Ruvo Ferry";
+        Main::ReachName(3) = "Tern Bar";
         morph::NBackwaters(2) = 3;
         morph::NBackwaters(3) = 0;
         morph::NBackwaters(4) = 7;
@@ -109,23 +111,33 @@ TEST_F(TribHabWindow, TypedBoxesStoreTheirLeadingNumberIntoTheShownReach) {
     w.Lena->setText("no length");
     EXPECT_EQ(morph::TribAccessLength(2), 1000.0f);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "Accessible length from mainstem (ft) is \"no length\", which is "
-                                  "no number.\nIt stays 1000.");
+    EXPECT_EQ(messages()[0].text, "Reach 1 / Ruvo Ferry: Accessible length from mainstem (ft) is "
+                                  "\"no length\", which is no number.\nIt stays 1000.");
     EXPECT_EQ(w.Lena->Text(), " 1000");
     msgs_->clear();
-    // Beyond what the habitat file's reader takes: told, and the table keeps its value.
+    // Beyond what the habitat file's reader takes: told, naming the reach as the list shows it
+    // (the file's own count of reaches is one more), and the table keeps its value.
     w.Lena->setText("-5");
     w.Wmax[1]->setText("2e9");
     EXPECT_EQ(morph::TribAccessLength(2), 1000.0f);
     EXPECT_EQ(morph::TribHabMax(1, 2), 1002.0f);
-    EXPECT_THAT(told(),
-                testing::ElementsAre(
-                    "Accessible length from mainstem (ft) is -5; it must lie in 0 to 1000000 (the "
-                    "tributary's accessible length of reach 2 in the tributary habitat file).\nIt "
-                    "stays 1000.",
-                    "Usable width, ft is 2e9; it must lie in 0 to 1E+09 (the tributary's usable "
-                    "width of reach 2 in the tributary habitat file).\nIt stays 1002."));
+    EXPECT_THAT(told(), testing::ElementsAre(
+                            "Reach 1 / Ruvo Ferry: Accessible length from mainstem (ft) is -5; it "
+                            "must lie in 0 to 1000000 (the tributary's accessible length in the "
+                            "tributary habitat file).\nIt stays 1000.",
+                            "Reach 1 / Ruvo Ferry: Usable width, ft is 2e9; it must lie in 0 to "
+                            "1E+09 (the tributary's usable width in the tributary habitat "
+                            "file).\nIt stays 1002."));
     EXPECT_EQ(w.Lena->Text(), " 1000");
+    msgs_->clear();
+    w.cbSelReach->setCurrentIndex(1);
+    emit w.cbSelReach->activated(1);
+    w.Wmax[2]->setText("-6");
+    EXPECT_EQ(morph::TribHabMax(2, 3), 2003.0f);
+    EXPECT_THAT(told(), testing::ElementsAre(
+                            "Reach 2 / Tern Bar: Pond Area, ft2 is -6; it must lie in 0 to 1E+09 "
+                            "(the pond area in the tributary habitat file).\nIt stays 2003."));
+    EXPECT_EQ(w.Wmax[2]->Text(), " 2003");
 }
 
 TEST_F(TribHabWindow, ChoosingAReachByMouseOrArrowKeyShowsIt) {

@@ -133,8 +133,8 @@ TEST_F(SampleRiver, EditorsRefuseWhatTheirFilesReadersRefuseAndTheirSavesLoadAga
              w.Load();
              w.Lena->setText("-5");
          },
-         "Accessible length from mainstem (ft) is -5; it must lie in 0 to 1000000 (the "
-         "tributary's accessible length of reach 2 in the "},
+         "Reach 1 / Ruvo Ferry: Accessible length from mainstem (ft) is -5; it must lie in 0 to "
+         "1000000 (the tributary's accessible length in the "},
         {"a species' persistence", Popsubs::PopulationParameterFile,
          [] {
              FparEdit w;
@@ -347,7 +347,9 @@ TEST_F(SampleRiver, BoxesRefuseWhatTheyCannotUseInWordsAndShowTheValueKept) {
              w.Lena->setText("1E+39");
              return w.Lena->Text();
          },
-         "Accessible length from mainstem (ft) is 1E+39; it must lie in 0 to 1000000 (", length},
+         "Reach 1 / Ruvo Ferry: Accessible length from mainstem (ft) is 1E+39; it must lie in 0 "
+         "to 1000000 (",
+         length},
         {"an accessible length of 99999999",
          [] {
              TribHab w;
@@ -356,7 +358,9 @@ TEST_F(SampleRiver, BoxesRefuseWhatTheyCannotUseInWordsAndShowTheValueKept) {
              w.Lena->setText("99999999");
              return w.Lena->Text();
          },
-         "Accessible length from mainstem (ft) is 99999999; it must lie in 0 to 1000000 (", length},
+         "Reach 1 / Ruvo Ferry: Accessible length from mainstem (ft) is 99999999; it must lie in "
+         "0 to 1000000 (",
+         length},
     };
     for (const auto* table : {&noNumber, &unusable, &kept})
         for (const Typed& c : *table) {
